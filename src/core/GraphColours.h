@@ -1,0 +1,6 @@
+#pragma once
+// Colour per quantity index, stored per user.
+class clsGraphColours {
+ public:
+  clsGraphColours();
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Per-user program settings; each property has a default and is saved when set.
+class clsProgSettings {
+ public:
+  clsProgSettings();
+};

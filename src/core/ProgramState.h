@@ -1,0 +1,147 @@
+#pragma once
+// The shared program state: one object that every subsystem reads and writes.
+// Each subsystem declares its own variables in its *Vars.h header; this file
+// holds the core's groups and joins them all into ProgramState.
+//
+// Conventions: flags are bool in memory (stored as -1/0 where a file or key
+// needs it); the 32-bit switches with 1 = on stay int32_t; dates are vb::Date.
+#include <QChar>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/LangText.h"
+#include "evaluation/EvaluationVars.h"
+#include "instruments/InstrumentVars.h"
+#include "machine/MachineVars.h"
+#include "measurement/MeasurementVars.h"
+#include "platform/VbRuntime.h"
+#include "store/StoreVars.h"
+
+class clsTimeSchedule;
+class clsGraphColours;
+class clsSymbols;
+class clsProgSettings;
+
+constexpr int QuantityCount = 50;  // QuantityIndex 0..49
+
+struct ProjectFlagsRec {
+  bool ProjectOpen = false;
+  bool ProjectModified = false;
+  int16_t WizardPage = 0;
+};
+
+struct ProjectFileInfoRec {
+  QString DefaultProjectName;
+  QString ProjectTitle;
+  QString AppPath;
+  vb::Date MeasureStart = 0;
+  vb::Date MeasureEnd = 0;
+  QString MeasureDurationText;
+};
+
+struct ProgramInfoRec {
+  QString AppTitle;
+  QString VersionText;
+  QImage LogoPicture;  // null when there is none
+};
+
+struct ErrorCountersRec {
+  int16_t DbErrorCount = 0;
+  int16_t RetryCounter = 0;
+};
+
+struct ProjectInfoRec {
+  QString ProjectName;
+  vb::Date ProjectCreated = 0;
+  vb::Date ProjectSaved = 0;
+  vb::Date PrintDate = 0;
+  QString ProjectCompany;
+  QString ProjectEditor;
+  QString ProjectDescription;
+};
+
+struct CoreVars {
+  // 1. Program-wide objects, created by InitDefaults.
+  std::unique_ptr<clsTimeSchedule> TimeSchedule;
+  std::unique_ptr<clsGraphColours> GraphColourSet;
+  std::unique_ptr<clsSymbols> SymbolSet;
+  std::unique_ptr<clsProgSettings> ProgramSettings;
+
+  // 2. Program identity, folders and locale; 3. project status.
+  ProjectFlagsRec ProjectFlags;
+  ProjectFileInfoRec ProjectFileInfo;
+  ProgramInfoRec ProgramInfo;
+  ErrorCountersRec ErrorCounters;
+  QChar DecimalSep = u',';
+  QChar OtherSep = u'.';
+  bool NetConfAvailable[7] = {};
+  QString MotorDbPath;
+  QString ProjectPath;
+  int16_t RestartState = 0;
+  bool OperationFailed = false;
+  bool SuppressEvents = false;
+  int32_t DialogTop = 0, DialogLeft = 0;
+  QString CurrentSetTimeText;
+
+  // 4. Project general data.
+  ProjectInfoRec ProjectInfo;
+  QString MeasurementDevice;
+  QString MeasurementDeviceID;
+  double Interval = 0;
+
+  // 5. Measurement configuration and instrument settings.
+  int16_t iNetConfIndex = 0;
+  int16_t iCalcMethod = 0;
+  bool bASMSim = false;
+  bool ProjectMachinePresent = false;
+  bool MachineUsable = false;
+  int32_t ComPort = 0;
+  int32_t ModbusAddress = 0;
+  int32_t AcousticBeat = 0;
+  double TransPrim[2] = {0, 0};
+  double TransSec[2] = {0, 0};
+  double TransRatio[3] = {0, 0, 0};
+  double DevTransPrim[2] = {0, 0};
+  double DevTransSec[2] = {0, 0};
+  double ScaleEndValues[6] = {0, 0, 0, 0, 0, 0};
+  double StartTrigger[2] = {0, 0};
+  bool DeviceCaps[3] = {false, false, false};
+  int16_t MinInterval = 0;
+
+  // 6. Display, export and print selections.
+  int32_t QuantityVisible[QuantityCount] = {};
+  int32_t QuantityPrinted[QuantityCount] = {};
+  double QuantityScale[QuantityCount] = {};
+  std::vector<int16_t> ColumnOrder;
+  int32_t ExportParts[2] = {0, 0};
+  int32_t PrintIt[16] = {};
+  int32_t PrintSetsOpt = 0;
+  int32_t StartAtSet = 0, StopAtSet = 0;
+  int32_t MarkedBlockLength = 0;
+  bool GraphHasNegative = false;
+
+  // 7. Fixed code tables.
+  QString MethodCodes[2];
+  QString StateColours[4];
+
+  // 8. Numeric constants.
+  double Pi = 0, Sqrt3 = 0, Ln10 = 0;
+
+  // The text table.
+  LangTextTable LangText;
+};
+
+struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars, MeasurementVars {
+  ProgramState();
+  ~ProgramState();
+  ProgramState(ProgramState&&) noexcept;
+  ProgramState& operator=(ProgramState&&) noexcept;
+};
+
+// The one instance.
+ProgramState& St();
+// Back to the values of a freshly started process (tests).
+void ResetProgramState();

@@ -1,0 +1,6 @@
+#pragma once
+// Symbol and unit per quantity index.
+class clsSymbols {
+ public:
+  clsSymbols();
+};

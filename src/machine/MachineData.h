@@ -1,0 +1,30 @@
+#pragma once
+// One machine, equal to one row of table Motor. Every value may be missing.
+// Powers are held in W and Tth in s.
+#include <QString>
+#include <optional>
+
+struct MachineData {
+  std::optional<double> set_ID;
+  QString Hersteller;
+  std::optional<double> Polpaarzahl;
+  std::optional<double> Pmech;
+  std::optional<double> U;
+  std::optional<double> M;
+  std::optional<double> n;
+  std::optional<double> I;
+  std::optional<double> f;
+  std::optional<double> cosphi;
+  std::optional<double> eta;
+  std::optional<double> Po;
+  std::optional<double> Uo;
+  std::optional<double> Io;
+  std::optional<double> fo;
+  std::optional<double> Schaltungsart;
+  std::optional<double> Rs;
+  std::optional<double> Mkipp_Mn;
+  std::optional<double> Tth;
+  std::optional<double> I_CL;
+  std::optional<double> Masse;
+  std::optional<bool> Mreib;
+};

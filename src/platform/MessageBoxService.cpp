@@ -1,0 +1,53 @@
+#include "platform/MessageBoxService.h"
+
+#include "core/ProgramState.h"
+
+namespace {
+MessageBoxService*& current() {
+  static MessageBoxService* s = nullptr;
+  return s;
+}
+
+MsgResult firstButton(MsgButtons b) {
+  switch (b) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return MsgResult::Ok;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgResult::Yes;
+    case MsgButtons::RetryCancel: return MsgResult::Retry;
+  }
+  return MsgResult::Ok;
+}
+}  // namespace
+
+void SetMessageBoxService(MessageBoxService* service) { current() = service; }
+MessageBoxService* CurrentMessageBoxService() { return current(); }
+
+MsgResult ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+  MessageBoxRequest req;
+  req.text = text;
+  req.title = title;
+  if (req.title.isEmpty()) {
+    req.title = St().ProgramInfo.AppTitle.trimmed();
+    if (req.title.isEmpty()) req.title = QStringLiteral("KORVELTA");
+  }
+  req.icon = icon;
+  req.buttons = buttons;
+  if (!current()) return firstButton(buttons);
+  return current()->show(req);
+}
+
+MessageBoxRecorder::MessageBoxRecorder() : previous_(current()) { current() = this; }
+MessageBoxRecorder::~MessageBoxRecorder() {
+  if (current() == this) current() = previous_;
+}
+
+MsgResult MessageBoxRecorder::show(const MessageBoxRequest& request) {
+  shown.push_back(request);
+  if (!answers.empty()) {
+    const MsgResult r = answers.front();
+    answers.pop_front();
+    return r;
+  }
+  return hasDefault ? defaultAnswer : firstButton(request.buttons);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Per-user settings store under the program's name: texts addressed by
+// section and key. Write one value, read all pairs of a section, delete a
+// whole section. Backed by an INI file in the user's configuration folder.
+#include <QList>
+#include <QPair>
+#include <QString>
+
+using SettingPairs = QList<QPair<QString, QString>>;
+
+void SaveSetting(const QString& section, const QString& key, const QString& value);
+// All key/value pairs of a section, keys sorted; empty for a missing section.
+SettingPairs GetAllSettings(const QString& section);
+// One value, or defaultValue when the key is missing.
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = {});
+void DeleteSetting(const QString& section);
+
+// Points the store at an INI file of the caller's choosing (tests); an empty
+// path restores the user's own store.
+void SetSettingsFileForTests(const QString& iniPath);
