@@ -2,12 +2,13 @@
 // One machine, equal to one row of table Motor. Every value may be missing.
 // Powers are held in W and Tth in s.
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 struct MachineData {
-  std::optional<double> set_ID;
+  std::optional<int32_t> set_ID;
   QString Hersteller;
-  std::optional<double> Polpaarzahl;
+  int16_t Polpaarzahl = 0;
   std::optional<double> Pmech;
   std::optional<double> U;
   std::optional<double> M;
@@ -26,5 +27,5 @@ struct MachineData {
   std::optional<double> Tth;
   std::optional<double> I_CL;
   std::optional<double> Masse;
-  std::optional<bool> Mreib;
+  bool Mreib = false;
 };

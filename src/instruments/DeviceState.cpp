@@ -1,0 +1,5 @@
+#include "instruments/DeviceState.h"
+
+#include "core/ProgramState.h"
+
+void ResetDeviceIdentified() { St().OnlineSampleState.DeviceIdentified = false; }

@@ -1,0 +1,3 @@
+#pragma once
+// The instrument counts as not identified.
+void ResetDeviceIdentified();
