@@ -1,0 +1,22 @@
+#pragma once
+// What the program's logic may ask of the window side: the main window
+// registers an implementation at start-up; without one every request is a
+// no-op, which is what tests of the logic see.
+#include <QString>
+
+class UiBridge {
+ public:
+  virtual ~UiBridge() = default;
+  // Redraws the page shown in the main window (page model).
+  virtual void RefreshCurrentPage() {}
+  // Shows the open project's file name in the main window's status bar.
+  virtual void ShowProjectFileName() {}
+  // Sets the text of a status-bar panel (1-based).
+  virtual void SetStatusPanelText(int /*panel*/, const QString& /*text*/) {}
+  // Sets the file name of the main window's file dialog.
+  virtual void SetFileDialogName(const QString& /*name*/) {}
+};
+
+UiBridge& Ui();
+// Installs the window side; nullptr restores the no-op bridge.
+void SetUiBridge(UiBridge* bridge);
