@@ -1,0 +1,54 @@
+#pragma once
+// The program's main window: menu bar, one page area that shows the open
+// project page, and the status bar with its panels
+//   1: program title and version,
+//   2: file name of the open project (covered by the progress bar during long
+//      operations),
+//   3: progress percentage / motor database name.
+// There is exactly one Form1, created on first use (Form1::Instance()).
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "core/UiBridge.h"
+
+class Form1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int PanelCount = 3;
+
+  // The one main window; loads it on first use.
+  static Form1& Instance();
+  // The main window when it is loaded, else nullptr.
+  static Form1* Existing();
+  // Destroys the main window (the next Instance() loads a new one).
+  static void Unload();
+
+  // Status bar StatusBar1 and its panels, numbered from 1.
+  QStatusBar* StatusBar1() const { return statusBar1_; }
+  QLabel* Panel(int panel) const;  // nullptr outside 1..PanelCount
+  void SetPanelText(int panel, const QString& text);
+  QString PanelText(int panel) const;
+
+  // The area in which the open project page is shown. Pages are added to
+  // PageLayout() with the host as parent.
+  QWidget* PageHost() const { return pageHost_; }
+  QVBoxLayout* PageLayout() const { return pageLayout_; }
+
+ private:
+  Form1();
+  ~Form1() override;
+
+  QStatusBar* statusBar1_ = nullptr;
+  std::vector<QLabel*> panels_;
+  QWidget* pageHost_ = nullptr;
+  QVBoxLayout* pageLayout_ = nullptr;
+};
+
+// The window side of the logic's UiBridge: writes status panels of Form1.
+class Form1UiBridge : public UiBridge {
+ public:
+  void SetStatusPanelText(int panel, const QString& text) override;
+};
