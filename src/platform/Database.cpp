@@ -1,0 +1,799 @@
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+#include "platform/VbRuntime.h"
+
+namespace db {
+
+namespace {
+
+QString Utf16(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+QString EngineError(sqlite3* h) { return h ? Utf16(sqlite3_errmsg(h)) : QString(); }
+
+bool IsSchemaStatement(const QString& sql) {
+  static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return re.match(sql).hasMatch();
+}
+
+// A table or column name at the start of text: "quoted" (doubled quotes
+// inside), [bracketed] or bare. Returns the name and advances pos.
+bool ReadName(const QString& s, int& pos, QString* name) {
+  while (pos < s.size() && s[pos].isSpace()) ++pos;
+  if (pos >= s.size()) return false;
+  QChar c = s[pos];
+  if (c == u'"' || c == u'[' || c == u'`') {
+    QChar close = c == u'[' ? QChar(u']') : c;
+    QString out;
+    ++pos;
+    while (pos < s.size()) {
+      if (s[pos] == close) {
+        if (close != u']' && pos + 1 < s.size() && s[pos + 1] == close) {
+          out += close;
+          pos += 2;
+          continue;
+        }
+        ++pos;
+        *name = out;
+        return true;
+      }
+      out += s[pos++];
+    }
+    return false;
+  }
+  int start = pos;
+  while (pos < s.size() && (s[pos].isLetterOrNumber() || s[pos] == u'_')) ++pos;
+  if (pos == start) return false;
+  *name = s.mid(start, pos - start);
+  return true;
+}
+
+bool Expect(const QString& s, int& pos, const QString& token) {
+  while (pos < s.size() && s[pos].isSpace()) ++pos;
+  if (s.mid(pos, token.size()).compare(token, Qt::CaseInsensitive) != 0) return false;
+  pos += token.size();
+  return true;
+}
+
+// Finds the target columns of the parameters of the simple forms
+//   INSERT INTO t (a, b, ...) VALUES (?, ?, ...)
+//   UPDATE t SET a = ?, b = ? [WHERE c = ? [AND d = ?] ...]
+// so their values can be converted by the columns' kinds.
+bool ParamTargets(const QString& sql, QString* table, QStringList* cols) {
+  int pos = 0;
+  if (Expect(sql, pos, QStringLiteral("INSERT"))) {
+    if (!Expect(sql, pos, QStringLiteral("INTO")) || !ReadName(sql, pos, table)) return false;
+    if (!Expect(sql, pos, QStringLiteral("("))) return false;
+    for (;;) {
+      QString c;
+      if (!ReadName(sql, pos, &c)) return false;
+      cols->append(c);
+      if (Expect(sql, pos, QStringLiteral(")"))) break;
+      if (!Expect(sql, pos, QStringLiteral(","))) return false;
+    }
+    if (!Expect(sql, pos, QStringLiteral("VALUES")) || !Expect(sql, pos, QStringLiteral("(")))
+      return false;
+    for (int i = 0; i < cols->size(); ++i) {
+      if (!Expect(sql, pos, QStringLiteral("?"))) return false;
+      if (!Expect(sql, pos, i + 1 < cols->size() ? QStringLiteral(",") : QStringLiteral(")")))
+        return false;
+    }
+    return true;
+  }
+  pos = 0;
+  if (Expect(sql, pos, QStringLiteral("UPDATE"))) {
+    if (!ReadName(sql, pos, table) || !Expect(sql, pos, QStringLiteral("SET"))) return false;
+    for (;;) {
+      QString c;
+      if (!ReadName(sql, pos, &c) || !Expect(sql, pos, QStringLiteral("=")) ||
+          !Expect(sql, pos, QStringLiteral("?")))
+        return false;
+      cols->append(c);
+      if (!Expect(sql, pos, QStringLiteral(","))) break;
+    }
+    if (Expect(sql, pos, QStringLiteral("WHERE"))) {
+      for (;;) {
+        QString c;
+        if (!ReadName(sql, pos, &c) || !Expect(sql, pos, QStringLiteral("=")) ||
+            !Expect(sql, pos, QStringLiteral("?")))
+          return false;
+        cols->append(c);
+        if (!Expect(sql, pos, QStringLiteral("AND"))) break;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+bool ToWhole(const QVariant& in, double* out, QString* error) {
+  bool ok = false;
+  double d = 0;
+  if (in.typeId() == QMetaType::QString) {
+    d = in.toString().trimmed().toDouble(&ok);
+  } else if (in.typeId() == QMetaType::Bool) {
+    d = in.toBool() ? -1 : 0;
+    ok = true;
+  } else {
+    d = in.toDouble(&ok);
+  }
+  if (!ok || !std::isfinite(d)) {
+    if (error) *error = QStringLiteral("Der Wert \"%1\" ist keine Zahl.").arg(in.toString());
+    return false;
+  }
+  *out = vb::RoundHalfEven(d);
+  return true;
+}
+
+}  // namespace
+
+QString DeclaredType(ColType type) {
+  switch (type) {
+    case ColType::Text: return QStringLiteral("TEXT");
+    case ColType::Double: return QStringLiteral("REAL");
+    case ColType::Long: return QStringLiteral("INTEGER");
+    case ColType::Byte: return QStringLiteral("TINYINT");
+    case ColType::DateTime: return QStringLiteral("DATETIME");
+    case ColType::Unknown: break;
+  }
+  return QString();
+}
+
+ColType TypeFromDeclared(const QString& declared) {
+  QString d = declared.trimmed().toUpper();
+  int paren = d.indexOf(u'(');
+  if (paren >= 0) d = d.left(paren).trimmed();
+  if (d == u"TEXT" || d == u"STRING" || d == u"VARCHAR" || d == u"CHAR") return ColType::Text;
+  if (d == u"REAL" || d == u"DOUBLE" || d == u"FLOAT") return ColType::Double;
+  if (d == u"INTEGER" || d == u"LONG" || d == u"INT") return ColType::Long;
+  if (d == u"TINYINT" || d == u"BYTE") return ColType::Byte;
+  if (d == u"DATETIME" || d == u"DATE") return ColType::DateTime;
+  return ColType::Unknown;
+}
+
+QString QuoteName(const QString& name) {
+  QString q = name;
+  q.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + q + u'"';
+}
+
+QString ColumnSql(const QString& name, ColType type) {
+  const QString q = QuoteName(name);
+  QString s = q + u' ' + DeclaredType(type);
+  if (type == ColType::Text)
+    s += QStringLiteral(" CHECK (length(%1) <= %2)").arg(q).arg(MaxTextLength);
+  else if (type == ColType::Byte)
+    s += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(q);
+  return s;
+}
+
+bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) {
+  if (in.isNull() || !in.isValid()) {
+    *out = QVariant();
+    return true;
+  }
+  switch (type) {
+    case ColType::Unknown:
+      *out = in;
+      return true;
+    case ColType::Text: {
+      QString t;
+      if (in.typeId() == QMetaType::Double || in.typeId() == QMetaType::Float)
+        t = vb::NumText(in.toDouble());
+      else
+        t = in.toString();
+      if (t.size() > MaxTextLength) {
+        if (error)
+          *error = QStringLiteral("Der Text ist zu lang (%1 Zeichen, höchstens %2 erlaubt).")
+                       .arg(t.size())
+                       .arg(MaxTextLength);
+        return false;
+      }
+      *out = t;
+      return true;
+    }
+    case ColType::Double: {
+      bool ok = false;
+      double d = in.typeId() == QMetaType::QString ? in.toString().trimmed().toDouble(&ok)
+                                                  : in.toDouble(&ok);
+      if (in.typeId() == QMetaType::Bool) {
+        d = in.toBool() ? -1 : 0;
+        ok = true;
+      }
+      if (!ok) {
+        if (error) *error = QStringLiteral("Der Wert \"%1\" ist keine Zahl.").arg(in.toString());
+        return false;
+      }
+      *out = d;
+      return true;
+    }
+    case ColType::Long: {
+      double d = 0;
+      if (!ToWhole(in, &d, error)) return false;
+      if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()) {
+        if (error)
+          *error = QStringLiteral("Der Wert %1 liegt außerhalb des Bereichs einer ganzen Zahl.")
+                       .arg(vb::NumText(d));
+        return false;
+      }
+      *out = static_cast<qlonglong>(d);
+      return true;
+    }
+    case ColType::Byte: {
+      double d = 0;
+      if (!ToWhole(in, &d, error)) return false;
+      if (d < 0 || d > 255) {
+        if (error)
+          *error = QStringLiteral("Der Wert %1 liegt außerhalb des Bereichs 0 bis 255.")
+                       .arg(vb::NumText(d));
+        return false;
+      }
+      *out = static_cast<qlonglong>(d);
+      return true;
+    }
+    case ColType::DateTime: {
+      if (in.typeId() == QMetaType::QDateTime) {
+        QDateTime dt = in.toDateTime();
+        *out = dt.isValid() ? QVariant(dt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                            : QVariant();
+        return true;
+      }
+      bool ok = false;
+      double d = in.toDouble(&ok);
+      if (!ok || !std::isfinite(d)) {
+        if (error) *error = QStringLiteral("Der Wert \"%1\" ist kein Datum.").arg(in.toString());
+        return false;
+      }
+      if (d == 0) {
+        *out = QVariant();
+        return true;
+      }
+      QDateTime dt = vb::ToDateTime(d);
+      if (!dt.isValid()) {
+        if (error) *error = QStringLiteral("Der Wert \"%1\" ist kein Datum.").arg(in.toString());
+        return false;
+      }
+      *out = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      return true;
+    }
+  }
+  *out = in;
+  return true;
+}
+
+QVariant FromStorage(ColType type, const QVariant& stored) {
+  if (type != ColType::DateTime) return stored;
+  if (stored.isNull() || !stored.isValid()) return 0.0;
+  if (stored.typeId() == QMetaType::QString) {
+    QDateTime dt = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+      dt = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd"));
+    return dt.isValid() ? vb::FromDateTime(dt) : 0.0;
+  }
+  return stored.toDouble();
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database* owner, sqlite3_stmt* stmt) : db_(owner), stmt_(stmt) {
+  paramTypes_.resize(sqlite3_bind_parameter_count(stmt_));
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool Statement::fail(int rc) {
+  Q_UNUSED(rc);
+  ok_ = false;
+  error_ = EngineError(db_->db_);
+  db_->error_ = error_;
+  return false;
+}
+
+int Statement::paramCount() const { return sqlite3_bind_parameter_count(stmt_); }
+
+void Statement::setParamTypes(const QList<ColType>& types) {
+  for (int i = 0; i < paramTypes_.size(); ++i)
+    paramTypes_[i] = i < types.size() ? types[i] : ColType::Unknown;
+}
+
+ColType Statement::paramType(int index) const {
+  return index >= 1 && index <= paramTypes_.size() ? paramTypes_[index - 1] : ColType::Unknown;
+}
+
+bool Statement::bind(int index, const QVariant& value) {
+  if (started_) {
+    sqlite3_reset(stmt_);
+    started_ = false;
+  }
+  int rc = SQLITE_OK;
+  if (!value.isValid() || value.isNull()) {
+    rc = sqlite3_bind_null(stmt_, index);
+  } else {
+    switch (value.typeId()) {
+      case QMetaType::Bool:
+        rc = sqlite3_bind_int64(stmt_, index, value.toBool() ? -1 : 0);
+        break;
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::UChar:
+      case QMetaType::SChar:
+      case QMetaType::Char:
+      case QMetaType::Long:
+        rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+        break;
+      case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        rc = sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      default: {
+        const QByteArray u = value.toString().toUtf8();
+        rc = sqlite3_bind_text(stmt_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+      }
+    }
+  }
+  if (rc != SQLITE_OK) return fail(rc);
+  return true;
+}
+
+bool Statement::bind(int index, const QVariant& value, ColType type) {
+  QVariant v;
+  QString err;
+  if (!ToStorage(type, value, &v, &err)) {
+    ok_ = false;
+    error_ = err;
+    db_->error_ = err;
+    return false;
+  }
+  return bind(index, v);
+}
+
+bool Statement::bindAll(const QVariantList& values) {
+  if (values.size() != paramCount()) {
+    ok_ = false;
+    error_ = QStringLiteral("Die Anweisung erwartet %1 Werte, erhalten %2.")
+                 .arg(paramCount())
+                 .arg(values.size());
+    db_->error_ = error_;
+    return false;
+  }
+  for (int i = 0; i < values.size(); ++i)
+    if (!bind(i + 1, values[i], paramType(i + 1))) return false;
+  return true;
+}
+
+bool Statement::exec() {
+  if (!ok_) return false;
+  if (started_) sqlite3_reset(stmt_);
+  started_ = true;
+  int rc;
+  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    fail(rc);
+    sqlite3_reset(stmt_);
+    started_ = false;
+    return false;
+  }
+  changes_ = sqlite3_changes(db_->db_);
+  sqlite3_reset(stmt_);
+  started_ = false;
+  return true;
+}
+
+bool Statement::next() {
+  if (!ok_) return false;
+  started_ = true;
+  int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) {
+    fail(rc);
+    sqlite3_reset(stmt_);
+    started_ = false;
+  }
+  return false;
+}
+
+void Statement::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  started_ = false;
+  ok_ = true;
+  changes_ = 0;
+  error_.clear();
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const { return Utf16(sqlite3_column_name(stmt_, i)); }
+
+QString Statement::columnTable(int i) const { return Utf16(sqlite3_column_table_name(stmt_, i)); }
+
+ColType Statement::columnType(int i) const {
+  return TypeFromDeclared(Utf16(sqlite3_column_decltype(stmt_, i)));
+}
+
+int Statement::columnIndex(const QString& name) const {
+  const int n = columnCount();
+  QString table, col = name;
+  for (int i = 0; i < n; ++i)
+    if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+  int dot = name.indexOf(u'.');
+  if (dot > 0) {
+    table = name.left(dot);
+    col = name.mid(dot + 1);
+    for (int i = 0; i < n; ++i)
+      if (columnName(i).compare(col, Qt::CaseInsensitive) == 0 &&
+          columnTable(i).compare(table, Qt::CaseInsensitive) == 0)
+        return i;
+  }
+  return -1;
+}
+
+QVariant Statement::value(int i) const {
+  if (i < 0 || i >= columnCount()) return QVariant();
+  QVariant raw;
+  switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER: raw = qlonglong(sqlite3_column_int64(stmt_, i)); break;
+    case SQLITE_FLOAT: raw = sqlite3_column_double(stmt_, i); break;
+    case SQLITE_TEXT:
+      raw = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                              sqlite3_column_bytes(stmt_, i));
+      break;
+    case SQLITE_BLOB:
+      raw = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
+                       sqlite3_column_bytes(stmt_, i));
+      break;
+    default: break;
+  }
+  return FromStorage(columnType(i), raw);
+}
+
+QVariant Statement::value(const QString& name) const { return value(columnIndex(name)); }
+
+QVariantList Statement::row() const {
+  QVariantList r;
+  for (int i = 0; i < columnCount(); ++i) r.append(value(i));
+  return r;
+}
+
+QString Statement::sql() const { return Utf16(sqlite3_sql(stmt_)); }
+
+// ---------------------------------------------------------------- Database
+
+std::unique_ptr<Database> Database::create(const QString& path, QString* error) {
+  if (QFileInfo::exists(path)) {
+    if (error) *error = QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.").arg(path);
+    return nullptr;
+  }
+  std::unique_ptr<Database> d(new Database);
+  d->path_ = path;
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                           nullptr);
+  QString err;
+  if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
+    if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
+    sqlite3_close_v2(d->db_);
+    d->db_ = nullptr;
+    QFile::remove(path);
+    return nullptr;
+  }
+  return d;
+}
+
+std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString* error) {
+  QFileInfo fi(path);
+  if (!fi.exists() || !fi.isFile()) {
+    if (error) *error = QStringLiteral("Die Datei \"%1\" ist nicht vorhanden.").arg(path);
+    return nullptr;
+  }
+  std::unique_ptr<Database> d(new Database);
+  d->path_ = path;
+  d->mode_ = mode;
+  const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                    SQLITE_OPEN_EXRESCODE;
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
+  QString err;
+  if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
+    if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
+    sqlite3_close_v2(d->db_);
+    d->db_ = nullptr;
+    return nullptr;
+  }
+  return d;
+}
+
+bool Database::applyPragmas(QString* error) {
+  sqlite3_busy_timeout(db_, 5000);
+  // Reading the schema once tells whether the file is a database at all.
+  const char* setup =
+      mode_ == Mode::ReadOnly
+          ? "SELECT count(*) FROM sqlite_master;"
+          : "SELECT count(*) FROM sqlite_master; PRAGMA journal_mode=DELETE; "
+            "PRAGMA synchronous=FULL;";
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db_, setup, nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) {
+    *error = msg ? QString::fromUtf8(msg) : EngineError(db_);
+    sqlite3_free(msg);
+    return false;
+  }
+  if (mode_ == Mode::ReadOnly) sqlite3_exec(db_, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+  return true;
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+  cache_.clear();
+  columnCache_.clear();
+  if (db_) {
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+}
+
+bool Database::execute(const QString& sql, const QVariantList& params) {
+  auto st = prepareUncached(sql);
+  if (!st) return false;
+  if (!params.isEmpty() || st->paramCount() > 0)
+    if (!st->bindAll(params)) return false;
+  bool ok = st->exec();
+  if (IsSchemaStatement(sql)) schemaChanged();
+  return ok;
+}
+
+std::unique_ptr<Statement> Database::prepareUncached(const QString& sql) {
+  if (!db_) {
+    error_ = QStringLiteral("Die Datenbank ist nicht geöffnet.");
+    return nullptr;
+  }
+  const QByteArray u = sql.toUtf8();
+  sqlite3_stmt* s = nullptr;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &s, &tail);
+  if (rc != SQLITE_OK || !s) {
+    error_ = rc != SQLITE_OK ? EngineError(db_) : QStringLiteral("Leere Anweisung.");
+    sqlite3_finalize(s);
+    return nullptr;
+  }
+  if (tail && *tail) {
+    QString rest = QString::fromUtf8(tail).trimmed();
+    if (!rest.isEmpty() && rest != u";") {
+      sqlite3_finalize(s);
+      error_ = QStringLiteral("Nur eine Anweisung ist erlaubt.");
+      return nullptr;
+    }
+  }
+  std::unique_ptr<Statement> st(new Statement(this, s));
+  QString table;
+  QStringList cols;
+  if (st->paramCount() > 0 && ParamTargets(sql, &table, &cols) && cols.size() == st->paramCount()) {
+    QList<ColType> types;
+    for (const QString& c : cols) types.append(columnType(table, c));
+    st->setParamTypes(types);
+  }
+  return st;
+}
+
+Statement* Database::prepare(const QString& sql) {
+  const std::string key = sql.toStdString();
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second->reset();
+    return it->second.get();
+  }
+  auto st = prepareUncached(sql);
+  if (!st) return nullptr;
+  Statement* p = st.get();
+  cache_.emplace(key, std::move(st));
+  return p;
+}
+
+QList<ColumnInfo> Database::columns(const QString& table) {
+  const std::string key = table.toLower().toStdString();
+  auto it = columnCache_.find(key);
+  if (it != columnCache_.end()) return it->second;
+  QList<ColumnInfo> out;
+  if (!db_) return out;
+  auto st = prepareUncached(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+  if (!st) return out;
+  st->bind(1, table);
+  while (st->next()) {
+    ColumnInfo c;
+    c.name = st->value(0).toString();
+    c.declaredType = st->value(1).toString();
+    c.type = TypeFromDeclared(c.declaredType);
+    out.append(c);
+  }
+  if (!out.isEmpty()) columnCache_[key] = out;
+  return out;
+}
+
+ColType Database::columnType(const QString& table, const QString& column) {
+  for (const ColumnInfo& c : columns(table))
+    if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.type;
+  return ColType::Unknown;
+}
+
+void Database::schemaChanged() {
+  columnCache_.clear();
+  // Cached statements are re-prepared by the engine itself after a schema
+  // change; their parameter kinds are refreshed here.
+  for (auto& [sqlText, st] : cache_) {
+    QString table;
+    QStringList cols;
+    if (st->paramCount() > 0 && ParamTargets(QString::fromStdString(sqlText), &table, &cols) &&
+        cols.size() == st->paramCount()) {
+      QList<ColType> types;
+      for (const QString& c : cols) types.append(columnType(table, c));
+      st->setParamTypes(types);
+    }
+  }
+}
+
+bool Database::insertRow(const QString& table, const NamedValues& values) {
+  if (values.isEmpty()) {
+    error_ = QStringLiteral("Keine Werte für Tabelle \"%1\".").arg(table);
+    return false;
+  }
+  const QList<ColumnInfo> cols = columns(table);
+  if (cols.isEmpty()) {
+    error_ = QStringLiteral("Die Tabelle \"%1\" ist nicht vorhanden.").arg(table);
+    return false;
+  }
+  QStringList names, marks;
+  QList<ColType> types;
+  for (const auto& [name, v] : values) {
+    ColType t = ColType::Unknown;
+    bool found = false;
+    for (const ColumnInfo& c : cols)
+      if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+        t = c.type;
+        found = true;
+      }
+    if (!found) {
+      error_ = QStringLiteral("Die Spalte \"%1\" ist in Tabelle \"%2\" nicht vorhanden.").arg(name, table);
+      return false;
+    }
+    names.append(QuoteName(name));
+    marks.append(QStringLiteral("?"));
+    types.append(t);
+  }
+  Statement* st = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(QuoteName(table), names.join(QStringLiteral(", ")),
+                                   marks.join(QStringLiteral(", "))));
+  if (!st) return false;
+  for (int i = 0; i < values.size(); ++i)
+    if (!st->bind(i + 1, values[i].second, types[i])) return false;
+  return st->exec();
+}
+
+bool Database::updateRow(const QString& table, const NamedValues& values, const QString& keyColumn,
+                         const QVariant& keyValue) {
+  const QList<ColumnInfo> cols = columns(table);
+  if (cols.isEmpty()) {
+    error_ = QStringLiteral("Die Tabelle \"%1\" ist nicht vorhanden.").arg(table);
+    return false;
+  }
+  auto typeOf = [&](const QString& name, ColType* t) {
+    for (const ColumnInfo& c : cols)
+      if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+        *t = c.type;
+        return true;
+      }
+    error_ = QStringLiteral("Die Spalte \"%1\" ist in Tabelle \"%2\" nicht vorhanden.").arg(name, table);
+    return false;
+  };
+  if (values.isEmpty()) {
+    error_ = QStringLiteral("Keine Werte für Tabelle \"%1\".").arg(table);
+    return false;
+  }
+  QStringList sets;
+  QList<ColType> types;
+  for (const auto& nv : values) {
+    ColType t;
+    if (!typeOf(nv.first, &t)) return false;
+    sets.append(QuoteName(nv.first) + QStringLiteral(" = ?"));
+    types.append(t);
+  }
+  ColType keyType;
+  if (!typeOf(keyColumn, &keyType)) return false;
+  Statement* st = prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                              .arg(QuoteName(table), sets.join(QStringLiteral(", ")),
+                                   QuoteName(keyColumn)));
+  if (!st) return false;
+  for (int i = 0; i < values.size(); ++i)
+    if (!st->bind(i + 1, values[i].second, types[i])) return false;
+  if (!st->bind(int(values.size()) + 1, keyValue, keyType)) return false;
+  if (!st->exec()) return false;
+  if (st->changes() == 0) {
+    error_ = QStringLiteral("Kein Datensatz mit %1 = %2 in Tabelle \"%3\".")
+                 .arg(keyColumn, keyValue.toString(), table);
+    return false;
+  }
+  return true;
+}
+
+bool Database::selectInto(const QString& newTable, const QString& selectSql,
+                          const QVariantList& params) {
+  auto sel = prepareUncached(selectSql);
+  if (!sel) return false;
+  if (sel->columnCount() == 0) {
+    error_ = QStringLiteral("Die Abfrage liefert keine Spalten.");
+    return false;
+  }
+  QStringList defs;
+  for (int i = 0; i < sel->columnCount(); ++i)
+    defs.append(ColumnSql(sel->columnName(i), sel->columnType(i)));
+  Transaction tr(*this);
+  const bool own = tr.active();
+  if (!execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(newTable),
+                                                          defs.join(QStringLiteral(", ")))))
+    return false;
+  sel.reset();
+  if (!execute(QStringLiteral("INSERT INTO %1 %2").arg(QuoteName(newTable), selectSql), params))
+    return false;
+  return own ? tr.commit() : true;
+}
+
+QStringList Database::tableNames() {
+  QStringList out;
+  if (!db_) return out;
+  out << QStringLiteral("sqlite_master");
+  auto st = prepareUncached(
+      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+  if (!st) return out;
+  while (st->next()) out.append(st->value(0).toString());
+  return out;
+}
+
+bool Database::tableExists(const QString& table) {
+  for (const QString& t : tableNames())
+    if (t.compare(table, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+bool Database::begin() {
+  if (!db_) {
+    error_ = QStringLiteral("Die Datenbank ist nicht geöffnet.");
+    return false;
+  }
+  if (inTransaction()) {
+    error_ = QStringLiteral("Eine Transaktion läuft bereits.");
+    return false;
+  }
+  return execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool Database::commit() { return execute(QStringLiteral("COMMIT")); }
+
+bool Database::rollback() {
+  if (!inTransaction()) return true;
+  return execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+}  // namespace db

@@ -1,0 +1,229 @@
+#pragma once
+// The database engine of the project store and the motor database: a small
+// layer on SQLite. It is the only place that talks to the engine directly.
+//
+// Values are QVariant: a null QVariant is a database NULL; integers come back
+// as qlonglong, reals as double, text as QString. Columns carry one of the
+// store's column kinds (ColType); values written into a column of a known kind
+// are converted the way the store expects:
+//   Text      at most 255 characters (a longer text is an error)
+//   Double    a double
+//   Long      a 32-bit integer; a fraction is rounded half to even
+//   Byte      an integer 0..255 (fraction rounded half to even)
+//   DateTime  a vb::Date (days since 30 Dec 1899), kept as the text
+//             "YYYY-MM-DD HH:MM:SS" in local time; 0 is kept as NULL and
+//             read back as 0
+// The kind of a column is kept in its declared type (see ColumnSql), so it is
+// known again after the file is reopened. Values always travel as bound
+// parameters; statement texts never carry values.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+enum class ColType { Unknown, Text, Double, Long, Byte, DateTime };
+
+constexpr int MaxTextLength = 255;
+
+// The declared type written for a column kind ("TEXT", "REAL", "INTEGER",
+// "TINYINT", "DATETIME") and the kind read back from a declared type.
+QString DeclaredType(ColType type);
+ColType TypeFromDeclared(const QString& declared);
+
+// A column definition for CREATE TABLE: the quoted name, its declared type
+// and the range checks of its kind (text length, byte range).
+QString ColumnSql(const QString& name, ColType type);
+
+// Quotes a table or column name for a statement text ("U sum" -> "\"U sum\"").
+QString QuoteName(const QString& name);
+
+// Converts a value for storing into a column of the given kind. On failure
+// returns false and sets *error to a readable text. Unknown passes values
+// through unchanged.
+bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error);
+// Converts a stored value back into the program's form for the column kind
+// (DateTime text -> vb::Date as double, NULL DateTime -> 0.0).
+QVariant FromStorage(ColType type, const QVariant& stored);
+
+using NamedValues = QList<QPair<QString, QVariant>>;
+
+class Database;
+
+// A prepared statement. Obtained from Database::prepare (cached per open
+// database, reset before it is handed out again) or Database::prepareUncached.
+// Parameters are numbered from 1.
+class Statement {
+ public:
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Binds a value as it is (no conversion).
+  bool bind(int index, const QVariant& value);
+  // Binds a value converted for a column of the given kind.
+  bool bind(int index, const QVariant& value, ColType type);
+  // Binds values 1..n in order; a parameter whose target column kind is known
+  // (see setParamTypes or the automatic detection in prepare) is converted.
+  bool bindAll(const QVariantList& values);
+  int paramCount() const;
+  // Kinds of the parameters 1..n; prepare fills them for the simple forms
+  // INSERT INTO t (a, b) VALUES (?, ?) and UPDATE t SET a = ?, b = ? WHERE c = ?.
+  void setParamTypes(const QList<ColType>& types);
+  ColType paramType(int index) const;
+
+  // Runs the statement to its end (a statement without rows). False on error.
+  bool exec();
+  // Steps to the next row: true while a row is ready; false at the end or on
+  // an error (then ok() is false and errorText() says why).
+  bool next();
+  bool ok() const { return ok_; }
+  // Rewinds the statement and clears its bindings.
+  void reset();
+
+  // Result columns of the current statement.
+  int columnCount() const;
+  QString columnName(int i) const;
+  QString columnTable(int i) const;  // table of a plain column reference, else empty
+  ColType columnType(int i) const;   // from the column's declared type
+  // Position of a column by name, compared without regard to case. "T.C"
+  // addresses column C of table T in a join; a plain name finds the first.
+  // -1 when there is none.
+  int columnIndex(const QString& name) const;
+  // Values of the current row, converted from storage by the column kind.
+  QVariant value(int i) const;
+  QVariant value(const QString& name) const;  // null QVariant when unknown
+  bool hasColumn(const QString& name) const { return columnIndex(name) >= 0; }
+  // All values of the current row in column order.
+  QVariantList row() const;
+
+  // Rows changed by the last exec of an INSERT, UPDATE or DELETE.
+  int changes() const { return changes_; }
+  QString errorText() const { return error_; }
+  QString sql() const;
+
+ private:
+  friend class Database;
+  Statement(Database* owner, sqlite3_stmt* stmt);
+  bool fail(int rc);
+
+  Database* db_;
+  sqlite3_stmt* stmt_;
+  QList<ColType> paramTypes_;
+  bool ok_ = true;
+  bool started_ = false;
+  int changes_ = 0;
+  QString error_;
+};
+
+// Column of a table as the engine describes it.
+struct ColumnInfo {
+  QString name;
+  QString declaredType;
+  ColType type = ColType::Unknown;
+};
+
+// One open database file. Closing (or destroying) it finalizes every statement.
+class Database {
+ public:
+  enum class Mode { ReadWrite, ReadOnly };
+
+  // Creates a new database file; fails (and returns null) when the file exists
+  // already or cannot be made. *error gets the reason.
+  static std::unique_ptr<Database> create(const QString& path, QString* error = nullptr);
+  // Opens an existing file; a missing file fails and nothing is created.
+  static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite,
+                                        QString* error = nullptr);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
+  QString path() const { return path_; }
+  bool readOnly() const { return mode_ == Mode::ReadOnly; }
+
+  // Runs a statement without rows (CREATE, DROP, DELETE, UPDATE, INSERT ...),
+  // with bound parameters converted as Statement::bindAll does.
+  bool execute(const QString& sql, const QVariantList& params = {});
+  // Prepared statement kept for the life of this open database and reused for
+  // the same text; it is reset when handed out. Null on error (see errorText).
+  // The pointer stays valid until close(); do not keep two uses of one text
+  // running at the same time.
+  Statement* prepare(const QString& sql);
+  // A statement for one use, owned by the caller.
+  std::unique_ptr<Statement> prepareUncached(const QString& sql);
+
+  // Inserts one row: column names (as stored, with blanks) and values,
+  // converted by the columns' kinds. Unknown columns are an error.
+  bool insertRow(const QString& table, const NamedValues& values);
+  // Updates the rows where keyColumn = keyValue. Touching no row is a failure.
+  bool updateRow(const QString& table, const NamedValues& values, const QString& keyColumn,
+                 const QVariant& keyValue);
+  // Creates newTable with the result columns of a SELECT (named as the SELECT
+  // names them, kinds taken from their declared types) and fills it.
+  bool selectInto(const QString& newTable, const QString& selectSql,
+                  const QVariantList& params = {});
+
+  // Names of all tables, the engine's own (sqlite_master ...) included.
+  QStringList tableNames();
+  bool tableExists(const QString& table);  // compared without regard to case
+  QList<ColumnInfo> columns(const QString& table);
+  ColType columnType(const QString& table, const QString& column);
+
+  // Transactions. begin() fails inside a running transaction.
+  bool begin();
+  bool commit();
+  bool rollback();
+  bool inTransaction() const;
+
+  // Rowid of the last inserted row and rows changed by the last statement.
+  qint64 lastInsertId() const;
+  // Text of the last failed operation on this database.
+  QString errorText() const { return error_; }
+  void setError(const QString& text) { error_ = text; }
+
+  // For the cached statements: forget cached table descriptions after a
+  // schema change (done automatically by execute for CREATE/DROP/ALTER).
+  void schemaChanged();
+
+ private:
+  Database() = default;
+  friend class Statement;
+  bool applyPragmas(QString* error);
+
+  sqlite3* db_ = nullptr;
+  QString path_;
+  Mode mode_ = Mode::ReadWrite;
+  QString error_;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+  std::unordered_map<std::string, QList<ColumnInfo>> columnCache_;
+};
+
+// Commits on commit(); rolls back when it goes out of scope otherwise.
+class Transaction {
+ public:
+  explicit Transaction(Database& db) : db_(db), active_(db.begin()) {}
+  ~Transaction() {
+    if (active_) db_.rollback();
+  }
+  bool active() const { return active_; }
+  bool commit() {
+    if (!active_) return false;
+    active_ = false;
+    return db_.commit();
+  }
+
+ private:
+  Database& db_;
+  bool active_;
+};
+
+}  // namespace db
