@@ -85,6 +85,7 @@ struct CoreVars {
   bool SuppressEvents = false;
   int32_t DialogTop = 0, DialogLeft = 0;
   QString CurrentSetTimeText;
+  double TimeWindow = 0;  // seconds; the evaluation's sliding window (ComputeTimeWindow)
 
   // 4. Project general data.
   ProjectInfoRec ProjectInfo;
