@@ -1,9 +1,558 @@
+// The built-in German texts of the text table, and where a language file
+// takes each of them from.
 #include "core/LangText.h"
-#include "core/ProgramState.h"
 
-// The built-in German texts.
-void SetDefaultTexts() {
-  LangTextTable& t = St().LangText;
-  t.clear();
-  t.set(QStringLiteral("MessageTitles"), 1, QStringLiteral("Fehlermeldung"));
+namespace {
+
+constexpr const char16_t* kMain = u"MAIN";
+constexpr const char16_t* kDefault = u"DEFAULT";
+constexpr const char16_t* kValueNames = u"VALUE NAMES";
+constexpr const char16_t* kDialogues = u"DIALOGUES";
+constexpr const char16_t* kPrintExport = u"PRINT/EXPORT";
+constexpr const char16_t* kF1 = u"FORMF1";
+constexpr const char16_t* kF2 = u"FORMF2";
+constexpr const char16_t* kF3 = u"FORMF3";
+constexpr const char16_t* kF6 = u"FORMF6";
+constexpr const char16_t* kF8 = u"FORMF8";
+constexpr const char16_t* kF10 = u"FORMF10";
+constexpr const char16_t* kH5 = u"FORMH5";
+constexpr const char16_t* kH10 = u"FORMH10";
+
+using enum LangRule;
+
+// An entry replaced by one language-file entry.
+constexpr DefaultTextRow R(const char16_t* group, const char16_t* key, const char16_t* german,
+                           const char16_t* section, int entry, LangRule rule = Plain) {
+  return {group, key, german, rule, section, entry, {}, nullptr, nullptr, nullptr};
 }
+// An entry that keeps its German text in every language.
+constexpr DefaultTextRow N(const char16_t* group, const char16_t* key, const char16_t* german) {
+  return {group, key, german, Never, nullptr, 0, {}, nullptr, nullptr, nullptr};
+}
+// An entry that a language file builds from several pieces.
+constexpr DefaultTextRow B(const char16_t* group, const char16_t* key, const char16_t* german,
+                           std::span<const LangPiece> pieces) {
+  return {group, key, german, Built, nullptr, 0, pieces, nullptr, nullptr, nullptr};
+}
+// An entry that is a copy of another one.
+constexpr DefaultTextRow C(const char16_t* group, const char16_t* key, const char16_t* srcGroup,
+                           const char16_t* srcKey) {
+  return {group, key, nullptr, Copy, nullptr, 0, {}, srcGroup, srcKey, nullptr};
+}
+// The same entry, replaced only when the given window loads.
+constexpr DefaultTextRow Late(DefaultTextRow row, const char16_t* form) {
+  row.lateForm = form;
+  return row;
+}
+
+constexpr LangPiece T(const char16_t* text) { return {LangPieceKind::Text, text, 0, nullptr}; }
+constexpr LangPiece E(const char16_t* section, int entry) {
+  return {LangPieceKind::Entry, section, entry, nullptr};
+}
+constexpr LangPiece Ref(const char16_t* group, const char16_t* key) {
+  return {LangPieceKind::Ref, group, 0, key};
+}
+
+// Pieces of the built texts.
+constexpr LangPiece kHelpPath[] = {T(u"/LANGUAGES"), T(u"/"), E(kMain, 1)};
+constexpr LangPiece kFilter1[] = {E(kDialogues, 1), T(u" (*.*)|*.*|"), E(kDialogues, 2),
+                                  T(u" (*.MDB)|*.MDB|")};
+constexpr LangPiece kFilter2[] = {E(kDialogues, 1), T(u" (*.*)|*.*|"), E(kDialogues, 2),
+                                  T(u" (*.QOR)|*.QOR|")};
+constexpr LangPiece kFilter3[] = {E(kDialogues, 2), T(u" (*.MDB)|*.MDB|QOR Projekte (*.QOR)|*.QOR|")};
+constexpr LangPiece kMethodV[] = {E(kF10, 42), T(u"(V)")};
+constexpr LangPiece kMethodP[] = {E(kF10, 43), T(u"(P)")};
+constexpr LangPiece kPrint12[] = {T(u"("), E(kPrintExport, 12), T(u")")};
+constexpr LangPiece kPrint14[] = {Ref(u"PrintTexts", u"13"), T(u" ("), E(kPrintExport, 14), T(u")")};
+constexpr LangPiece kQuery13[] = {E(kDialogues, 13), T(u"\r")};
+constexpr LangPiece kQuery14[] = {E(kDialogues, 14), T(u"\r")};
+constexpr LangPiece kDevice19[] = {E(kDialogues, 19), T(u": \r\n")};
+constexpr LangPiece kDevice23[] = {E(kDialogues, 20), T(u"\r\n"), E(kDialogues, 23)};
+constexpr LangPiece kDevice32[] = {E(kDialogues, 32), T(u"\r\n"), E(kDialogues, 35)};
+constexpr LangPiece kDevice33[] = {E(kDialogues, 33), T(u"\r\n"), E(kDialogues, 35)};
+constexpr LangPiece kDevice34[] = {E(kDialogues, 34), T(u"\r\n"), E(kDialogues, 35)};
+constexpr LangPiece kAsm1[] = {Ref(u"AsmErrorMessages", u"0"), T(u"\r"), E(kDialogues, 38)};
+constexpr LangPiece kAsm2[] = {Ref(u"AsmErrorMessages", u"0"), T(u"\r"), E(kDialogues, 39)};
+constexpr LangPiece kAsm3[] = {Ref(u"AsmErrorMessages", u"0"), T(u"\r"), E(kDialogues, 40)};
+constexpr LangPiece kAsm4[] = {Ref(u"AsmErrorMessages", u"0"), T(u"\r"), E(kDialogues, 41)};
+constexpr LangPiece kAsm5[] = {Ref(u"AsmErrorMessages", u"0"), T(u"\r"), E(kDialogues, 42)};
+constexpr LangPiece kAsm8[] = {Ref(u"AsmErrorMessages", u"0"), T(u"\r"), E(kDialogues, 45)};
+constexpr LangPiece kModbus14[] = {E(kH5, 13), T(u"\r\n"), E(kH5, 14)};
+constexpr LangPiece kModbus15[] = {E(kH5, 13), T(u"\r\n"), E(kH5, 15)};
+
+#define ASM_HEAD u"Ein Bearbeitungsproblem ist aufgetreten."
+#define DEVICE_TIMEOUT \
+  u"Zeitüberschreitung!\rBitte Messgerät anschalten und die RS232-Verbindung überprüfen!"
+#define PASSWORD_HINT u"\r\nBitte Passwortfreigabe am Messgerät prüfen!"
+
+constexpr DefaultTextRow kRows[] = {
+    // The manual, relative to the program folder.
+    B(u"HelpDocumentPath", u"0", u"/LANGUAGES/Documentation_deu.pdf", kHelpPath),
+
+    // The main window's menu captions (MAIN entry numbers).
+    R(u"MenuCaptions", u"2", u"&Datei", kMain, 2),
+    R(u"MenuCaptions", u"3", u"&Neu", kMain, 3),
+    R(u"MenuCaptions", u"4", u"Ö&ffnen", kMain, 4),
+    R(u"MenuCaptions", u"5", u"&Speichern", kMain, 5),
+    R(u"MenuCaptions", u"6", u"Speichern &unter", kMain, 6),
+    R(u"MenuCaptions", u"7", u"S&chließen", kMain, 7),
+    R(u"MenuCaptions", u"8", u"&Drucken", kMain, 8),
+    R(u"MenuCaptions", u"9", u"&Löschen", kMain, 9),
+    R(u"MenuCaptions", u"10", u"&Beenden", kMain, 10),
+    R(u"MenuCaptions", u"11", u"&Projekt", kMain, 11),
+    R(u"MenuCaptions", u"12", u"Allgemeine &Daten", kMain, 12),
+    R(u"MenuCaptions", u"13", u"Netz - &Konfiguration", kMain, 13),
+    R(u"MenuCaptions", u"14", u"Motor/&Generator", kMain, 14),
+    R(u"MenuCaptions", u"15", u"Daten&bank", kMain, 15),
+    R(u"MenuCaptions", u"16", u"&Messen/Auswerten", kMain, 16),
+    R(u"MenuCaptions", u"17", u"&Konfiguration", kMain, 17),
+    R(u"MenuCaptions", u"18", u"Messen über &Schnittstelle", kMain, 18),
+    R(u"MenuCaptions", u"19", u"Messwert&editor", kMain, 19),
+    R(u"MenuCaptions", u"20", u"Auswertung &tabellarisch", kMain, 20),
+    R(u"MenuCaptions", u"21", u"Auswertung &grafisch", kMain, 21),
+    R(u"MenuCaptions", u"22", u"Auswertung &drucken", kMain, 22),
+    R(u"MenuCaptions", u"23", u"&Optionen", kMain, 23),
+    R(u"MenuCaptions", u"24", u"&MODBUS Adresse...", kMain, 24),
+    R(u"MenuCaptions", u"25", u"&Datenbank...", kMain, 25),
+    R(u"MenuCaptions", u"26", u"&Dateikonvertierung...", kMain, 26),
+    R(u"MenuCaptions", u"27", u"&Sprache", kMain, 27),
+    R(u"MenuCaptions", u"28", u"&?", kMain, 28),
+    R(u"MenuCaptions", u"29", u"N&achschlagen", kMain, 29),
+    R(u"MenuCaptions", u"30", u"I&nfo", kMain, 30),
+
+    R(u"FileDialogTitles", u"1", u"Öffnen", kMain, 4, StripAmp),
+    R(u"FileDialogTitles", u"2", u"Speichern unter", kMain, 6, StripAmpDot),
+    R(u"FileDialogTitles", u"3", u"Löschen", kMain, 9, StripAmpDot),
+    R(u"FileDialogTitles", u"4", u"Neues Projekt erstellen unter", kDialogues, 75),
+    R(u"FileDialogTitles", u"5", u"Zu konvertierende QOR-Datei öffnen", kDialogues, 59),
+    R(u"FileDialogTitles", u"6", u"Konvertierte Datei speichern unter", kDialogues, 60),
+
+    B(u"FileFilters", u"1", u"Alle Dateien (*.*)|*.*|KORVELTA Projekte (*.MDB)|*.MDB|", kFilter1),
+    B(u"FileFilters", u"2", u"Alle Dateien (*.*)|*.*|QOR Projekte (*.QOR)|*.QOR|", kFilter2),
+    B(u"FileFilters", u"3", u"KORVELTA Projekte (*.MDB)|*.MDB|QOR Projekte (*.QOR)|*.QOR|", kFilter3),
+    N(u"FileFilters", u"4", u"Exceldatei (*.xls)|*.xls|Textdokument (*.txt)|*.txt|"),
+
+    R(u"CommonWords", u"1", u"OK", kDefault, 1),
+    R(u"CommonWords", u"2", u"Abbrechen", kDefault, 2),
+    R(u"CommonWords", u"3", u"", kDefault, 3),
+    R(u"CommonWords", u"4", u"Neu", kDefault, 4),
+    R(u"CommonWords", u"5", u"", kDefault, 5),
+    R(u"CommonWords", u"6", u"", kDefault, 6),
+    R(u"CommonWords", u"7", u"", kDefault, 7),
+    R(u"CommonWords", u"8", u"START", kDefault, 8),
+    R(u"CommonWords", u"9", u"STOP", kDefault, 9),
+    R(u"CommonWords", u"10", u"", kDefault, 10),
+    R(u"CommonWords", u"11", u"", kDefault, 11),
+    R(u"CommonWords", u"12", u"", kDefault, 12),
+    R(u"CommonWords", u"13", u"Messung", kDefault, 13),
+    R(u"CommonWords", u"14", u"Ja", kDefault, 14),
+    R(u"CommonWords", u"15", u"Nein", kDefault, 15),
+    R(u"CommonWords", u"16", u"Intervall", kDefault, 16),
+    R(u"CommonWords", u"18", u"Größe", kDefault, 18),
+    R(u"CommonWords", u"19", u"Satz", kDefault, 19),
+    R(u"CommonWords", u"20", u"Sätze", kDefault, 20),
+    R(u"CommonWords", u"22", u"Datenbank", kDefault, 22),
+    R(u"CommonWords", u"23", u"Modell", kDefault, 23),
+    R(u"CommonWords", u"24", u"Zeitstempel", kDefault, 24),
+    R(u"CommonWords", u"25", u"Methode", kDefault, 25),
+    N(u"CommonWords", u"26", u"t Sample"),
+
+    R(u"QuantityNames", u"1", u"Spannung", kValueNames, 1),
+    R(u"QuantityNames", u"2", u"Strom", kValueNames, 2),
+    R(u"QuantityNames", u"3", u"Frequenz", kValueNames, 3),
+    R(u"QuantityNames", u"4", u"Wirkleistung", kValueNames, 4),
+    R(u"QuantityNames", u"5", u"Blindleistung", kValueNames, 5),
+    R(u"QuantityNames", u"6", u"Scheinleistung", kValueNames, 6),
+    R(u"QuantityNames", u"7", u"Leistungsfaktor", kValueNames, 7),
+    R(u"QuantityNames", u"8", u"Umdrehungen", kValueNames, 8),
+    R(u"QuantityNames", u"9", u"Drehmoment", kValueNames, 9),
+    R(u"QuantityNames", u"10", u"Maschinenleistung", kValueNames, 10),
+    R(u"QuantityNames", u"11", u"Wirkungsgrad", kValueNames, 11),
+    R(u"QuantityNames", u"12", u"Phasenwinkel", kValueNames, 12),
+    R(u"QuantityNames", u"13", u"Wirkarbeit", kValueNames, 13),
+    R(u"QuantityNames", u"14", u"Blindarbeit", kValueNames, 14),
+    R(u"QuantityNames", u"15", u"positive Wirkarbeit", kValueNames, 15),
+    R(u"QuantityNames", u"16", u"negative Wirkarbeit", kValueNames, 16),
+    R(u"QuantityNames", u"17", u"Neutralleisterstrom", kValueNames, 17),
+    R(u"QuantityNames", u"19", u"absolute positive Wirkarbeit", kValueNames, 19),
+    R(u"QuantityNames", u"20", u"absolute negative Wirkarbeit", kValueNames, 20),
+    R(u"QuantityNames", u"22", u"absolute positive Blindarbeit", kValueNames, 22),
+    R(u"QuantityNames", u"23", u"absolute negative Blindarbeit", kValueNames, 23),
+    R(u"QuantityNames", u"25", u"relative positive Wirkarbeit", kValueNames, 25),
+    R(u"QuantityNames", u"26", u"relative negative Wirkarbeit", kValueNames, 26),
+    R(u"QuantityNames", u"28", u"relative positive Blindarbeit", kValueNames, 28),
+    R(u"QuantityNames", u"29", u"relative negative Blindarbeit", kValueNames, 29),
+
+    R(u"ProjectInfoLabels", u"3", u"Firma: ", kF1, 3, AppendColonSpace),
+    R(u"ProjectInfoLabels", u"4", u"Bearbeiter: ", kF1, 4, AppendColonSpace),
+    R(u"ProjectInfoLabels", u"6",
+      u"Hersteller:\r\nStandort:\r\nEinbaulage:\r\nweitere Angaben:", kF1, 6),
+    R(u"ProjectInfoLabels", u"8", u"Erstellt am: ", kF1, 8, AppendColon),
+    R(u"ProjectInfoLabels", u"9", u"Gespeichert am:", kF1, 9, AppendColon),
+    R(u"ProjectInfoLabels", u"10", u"Aktuelles Projekt:", kF1, 10, AppendColon),
+    R(u"ProjectInfoLabels", u"11", u"Projektbezeichnung: ", kF1, 11, AppendColonSpace),
+    R(u"ProjectInfoLabels", u"13", u"Ihre Firma", kF1, 13),
+    R(u"ProjectInfoLabels", u"14", u"Ihr Name", kF1, 14),
+    R(u"ProjectInfoLabels", u"15", u"Neues Projekt", kF1, 15),
+
+    // The network kind comes from the entries that also name the two tabs
+    // of the network-configuration page ("1-Phasen-Netz", "3-Phasen-Netz").
+    R(u"NetworkTexts", u"1", u"1-Phasen-Netz /Wechselstrombetriebsmittel", kF2, 6),
+    R(u"NetworkTexts", u"2", u"3-Phasen-Netz /Drehstrombetriebsmittel", kF2, 7),
+
+    R(u"WiringTexts", u"2", u"Messgerät", kF3, 2),
+    R(u"WiringTexts", u"8", u"1 Phase, 2 Leiter\r(single phase: 1b)", kF3, 8),
+    R(u"WiringTexts", u"9", u"3 Phasen, 4 Leiter oder künstlicher Sternpunkt", kF3, 9),
+    R(u"WiringTexts", u"10", u"3 Phasen, 3 Leiter, ARON-Schaltung", kF3, 10),
+    R(u"WiringTexts", u"11", u"3 Phasen, 4 Leiter", kF3, 11),
+    R(u"WiringTexts", u"12", u"3 Phasen, 3 Leiter", kF3, 12),
+    R(u"WiringTexts", u"13", u"L1-N oder L1-L2", kF3, 13),
+    R(u"WiringTexts", u"14", u"L1-L2-L3-N oder L1-L2-L3-künstlicher Sternpunkt", kF3, 14),
+    R(u"WiringTexts", u"15", u"L1-L2-L3", kF3, 15),
+    R(u"WiringTexts", u"16", u"L1-L2-L3-N oder L1-L2-L3-künstlicher Sternpunkt(KS)", kF3, 16),
+    R(u"WiringTexts", u"17", u"L1-N oder L1-künstlicher Sternpunkt", kF3, 17),
+    R(u"WiringTexts", u"18", u"L1-L2, L3-L2", kF3, 18),
+    R(u"WiringTexts", u"19", u"L1-N, L2-N, L3-N oder L1-KS, L2-KS, L3-KS", kF3, 19),
+    R(u"WiringTexts", u"60", u"L1-L2, L3-L2, L1-L3", kF3, 60),
+    R(u"WiringTexts", u"21", u"L1", kF3, 21),
+    R(u"WiringTexts", u"22", u"L1, L3", kF3, 22),
+    R(u"WiringTexts", u"23", u"L1, L2, L3", kF3, 23),
+    R(u"WiringTexts", u"24", u"1-Wattmeter", kF3, 24),
+    R(u"WiringTexts", u"25", u"2-Wattmeter", kF3, 25),
+    R(u"WiringTexts", u"26", u"3-Wattmeter", kF3, 26),
+    R(u"WiringTexts", u"27", u"Einschränkung des Datentransfers lässt nur R/L - Messung zu!", kF3, 27),
+    R(u"WiringTexts", u"28", u"Unterstützte Geräte: MI 7130, MI 7131, MI 7140, MI 7150", kF3, 28),
+
+    R(u"WiringLabels", u"0", u"Bezeichnung:", kF3, 3, AppendColon),
+    R(u"WiringLabels", u"1", u"Netz:", kF3, 4, AppendColon),
+    R(u"WiringLabels", u"2", u"U-Messung:", kF3, 5, AppendColon),
+    R(u"WiringLabels", u"3", u"I-Messung:", kF3, 6, AppendColon),
+    R(u"WiringLabels", u"4", u"P-Messung:", kF3, 7, AppendColon),
+
+    R(u"TransformerTexts", u"32", u"COM", kF3, 32),
+    R(u"TransformerTexts", u"36", u"Messwandler (Software)", kF3, 36),
+    R(u"TransformerTexts", u"37", u"Messwandler (Hardware)", kF3, 37),
+    R(u"TransformerTexts", u"40", u"Übersetzung", kF3, 40),
+
+    R(u"ScheduleLabels", u"53", u"Startzeit", kF3, 53),
+    R(u"ScheduleLabels", u"54", u"Endzeit", kF3, 54),
+    R(u"ScheduleLabels", u"55", u"Dauer", kF3, 55),
+    R(u"ScheduleLabels", u"56", u"Manuell", kF3, 56),
+    R(u"ScheduleLabels", u"57", u"Datum/Zeit", kF3, 57),
+
+    R(u"EvaluationTexts", u"11", u"Beginn der Messung:", kF6, 11, AppendColon),
+    R(u"EvaluationTexts", u"12", u"Ende der Messung:", kF6, 12, AppendColon),
+    R(u"EvaluationTexts", u"13", u"Messdauer:", kF6, 13, AppendColon),
+    R(u"EvaluationTexts", u"17", u"Zeitfenster", kF6, 17),
+    R(u"EvaluationTexts", u"36", u"Motor/Generator I", kF6, 36),
+    R(u"EvaluationTexts", u"37", u"Motor/Generator II", kF6, 37),
+
+    R(u"ExtremeHeadings", u"0", u"Extremwerte", kF6, 3),
+    C(u"ExtremeHeadings", u"1", u"CommonWords", u"18"),
+    C(u"ExtremeHeadings", u"2", u"CommonWords", u"19"),
+    R(u"ExtremeHeadings", u"3", u"Minimum", kF6, 15),
+    R(u"ExtremeHeadings", u"4", u"Maximum", kF6, 16),
+
+    R(u"MeanHeadings", u"0", u"Satz mit dem global kleinsten/größten Zahlenwert", kF6, 18),
+    R(u"MeanHeadings", u"1", u"Quadratischer Mittelwert (rms) im Zeitfenster", kF6, 19),
+    R(u"MeanHeadings", u"2", u"Arithmetischer Mittelwert (avg) im Zeitfenster", kF6, 20),
+
+    R(u"EnergyHeadings", u"0", u"Energieangaben", kF6, 4),
+    C(u"EnergyHeadings", u"1", u"CommonWords", u"18"),
+    R(u"EnergyHeadings", u"2", u"(+)", kF6, 21),
+    R(u"EnergyHeadings", u"3", u"(-)", kF6, 22),
+    R(u"EnergyHeadings", u"4", u"Gesamt", kF6, 23),
+
+    R(u"CycleEnergyHeadings", u"0", u"Energie für 1 Messzyklus", kF6, 25),
+    R(u"CycleEnergyHeadings", u"1", u"Energiekosten für 1 Messzyklus", kF6, 26),
+    R(u"CycleEnergyHeadings", u"2", u"Energie für # Messzyklen", kF6, 27),
+    R(u"CycleEnergyHeadings", u"3", u"Energiekosten für # Messzyklen", kF6, 28),
+
+    R(u"CostHeadings", u"0", u"Kosten", kF6, 29),
+    R(u"CostHeadings", u"1", u"Vergütung", kF6, 30),
+    C(u"CostHeadings", u"2", u"EnergyHeadings", u"4"),
+
+    R(u"TariffLabels", u"0", u"Verbrauch", kH10, 3),
+    R(u"TariffLabels", u"1", u"Lieferung", kH10, 4),
+
+    R(u"UtilisationHeadings", u"0", u"ASM - Auslastung", kF6, 5),
+    C(u"UtilisationHeadings", u"1", u"CommonWords", u"18"),
+    C(u"UtilisationHeadings", u"2", u"ExtremeHeadings", u"4"),
+    R(u"UtilisationHeadings", u"3", u"Realtiv", kF6, 31),
+    C(u"UtilisationHeadings", u"4", u"CommonWords", u"19"),
+    R(u"UtilisationHeadings", u"5", u"Eignung (S1-Betrieb)", kF6, 32),
+    N(u"UtilisationHeadings", u"6", u"Eignung"),
+
+    R(u"TorqueHeadings", u"0", u"Maximal auftretendes Drehmoment", kF6, 33),
+    R(u"TorqueHeadings", u"1", u"Auslastungswerte im Zeitfenster", kF6, 34),
+    R(u"TorqueHeadings", u"2", u"Auslastungswerte über die gesamte Messdauer", kF6, 35),
+
+    R(u"MachineTexts", u"3", u"Bemessungsdaten", kF10, 3),
+    R(u"MachineTexts", u"4", u"Leerlaufdaten", kF10, 4),
+    R(u"MachineTexts", u"6", u"Polpaare", kF10, 6),
+    R(u"MachineTexts", u"16", u"Bemerkungen/Hersteller", kF10, 16),
+    Late(R(u"MachineTexts", u"24", u"Leerlaufdaten ermitteln", kF10, 24), u"FormF10"),
+    R(u"MachineTexts", u"41", u"Berechnungsmethode", kF10, 41),
+
+    R(u"MachineParamLabels", u"0", u"Kenngrößen", kF10, 5),
+    R(u"MachineParamLabels", u"1", u"Schaltungsart", kF10, 7),
+    R(u"MachineParamLabels", u"2", u"Ständerwiderstand", kF10, 8),
+    R(u"MachineParamLabels", u"3", u"Kipp-/Nennmoment", kF10, 9),
+    R(u"MachineParamLabels", u"4", u"Erwärmungszeitkonstante", kF10, 10),
+    R(u"MachineParamLabels", u"5", u"Wärmebeständigkeitsklasse", kF10, 11),
+    R(u"MachineParamLabels", u"6", u"Gewicht", kF10, 12),
+    R(u"MachineParamLabels", u"7", u"Reibmoment gegen Null setzen", kF10, 15),
+
+    R(u"ConnectionNames", u"0", u"Stern", kF10, 25),
+    R(u"ConnectionNames", u"1", u"Dreieck", kF10, 26),
+
+    R(u"QualityLabels", u"0", u"-", kF10, 34),
+    R(u"QualityLabels", u"1", u"gut", kF10, 31),
+    R(u"QualityLabels", u"2", u"mittel", kF10, 32),
+    R(u"QualityLabels", u"3", u"schlecht", kF10, 33),
+
+    R(u"TypePlateLabels", u"0", u"Typ: ", kF10, 36, AppendColonSpace),
+    R(u"TypePlateLabels", u"1", u"IP:", kF10, 37, AppendColonSpace),
+    R(u"TypePlateLabels", u"2", u"Länge:", kF10, 38, AppendColonSpace),
+    R(u"TypePlateLabels", u"3", u"Achshöhe:", kF10, 39, AppendColonSpace),
+    R(u"TypePlateLabels", u"4", u"Gesamthöhe:", kF10, 40, AppendColonSpace),
+
+    B(u"MethodNames", u"0", u"Raumvektor (V)", kMethodV),
+    B(u"MethodNames", u"1", u"Leistungsbilanz (P)", kMethodP),
+
+    R(u"PrintTexts", u"1", u"Drucken", kPrintExport, 1),
+    R(u"PrintTexts", u"2", u"Gedruckt am:", kPrintExport, 2, AppendColonSpace),
+    R(u"PrintTexts", u"3", u"Projektauswertung", kPrintExport, 3),
+    R(u"PrintTexts", u"6", u"Projektübersicht", kPrintExport, 6),
+    R(u"PrintTexts", u"8", u"Messung", kPrintExport, 8),
+    R(u"PrintTexts", u"9", u"Netzkonfiguration: ", kPrintExport, 9, AppendColonSpace),
+    R(u"PrintTexts", u"10", u"Anzahl der Datensätze:", kPrintExport, 10, AppendColon),
+    R(u"PrintTexts", u"11", u"Asynchronmaschine", kPrintExport, 11),
+    B(u"PrintTexts", u"12", u"(keine Maschine gewählt)", kPrint12),
+    R(u"PrintTexts", u"13", u"Messtabelle", kPrintExport, 13),
+    B(u"PrintTexts", u"14", u"Messtabelle (ASM-Werte)", kPrint14),
+    R(u"PrintTexts", u"15", u"Legende", kPrintExport, 15),
+    R(u"PrintTexts", u"16", u"Graph", kPrintExport, 16),
+    R(u"PrintTexts", u"17", u"Skalenendwert", kPrintExport, 17),
+    R(u"PrintTexts", u"18", u"Information", kPrintExport, 18),
+    R(u"PrintTexts", u"19", u"Seiten", kPrintExport, 19),
+    R(u"PrintTexts", u"20", u"Übersicht", kPrintExport, 20),
+    R(u"PrintTexts", u"21", u"Simulation", kPrintExport, 21),
+    R(u"PrintTexts", u"26", u"Diagramme drucken", kPrintExport, 26),
+    R(u"PrintTexts", u"27", u"Gesamtdiagramm", kPrintExport, 27),
+    R(u"PrintTexts", u"28", u"Einzeldiagramm", kPrintExport, 28),
+
+    R(u"ReportKinds", u"0", u"Messung elektrischer Größen", kPrintExport, 4),
+    R(u"ReportKinds", u"1", u"ASM-Messung", kPrintExport, 5),
+
+    R(u"PhaseHeadings", u"0", u"Gesamtwerte", kPrintExport, 22),
+    R(u"PhaseHeadings", u"1", u"Phase 1", kPrintExport, 23),
+    R(u"PhaseHeadings", u"2", u"Phase 2", kPrintExport, 24),
+    R(u"PhaseHeadings", u"3", u"Phase 3", kPrintExport, 25),
+
+    R(u"MessageTitles", u"11", u"Fehlermeldung", kDialogues, 11),
+    R(u"MessageTitles", u"15", u"Aktuelles Projekt sichern", kDialogues, 15),
+    R(u"MessageTitles", u"16", u"Achtung", kDialogues, 16),
+    R(u"MessageTitles", u"17", u"Information", kDialogues, 17),
+
+    R(u"FileMessages", u"3", u"Kann Datei nicht öffnen!", kDialogues, 3),
+    R(u"FileMessages", u"4", u"Kann Datei nicht schreiben!", kDialogues, 4),
+    R(u"FileMessages", u"5", u"Kann Datei nicht lesen!", kDialogues, 5),
+    R(u"FileMessages", u"6", u"Kann Datei nicht schließen!", kDialogues, 6),
+    R(u"FileMessages", u"7", u"Kann Datei nicht bearbeiten!", kDialogues, 7),
+    R(u"FileMessages", u"8", u"Ungültiges Dateiformat:", kDialogues, 8, AppendColon),
+    R(u"FileMessages", u"9", u"Konnte Pfad/Datei nicht finden: ", kDialogues, 9, AppendColonSpace),
+    R(u"FileMessages", u"10", u"Keine Datei ausgewählt!", kDialogues, 10),
+
+    R(u"QueryMessages", u"12", u"Möchten Sie Änderungen am aktuellen Projekt speichern?", kDialogues, 12),
+    B(u"QueryMessages", u"13", u"Datei wirklich löschen?\r", kQuery13),
+    B(u"QueryMessages", u"14", u"Überschreiben der Datei\r", kQuery14),
+    R(u"QueryMessages", u"58",
+      u"Die Änderung der Sprache tritt erst beim nächsten Programmstart in Kraft.\r"
+      u"Möchten sie jetzt einen Neustart von KORVELTA durchführen?",
+      kDialogues, 58),
+    R(u"QueryMessages", u"71", u"Sollen die bereits aufgezeichneten Messwerte wirklich gelöscht werden?",
+      kDialogues, 71),
+    R(u"QueryMessages", u"72",
+      u"Durch diese Änderung werden die bereits aufgezeichneten Messwerte gelöscht.\rFortfahren?",
+      kDialogues, 72),
+
+    R(u"RangeMessage", u"18", u"Der eingegebene Wert muss sich\rzwischen # und # befinden.", kDialogues, 18),
+
+    B(u"DeviceMessages", u"19", u"Unbekanntes Messgerät: \r\n", kDevice19),
+    R(u"DeviceMessages", u"19b", u"Unbekanntes Messgerät", kDialogues, 19),
+    R(u"DeviceMessages", u"20", DEVICE_TIMEOUT, kDialogues, 20),
+    R(u"DeviceMessages", u"21", u"Kann eingestelltes Messgerät nicht finden!", kDialogues, 21),
+    R(u"DeviceMessages", u"22", u"Unbekanntes Gerätekommando: ", kDialogues, 22, AppendColonSpace),
+    B(u"DeviceMessages", u"23",
+      DEVICE_TIMEOUT u"\r\nKeine unötigen oder zeitkritischen Programme starten!\r"
+                    u"# von # Zeichen empfangen.",
+      kDevice23),
+    R(u"DeviceMessages", u"24",
+      u"Bitte überprüfen Sie ob das Gerät richtig angeschlossen, eingeschalten und die richtige "
+      u"MODBUS Adresse gewählt ist.",
+      kDialogues, 24),
+    R(u"DeviceMessages", u"25", u"Konnte Reset nicht durchführen!", kDialogues, 25),
+    R(u"DeviceMessages", u"26", u"Konnte Messwandler vom Messgerät nicht lesen!", kDialogues, 26),
+    R(u"DeviceMessages", u"27", u"Konnte Messwandler nicht in Messgerät speichern!", kDialogues, 27),
+    R(u"DeviceMessages", u"28", u"Netzartschalter steht auf 1-phasig", kDialogues, 28),
+    R(u"DeviceMessages", u"29", u"Netzartschalter steht auf 3-phasig", kDialogues, 29),
+    R(u"DeviceMessages", u"30", u"Batterie ist leer!", kDialogues, 30),
+    R(u"DeviceMessages", u"31",
+      u"Gerät nicht gefunden oder Selbsttest erfolglos.\r"
+      u"Bitte prüfen sie Anschluss und Zustand des Gerätes.",
+      kDialogues, 31),
+    B(u"DeviceMessages", u"32", u"Konnte 1Ø2W nicht konfigurieren." PASSWORD_HINT, kDevice32),
+    B(u"DeviceMessages", u"33", u"Konnte 3Ø3W nicht konfigurieren." PASSWORD_HINT, kDevice33),
+    B(u"DeviceMessages", u"34", u"Konnte 3Ø4W nicht konfigurieren." PASSWORD_HINT, kDevice34),
+    R(u"DeviceMessages", u"36", u"Abbruch der Messung durch # ungültige\rin Folge gesendete Messwerte",
+      kDialogues, 36),
+
+    R(u"AsmErrorMessages", u"0", ASM_HEAD, kDialogues, 37),
+    B(u"AsmErrorMessages", u"1", ASM_HEAD u"\rBitte prüfen Sie ihre Bemessungsdaten.", kAsm1),
+    B(u"AsmErrorMessages", u"2", ASM_HEAD u"\rDie Angabe der Nenndrehzahl ist ungültig.", kAsm2),
+    B(u"AsmErrorMessages", u"3", ASM_HEAD u"\rBitte prüfen Sie ihre Leerlaufdaten.", kAsm3),
+    B(u"AsmErrorMessages", u"4",
+      ASM_HEAD u"\rLeerlaufdaten überschreiten interne Toleranzen in Bezug auf die Bemessungsdaten.",
+      kAsm4),
+    B(u"AsmErrorMessages", u"5",
+      ASM_HEAD u"\rBitte prüfen Sie die Bemessungsdaten und die Angabe der Polpaarzahl.", kAsm5),
+    R(u"AsmErrorMessages", u"6",
+      u"Es sind Fehler bei der Leerlaufmessung aufgetreten.\rWiederholen Sie Messung wenn möglich.",
+      kDialogues, 43),
+    R(u"AsmErrorMessages", u"7",
+      u"Die gemessenen Werte schwankten zu stark.\rWiederholen Sie Messung wenn möglich.",
+      kDialogues, 44),
+    B(u"AsmErrorMessages", u"8",
+      ASM_HEAD u"\rLeerlauffrequenz weicht zu stark von den Nennfrequenz ab.", kAsm8),
+
+    R(u"MotorDbMessages", u"0",
+      u"Diese ASM-Maschine ist nicht in der aktiven Datenbank verzeichnet.\r"
+      u"Dadurch ist die Nutzung des aktuellen Projektes nur eingeschränkt möglich.\r"
+      u"Möchten Sie die Maschine jetzt in die Datenbank aufnehmen?",
+      kDialogues, 46),
+    R(u"MotorDbMessages", u"1", u"Wollen Sie diesen Motor/Generator wirklich löschen?", kDialogues, 47),
+    R(u"MotorDbMessages", u"2", u"Es muss mindestens eine Maschine vorhanden sein.", kDialogues, 48),
+    R(u"MotorDbMessages", u"3",
+      u"Es existiert bereits ein Satz mit gleichen Angaben.\r"
+      u"Ändern Sie die Angabe unter Bemerkungen, um sie dennoch aufzunehmen.",
+      kDialogues, 49),
+    R(u"MotorDbMessages", u"4",
+      u"Die Bemessungsdaten sind unvollständig.\r\nMaschine ohne Bemessungsdaten übernehmen?",
+      kDialogues, 50),
+
+    R(u"MachineMessages", u"51",
+      u"Die ausgewählte Datenbank ist nicht kompatibel.\rBitte wählen Sie eine andere Datei.",
+      kDialogues, 51),
+    R(u"MachineMessages", u"56", u"Keine Datensätze gefunden!", kDialogues, 56),
+    R(u"MachineMessages", u"57", u"Bitte wählen Sie eine Maschine von der die Nenndaten bekannt sind!",
+      kDialogues, 57),
+    R(u"MachineMessages", u"70",
+      u"Sie haben keine bzw. eine für die Messreihe ungültige Asynchron-Maschine aus der Datenbank "
+      u"gewählt.",
+      kDialogues, 70),
+
+    R(u"SearchPrompts", u"0", u"Bitte Polpaarzahl eingeben", kDialogues, 52),
+    R(u"SearchPrompts", u"1", u"Bitte Pmech eingeben", kDialogues, 53),
+    R(u"SearchPrompts", u"2", u"Bitte U eingeben", kDialogues, 54),
+    R(u"SearchPrompts", u"3", u"Bitte f eingeben", kDialogues, 55),
+
+    R(u"ConversionMessages", u"0",
+      u"Ungültige Dateiversion! Möglicherweise wurde die Datei mit dem Vorgängerprogramm erstellt.\r"
+      u"Benutzen Sie hierzu die Konvertierungsfunktion im Menüpunkt 'Optionen'.",
+      kDialogues, 61),
+    R(u"ConversionMessages", u"1",
+      u"Es handelt sich um eine gültige Datei die nicht konvertiert werden muss.", kDialogues, 62),
+    R(u"ConversionMessages", u"2", u"Konvertierung erfolgreich abgeschlossen.", kDialogues, 63),
+    R(u"ConversionMessages", u"3", u"Konvertierung abgebrochen.", kDialogues, 64),
+
+    R(u"GraphHelpTexts", u"65",
+      u"Linke Maustaste zum ein-/ausschalten des jeweiligen Graphen. Rechte Taste zum auswählen der "
+      u"Farbe.",
+      kDialogues, 65),
+    R(u"GraphHelpTexts", u"66", u"Rechte Maustaste zur Veränderung der Spaltenanordnung.", kDialogues,
+      66),
+    R(u"GraphHelpTexts", u"67", u"Doppelklick zum Editieren", kDialogues, 67),
+    Late(R(u"GraphHelpTexts", u"9",
+           u"Halten Sie die linke Maustaste gedrückt und\r"
+           u"ziehen Sie ein Rechteck für den gewünschten Zoombereich.\r\r"
+           u"Wenn Sie Informationen zu einem bestimmten Graphen wünschen,\r"
+           u"klicken Sie mit der rechten Maustaste auf diesen.",
+           kF8, 9),
+         u"FormF8"),
+
+    R(u"PrintMessages", u"68", u"Drucken auf #", kDialogues, 68),
+    R(u"PrintMessages", u"69", u"Kein Standarddrucker vorhanden", kDialogues, 69),
+
+    R(u"ScheduleMessages", u"73",
+      u"Die eingegebene Messung konnte nicht gespeichert werden.\r"
+      u"Es trat ein Konflikt mit den markierten Messreihen auf (z.B. Überschneidung).",
+      kDialogues, 73),
+    R(u"ScheduleMessages", u"74",
+      u"Beachten Sie auch, dass nur vor bzw. nach zeitlich bestimmten Messreihen Eintragung möglich "
+      u"sind.",
+      kDialogues, 74),
+    R(u"ScheduleMessages", u"76", u"Startzeitpunkt liegt in Vergangenheit", kDialogues, 76),
+
+    Late(R(u"ModbusSearchTexts", u"6",
+           u"Bitte wählen Sie ein Messgerät, setzen ein Suchintervall fest und drücken 'Suche starten'",
+           kH5, 6),
+         u"FormH5"),
+    Late(R(u"ModbusSearchTexts", u"7",
+           u"Bitte wählen Sie ein Messgerät, geben dessen Adresse ein und drücken 'Überprüfung'", kH5,
+           7),
+         u"FormH5"),
+    Late(R(u"ModbusSearchTexts", u"10", u"Prüfe Adresse # ...", kH5, 10), u"FormH5"),
+    Late(R(u"ModbusSearchTexts", u"11", u"Messgerät gefunden", kH5, 11), u"FormH5"),
+    Late(R(u"ModbusSearchTexts", u"12", u"1. gefundene Geräteadresse ist: ", kH5, 12), u"FormH5"),
+    Late(B(u"ModbusSearchTexts", u"14",
+           u"Messgerät nicht gefunden!\r\nBitte versuchen Sie eine andere Adresse.", kModbus14),
+         u"FormH5"),
+    Late(B(u"ModbusSearchTexts", u"15",
+           u"Messgerät nicht gefunden!\r\nBitte versuchen Sie ein anderes Intervall.", kModbus15),
+         u"FormH5"),
+    Late(R(u"ModbusSearchTexts", u"16", u"Um den Vorgang abzuschließen drücken Sie 'OK'", kH5, 16),
+         u"FormH5"),
+    Late(R(u"ModbusSearchTexts", u"17", u"Die Adresse darf nur zwischen 1 und 247 liegen.", kH5, 17),
+         u"FormH5"),
+    Late(R(u"ModbusSearchTexts", u"18", u"Das Interval darf nur zwischen 1 und 247 liegen.", kH5, 18),
+         u"FormH5"),
+};
+
+constexpr MenuCaptionRow kMenus[] = {
+    {2, "mnuFile", u"&Datei"},
+    {3, "mnuNew", u"&Neu"},
+    {4, "mnuOpen", u"Ö&ffnen"},
+    {5, "mnuSave", u"&Speichern"},
+    {6, "mnuSaveAs", u"Speichern &unter"},
+    {7, "mnuClose", u"S&chließen"},
+    {8, "mnuPrint", u"&Drucken"},
+    {9, "mnuDelete", u"&Löschen"},
+    {10, "mnuEnd", u"&Beenden"},
+    {11, "mnuProjectData", u"&Projekt"},
+    {12, "mnuGeneralData", u"Allgemeine &Daten"},
+    {13, "mnuConfiguration", u"Netz - &Konfiguration"},
+    {14, "mnuEngine", u"Motor/&Generator"},
+    {15, "mnuDatabase", u"Daten&bank"},
+    {16, "mnuDevice", u"&Messen/Auswerten"},
+    {17, "mnuDeviceConf", u"&Konfiguration"},
+    {18, "mnuOnlineDevice", u"Messen über &Schnittstelle"},
+    {19, "mnuOfflineDevice", u"Messwert&editor"},
+    {20, "mnuResTable", u"Auswertung &tabellarisch"},
+    {21, "mnuResGraph", u"Auswertung &grafisch"},
+    {22, "mnuResPrint", u"Auswertung &drucken"},
+    {23, "mnuoptions", u"&Optionen"},
+    {24, "mnuModbus", u"&MODBUS Adresse..."},
+    {25, "mnuDatabaseOpt", u"&Datenbank..."},
+    {26, "mnuConvert", u"&Dateikonvertierung..."},
+    {27, "mnuLang", u"&Sprache"},
+    {28, "mnuHelp", u"&?"},
+    {29, "mnuBook", u"N&achschlagen"},
+    {30, "mnuInfo", u"I&nfo"},
+};
+
+}  // namespace
+
+std::span<const DefaultTextRow> DefaultTextRows() { return kRows; }
+
+std::span<const MenuCaptionRow> MenuCaptionRows() { return kMenus; }
