@@ -170,7 +170,7 @@ QString ColumnSql(const QString& name, ColType type) {
   const QString q = QuoteName(name);
   QString s = q + u' ' + DeclaredType(type);
   if (type == ColType::Text)
-    s += QStringLiteral(" CHECK (length(%1) <= %2)").arg(q).arg(MaxTextLength);
+    s += QStringLiteral(" COLLATE NOCASE CHECK (length(%1) <= %2)").arg(q).arg(MaxTextLength);
   else if (type == ColType::Byte)
     s += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(q);
   return s;
@@ -746,14 +746,14 @@ bool Database::selectInto(const QString& newTable, const QString& selectSql,
   for (int i = 0; i < sel->columnCount(); ++i)
     defs.append(ColumnSql(sel->columnName(i), sel->columnType(i)));
   Transaction tr(*this);
-  const bool own = tr.active();
+  if (!tr.active()) return false;
   if (!execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(newTable),
                                                           defs.join(QStringLiteral(", ")))))
     return false;
   sel.reset();
   if (!execute(QStringLiteral("INSERT INTO %1 %2").arg(QuoteName(newTable), selectSql), params))
     return false;
-  return own ? tr.commit() : true;
+  return tr.commit();
 }
 
 QStringList Database::tableNames() {
@@ -795,5 +795,42 @@ bool Database::rollback() {
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+// ------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) {
+  if (!db_.isOpen()) {
+    db_.setError(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    return;
+  }
+  nested_ = db_.inTransaction();
+  active_ = nested_ ? db_.execute(QStringLiteral("SAVEPOINT korv_unit")) : db_.begin();
+}
+
+Transaction::~Transaction() {
+  if (active_) rollback();
+}
+
+bool Transaction::commit() {
+  if (!active_) return false;
+  active_ = false;
+  if (nested_) return db_.execute(QStringLiteral("RELEASE korv_unit"));
+  if (db_.commit()) return true;
+  const QString err = db_.errorText();
+  db_.rollback();
+  db_.setError(err);
+  return false;
+}
+
+bool Transaction::rollback() {
+  if (!active_) return false;
+  active_ = false;
+  const QString err = db_.errorText();
+  bool ok = nested_ ? db_.execute(QStringLiteral("ROLLBACK TO korv_unit")) &&
+                          db_.execute(QStringLiteral("RELEASE korv_unit"))
+                    : db_.rollback();
+  db_.setError(err);  // keep the text of the failure that caused the rollback
+  return ok;
+}
 
 }  // namespace db

@@ -39,7 +39,8 @@ QString DeclaredType(ColType type);
 ColType TypeFromDeclared(const QString& declared);
 
 // A column definition for CREATE TABLE: the quoted name, its declared type
-// and the range checks of its kind (text length, byte range).
+// and the range checks of its kind (text length, byte range). Text columns
+// compare without regard to case, as the store's keys expect.
 QString ColumnSql(const QString& name, ColType type);
 
 // Quotes a table or column name for a statement text ("U sum" -> "\"U sum\"").
@@ -207,23 +208,21 @@ class Database {
   std::unordered_map<std::string, QList<ColumnInfo>> columnCache_;
 };
 
-// Commits on commit(); rolls back when it goes out of scope otherwise.
+// Commits on commit(); rolls back when it goes out of scope otherwise. Inside
+// a running transaction it works on a savepoint, so a nested unit of work is
+// still all or nothing.
 class Transaction {
  public:
-  explicit Transaction(Database& db) : db_(db), active_(db.begin()) {}
-  ~Transaction() {
-    if (active_) db_.rollback();
-  }
+  explicit Transaction(Database& db);
+  ~Transaction();
   bool active() const { return active_; }
-  bool commit() {
-    if (!active_) return false;
-    active_ = false;
-    return db_.commit();
-  }
+  bool commit();
+  bool rollback();
 
  private:
   Database& db_;
-  bool active_;
+  bool nested_ = false;
+  bool active_ = false;
 };
 
 }  // namespace db
