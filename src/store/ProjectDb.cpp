@@ -1,0 +1,263 @@
+#include "store/ProjectDb.h"
+
+#include <QStringList>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "platform/MessageBoxService.h"
+
+using db::ColType;
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+constexpr int kMsgOpen = 3;
+constexpr int kMsgRead = 5;
+constexpr int kMsgClose = 6;
+constexpr int kTitleAttention = 16;
+constexpr int kQueryDelete = 13;
+
+const QString kSampled = QStringLiteral("SampledValues");
+const QString kComputed = QStringLiteral("ComputedValues");
+const QString kSimulated = QStringLiteral("SimulatedValues");
+
+// Columns by name: Set and t are whole numbers, Time a date, Edit a byte,
+// Method a text, everything else a double.
+ColumnList Typed(const QStringList& names) {
+  ColumnList out;
+  for (const QString& n : names) {
+    ColType t = ColType::Double;
+    if (n == u"Set" || n == u"t")
+      t = ColType::Long;
+    else if (n == u"Time")
+      t = ColType::DateTime;
+    else if (n == u"Edit")
+      t = ColType::Byte;
+    else if (n == u"Method")
+      t = ColType::Text;
+    out.append({n, t});
+  }
+  return out;
+}
+
+QStringList SampledNames(int c) {
+  switch (c) {
+    case 3:
+      return {"Set", "Time", "U sum", "I sum", "I N", "f sum", "P sum", "phi sum", "Q sum",
+              "S sum", "cosphi sum", "Wp abs", "Wp+ abs", "Wp- abs", "Wq abs", "Wq+ abs",
+              "Wq- abs", "t", "Edit"};
+    case 4:
+    case 5:
+      return {"Set",       "Time",      "U sum",     "U 1",      "U 2",      "U 3",
+              "I sum",     "I 1",       "I 2",       "I 3",      "I N",      "f sum",
+              "P sum",     "P 1",       "P 2",       "P 3",      "phi sum",  "phi 1",
+              "phi 2",     "phi 3",     "Q sum",     "Q 1",      "Q 2",      "Q 3",
+              "S sum",     "S 1",       "S 2",       "S 3",      "cosphi sum", "cosphi 1",
+              "cosphi 2",  "cosphi 3",  "Wp abs",    "Wp+ abs",  "Wp- abs",  "Wq abs",
+              "Wq+ abs",   "Wq- abs",   "t",         "Edit"};
+    case 6:
+      return {"Set", "Time", "U sum", "U 1", "U 2", "U 3", "f sum", "t", "Edit"};
+    default:  // 0, 1, 2
+      return {"Set", "Time", "U sum", "I sum", "f sum", "P sum", "phi sum", "t", "Edit"};
+  }
+}
+
+QStringList ComputedNames(int c) {
+  const QStringList machine = {"n", "M", "Pmech", "eta", "Method"};
+  const QStringList base = {"Set", "Q sum", "S sum", "cosphi sum", "Wp", "Wp+", "Wp-", "Wq"};
+  const QStringList rel = {"Set", "Wp rel", "Wp+ rel", "Wp- rel", "Wq rel", "Wq+ rel", "Wq- rel"};
+  switch (c) {
+    case 2: return base + machine;
+    case 3:
+    case 4: return rel;
+    case 5: return rel + machine;
+    case 6: return {"Set"};
+    default: return base;
+  }
+}
+
+// "CREATE TABLE t (Set ... PRIMARY KEY, col type, ...)" for a column list;
+// the first column is the key, its constraint named after it.
+QString CreateTableSql(const QString& table, const ColumnList& cols) {
+  QStringList defs;
+  for (int i = 0; i < cols.size(); ++i) {
+    QString d = db::ColumnSql(cols[i].first, cols[i].second);
+    if (i == 0) d += QStringLiteral(" CONSTRAINT %1 PRIMARY KEY").arg(db::QuoteName(cols[i].first));
+    defs.append(d);
+  }
+  return QStringLiteral("CREATE TABLE %1 (%2)")
+      .arg(db::QuoteName(table), defs.join(QStringLiteral(", ")));
+}
+
+bool Fail(const QString& text) {
+  St().DbErrorText = text;
+  return false;
+}
+
+bool FailFromDb() { return Fail(St().ProjectDb ? St().ProjectDb->errorText() : QString()); }
+
+QString NotOpenText() { return QStringLiteral("Die Projektdatenbank ist nicht geöffnet."); }
+
+// Runs one statement on the open project database.
+bool Exec(const QString& sql) {
+  St().SqlText = sql;
+  if (!St().ProjectDb) return Fail(NotOpenText());
+  if (!St().ProjectDb->execute(sql)) return FailFromDb();
+  return true;
+}
+
+void ReleaseRecordsets() {
+  St().AllSetsRecordset.release();
+  St().OneSetRecordset.release();
+}
+
+}  // namespace
+
+ColumnList SampledColumns(int configuration) { return Typed(SampledNames(configuration)); }
+ColumnList ComputedColumns(int configuration) { return Typed(ComputedNames(configuration)); }
+
+void ReportStoreFailure(int fileMessage, const QString& errorText) {
+  St().ErrorCounters.DbErrorCount++;
+  ShowWarning(LT(u"FileMessages", fileMessage) + kCR + errorText + QStringLiteral("."));
+}
+
+bool CreateProjectDb(const QString& path) {
+  ReleaseRecordsets();
+  St().ProjectDb.reset();
+  QString err;
+  St().ProjectDb = db::Database::create(path, &err);
+  bool ok = St().ProjectDb != nullptr;
+  if (!ok) Fail(err);
+  ok = ok && CreateValueTables() && CreateKeyTables();
+  if (!ok) {
+    // Whatever was left open is closed without a further message.
+    St().ProjectDb.reset();
+    ShowWarning(St().DbErrorText + QStringLiteral("."));
+    return false;
+  }
+  St().ProjectDb->close();
+  St().ProjectDb.reset();
+  return true;
+}
+
+bool OpenProjectDb() {
+  if (St().ProjectDb) CloseProjectDb();
+  QString err;
+  St().ProjectDb = db::Database::open(St().ProjectPath, db::Database::Mode::ReadWrite, &err);
+  if (!St().ProjectDb) return Fail(err);
+  return true;
+}
+
+bool CloseProjectDb() {
+  if (!St().ProjectDb) return Fail(NotOpenText());
+  ReleaseRecordsets();  // their statements end with the database
+  St().ProjectDb->close();
+  St().ProjectDb.reset();
+  return true;
+}
+
+bool OpenProjectDbChecked() {
+  if (OpenProjectDb()) return true;
+  ReportStoreFailure(kMsgOpen, St().DbErrorText);
+  return false;
+}
+
+bool CloseProjectDbChecked() {
+  ReleaseRecordsets();
+  if (CloseProjectDb()) return true;
+  ReportStoreFailure(kMsgClose, St().DbErrorText);
+  return false;
+}
+
+bool TableExists(const QString& name) {
+  if (!St().ProjectDb) return Fail(NotOpenText());
+  const QString wanted = name.toUpper();
+  for (const QString& t : St().ProjectDb->tableNames())
+    if (t.toUpper() == wanted) return true;
+  return false;
+}
+
+bool DropTableIfExists(const QString& name) {
+  if (!St().ProjectDb) return Fail(NotOpenText());
+  if (!TableExists(name)) return true;
+  return Exec(QStringLiteral("DROP TABLE %1").arg(db::QuoteName(name)));
+}
+
+bool CreateValueTables() {
+  const int c = St().iNetConfIndex;
+  return Exec(CreateTableSql(kSampled, SampledColumns(c))) &&
+         Exec(CreateTableSql(kComputed, ComputedColumns(c)));
+}
+
+bool CreateKeyTables() {
+  const ColumnList overview = {{QStringLiteral("Name"), ColType::Text},
+                               {QStringLiteral("Text"), ColType::Text},
+                               {QStringLiteral("Time"), ColType::DateTime},
+                               {QStringLiteral("Decimal"), ColType::Double}};
+  const ColumnList settings = {{QStringLiteral("Name"), ColType::Text},
+                               {QStringLiteral("Decimal"), ColType::Double},
+                               {QStringLiteral("Number"), ColType::Long},
+                               {QStringLiteral("Text"), ColType::Text}};
+  return Exec(CreateTableSql(QStringLiteral("Overview"), overview)) &&
+         Exec(CreateTableSql(QStringLiteral("Settings"), settings));
+}
+
+bool DropValueTables() {
+  return DropTableIfExists(kSampled) && DropTableIfExists(kComputed) &&
+         DropTableIfExists(kSimulated);
+}
+
+bool DeleteAllValues() {
+  return Exec(QStringLiteral("DELETE FROM %1").arg(db::QuoteName(kSampled))) &&
+         Exec(QStringLiteral("DELETE FROM %1").arg(db::QuoteName(kComputed))) &&
+         DropTableIfExists(kSimulated);
+}
+
+int32_t CountSets() {
+  int32_t result = 0;
+  bool ok = OpenProjectDbChecked();
+  if (ok) {
+    St().SqlText = QStringLiteral(
+        "SELECT COUNT(SampledValues.\"Set\") AS Result FROM \"SampledValues\" INNER JOIN "
+        "\"ComputedValues\" ON SampledValues.\"Set\" = ComputedValues.\"Set\"");
+    db::Statement* st = St().ProjectDb->prepare(St().SqlText);
+    ok = st != nullptr;
+    if (ok && st->next()) result = vb::CLng(st->value(QStringLiteral("Result")).toDouble());
+    if (ok && !st->ok()) ok = false;
+    if (!ok) Fail(St().ProjectDb->errorText());
+  }
+  if (!ok) {
+    ReportStoreFailure(kMsgRead, St().DbErrorText);
+    ReleaseRecordsets();
+    St().ProjectDb.reset();  // closed without a further message
+    return 0;
+  }
+  CloseProjectDbChecked();
+  return result;
+}
+
+bool RefreshSetCount() {
+  St().SetViewState.SetCount = CountSets();
+  return St().SetViewState.SetCount >= 1;
+}
+
+void ConfirmDeleteFile(const QString& name) {
+  const MsgResult r = ShowMessageBox(LT(u"QueryMessages", kQueryDelete) + name, MsgButtons::YesNo,
+                                     MsgIcon::Question, LT(u"MessageTitles", kTitleAttention));
+  St().OperationFailed = r != MsgResult::Yes;
+}
+
+bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& computed) {
+  if (!St().ProjectDb) return Fail(NotOpenText());
+  db::Database& d = *St().ProjectDb;
+  db::Transaction tr(d);
+  if (!tr.active()) return FailFromDb();
+  if (!d.insertRow(kSampled, sampled) || !d.insertRow(kComputed, computed)) {
+    const QString err = d.errorText();
+    tr.rollback();
+    return Fail(err);
+  }
+  if (!tr.commit()) return FailFromDb();
+  return true;
+}

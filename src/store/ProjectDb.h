@@ -1,0 +1,82 @@
+#pragma once
+// The project database file as a whole: creating it with its tables, opening
+// and closing it around every operation, the two value tables whose columns
+// follow the measurement configuration, emptying and counting them, and the
+// question before a project file is deleted.
+//
+// The database is never kept open between two operations: each operation opens
+// St().ProjectPath into St().ProjectDb, works and closes it again.
+//
+// Failures: routines that report their own failures (the "Checked" forms,
+// CountSets, CreateProjectDb) show a warning box; the others return false and
+// leave the engine's description of the failure in St().DbErrorText for their
+// caller.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <cstdint>
+
+#include "platform/Database.h"
+
+// Column name and kind, in the table's order.
+using ColumnList = QList<QPair<QString, db::ColType>>;
+
+// The columns of SampledValues and ComputedValues for a measurement
+// configuration (0..6), Set first. Other configurations give the lists of 0.
+ColumnList SampledColumns(int configuration);
+ColumnList ComputedColumns(int configuration);
+
+// Creates the file at path with the value tables for the current
+// iNetConfIndex, Overview and Settings, and closes it. An existing file is
+// refused. Reports a failure itself (the error text and "."); returns true
+// on success.
+bool CreateProjectDb(const QString& path);
+
+// Opens St().ProjectPath into St().ProjectDb (an open database is closed
+// first). A missing file fails and creates nothing.
+bool OpenProjectDb();
+// Closes St().ProjectDb and sets it to none. False when none was open.
+bool CloseProjectDb();
+// OpenProjectDb with a failure report ("Kann Datei nicht öffnen!" CR error
+// "."; DbErrorCount + 1).
+bool OpenProjectDbChecked();
+// Releases AllSetsRecordset and OneSetRecordset, then CloseProjectDb, with a
+// failure report ("Kann Datei nicht schließen!" CR error "."; DbErrorCount + 1).
+bool CloseProjectDbChecked();
+
+// Needs the database open. Names compare without regard to case.
+bool TableExists(const QString& name);
+bool DropTableIfExists(const QString& name);
+// Creates SampledValues and ComputedValues for the current iNetConfIndex.
+bool CreateValueTables();
+// Drops SampledValues, ComputedValues and SimulatedValues where they exist.
+bool DropValueTables();
+// Deletes every row of both value tables and drops SimulatedValues.
+bool DeleteAllValues();
+// Creates Overview and Settings (the key tables of a project).
+bool CreateKeyTables();
+
+// Number of sets (rows present in both value tables). Opens and closes the
+// database itself; must be called with it closed. On failure shows
+// "Kann Datei nicht lesen!" CR error ".", DbErrorCount + 1, result 0.
+int32_t CountSets();
+// SetCount := CountSets(); true when at least one set exists.
+bool RefreshSetCount();
+
+// Asks before a project file is deleted (Yes/No, question icon, title
+// "Achtung"). OperationFailed := true for No, false for Yes.
+void ConfirmDeleteFile(const QString& name);
+
+// Stores the measurement keys and copies the project file under a dated name
+// at the end of a scheduled series (built with the project keys).
+void CopyProjectAtScheduleEnd();
+
+// One set into both value tables in one unit of work: both rows are stored or
+// neither. Column names as stored; values are converted by the columns'
+// kinds. Needs the database open. False with St().DbErrorText on failure.
+bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& computed);
+
+// The warning of a store failure: the FileMessages entry (3 open, 4 write,
+// 5 read, 6 close, 7 edit), a carriage return, the error text and ".";
+// DbErrorCount + 1.
+void ReportStoreFailure(int fileMessage, const QString& errorText);
