@@ -1,6 +1,47 @@
 #pragma once
-// Per-user program settings; each property has a default and is saved when set.
+// Per-user program settings (section "Settings" of the settings store).
+// Creating the object loads the stored values over the defaults; every set
+// writes its own key at once. Numbers are stored as text with "." as decimal
+// separator.
+#include <QString>
+#include <cstdint>
+
 class clsProgSettings {
  public:
   clsProgSettings();
+
+  QString LanguageFile() const { return languageFile_; }  // key "LangFile"
+  void setLanguageFile(const QString& v);
+  QString ExportPath() const { return exportPath_; }  // key "Export"
+  void setExportPath(const QString& v);
+  QString MotorDatabase() const { return motorDatabase_; }  // key "Mdb"
+  void setMotorDatabase(const QString& v);
+  double TWindowSize() const { return tWindowSize_; }  // key "TWin0", seconds
+  void setTWindowSize(double v);
+  double TWindowFactor() const { return tWindowFactor_; }  // key "TWin1"
+  void setTWindowFactor(double v);
+  int16_t TWindowSelection() const { return tWindowSelection_; }  // key "TWin2"
+  void setTWindowSelection(int16_t v);
+  int32_t Cycles() const { return cycles_; }  // key "Cycles"
+  void setCycles(int32_t v);
+  QString UsedCurrency() const { return usedCurrency_; }  // key "Currency"
+  void setUsedCurrency(const QString& v);
+  // Tariffs 0..2 (keys "ECosts0".."ECosts2"); another index throws
+  // std::out_of_range and changes nothing.
+  double EnergyCosts(int16_t index) const;
+  void setEnergyCosts(int16_t index, double v);
+
+ private:
+  void write(const QString& key, const QString& value) const;
+
+  QString appName_;
+  QString languageFile_;
+  QString exportPath_;
+  QString motorDatabase_;
+  double tWindowSize_ = 0;
+  double tWindowFactor_ = 0;
+  int16_t tWindowSelection_ = 0;
+  int32_t cycles_ = 0;
+  QString usedCurrency_;
+  double energyCosts_[3] = {0, 0, 0};
 };

@@ -1,11 +1,62 @@
 #include "core/ui/Start.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <exception>
+
+#include "core/ProgramState.h"
+#include "core/Start.h"
+#include "core/UiBridge.h"
+#include "core/ui/Form1.h"
+#include "core/ui/Splash.h"
+#include "platform/ui/WidgetMessageBoxes.h"
+
+namespace {
+Form1UiBridge& form1Bridge() {
+  static Form1UiBridge b;
+  return b;
+}
+}  // namespace
+
+void ShowMainWindow() {
+  const auto& info = St().ProgramInfo;
+  Form1& f = Form1::Instance();
+  SetUiBridge(&form1Bridge());
+  f.setWindowTitle(info.AppTitle);
+  f.SetPanelText(1, info.AppTitle + info.VersionText);
+  InitLanguage();
+  f.show();
+}
+
+void Main() {
+  try {
+    ClearProjectFlags();
+    InitAppPath();
+    ReadDecimalSeparator();
+    InitDefaults();
+    St().OperationFailed = false;
+    InitProgramInfo();
+    frmSplash::ShowSplash();
+    ShowMainWindow();
+    frmSplash::ShowSplash();  // in front of the main window again
+    ChangeToProjectFolder();
+  } catch (const std::exception&) {
+    // Start-up stops here without a message; the program runs on with what
+    // was set up so far.
+  }
+}
+
+void UnloadStartForms() {
+  frmSplash::Unload();
+  SetUiBridge(nullptr);
+  Form1::Unload();
+}
 
 int RunProgram(QApplication& app) {
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("KORVELTA"));
-  w.show();
-  return app.exec();
+  WidgetMessageBoxes boxes;
+  SetMessageBoxService(&boxes);
+  Main();
+  const int rc = app.exec();
+  UnloadStartForms();
+  SetMessageBoxService(nullptr);
+  return rc;
 }

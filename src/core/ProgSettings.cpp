@@ -1,0 +1,109 @@
+#include "core/ProgSettings.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/SettingsStore.h"
+#include "platform/SystemInfo.h"
+#include "platform/VbRuntime.h"
+
+namespace {
+const QString kSection = QStringLiteral("Settings");
+
+int checkedTariff(int16_t index) {
+  if (index < 0 || index > 2) throw std::out_of_range("energy tariff index out of range: " + std::to_string(index));
+  return index;
+}
+
+// A stored whole number, rounded half to even; false when it does not fit
+// the range (the setting then keeps its default).
+template <typename T>
+bool storedInteger(const QString& text, T& out) {
+  const double r = vb::RoundHalfEven(vb::Val(text));
+  if (!std::isfinite(r) || r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max()) return false;
+  out = static_cast<T>(r);
+  return true;
+}
+}  // namespace
+
+clsProgSettings::clsProgSettings() {
+  const QString folder = ProgramFolder();
+  languageFile_ = QStringLiteral("standard");
+  exportPath_ = folder + QStringLiteral("/PROJECTS") + u'/';
+  motorDatabase_ = folder + QStringLiteral("/MOTORDATABASE") + QStringLiteral("/MOTOR_DB.MDB");
+  tWindowSize_ = 900;
+  tWindowFactor_ = 3;
+  tWindowSelection_ = 0;
+  cycles_ = 10;
+  usedCurrency_ = QStringLiteral("\u20AC");
+  energyCosts_[0] = 0.15;
+  energyCosts_[1] = 0.07;
+  energyCosts_[2] = 0.03;
+  appName_ = QStringLiteral("KORVELTA");
+
+  // Stored values over the defaults; keys compared exactly, unknown keys ignored.
+  for (const auto& [key, value] : GetAllSettings(kSection)) {
+    if (key == u"LangFile") languageFile_ = value;
+    else if (key == u"Export") exportPath_ = value;
+    else if (key == u"Mdb") motorDatabase_ = value;
+    else if (key == u"TWin0") tWindowSize_ = vb::Val(value);
+    else if (key == u"TWin1") tWindowFactor_ = vb::Val(value);
+    else if (key == u"TWin2") storedInteger(value, tWindowSelection_);
+    else if (key == u"Cycles") storedInteger(value, cycles_);
+    else if (key == u"Currency") usedCurrency_ = value;
+    else if (key == u"ECosts0") energyCosts_[0] = vb::Val(value);
+    else if (key == u"ECosts1") energyCosts_[1] = vb::Val(value);
+    else if (key == u"ECosts2") energyCosts_[2] = vb::Val(value);
+  }
+}
+
+void clsProgSettings::write(const QString& key, const QString& value) const { SaveSetting(kSection, key, value); }
+
+void clsProgSettings::setLanguageFile(const QString& v) {
+  languageFile_ = v;
+  write(QStringLiteral("LangFile"), v);
+}
+
+void clsProgSettings::setExportPath(const QString& v) {
+  exportPath_ = v;
+  write(QStringLiteral("Export"), v);
+}
+
+void clsProgSettings::setMotorDatabase(const QString& v) {
+  motorDatabase_ = v;
+  write(QStringLiteral("Mdb"), v);
+}
+
+void clsProgSettings::setTWindowSize(double v) {
+  tWindowSize_ = v;
+  write(QStringLiteral("TWin0"), vb::NumText(v));
+}
+
+void clsProgSettings::setTWindowFactor(double v) {
+  tWindowFactor_ = v;
+  write(QStringLiteral("TWin1"), vb::NumText(v));
+}
+
+void clsProgSettings::setTWindowSelection(int16_t v) {
+  tWindowSelection_ = v;
+  write(QStringLiteral("TWin2"), QString::number(v));
+}
+
+void clsProgSettings::setCycles(int32_t v) {
+  cycles_ = v;
+  write(QStringLiteral("Cycles"), QString::number(v));
+}
+
+void clsProgSettings::setUsedCurrency(const QString& v) {
+  usedCurrency_ = v;
+  write(QStringLiteral("Currency"), v);
+}
+
+double clsProgSettings::EnergyCosts(int16_t index) const { return energyCosts_[checkedTariff(index)]; }
+
+void clsProgSettings::setEnergyCosts(int16_t index, double v) {
+  const int i = checkedTariff(index);
+  energyCosts_[i] = v;
+  write(QStringLiteral("ECosts%1").arg(i), vb::NumText(v));
+}
