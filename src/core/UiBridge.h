@@ -15,6 +15,19 @@ class UiBridge {
   virtual void SetStatusPanelText(int /*panel*/, const QString& /*text*/) {}
   // Sets the file name of the main window's file dialog.
   virtual void SetFileDialogName(const QString& /*name*/) {}
+
+  // The progress bar over status panel 2 (StatusProgress): shown with value 0
+  // and the main window disabled; a value with the percentage text of panel
+  // 3; hidden again with panel 3 emptied and the main window enabled.
+  virtual void ProgressBegin() {}
+  virtual void ProgressSet(int /*value*/, const QString& /*percentText*/) {}
+  virtual void ProgressEnd() {}
+
+  // Enables or disables a menu of the main window by its name ("mnuEngine").
+  virtual void SetMenuEnabled(const QString& /*menuName*/, bool /*enabled*/) {}
+  virtual bool MenuEnabled(const QString& /*menuName*/) const { return false; }
+  // Locks (restore false) or restores (true) the six top-level menus.
+  virtual void LockMainMenus(bool /*restore*/) {}
 };
 
 UiBridge& Ui();

@@ -1,0 +1,69 @@
+#pragma once
+// The page model: the main window shows at most one project page at a time,
+// chosen by WizardPage (1..6, 8, 9, 10; there is no page 7). This module
+// switches pages, checks each page's precondition, stores a modified project
+// when a page is left and gives the back/forward sequence of the pages'
+// buttons. The page forms themselves live on the window side, which
+// registers a PageHost.
+#include <cstdint>
+
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+  // Loads the page form when needed and runs its set-up procedure (argument 1).
+  virtual void SetUpPage(int page) = 0;
+  // Puts the instrument's identification on the page form.
+  virtual void AddDeviceIdLabel(int page) = 0;
+  // Shows the page form inside the main window, not modal.
+  virtual void ShowPage(int page) = 0;
+  // Unloads the page form; its unload handler runs (PageUnloaded).
+  virtual void UnloadPage(int page) = 0;
+  // Stops the timer of page 4 or page 10.
+  virtual void StopTimer(int page) = 0;
+  virtual void RefreshPage(int page) = 0;
+  // True while the main window's machine menu (mnuEngine) is enabled.
+  virtual bool EngineMenuEnabled() const = 0;
+};
+
+// Installs the window side; nullptr: pages are neither shown nor unloaded.
+void SetPageHost(PageHost* host);
+PageHost* CurrentPageHost();
+
+// 1..6, 8, 9, 10.
+bool IsProjectPage(int page);
+// Pages 4, 5, 6, 8, 9 need a usable machine in configurations 2 and 5.
+bool PageNeedsMachine(int page);
+// Pages 5, 6, 8, 9 carry the instrument's identification.
+bool PageShowsDeviceId(int page);
+
+// Targets of a page's buttons: 0 = none (the page closes, no page is shown),
+// -1 = the page has no such button.
+int BackTarget(int page, bool engineMenuEnabled);
+int ForwardTarget(int page, bool engineMenuEnabled);
+
+// Shows the page of WizardPage (precondition, set-up, device-ID label, show).
+void ShowCurrentPage();
+// The precondition of the page of WizardPage; a refused machine page opens
+// page 10 instead and returns false.
+bool CanShowPage();
+// Unloads the page form of WizardPage; nothing for other numbers.
+void UnloadCurrentPage();
+// Stores a modified project; recomputes after the value editor.
+void LeavePage();
+// Stops the timer of page 4 or 10; WizardPage := 0.
+void StopPageTimer();
+// Redraws the page of WizardPage (pages 1..6, 8, 9).
+void RefreshCurrentPage();
+
+// The unload handler of a page form: position into DialogTop/DialogLeft,
+// then (not for page 10) LeavePage and StopPageTimer.
+void PageUnloaded(int page, int32_t top, int32_t left);
+
+// A menu command's switch: UnloadCurrentPage; WizardPage := page; ShowCurrentPage.
+void UnloadAndOpen(int page);
+
+// A page's back or forward button: the page unloads itself, WizardPage :=
+// the target, ShowCurrentPage (nothing is shown for target 0).
+void GoFromPage(int page, bool forward);
+// As GoFromPage to an explicit target (a page whose own checks decide).
+void GoFromPageTo(int page, int target);

@@ -1,0 +1,77 @@
+#include "core/ui/ControlUtilsUi.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextBlock>
+
+#include "core/ControlUtils.h"
+
+QString CompactPathText(QWidget* frm, const QString& text, QWidget* ctl) {
+  if (!ctl) return text;
+  const QFontMetrics fm((frm ? frm : ctl)->font());
+  return CompactPath(text, ctl->width(), [&](const QString& s) { return fm.horizontalAdvance(s); });
+}
+
+void AdjustTextScrollBars(QPlainTextEdit* box) {
+  if (!box) return;
+  const QFontMetrics fm(box->font());
+  const int frame = 2 * box->frameWidth();
+  const int margin = 2 * static_cast<int>(box->document()->documentMargin());
+  int w = box->width() - frame - margin;
+  int h = box->height() - frame - margin;
+  const QStringList lines = box->toPlainText().split(u'\n');
+  int tw = 0;
+  for (const QString& l : lines) tw = std::max(tw, fm.horizontalAdvance(l));
+  const int sbExtent = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const bool horizontalAllowed = box->lineWrapMode() == QPlainTextEdit::NoWrap;
+  if (tw > w && horizontalAllowed) h -= sbExtent;
+  const int th = fm.lineSpacing() * static_cast<int>(lines.size());
+  const bool vertical = th > h;
+  box->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (vertical) w -= sbExtent;
+  box->setHorizontalScrollBarPolicy(tw > w && horizontalAllowed ? Qt::ScrollBarAlwaysOn
+                                                                 : Qt::ScrollBarAlwaysOff);
+}
+
+void PlaceControlInStatusPanel(QStatusBar* bar, QWidget* ctl, int panel) {
+  if (!bar || !ctl) return;
+  // The panels are the status bar's widgets in their order.
+  const QList<QWidget*> children = bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  QList<QWidget*> panels;
+  for (QWidget* w : children)
+    if (w != ctl && w->objectName().startsWith(QStringLiteral("Panel"))) panels << w;
+  std::sort(panels.begin(), panels.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  QRect r;
+  if (panel >= 1 && panel <= panels.size()) r = panels[panel - 1]->geometry();
+  else r = QRect(0, 0, bar->width(), bar->height());
+  const int border = 1;
+  ctl->setParent(bar);
+  ctl->setGeometry(r.adjusted(border, border, -border, -border));
+  ctl->show();
+  ctl->raise();
+}
+
+void RestoreControlParent(QWidget* ctl, QWidget* frm) {
+  if (!ctl) return;
+  ctl->hide();
+  ctl->setParent(frm);
+}
+
+int ComboDropWidthOf(const QComboBox* combo) {
+  if (!combo) return 0;
+  QStringList entries;
+  for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+  const QFontMetrics fm(combo->font());
+  return ComboDropWidth(entries, [&](const QString& s) { return fm.horizontalAdvance(s); });
+}
+
+void SetComboDropWidth(QComboBox* combo) {
+  if (!combo || !combo->view()) return;
+  // Never narrower than the combo itself.
+  combo->view()->setMinimumWidth(std::max(ComboDropWidthOf(combo), combo->width()));
+}

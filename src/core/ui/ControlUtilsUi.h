@@ -1,0 +1,30 @@
+#pragma once
+// Control utilities of the windows: a path shortened with "..." to fit a
+// label, scroll bars of a multi-line text box by its content, a control fitted
+// into one panel of a status bar and handed back to its form, and a combo box
+// whose drop-down list is as wide as its widest entry.
+#include <QString>
+
+class QComboBox;
+class QPlainTextEdit;
+class QStatusBar;
+class QWidget;
+
+// The text shortened so that it fits the width of ctl in one line, measured
+// in the font of frm; the file name is kept.
+QString CompactPathText(QWidget* frm, const QString& text, QWidget* ctl);
+
+// Shows the vertical and horizontal scroll bars of box only when its text
+// needs them.
+void AdjustTextScrollBars(QPlainTextEdit* box);
+
+// Moves ctl into panel (from 1) of the status bar, sized to the panel less
+// one border on each side, visible.
+void PlaceControlInStatusPanel(QStatusBar* bar, QWidget* ctl, int panel);
+// Makes frm the parent of ctl again (hidden).
+void RestoreControlParent(QWidget* ctl, QWidget* frm);
+
+// Sets the drop-down width of the combo from its widest entry.
+void SetComboDropWidth(QComboBox* combo);
+// The drop-down width SetComboDropWidth sets, in pixels.
+int ComboDropWidthOf(const QComboBox* combo);

@@ -1,0 +1,56 @@
+#pragma once
+// The desktop: opening a document or a mail address with the program the
+// user's desktop associates with it, and starting this program again after
+// it has ended (the restart after a change of language). Both go through a
+// seam that tests replace with a DesktopRecorder.
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <vector>
+
+class DesktopService {
+ public:
+  virtual ~DesktopService() = default;
+  // Hands the URL to the desktop; the result is not reported to the user.
+  virtual bool openUrl(const QUrl& url) = 0;
+  // Starts the executable at this absolute path once the event loop has ended.
+  virtual void scheduleRestart(const QString& executablePath) = 0;
+};
+
+void SetDesktopService(DesktopService* service);
+DesktopService& Desktop();
+
+// The manual: helpPath is relative to the program folder and must name a
+// plain file name inside its LANGUAGES folder ("\LANGUAGES\name.pdf" or
+// "/LANGUAGES/name.pdf"); separators or ".." inside the name are refused.
+// Returns the absolute path of an existing manual, else the empty text.
+QString ManualFilePath(const QString& programFolder, const QString& helpPath);
+
+// Opens the manual when ManualFilePath allows it; false when refused or missing.
+bool OpenManual(const QString& programFolder, const QString& helpPath);
+
+// Opens target when it is a "mailto:" address; any other target is refused.
+bool RunMailto(const QString& target);
+
+// Asks for a restart of the program's own executable (absolute path of the
+// running program) after the event loop has ended.
+void ScheduleOwnRestart();
+
+// Starts the restart asked for with ScheduleOwnRestart, if any (called once
+// the event loop has ended; also run by the application's clean-up).
+void RunScheduledRestart();
+
+// Records what would be opened or restarted. Installs itself while it lives.
+class DesktopRecorder : public DesktopService {
+ public:
+  DesktopRecorder();
+  ~DesktopRecorder() override;
+  bool openUrl(const QUrl& url) override;
+  void scheduleRestart(const QString& executablePath) override;
+
+  std::vector<QUrl> opened;
+  QStringList restarts;
+
+ private:
+  DesktopService* previous_ = nullptr;
+};

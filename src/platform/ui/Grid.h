@@ -1,0 +1,84 @@
+#pragma once
+// The grid of the program's pages and dialogs: rows and columns addressed
+// from 0, fixed rows and columns at the top and the left (drawn like
+// headers), a current cell, merged cells, per-cell text colour, background,
+// alignment and picture, and a number per row and per column (row data,
+// column data). Built on QTableWidget; the table's own headers are hidden so
+// that the indexes are the grid's own.
+#include <QImage>
+#include <QTableWidget>
+#include <cstdint>
+
+class KGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  explicit KGrid(QWidget* parent = nullptr);
+
+  int Rows() const { return rowCount(); }
+  int Cols() const { return columnCount(); }
+  void SetRows(int n);
+  void SetCols(int n);
+  int FixedRows() const { return fixedRows_; }
+  int FixedCols() const { return fixedCols_; }
+  void SetFixedRows(int n);
+  void SetFixedCols(int n);
+
+  // The current cell (Row, Col); writing a cell without indexes uses it.
+  int Row() const { return row_; }
+  int Col() const { return col_; }
+  void SetRow(int r) { row_ = r; }
+  void SetCol(int c) { col_ = c; }
+
+  QString TextMatrix(int r, int c) const;
+  void SetTextMatrix(int r, int c, const QString& text);
+  QString Text() const { return TextMatrix(row_, col_); }
+  void SetText(const QString& text) { SetTextMatrix(row_, col_, text); }
+
+  // Per-cell appearance; colours are colour numbers (red in the low byte).
+  void SetCellForeColour(int r, int c, int32_t colour);
+  int32_t CellForeColour(int r, int c) const;
+  void SetCellBackColour(int r, int c, int32_t colour);
+  void SetCellAlignment(int r, int c, Qt::Alignment a);
+  Qt::Alignment CellAlignment(int r, int c) const;
+  void SetCellPicture(int r, int c, const QImage& picture);
+  QImage CellPicture(int r, int c) const;
+  // The current cell's text colour (as the program sets it before writing).
+  void SetCellForeColour(int32_t colour) { SetCellForeColour(row_, col_, colour); }
+
+  // Column width in twips (15 per pixel at 96 dpi) and the alignment of
+  // the non-fixed cells of a column.
+  void SetColWidthTwips(int c, int twips);
+  int ColWidthTwips(int c) const;
+  void SetColAlignment(int c, Qt::Alignment a);
+  Qt::Alignment ColAlignment(int c) const;
+
+  // A number stored with each row and column.
+  void SetColData(int c, int64_t v);
+  int64_t ColData(int c) const;
+  void SetRowData(int r, int64_t v);
+  int64_t RowData(int r) const;
+
+  // Merged cells: a whole row whose equal neighbouring cells are drawn as one.
+  void SetMergeRow(int r, bool merge);
+  bool MergeRow(int r) const;
+  // Spans (first cell, rows, columns).
+  void SetSpan(int r, int c, int rows, int cols) { setSpan(r, c, rows, cols); }
+
+  // Redraw off while the grid is rebuilt.
+  void SetRedraw(bool on) { setUpdatesEnabled(on); }
+
+  void Clear();  // empties every cell, keeps the size
+
+ private:
+  QTableWidgetItem* cell(int r, int c);
+  const QTableWidgetItem* cell(int r, int c) const;
+  void styleFixed();
+  void applyMerge(int r);
+
+  int fixedRows_ = 1, fixedCols_ = 1;
+  int row_ = 0, col_ = 0;
+  std::vector<Qt::Alignment> colAlign_;
+  std::vector<int64_t> colData_;
+  std::vector<int64_t> rowData_;
+  std::vector<bool> mergeRows_;
+};
