@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsStore.h"
@@ -18,6 +19,7 @@ class KorvTest : public ::testing::Test {
     SetSettingsFileForTests(tmp.filePath(QStringLiteral("settings.ini")));
     SetLocaleDecimalSeparatorForTests(QChar(u','));
     SetProgramFolderForTests(tmp.path());
+    SetDefaultTexts();
   }
   void TearDown() override {
     SetSettingsFileForTests(QString());
