@@ -1,0 +1,275 @@
+// The database engine layer on real files in a temporary folder.
+#include "platform/Database.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/VbRuntime.h"
+
+using db::ColType;
+using db::Database;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    file = tmp.filePath(QStringLiteral("t.MDB"));
+    QString err;
+    d = Database::create(file, &err);
+    ASSERT_TRUE(d) << err.toStdString();
+    ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE %1 (%2, %3, %4, %5, %6, %7)")
+                               .arg(db::QuoteName(QStringLiteral("V")),
+                                    db::ColumnSql(QStringLiteral("Set"), ColType::Long) +
+                                        QStringLiteral(" PRIMARY KEY"),
+                                    db::ColumnSql(QStringLiteral("Name"), ColType::Text),
+                                    db::ColumnSql(QStringLiteral("U sum"), ColType::Double),
+                                    db::ColumnSql(QStringLiteral("t"), ColType::Long),
+                                    db::ColumnSql(QStringLiteral("Edit"), ColType::Byte),
+                                    db::ColumnSql(QStringLiteral("Time"), ColType::DateTime))))
+        << d->errorText().toStdString();
+  }
+  // The raw stored value and its storage class.
+  QPair<QString, QVariant> raw(const QString& column, int set) {
+    auto st = d->prepareUncached(
+        QStringLiteral("SELECT typeof(%1), CAST(%1 AS TEXT) FROM V WHERE \"Set\" = ?")
+            .arg(db::QuoteName(column)));
+    EXPECT_TRUE(st && st->bind(1, set) && st->next());
+    return {st->value(0).toString(), st->value(1)};
+  }
+
+  QTemporaryDir tmp;
+  QString file;
+  std::unique_ptr<Database> d;
+};
+
+TEST_F(DatabaseTest, TextStaysTextWhateverItLooksLike) {
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}, {"Name", "007"}}));
+  ASSERT_TRUE(d->execute(QStringLiteral("INSERT INTO V (\"Set\", Name) VALUES (?, ?)"),
+                         {2, QStringLiteral("1.50")}));
+  // A number written into a text column is kept as its text.
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 3}, {"Name", 1.5}}));
+  EXPECT_EQ(raw("Name", 1), qMakePair(QStringLiteral("text"), QVariant(QStringLiteral("007"))));
+  EXPECT_EQ(raw("Name", 2), qMakePair(QStringLiteral("text"), QVariant(QStringLiteral("1.50"))));
+  EXPECT_EQ(raw("Name", 3).first, QStringLiteral("text"));
+  auto* st = d->prepare(QStringLiteral("SELECT Name FROM V WHERE \"Set\" = ?"));
+  ASSERT_TRUE(st && st->bind(1, 1) && st->next());
+  EXPECT_EQ(st->value(QStringLiteral("name")), QVariant(QStringLiteral("007")));
+}
+
+TEST_F(DatabaseTest, WholeNumberColumnsRoundHalfToEven) {
+  struct Case {
+    double in;
+    qlonglong stored;
+  };
+  const Case cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {7, 7}};
+  int set = 10;
+  for (const Case& c : cases) {
+    // Through the row helper, through an INSERT text, and through an UPDATE text.
+    ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", set}, {"t", c.in}}));
+    EXPECT_EQ(raw("t", set).second.toLongLong(), c.stored) << c.in;
+    EXPECT_EQ(raw("t", set).first, QStringLiteral("integer"));
+    ASSERT_TRUE(d->execute(QStringLiteral("INSERT INTO V (\"Set\", t, Edit) VALUES (?, ?, ?)"),
+                           {set + 1, c.in, std::abs(c.in)}));
+    EXPECT_EQ(raw("t", set + 1).second.toLongLong(), c.stored) << c.in;
+    EXPECT_EQ(raw("Edit", set + 1).second.toLongLong(), std::abs(c.stored)) << c.in;
+    ASSERT_TRUE(d->execute(QStringLiteral("UPDATE V SET t = ? WHERE \"Set\" = ?"), {c.in, set + 1}));
+    EXPECT_EQ(raw("t", set + 1).second.toLongLong(), c.stored) << c.in;
+    set += 2;
+  }
+  // A fractional key is rounded too.
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 100.5}}));
+  EXPECT_EQ(raw("Set", 100).first, QStringLiteral("integer"));
+}
+
+TEST_F(DatabaseTest, RefusedValuesFailWithAText) {
+  // 255 characters fit, 256 do not, whichever way the value arrives.
+  EXPECT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}, {"Name", QString(255, u'x')}}));
+  EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 2}, {"Name", QString(256, u'x')}}));
+  EXPECT_FALSE(d->errorText().isEmpty());
+  EXPECT_FALSE(d->execute(QStringLiteral("INSERT INTO V (\"Set\", Name) VALUES (?, ?)"),
+                          {3, QString(256, u'x')}));
+  EXPECT_FALSE(d->errorText().isEmpty());
+  // Bound without a known column kind the table itself still refuses it.
+  auto st = d->prepareUncached(QStringLiteral("INSERT INTO V SELECT ?, ?, 0, 0, 0, NULL"));
+  ASSERT_TRUE(st);
+  ASSERT_TRUE(st->bind(1, 4));
+  ASSERT_TRUE(st->bind(2, QString(256, u'x')));
+  EXPECT_FALSE(st->exec());
+  EXPECT_FALSE(st->errorText().isEmpty());
+
+  // Bytes hold 0..255; LONG holds 32 bits; numbers must be numbers.
+  EXPECT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 5}, {"Edit", 255}}));
+  EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 6}, {"Edit", 256}}));
+  EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 7}, {"Edit", -1}}));
+  EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 8}, {"t", 3e9}}));
+  EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 9}, {"U sum", "abc"}}));
+  EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 10}, {"NoSuchColumn", 1}}));
+  EXPECT_FALSE(d->errorText().isEmpty());
+  // None of the refused rows was stored.
+  auto* count = d->prepare(QStringLiteral("SELECT COUNT(*) FROM V"));
+  ASSERT_TRUE(count && count->next());
+  EXPECT_EQ(count->value(0).toInt(), 2);
+}
+
+TEST_F(DatabaseTest, DatesAreLocalTextAndZeroIsNull) {
+  const QDateTime when(QDate(2026, 12, 13), QTime(21, 46, 34));
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}, {"Time", vb::FromDateTime(when)}}));
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 2}, {"Time", 0.0}}));
+  EXPECT_EQ(raw("Time", 1).second, QVariant(QStringLiteral("2026-12-13 21:46:34")));
+  EXPECT_EQ(raw("Time", 2).first, QStringLiteral("null"));
+  auto* st = d->prepare(QStringLiteral("SELECT \"Set\", Time FROM V ORDER BY \"Set\""));
+  ASSERT_TRUE(st && st->next());
+  EXPECT_EQ(vb::ToDateTime(st->value(QStringLiteral("Time")).toDouble()), when);
+  ASSERT_TRUE(st->next());
+  EXPECT_EQ(st->value(QStringLiteral("Time")), QVariant(0.0));
+  EXPECT_FALSE(st->next());
+  EXPECT_TRUE(st->ok());
+}
+
+TEST_F(DatabaseTest, UpdateThatTouchesNoRowFails) {
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}}));
+  EXPECT_TRUE(d->updateRow(QStringLiteral("V"), {{"U sum", 230.5}}, QStringLiteral("Set"), 1));
+  EXPECT_FALSE(d->updateRow(QStringLiteral("V"), {{"U sum", 1}}, QStringLiteral("Set"), 2));
+  EXPECT_FALSE(d->errorText().isEmpty());
+  EXPECT_EQ(raw("U sum", 1).second.toDouble(), 230.5);
+}
+
+TEST_F(DatabaseTest, StatementsArePreparedOncePerOpenDatabase) {
+  const QString sql = QStringLiteral("SELECT Name FROM V WHERE \"Set\" = ?");
+  db::Statement* a = d->prepare(sql);
+  ASSERT_TRUE(a && a->bind(1, 1));
+  a->next();
+  db::Statement* b = d->prepare(sql);
+  EXPECT_EQ(a, b);
+  // Handed out again it starts afresh.
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}, {"Name", "a"}}));
+  ASSERT_TRUE(b->bind(1, 1) && b->next());
+  EXPECT_EQ(b->value(0), QVariant(QStringLiteral("a")));
+  EXPECT_EQ(d->prepare(QStringLiteral("SELEC nonsense")), nullptr);
+  EXPECT_FALSE(d->errorText().isEmpty());
+}
+
+TEST_F(DatabaseTest, AUnitOfWorkIsAllOrNothing) {
+  ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE W (%1 PRIMARY KEY)")
+                             .arg(db::ColumnSql(QStringLiteral("Set"), ColType::Long))));
+  ASSERT_TRUE(d->insertRow(QStringLiteral("W"), {{"Set", 7}}));
+  {
+    db::Transaction tr(*d);
+    ASSERT_TRUE(tr.active());
+    EXPECT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 7}}));
+    EXPECT_FALSE(d->insertRow(QStringLiteral("W"), {{"Set", 7}}));  // key taken
+  }  // not committed: rolled back
+  EXPECT_FALSE(d->inTransaction());
+  auto* st = d->prepare(QStringLiteral("SELECT COUNT(*) FROM V"));
+  ASSERT_TRUE(st && st->next());
+  EXPECT_EQ(st->value(0).toInt(), 0);
+
+  // Nested inside a running transaction only the inner unit is undone.
+  db::Transaction outer(*d);
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}}));
+  {
+    db::Transaction inner(*d);
+    ASSERT_TRUE(inner.active());
+    EXPECT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 2}}));
+  }
+  ASSERT_TRUE(outer.commit());
+  st = d->prepare(QStringLiteral("SELECT COUNT(*) FROM V"));
+  ASSERT_TRUE(st && st->next());
+  EXPECT_EQ(st->value(0).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, TableListHoldsTheEnginesOwnTables) {
+  const QStringList names = d->tableNames();
+  EXPECT_TRUE(names.contains(QStringLiteral("SQLITE_MASTER"), Qt::CaseInsensitive));
+  EXPECT_TRUE(names.contains(QStringLiteral("v"), Qt::CaseInsensitive));
+  EXPECT_TRUE(d->tableExists(QStringLiteral("v")));
+  EXPECT_FALSE(d->tableExists(QStringLiteral("W")));
+  const auto cols = d->columns(QStringLiteral("V"));
+  ASSERT_EQ(cols.size(), 6);
+  EXPECT_EQ(cols[2].name, QStringLiteral("U sum"));
+  EXPECT_EQ(cols[4].type, ColType::Byte);
+  EXPECT_EQ(cols[5].type, ColType::DateTime);
+}
+
+TEST_F(DatabaseTest, SelectIntoKeepsKindsAndNamesJoinColumns) {
+  ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE C (%1 PRIMARY KEY, %2)")
+                             .arg(db::ColumnSql(QStringLiteral("Set"), ColType::Long),
+                                  db::ColumnSql(QStringLiteral("Method"), ColType::Text))));
+  const QDateTime when(QDate(2025, 1, 2), QTime(3, 4, 5));
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 4}, {"Time", vb::FromDateTime(when)}}));
+  ASSERT_TRUE(d->insertRow(QStringLiteral("C"), {{"Set", 4}, {"Method", "A"}}));
+  // In a join the key of each table is addressed as table.column.
+  auto* j = d->prepare(QStringLiteral("SELECT * FROM V INNER JOIN C ON V.\"Set\" = C.\"Set\""));
+  ASSERT_TRUE(j && j->next());
+  EXPECT_EQ(j->value(QStringLiteral("C.Set")).toInt(), 4);
+  EXPECT_EQ(j->value(QStringLiteral("Method")), QVariant(QStringLiteral("A")));
+
+  ASSERT_TRUE(d->selectInto(QStringLiteral("Temp"),
+                            QStringLiteral("SELECT V.\"Set\" AS SampledValues_Set, V.Time, "
+                                           "C.Method FROM V INNER JOIN C ON V.\"Set\" = C.\"Set\" "
+                                           "WHERE V.\"Set\" >= ?"),
+                            {0}))
+      << d->errorText().toStdString();
+  EXPECT_EQ(d->columnType(QStringLiteral("Temp"), QStringLiteral("SampledValues_Set")), ColType::Long);
+  auto* t = d->prepare(QStringLiteral("SELECT * FROM Temp WHERE SampledValues_Set = ?"));
+  ASSERT_TRUE(t && t->bind(1, 4) && t->next());
+  EXPECT_EQ(vb::ToDateTime(t->value(QStringLiteral("Time")).toDouble()), when);
+  // Text limits hold in the copy as well.
+  EXPECT_FALSE(d->insertRow(QStringLiteral("Temp"), {{"Method", QString(256, u'y')}}));
+}
+
+TEST(DatabaseFileTest, OpenAndCreateRespectExistingFiles) {
+  QTemporaryDir tmp;
+  const QString missing = tmp.filePath(QStringLiteral("missing.MDB"));
+  QString err;
+  EXPECT_EQ(Database::open(missing, Database::Mode::ReadWrite, &err), nullptr);
+  EXPECT_FALSE(err.isEmpty());
+  EXPECT_FALSE(QFile::exists(missing));
+
+  // A file that is not a database does not open.
+  const QString junk = tmp.filePath(QStringLiteral("junk.MDB"));
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'j'));
+  }
+  err.clear();
+  EXPECT_EQ(Database::open(junk, Database::Mode::ReadWrite, &err), nullptr);
+  EXPECT_FALSE(err.isEmpty());
+
+  // Creating over an existing file fails and leaves the file alone.
+  const QString file = tmp.filePath(QStringLiteral("p.MDB"));
+  {
+    auto d = Database::create(file);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE T (%1)")
+                               .arg(db::ColumnSql(QStringLiteral("x"), ColType::Long))));
+    ASSERT_TRUE(d->insertRow(QStringLiteral("T"), {{"x", 42}}));
+    // One file with a rollback journal and durable writes.
+    auto* jm = d->prepare(QStringLiteral("PRAGMA journal_mode"));
+    ASSERT_TRUE(jm && jm->next());
+    EXPECT_EQ(jm->value(0).toString().toLower(), QStringLiteral("delete"));
+    auto* sy = d->prepare(QStringLiteral("PRAGMA synchronous"));
+    ASSERT_TRUE(sy && sy->next());
+    EXPECT_EQ(sy->value(0).toInt(), 2);
+  }
+  err.clear();
+  EXPECT_EQ(Database::create(file, &err), nullptr);
+  EXPECT_FALSE(err.isEmpty());
+  auto d = Database::open(file, Database::Mode::ReadOnly);
+  ASSERT_TRUE(d);
+  auto* st = d->prepare(QStringLiteral("SELECT x FROM T"));
+  ASSERT_TRUE(st && st->next());
+  EXPECT_EQ(st->value(0).toInt(), 42);
+  // Read-only stays read-only.
+  EXPECT_FALSE(d->insertRow(QStringLiteral("T"), {{"x", 1}}));
+  d->close();
+  EXPECT_FALSE(d->isOpen());
+  EXPECT_FALSE(d->execute(QStringLiteral("SELECT 1")));
+}
+
+}  // namespace
