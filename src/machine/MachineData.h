@@ -1,6 +1,7 @@
 #pragma once
-// One machine, equal to one row of table Motor. Every value may be missing.
-// Powers are held in W and Tth in s.
+// One machine, equal to one row of table Motor. Every value but Polpaarzahl
+// (0 = not given) and Mreib may be missing. Powers are held in W and Tth in s;
+// a generator has negative Pmech and cosphi.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -21,11 +22,11 @@ struct MachineData {
   std::optional<double> Uo;
   std::optional<double> Io;
   std::optional<double> fo;
-  std::optional<double> Schaltungsart;
+  std::optional<QString> Schaltungsart;  // "Y" star, "D" delta
   std::optional<double> Rs;
   std::optional<double> Mkipp_Mn;
   std::optional<double> Tth;
-  std::optional<double> I_CL;
+  std::optional<QString> I_CL;  // thermal class "A", "B", "F" or "H"
   std::optional<double> Masse;
-  bool Mreib = false;
+  bool Mreib = false;  // the model's friction torque is taken as zero
 };

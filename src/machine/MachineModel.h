@@ -5,10 +5,25 @@
 #include <cstdint>
 
 // Identifies the model of MachineI; sets MachineUsable; clears EvaluationValid.
+// Afterwards AsmErrorCount is 0 on success. A failed identification shows one
+// message, leaves ScaleEndValues and EvaluationValid alone and clears
+// MachineUsable (the half-identified model must not compute operating points).
 void ComputeAsmModel();
 
+// Runs one identification step (1 rated data, 2 no-load data, 3 nothing,
+// 4 breakdown point, 5 thermal time constant from the insulation class,
+// 6 k_RZM := 1, 7 time constant used and friction torque, 8 stator
+// resistance, 10 operating point by power balance, 20 by space vector). An
+// unknown step sets AsmErrorCount to 1 without a message.
+void AsmCalcStep(int16_t step);
+
+// Model error 4 when the no-load current exceeds 1.5 times the rated current
+// or the no-load power factor the magnitude of the rated one.
+void CheckNoLoadPlausibility();
+
 // Operating point of MachineI for one set into AsmOperatingPoint (n, M, Pmech,
-// eta, Method). method: 0 space vector, 1 power balance.
+// eta, Method). method: 0 space vector, 1 power balance; any other value
+// throws std::out_of_range.
 void ComputeAsmOperatingPoint(double U, double I, double f, double P, double phi, int16_t method);
 
 // Value-quality colour number of a value for the quantity whose index the key

@@ -1,10 +1,6 @@
-// Placeholders until the machine model lands.
-#include "machine/MachineModel.h"
+// Placeholders until the motor database lands.
 #include "machine/MotorDb.h"
 
-void ComputeAsmModel() {}
-void ComputeAsmOperatingPoint(double, double, double, double, double, int16_t) {}
-int32_t AssessValueQuality(double, const QString&, const QString&, bool) { return 0; }
 void LoadProjectMotor() {}
 bool SaveMotorToProject(const MachineData&, int) { return false; }
 bool CheckMotorDbPath() { return true; }

@@ -1,0 +1,105 @@
+// Value-quality classes: 0 no assessment, 1 good, 2 medium, 3 bad.
+#include <cmath>
+
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "machine/MachineFormulas.h"
+#include "machine/MachineModel.h"
+
+using namespace asmf;
+
+namespace {
+
+enum class Rating { None, Voltage, Frequency, Power, NoRatedHigh, NoRatedMedium };
+
+struct QuantityRule {
+  double lo, hi;
+  Rating rating;
+};
+
+// The rule of a quantity key, or false for a key without a rule.
+bool RuleForKey(int key, QuantityRule* rule) {
+  auto in = [key](std::initializer_list<int> keys) {
+    for (int k : keys)
+      if (k == key) return true;
+    return false;
+  };
+  if (in({0, 16, 17, 18})) *rule = {0, 100000, Rating::Voltage};
+  else if (in({1, 19, 20, 21, 37})) *rule = {0, 100000, Rating::None};
+  else if (key == 2) *rule = {0, 1000, Rating::Frequency};
+  else if (in({3, 22, 23, 24})) *rule = {-1E9, 1E9, Rating::Power};
+  else if (in({4, 5}) || (key >= 25 && key <= 30)) *rule = {-1E9, 1E9, Rating::None};
+  else if (in({6, 34, 35, 36})) *rule = {-1, 1, Rating::None};
+  else if (in({11, 31, 32, 33})) *rule = {-180, 180, Rating::None};
+  else if ((key >= 12 && key <= 15) || (key >= 38 && key <= 49)) *rule = {-3.6E11, 3.6E11, Rating::None};
+  else if (key == 7) *rule = {0, 6000, Rating::NoRatedHigh};
+  else if (key == 8) *rule = {-10000, 10000, Rating::NoRatedMedium};
+  else if (key == 9) *rule = {-1E9, 1E9, Rating::NoRatedHigh};
+  else if (key == 10) *rule = {0, 0.99999999, Rating::NoRatedHigh};
+  else return false;
+  return true;
+}
+
+int BandClass(double value, double ref, double near, double far) {
+  if (value >= (1 - near) * ref && value <= (1 + near) * ref) return 1;
+  if (value >= (1 - far) * ref && value <= (1 + far) * ref) return 2;
+  return 3;
+}
+
+int RateAgainst(Rating rating, double value, const MachineData& ref, double pElecRated) {
+  switch (rating) {
+    case Rating::Voltage:
+      return ref.U ? BandClass(value, *ref.U, 0.05, 0.10) : 0;
+    case Rating::Frequency:
+      return ref.f ? BandClass(value, *ref.f, 0.02, 0.05) : 0;
+    case Rating::Power:
+      if (!ref.Pmech) return 0;
+      if (std::fabs(value) <= std::fabs(pElecRated)) return 1;
+      if (std::fabs(value) <= 1.5 * std::fabs(pElecRated)) return 2;
+      return 3;
+    case Rating::NoRatedHigh:
+      return ref.Pmech ? 0 : 3;
+    case Rating::NoRatedMedium:
+      return ref.Pmech ? 0 : 2;
+    case Rating::None:
+      break;
+  }
+  return 0;
+}
+
+int32_t ColourOf(int cls) {
+  static const int32_t kDefault[4] = {0, 49152, 40443, 192};
+  const QString& text = St().StateColours[cls];
+  if (text.isEmpty()) return kDefault[cls];
+  return text.toInt();
+}
+
+}  // namespace
+
+int32_t AssessValueQuality(double value, const QString& key, const QString& context, bool label) {
+  auto& st = St();
+  int cls = 0;
+  if (context == u"Set") {
+    st.SetQuality = 0;
+  } else if (context == u"Mmax") {
+    cls = value <= 0.8 ? 1 : value <= 1 ? 2 : 3;
+  } else if (context == u"Extrem") {
+    cls = value <= 0.85 ? 1 : value <= 1 ? 2 : 3;
+  } else if (context.isEmpty() || context == u"SIM") {
+    bool ok = false;
+    const int k = key.trimmed().toInt(&ok);
+    QuantityRule rule{};
+    if (ok && RuleForKey(k, &rule)) {
+      if (st.iNetConfIndex == 2 || st.iNetConfIndex == 5) {
+        if (context.isEmpty())
+          cls = RateAgainst(rule.rating, value, st.MachineI, st.AsmResults.Pelec_n);
+        else
+          cls = RateAgainst(rule.rating, value, st.MachineII, CalcElecPower(st.MachineII));
+      }
+      if (value < rule.lo || value > rule.hi) cls = 3;
+      if (cls > st.SetQuality) st.SetQuality = static_cast<int16_t>(cls);
+    }
+  }
+  if (label) st.QualityText = LT(u"QualityLabels", cls);
+  return ColourOf(cls);
+}

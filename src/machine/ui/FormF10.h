@@ -1,0 +1,32 @@
+#pragma once
+// Page 10: the motor/generator database and the project machine's data.
+#include <array>
+
+#include "core/ui/PageForm.h"
+
+class QComboBox;
+class QTimer;
+
+class FormF10 : public PageForm {
+  Q_OBJECT
+ public:
+  explicit FormF10(QWidget* parent = nullptr);
+  void InitPage(int arg) override;
+  QTimer* PageTimer() const override { return Timer1; }
+
+  QTimer* Timer1 = nullptr;  // online no-load measurement
+  std::array<QLabel*, 3> shpLED{};
+  QPushButton* cmdNoLoad = nullptr;
+  std::array<QLabel*, 2> lblDevTrans{};
+  QComboBox* cboSelect = nullptr;
+  QPushButton* cmdSetup = nullptr;
+  std::array<QPushButton*, 2> cmdInfo{};
+  std::array<QPushButton*, 3> cmdEdit{};
+  QPushButton* cmdDatabase = nullptr;
+
+ protected:
+  void OnUnload() override;
+};
+
+// Sets up page 10 (argument 1).
+void ShowMotorDataWindow(int arg);
