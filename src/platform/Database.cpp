@@ -314,6 +314,7 @@ bool Statement::bind(int index, const QVariant& value) {
     sqlite3_reset(stmt_);
     started_ = false;
   }
+  done_ = false;
   int rc = SQLITE_OK;
   if (!value.isValid() || value.isNull()) {
     rc = sqlite3_bind_null(stmt_, index);
@@ -381,6 +382,7 @@ bool Statement::bindAll(const QVariantList& values) {
 
 bool Statement::exec() {
   if (!ok_) return false;
+  done_ = false;
   if (started_) sqlite3_reset(stmt_);
   started_ = true;
   int rc;
@@ -399,22 +401,29 @@ bool Statement::exec() {
 }
 
 bool Statement::next() {
-  if (!ok_) return false;
+  if (!ok_ || done_) return false;
   started_ = true;
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) {
-    fail(rc);
-    sqlite3_reset(stmt_);
-    started_ = false;
-  }
+  if (rc != SQLITE_DONE) fail(rc);
+  // At the end the statement lets go of the file at once; it stays at its end
+  // until it is reset or bound again.
+  sqlite3_reset(stmt_);
+  started_ = false;
+  done_ = true;
   return false;
+}
+
+void Statement::finish() {
+  if (started_) sqlite3_reset(stmt_);
+  started_ = false;
 }
 
 void Statement::reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
   started_ = false;
+  done_ = false;
   ok_ = true;
   changes_ = 0;
   error_.clear();
@@ -552,7 +561,13 @@ void Database::close() {
   }
 }
 
+void Database::finishStatements() {
+  for (auto& entry : cache_) entry.second->finish();
+}
+
 bool Database::execute(const QString& sql, const QVariantList& params) {
+  // A table cannot be changed in form while a read of it is still pending.
+  if (IsSchemaStatement(sql)) finishStatements();
   auto st = prepareUncached(sql);
   if (!st) return false;
   if (!params.isEmpty() || st->paramCount() > 0)

@@ -88,6 +88,8 @@ class Statement {
   bool ok() const { return ok_; }
   // Rewinds the statement and clears its bindings.
   void reset();
+  // Ends a pending read (keeps bindings); the next step starts from the top.
+  void finish();
 
   // Result columns of the current statement.
   int columnCount() const;
@@ -120,6 +122,7 @@ class Statement {
   QList<ColType> paramTypes_;
   bool ok_ = true;
   bool started_ = false;
+  bool done_ = false;
   int changes_ = 0;
   QString error_;
 };
@@ -191,6 +194,9 @@ class Database {
   QString errorText() const { return error_; }
   void setError(const QString& text) { error_ = text; }
 
+  // Ends every pending read of the cached statements (done by execute before
+  // CREATE/DROP/ALTER, which a pending read would block).
+  void finishStatements();
   // For the cached statements: forget cached table descriptions after a
   // schema change (done automatically by execute for CREATE/DROP/ALTER).
   void schemaChanged();

@@ -149,6 +149,17 @@ TEST_F(DatabaseTest, StatementsArePreparedOncePerOpenDatabase) {
   ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}, {"Name", "a"}}));
   ASSERT_TRUE(b->bind(1, 1) && b->next());
   EXPECT_EQ(b->value(0), QVariant(QStringLiteral("a")));
+  // At its end a read stays at its end until bound again.
+  EXPECT_FALSE(b->next());
+  EXPECT_FALSE(b->next());
+  EXPECT_TRUE(b->ok());
+  // A pending read does not block a change of the tables' form.
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 2}, {"Name", "b"}}));
+  auto* all = d->prepare(QStringLiteral("SELECT * FROM V"));
+  ASSERT_TRUE(all && all->next());
+  EXPECT_TRUE(d->execute(QStringLiteral("CREATE TABLE X (%1)").arg(db::ColumnSql("a", ColType::Long))))
+      << d->errorText().toStdString();
+  EXPECT_TRUE(d->execute(QStringLiteral("DROP TABLE X"))) << d->errorText().toStdString();
   EXPECT_EQ(d->prepare(QStringLiteral("SELEC nonsense")), nullptr);
   EXPECT_FALSE(d->errorText().isEmpty());
 }
