@@ -90,10 +90,13 @@ void NewProjectData() {
 
   // The machine's values become missing; the manufacturer text stays.
   MachineData& m = s.MachineI;
-  const QString maker = m.Hersteller;
-  m = MachineData();
-  m.Hersteller = maker;
+  m.set_ID.reset();
   m.Polpaarzahl = 1;
+  for (auto* v : {&m.Pmech, &m.U, &m.M, &m.n, &m.I, &m.f, &m.cosphi, &m.eta, &m.Po, &m.Uo, &m.Io, &m.fo, &m.Rs,
+                  &m.Mkipp_Mn, &m.Tth, &m.Masse})
+    v->reset();
+  m.Schaltungsart.reset();
+  m.I_CL.reset();
   m.Mreib = false;
 
   s.iCalcMethod = 1;

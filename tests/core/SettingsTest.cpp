@@ -1,0 +1,107 @@
+// Per-user program settings on a temporary store.
+#include <QSettings>
+#include <stdexcept>
+
+#include "core/ProgSettings.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class SettingsTest : public KorvTest {
+ protected:
+  // The raw text of a key in section "Settings", or "<absent>".
+  QString stored(const QString& key) {
+    return GetSetting(QStringLiteral("Settings"), key, QStringLiteral("<absent>"));
+  }
+  void store(const QString& key, const QString& value) { SaveSetting(QStringLiteral("Settings"), key, value); }
+};
+
+TEST_F(SettingsTest, EmptyStoreGivesDefaultsAndStaysEmpty) {
+  clsProgSettings s;
+  EXPECT_EQ(s.LanguageFile(), QStringLiteral("standard"));
+  EXPECT_EQ(s.ExportPath(), tmp.path() + QStringLiteral("/PROJECTS/"));
+  EXPECT_EQ(s.MotorDatabase(), tmp.path() + QStringLiteral("/MOTORDATABASE/MOTOR_DB.MDB"));
+  EXPECT_EQ(s.TWindowSize(), 900.0);
+  EXPECT_EQ(s.TWindowFactor(), 3.0);
+  EXPECT_EQ(s.TWindowSelection(), 0);
+  EXPECT_EQ(s.Cycles(), 10);
+  EXPECT_EQ(s.UsedCurrency(), QStringLiteral("\u20AC"));
+  EXPECT_EQ(s.EnergyCosts(0), 0.15);
+  EXPECT_EQ(s.EnergyCosts(1), 0.07);
+  EXPECT_EQ(s.EnergyCosts(2), 0.03);
+  EXPECT_TRUE(GetAllSettings(QStringLiteral("Settings")).isEmpty());
+}
+
+TEST_F(SettingsTest, StoredTextsAreReadLeniently) {
+  struct Case {
+    const char* key;
+    const char* text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"TWin0", "12.5", 12.5}, {"TWin0", "12,5", 12},  {"TWin1", "abc", 0},   {"TWin2", "1.5", 2},
+      {"TWin2", "2.5", 2},     {"Cycles", "abc", 0},   {"Cycles", "7.5", 8},  {"ECosts2", " 0.25", 0.25},
+      {"TWin2", "99999", 0},  // does not fit 16 bits: the default stays
+  };
+  for (const Case& c : cases) {
+    DeleteSetting(QStringLiteral("Settings"));
+    store(QString::fromLatin1(c.key), QString::fromLatin1(c.text));
+    clsProgSettings s;
+    const QString key = QString::fromLatin1(c.key);
+    const double got = key == u"TWin0"     ? s.TWindowSize()
+                       : key == u"TWin1"   ? s.TWindowFactor()
+                       : key == u"TWin2"   ? s.TWindowSelection()
+                       : key == u"Cycles"  ? s.Cycles()
+                                           : s.EnergyCosts(2);
+    EXPECT_EQ(got, c.expected) << c.key << " = " << c.text;
+  }
+}
+
+TEST_F(SettingsTest, TextKeysAreTakenAsTheyAreAndKeyNamesMatchExactly) {
+  store(QStringLiteral("langfile"), QStringLiteral("english.lng"));
+  store(QStringLiteral("Currency"), QStringLiteral("CHF"));
+  store(QStringLiteral("Mdb"), QStringLiteral("/data/m 1,5.MDB"));
+  clsProgSettings s;
+  EXPECT_EQ(s.LanguageFile(), QStringLiteral("standard"));
+  EXPECT_EQ(s.UsedCurrency(), QStringLiteral("CHF"));
+  EXPECT_EQ(s.MotorDatabase(), QStringLiteral("/data/m 1,5.MDB"));
+}
+
+TEST_F(SettingsTest, SetWritesOnlyItsKeyAtOnceWithPointDecimals) {
+  ASSERT_EQ(LocaleDecimalSeparator(), QChar(u','));
+  clsProgSettings s;
+  s.setTWindowFactor(2.5);
+  EXPECT_EQ(stored(QStringLiteral("TWin1")), QStringLiteral("2.5"));
+  EXPECT_EQ(GetAllSettings(QStringLiteral("Settings")).size(), 1);
+
+  s.setEnergyCosts(1, 0.125);
+  EXPECT_EQ(stored(QStringLiteral("ECosts1")), QStringLiteral("0.125"));
+  EXPECT_EQ(stored(QStringLiteral("ECosts0")), QStringLiteral("<absent>"));
+  EXPECT_EQ(stored(QStringLiteral("ECosts2")), QStringLiteral("<absent>"));
+
+  s.setTWindowSize(900);
+  s.setCycles(-3);
+  s.setUsedCurrency(QStringLiteral("$"));
+  EXPECT_EQ(stored(QStringLiteral("TWin0")), QStringLiteral("900"));
+  EXPECT_EQ(stored(QStringLiteral("Cycles")), QStringLiteral("-3"));
+
+  // A new instance (the next start) reads back what was set.
+  clsProgSettings next;
+  EXPECT_EQ(next.TWindowFactor(), 2.5);
+  EXPECT_EQ(next.EnergyCosts(1), 0.125);
+  EXPECT_EQ(next.EnergyCosts(0), 0.15);
+  EXPECT_EQ(next.Cycles(), -3);
+  EXPECT_EQ(next.UsedCurrency(), QStringLiteral("$"));
+}
+
+TEST_F(SettingsTest, EnergyCostsIndexOutsideRangeFailsAndWritesNothing) {
+  clsProgSettings s;
+  for (int16_t bad : {int16_t(-1), int16_t(3)}) {
+    EXPECT_THROW(s.EnergyCosts(bad), std::out_of_range);
+    EXPECT_THROW(s.setEnergyCosts(bad, 1.0), std::out_of_range);
+  }
+  EXPECT_TRUE(GetAllSettings(QStringLiteral("Settings")).isEmpty());
+  EXPECT_EQ(s.EnergyCosts(2), 0.03);
+}
+
+}  // namespace

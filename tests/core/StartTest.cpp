@@ -1,0 +1,155 @@
+// The start-up sequence run in process: splash window, main window, status
+// bar, working folder, logo.
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include "Version.h"
+#include "core/LangText.h"
+#include "core/ProgSettings.h"
+#include "core/ui/Form1.h"
+#include "core/ui/Splash.h"
+#include "core/ui/Start.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+void RunEventsFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+class StartTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    savedFolder = QDir::currentPath();
+  }
+  void TearDown() override {
+    UnloadStartForms();
+    QDir::setCurrent(savedFolder);
+    KorvTest::TearDown();
+  }
+  void makeProjectsFolder() { ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("PROJECTS"))); }
+
+  QString savedFolder;
+};
+
+const QString kVersion = QStringLiteral("V%1.%2.%3")
+                             .arg(KORVELTA_VERSION_MAJOR)
+                             .arg(KORVELTA_VERSION_MINOR)
+                             .arg(KORVELTA_VERSION_PATCH);
+
+TEST_F(StartTest, MainShowsSplashAndMainWindowAndChangesToProjects) {
+  makeProjectsFolder();
+  Main();
+
+  const auto& s = St();
+  EXPECT_EQ(s.ProgramInfo.AppTitle, QStringLiteral("KORVELTA "));
+  EXPECT_EQ(s.ProgramInfo.VersionText, kVersion);
+  EXPECT_TRUE(s.ProgramInfo.LogoPicture.isNull());  // no LOGO.BMP: no error
+  for (bool offered : s.NetConfAvailable) EXPECT_TRUE(offered);
+  EXPECT_FALSE(s.ProjectFlags.ProjectOpen);
+  EXPECT_EQ(s.ProjectFlags.WizardPage, 0);
+  EXPECT_EQ(s.ProjectFileInfo.AppPath, tmp.path());
+  ASSERT_TRUE(s.ProgramSettings);
+  EXPECT_EQ(s.MotorDbPath, s.ProgramSettings->MotorDatabase());
+  EXPECT_EQ(LT(u"ProjectInfoLabels", 15), QStringLiteral("Neues Projekt"));
+
+  Form1* f = Form1::Existing();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->objectName(), QStringLiteral("Form1"));
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("KORVELTA "));
+  EXPECT_EQ(f->PanelText(1), QStringLiteral("KORVELTA ") + kVersion);
+  EXPECT_EQ(f->findChild<QStatusBar*>(QStringLiteral("StatusBar1")), f->StatusBar1());
+  // The logic reaches the status panels through the bridge.
+  Ui().SetStatusPanelText(2, QStringLiteral("P.MDB"));
+  EXPECT_EQ(f->PanelText(2), QStringLiteral("P.MDB"));
+
+  frmSplash* splash = frmSplash::Existing();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_EQ(splash->Label1->text(), QStringLiteral("KORVELTA"));
+  EXPECT_EQ(splash->Label2->text(), QStringLiteral("KORVELTA ") + kVersion);
+  EXPECT_EQ(splash->Timer1->interval(), 2000);
+  EXPECT_TRUE(splash->Timer1->isActive());
+
+  EXPECT_EQ(QDir::current().canonicalPath(), QDir(tmp.filePath(QStringLiteral("PROJECTS"))).canonicalPath());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(StartTest, VersionOfThisBuildIsTwoZeroTwo) {
+  EXPECT_EQ(kVersion, QStringLiteral("V2.0.2"));
+}
+
+TEST_F(StartTest, SplashClosesTwoSecondsAfterLoad) {
+  Main();
+  QPointer<frmSplash> splash = frmSplash::Existing();
+  ASSERT_TRUE(splash);
+  RunEventsFor(1500);
+  EXPECT_TRUE(splash && splash->isVisible());
+  RunEventsFor(1100);
+  EXPECT_TRUE(splash.isNull());
+  EXPECT_EQ(frmSplash::Existing(), nullptr);
+  EXPECT_TRUE(Form1::Existing() && Form1::Existing()->isVisible());
+}
+
+TEST_F(StartTest, SplashClosesOnClickOrKeyAndLoadsAnewWhenShownAgain) {
+  for (int viaKey = 0; viaKey < 2; ++viaKey) {
+    frmSplash& splash = frmSplash::ShowSplash();
+    QPointer<frmSplash> guard = &splash;
+    if (viaKey) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+      QApplication::sendEvent(&splash, &key);
+    } else {
+      QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(&splash, &click);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull()) << viaKey;
+    EXPECT_EQ(frmSplash::Existing(), nullptr);
+  }
+  frmSplash& again = frmSplash::ShowSplash();
+  EXPECT_TRUE(again.Timer1->isActive());
+}
+
+TEST_F(StartTest, MissingProjectsFolderLeavesWorkingFolderWithoutMessage) {
+  const QString before = QDir::currentPath();
+  Main();
+  EXPECT_EQ(QDir::currentPath(), before);
+  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_NE(Form1::Existing(), nullptr);
+  EXPECT_TRUE(Form1::Existing()->isVisible());
+}
+
+TEST_F(StartTest, LogoIsLoadedWhenReadableAndIgnoredWhenNot) {
+  QImage logo(8, 6, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  ASSERT_TRUE(logo.save(tmp.filePath(QStringLiteral("LOGO.BMP")), "BMP"));
+  Main();
+  EXPECT_EQ(St().ProgramInfo.LogoPicture.size(), QSize(8, 6));
+  ASSERT_NE(frmSplash::Existing(), nullptr);
+  EXPECT_FALSE(frmSplash::Existing()->imgLogo->pixmap().isNull());
+  UnloadStartForms();
+
+  ResetProgramState();
+  QFile bad(tmp.filePath(QStringLiteral("LOGO.BMP")));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  bad.write("not a picture");
+  bad.close();
+  Main();
+  EXPECT_TRUE(St().ProgramInfo.LogoPicture.isNull());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_NE(Form1::Existing(), nullptr);
+}
+
+}  // namespace
