@@ -1,5 +1,6 @@
 #include "store/ProjectDb.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include "core/Common.h"
@@ -127,12 +128,14 @@ bool CreateProjectDb(const QString& path) {
   St().ProjectDb.reset();
   QString err;
   St().ProjectDb = db::Database::create(path, &err);
-  bool ok = St().ProjectDb != nullptr;
-  if (!ok) Fail(err);
-  ok = ok && CreateValueTables() && CreateKeyTables();
+  const bool created = St().ProjectDb != nullptr;
+  if (!created) Fail(err);
+  const bool ok = created && CreateValueTables() && CreateKeyTables();
   if (!ok) {
-    // Whatever was left open is closed without a further message.
+    // Whatever was left open is closed without a further message; a file made
+    // here without its tables is of no use and is removed again.
     St().ProjectDb.reset();
+    if (created) QFile::remove(path);
     ShowWarning(St().DbErrorText + QStringLiteral("."));
     return false;
   }
