@@ -13,6 +13,7 @@
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "platform/MessageBoxService.h"
+#include "store/ProjectDb.h"
 
 namespace {
 
@@ -252,7 +253,9 @@ QString FormatSeconds(double seconds, bool withHundredths) {
 }
 
 void UpdateMeasureDuration() {
-  // Filled in once the project store offers its set count.
+  if (!RefreshSetCount()) return;
+  const double duration = (St().SetViewState.SetCount - 1) * St().Interval;
+  St().ProjectFileInfo.MeasureDurationText = FormatSeconds(std::max(0.0, duration), false);
 }
 
 QString JoinPath(const QString& folder, const QString& name) {

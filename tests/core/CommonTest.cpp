@@ -12,6 +12,7 @@
 #include "core/LangText.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
+#include "store/ProjectDb.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -347,6 +348,28 @@ TEST_F(CommonBoxTest, KillFileQuietDeletesAndNeverComplains) {
   KillFileQuiet(QString());
   KillFileQuiet(tmp.path());  // a folder is not deleted
   EXPECT_TRUE(QDir(tmp.path()).exists());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(CommonBoxTest, MeasureDurationFollowsTheStoredSets) {
+  St().ProjectPath = path(QStringLiteral("p.mdb"));
+  St().Interval = 1800.5;
+  St().ProjectFileInfo.MeasureDurationText = QStringLiteral("before");
+  ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+  UpdateMeasureDuration();  // no sets: unchanged
+  EXPECT_EQ(St().ProjectFileInfo.MeasureDurationText, QStringLiteral("before"));
+
+  ASSERT_TRUE(OpenProjectDb());
+  ASSERT_TRUE(InsertSetRows({{"Set", 1}}, {{"Set", 1}}));
+  ASSERT_TRUE(CloseProjectDb());
+  UpdateMeasureDuration();  // one set: no time has passed
+  EXPECT_EQ(St().ProjectFileInfo.MeasureDurationText, QStringLiteral("00:00:00"));
+
+  ASSERT_TRUE(OpenProjectDb());
+  for (int set = 2; set <= 3; ++set) ASSERT_TRUE(InsertSetRows({{"Set", set}}, {{"Set", set}}));
+  ASSERT_TRUE(CloseProjectDb());
+  UpdateMeasureDuration();  // two intervals
+  EXPECT_EQ(St().ProjectFileInfo.MeasureDurationText, QStringLiteral("01:00:01"));
   EXPECT_TRUE(boxes.shown.empty());
 }
 
