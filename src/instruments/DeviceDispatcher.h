@@ -1,0 +1,25 @@
+#pragma once
+// The one entry point of every instrument exchange: a command code goes to
+// the driver of the instrument+wiring name in MeasurementDevice. Drivers
+// report through the shared state; a non-empty DeviceErrorText makes the
+// command fail and, while ShowDeviceErrors is set, is shown with the port.
+#include <QString>
+
+#include "instruments/DeviceCommands.h"
+
+// Runs one command; true when the driver left DeviceErrorText empty.
+bool RunDeviceCommand(DeviceCommand code);
+
+// Driver rules shared by every family.
+
+// Rule 5: a code the driver does not support.
+void SetUnsupportedCommand(DeviceCommand code);
+
+// Rule 4: an answer of the wrong length during command 5. Marks the sample
+// "EEEE" and builds the received/expected text; the text stays (the command
+// fails) only while RetryCounter is 1 or less.
+void ReportWrongReplyLength(int received, int expected);
+
+// The lenient number reader of the drivers (leading blanks skipped, "." as
+// decimal point, optional exponent, "&H" hexadecimal, 0 when nothing reads).
+double ReadNumber(const QString& text);

@@ -1,0 +1,41 @@
+#pragma once
+// What the text-protocol drivers (YOKOGAWA WT130, YOKOGAWA 2535, NANOVIP PLUS,
+// NORMA D4355) share: one exchange is the request followed by CR LF, a fixed
+// wait and one read of everything received; answers are read as byte texts
+// (one character per byte) and never trusted for their length or contents.
+#include <QByteArray>
+#include <QString>
+
+// Sends request + CR LF, waits, returns everything received (Latin-1: one
+// character per byte).
+QString TextExchange(const QString& request, double waitSeconds);
+// Sends request + CR LF and waits; the answer is left in the port.
+void TextCommand(const QString& request, double waitSeconds);
+
+// A text answer: every character a printable ASCII character, CR or LF. A
+// byte outside that range means the line garbled the answer.
+bool IsPlainText(const QString& answer);
+
+// True when the lenient number reader finds a number at the start of text
+// (after blanks: an optional sign and at least one digit, "." allowed).
+bool HasNumberAt(const QString& text);
+
+// The piece of text from 1-based column col, len characters; shorter (or
+// empty) when the text ends before. Never reads past the text.
+QString Piece(const QString& text, int col, int len);
+
+// A computed value; a result outside the range of a single-precision number
+// (or not a number) ends the running driver with the runtime's overflow text.
+double CheckedSingle(double value);
+QString OverflowText();
+
+// A sample answer of the right length that fails a check (check byte,
+// header, a garbled character, a field without a number): the sample is
+// invalid ("EEEE") and, under the same tolerance as a wrong length (the text
+// stays only while RetryCounter is 1 or less), the command fails.
+void ReportInvalidReply();
+QString InvalidReplyText();
+
+// The phase angle in degrees of a power factor c: 0 when c >= 1 or c <= -1,
+// else arccos(c) (0 to 180).
+double PhaseAngleFromCos(double c);

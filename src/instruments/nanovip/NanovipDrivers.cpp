@@ -1,0 +1,136 @@
+// The NANOVIP PLUS names: what each does with every command.
+#include "instruments/nanovip/NanovipDrivers.h"
+
+#include <cmath>
+
+#include "core/Common.h"
+#include "core/ProgramState.h"
+#include "instruments/DeviceDispatcher.h"
+#include "instruments/DeviceNames.h"
+#include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
+#include "instruments/nanovip/NanovipProtocol.h"
+
+namespace {
+
+QString ReadBlock() { return TextExchange(NanovipReadFrame(), nanovip::Wait); }
+
+void Identify() {
+  auto& s = St();
+  auto& os = s.OnlineSampleState;
+  os.DeviceIdentified = false;
+  os.IdentifiedDevice.clear();
+  s.DeviceReply = ReadBlock();
+  if (s.DeviceReply.isEmpty()) {
+    os.DeviceErrorText = LT(u"DeviceMessages", 20);
+  } else if (s.DeviceReply.contains(QStringView(nanovip::AnswerHeader))) {
+    os.DeviceIdentified = true;
+    os.IdentifiedDevice = QString::fromUtf16(DevNameNanovip_1P2W);
+  } else {
+    os.DeviceErrorText = LT(u"DeviceMessages", 21);
+  }
+}
+
+// Command 3: the net-type switch must fit the measurement configuration and
+// the battery must not be empty.
+void CheckState() {
+  auto& s = St();
+  auto& os = s.OnlineSampleState;
+  s.DeviceReply = ReadBlock();
+  if (s.DeviceReply.isEmpty()) {
+    os.DeviceErrorText = LT(u"DeviceMessages", 20);
+    return;
+  }
+  if (!IsValidNanovipAnswer(s.DeviceReply)) {
+    // A status byte from a broken answer says nothing about the switches.
+    os.DeviceErrorText = InvalidReplyText();
+    os.DeviceIdentified = false;
+    return;
+  }
+  const int st = NanovipStatusByte(s.DeviceReply);
+  const bool threePhase = (st & nanovip::StatusThreePhase) != 0;
+  if (!threePhase && IsWiringOne()) {
+    os.DeviceErrorText = LT(u"DeviceMessages", 28);
+    os.DeviceIdentified = false;
+  } else if (threePhase && !IsWiringOne()) {
+    os.DeviceErrorText = LT(u"DeviceMessages", 29);
+    os.DeviceIdentified = false;
+  }
+  if (st & nanovip::StatusBatteryEmpty) {
+    os.DeviceErrorText = LT(u"DeviceMessages", 30);
+    os.DeviceIdentified = false;
+  }
+}
+
+void Measure() {
+  using namespace nanovip;
+  auto& s = St();
+  auto& os = s.OnlineSampleState;
+  auto& b = os.SampleBuffer;
+  s.DeviceReply = ReadBlock();
+  if (s.DeviceReply.size() != AnswerLength) {
+    ReportWrongReplyLength(int(s.DeviceReply.size()), AnswerLength);
+    return;
+  }
+  float u = 0, i = 0, p = 0, pf = 0, q = 0, sa = 0, f = 0;
+  if (!IsValidNanovipAnswer(s.DeviceReply) || !DecodeNanovipValue(s.DeviceReply, ColVoltage, &u) ||
+      !DecodeNanovipValue(s.DeviceReply, ColCurrent, &i) || !DecodeNanovipValue(s.DeviceReply, ColActivePower, &p) ||
+      !DecodeNanovipValue(s.DeviceReply, ColPowerFactor, &pf) ||
+      !DecodeNanovipValue(s.DeviceReply, ColReactivePower, &q) ||
+      !DecodeNanovipValue(s.DeviceReply, ColApparentPower, &sa) ||
+      !DecodeNanovipValue(s.DeviceReply, ColFrequency, &f)) {
+    ReportInvalidReply();
+    return;
+  }
+  const double ru = s.TransRatio[0];
+  const double ri = s.TransRatio[1];
+  b.U_sum = CheckedSingle(u * ru);
+  b.I_sum = CheckedSingle(i * ri);
+  b.P_sum = CheckedSingle(p * ru * ri);
+  b.S_sum = CheckedSingle(sa * ru * ri);
+  b.Q_sum = CheckedSingle(q * ru * ri);
+  b.f_sum = f;
+  // The instrument's power factor carries the sense of the angle; the sign
+  // of the active power gives the direction of the energy flow.
+  double c = pf;
+  double sign = 1.0;
+  if (c < 0) {
+    sign = -1.0;
+    c = -c;
+  }
+  c *= (b.P_sum > 0) - (b.P_sum < 0);
+  b.cosphi_sum = c;
+  b.phi_sum = (c >= 1 || c <= -1) ? 0.0 : sign * PhaseAngleFromCos(c);
+  if (NanovipStatusByte(s.DeviceReply) & StatusOverrange) os.SampleStatus = QStringLiteral("EENN");
+}
+
+void Run(const char16_t* ownName, DeviceCommand code) {
+  switch (code) {
+    case CmdPortSettings: ConfigureComPort(QStringLiteral("7")); break;
+    case CmdOpenPort: OpenComPort(); break;
+    case CmdIdentify: {
+      Identify();
+      auto& os = St().OnlineSampleState;
+      if (os.IdentifiedDevice == QStringView(DevNameNanovip_1P2W)) os.IdentifiedDevice = QString::fromUtf16(ownName);
+      break;
+    }
+    case CmdConfigure: CheckState(); break;
+    case CmdStartMeasurement:
+      St().ScaleFactorU = 1.0f;
+      St().ScaleFactorI = 1.0f;
+      break;
+    case CmdMeasure: Measure(); break;
+    case CmdClosePort: CloseComPort(); break;
+    default: SetUnsupportedCommand(code); break;
+  }
+}
+
+}  // namespace
+
+float NanovipDecodeValue(int16_t p) {
+  float v = 0;
+  return DecodeNanovipValue(St().DeviceReply, p, &v) ? v : 0.0f;
+}
+
+void DevNanovip_1P2W(DeviceCommand code) { Run(DevNameNanovip_1P2W, code); }
+void DevNanovip_3P3W(DeviceCommand code) { Run(DevNameNanovip_3P3W, code); }

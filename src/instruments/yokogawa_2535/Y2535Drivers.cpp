@@ -1,0 +1,126 @@
+// The YOKOGAWA 2535 names: what each does with every command.
+#include "instruments/yokogawa_2535/Y2535Drivers.h"
+
+#include <cmath>
+
+#include "core/Common.h"
+#include "core/ProgramState.h"
+#include "instruments/DeviceDispatcher.h"
+#include "instruments/DeviceNames.h"
+#include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
+#include "instruments/yokogawa_2535/Y2535Protocol.h"
+
+namespace {
+
+using y2535::Wiring;
+
+QString StatusQuery() { return TextExchange(QString::fromUtf16(y2535::QueryStatus), y2535::Wait); }
+
+void Identify() {
+  auto& s = St();
+  auto& os = s.OnlineSampleState;
+  os.DeviceIdentified = false;
+  os.IdentifiedDevice.clear();
+  s.DeviceReply = StatusQuery();
+  if (s.DeviceReply.isEmpty()) {
+    os.DeviceErrorText = LT(u"DeviceMessages", 20);
+  } else if (s.DeviceReply.contains(QStringView(y2535::IdentityText))) {
+    os.DeviceIdentified = true;
+    os.IdentifiedDevice = QString::fromUtf16(DevName2535_1P2W);
+  } else {
+    os.DeviceErrorText = LT(u"DeviceMessages", 21);
+  }
+}
+
+void Configure(Wiring wiring) {
+  for (const QString& command : Y2535SetupCommands(wiring)) TextCommand(command, y2535::Wait);
+}
+
+// Command 4: the scaling that the instrument applies.
+void ReadScaling() {
+  auto& s = St();
+  s.DeviceReply = StatusQuery();
+  if (s.DeviceReply.isEmpty()) {
+    s.OnlineSampleState.DeviceErrorText = LT(u"DeviceMessages", 20);
+    return;
+  }
+  float u = s.ScaleFactorU, i = s.ScaleFactorI;
+  if (!ParseY2535Scaling(s.DeviceReply, &u, &i)) {
+    // Scaling switched on but its factors unreadable: the factors stay and
+    // the measurement does not start on a guessed scaling.
+    s.OnlineSampleState.DeviceErrorText = InvalidReplyText();
+    return;
+  }
+  s.ScaleFactorU = u;
+  s.ScaleFactorI = i;
+}
+
+void Measure(Wiring wiring) {
+  auto& s = St();
+  auto& b = s.OnlineSampleState.SampleBuffer;
+  s.DeviceReply = TextExchange(QString::fromUtf16(y2535::QueryData), y2535::Wait);
+  const int expected = Y2535Layout(wiring).length;
+  if (s.DeviceReply.size() != expected) {
+    ReportWrongReplyLength(int(s.DeviceReply.size()), expected);
+    return;
+  }
+  Y2535Reading r;
+  if (!ParseY2535Data(s.DeviceReply, wiring, &r)) {
+    ReportInvalidReply();
+    return;
+  }
+  const double ru = s.TransRatio[0] * s.ScaleFactorU;
+  const double ri = s.TransRatio[1] * s.ScaleFactorI;
+  b.U_sum = CheckedSingle(r.voltage * ru);
+  b.I_sum = CheckedSingle(r.current * ri);
+  b.P_sum = CheckedSingle(r.power * ru * ri);
+  b.f_sum = CheckedSingle(r.frequency);
+  switch (wiring) {
+    case Wiring::W1P2W:
+      b.S_sum = CheckedSingle(b.I_sum * b.U_sum);
+      if (IsWiringOne()) {
+        b.U_sum = CheckedSingle(b.U_sum * s.Sqrt3);
+        b.P_sum = CheckedSingle(b.P_sum * 3);
+        b.S_sum = CheckedSingle(b.S_sum * 3);
+      }
+      break;
+    case Wiring::W3P3W:
+      b.S_sum = CheckedSingle(b.I_sum * b.U_sum * s.Sqrt3);
+      break;
+    case Wiring::W3P4W:
+      b.U_sum = CheckedSingle(b.U_sum * s.Sqrt3);
+      b.S_sum = CheckedSingle(b.I_sum * b.U_sum * s.Sqrt3);
+      break;
+  }
+  b.cosphi_sum = b.S_sum == 0 ? 0.0 : b.P_sum / b.S_sum;
+  // The reactive power is never negative; an instrument's rounding that puts
+  // |P| above |S| gives 0.
+  b.Q_sum = std::fabs(b.P_sum) >= std::fabs(b.S_sum) ? 0.0 : std::sqrt(b.S_sum * b.S_sum - b.P_sum * b.P_sum);
+  b.phi_sum = PhaseAngleFromCos(b.cosphi_sum);
+}
+
+void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {
+  switch (code) {
+    case CmdPortSettings: ConfigureComPort(QStringLiteral("8")); break;
+    case CmdOpenPort: OpenComPort(); break;
+    case CmdIdentify: {
+      Identify();
+      auto& os = St().OnlineSampleState;
+      if (os.DeviceIdentified && os.IdentifiedDevice == QStringView(DevName2535_1P2W))
+        os.IdentifiedDevice = QString::fromUtf16(ownName);
+      break;
+    }
+    case CmdConfigure: Configure(wiring); break;
+    case CmdStartMeasurement: ReadScaling(); break;
+    case CmdMeasure: Measure(wiring); break;
+    case CmdClosePort: CloseComPort(); break;
+    default: SetUnsupportedCommand(code); break;
+  }
+}
+
+}  // namespace
+
+void Dev2535_1P2W(DeviceCommand code) { Run(Wiring::W1P2W, DevName2535_1P2W, code); }
+void Dev2535_3P3W(DeviceCommand code) { Run(Wiring::W3P3W, DevName2535_3P3W, code); }
+void Dev2535_3P4W(DeviceCommand code) { Run(Wiring::W3P4W, DevName2535_3P4W, code); }

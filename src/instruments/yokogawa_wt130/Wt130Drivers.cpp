@@ -1,0 +1,109 @@
+// The YOKOGAWA WT130 names: what each does with every command.
+#include "instruments/yokogawa_wt130/Wt130Drivers.h"
+
+#include <cmath>
+
+#include "core/Common.h"
+#include "core/ProgramState.h"
+#include "instruments/DeviceDispatcher.h"
+#include "instruments/DeviceNames.h"
+#include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
+#include "instruments/yokogawa_wt130/Wt130Protocol.h"
+
+namespace {
+
+using wt130::Wiring;
+
+void Identify() {
+  auto& s = St();
+  auto& os = s.OnlineSampleState;
+  os.DeviceIdentified = false;
+  os.IdentifiedDevice.clear();
+  s.DeviceReply = TextExchange(QString::fromUtf16(wt130::QueryIdentity), wt130::IdentifyWait);
+  if (s.DeviceReply.isEmpty()) {
+    os.DeviceErrorText = LT(u"DeviceMessages", 20);
+  } else if (s.DeviceReply.contains(QStringView(wt130::IdentityText))) {
+    os.DeviceIdentified = true;
+    os.IdentifiedDevice = QString::fromUtf16(DevNameWT130_1P2W);
+  } else {
+    os.DeviceErrorText = LT(u"DeviceMessages", 21);
+  }
+}
+
+void Configure(Wiring wiring) {
+  // The instrument's answers to the set-up commands are not read.
+  for (const QString& command : Wt130SetupCommands(wiring)) TextCommand(command, wt130::SetupWait);
+}
+
+void Measure(Wiring wiring) {
+  auto& s = St();
+  auto& b = s.OnlineSampleState.SampleBuffer;
+  s.DeviceReply = TextExchange(QString::fromUtf16(wt130::QueryData), wt130::DataWait);
+  if (s.DeviceReply.size() != wt130::DataLength) {
+    ReportWrongReplyLength(int(s.DeviceReply.size()), wt130::DataLength);
+    return;
+  }
+  Wt130Reading r;
+  if (!ParseWt130Data(s.DeviceReply, wiring, &r)) {
+    ReportInvalidReply();
+    return;
+  }
+  const double ru = s.TransRatio[0];
+  const double ri = s.TransRatio[1];
+  b.U_sum = CheckedSingle(wiring == Wiring::W3P4W ? s.Sqrt3 * r.voltage * ru : r.voltage * ru);
+  b.I_sum = CheckedSingle(r.current * ri);
+  b.P_sum = CheckedSingle(r.power * ru * ri);
+  b.f_sum = CheckedSingle(r.frequency);
+  b.phi_sum = CheckedSingle(r.phi);
+  const double rad = b.phi_sum * s.Pi / 180.0;
+  b.cosphi_sum = std::cos(rad);
+  const double sn = std::sin(rad);
+  switch (wiring) {
+    case Wiring::W1P2W:
+      b.S_sum = CheckedSingle(b.I_sum * b.U_sum);
+      b.Q_sum = CheckedSingle(b.I_sum * b.U_sum * sn);
+      if (IsWiringOne()) {
+        // A three-phase net measured on one phase.
+        b.U_sum = CheckedSingle(b.U_sum * s.Sqrt3);
+        b.P_sum = CheckedSingle(b.P_sum * 3);
+        b.Q_sum = CheckedSingle(b.Q_sum * 3);
+        b.S_sum = CheckedSingle(b.S_sum * 3);
+      }
+      break;
+    case Wiring::W3P3W:
+      b.S_sum = CheckedSingle(b.I_sum * b.U_sum * s.Sqrt3);
+      b.Q_sum = CheckedSingle(b.I_sum * b.U_sum * sn * s.Sqrt3);
+      break;
+    case Wiring::W3P4W:
+      // U is already the line-to-line voltage.
+      b.S_sum = CheckedSingle(b.U_sum * s.Sqrt3 * b.I_sum);
+      b.Q_sum = CheckedSingle(b.U_sum * s.Sqrt3 * b.I_sum * sn);
+      break;
+  }
+}
+
+void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {
+  switch (code) {
+    case CmdPortSettings: ConfigureComPort(QStringLiteral("8")); break;
+    case CmdOpenPort: OpenComPort(); break;
+    case CmdIdentify: {
+      Identify();
+      auto& os = St().OnlineSampleState;
+      if (os.DeviceIdentified && os.IdentifiedDevice == QStringView(DevNameWT130_1P2W))
+        os.IdentifiedDevice = QString::fromUtf16(ownName);
+      break;
+    }
+    case CmdConfigure: Configure(wiring); break;
+    case CmdStartMeasurement: break;
+    case CmdMeasure: Measure(wiring); break;
+    case CmdClosePort: CloseComPort(); break;
+    default: SetUnsupportedCommand(code); break;
+  }
+}
+
+}  // namespace
+
+void DevWT130_1P2W(DeviceCommand code) { Run(Wiring::W1P2W, DevNameWT130_1P2W, code); }
+void DevWT130_3P3W(DeviceCommand code) { Run(Wiring::W3P3W, DevNameWT130_3P3W, code); }
+void DevWT130_3P4W(DeviceCommand code) { Run(Wiring::W3P4W, DevNameWT130_3P4W, code); }

@@ -1,0 +1,111 @@
+#pragma once
+// A simulated instrument on a pseudo-terminal. The program opens the slave
+// side as its serial port (COM<n> is pointed at it through the settings
+// store); a thread on the master side cuts the incoming bytes into requests,
+// logs every request, and answers through a family's responder. The
+// simulator can be told to stay silent, garble a reply, break its check
+// bytes, answer from another address, or send a reply of the test's choice.
+//
+// Another instrument family plugs in with its own SimResponder: it says how
+// long the next request is (a frame length, or up to CR LF for text
+// protocols) and what the instrument answers.
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <termios.h>
+
+class SimResponder {
+ public:
+  virtual ~SimResponder() = default;
+  // Length of the first complete request in pending; 0 when more bytes are
+  // needed.
+  virtual int RequestLength(const QByteArray& pending) const = 0;
+  // The instrument's answer to one request; empty = no answer.
+  virtual QByteArray Answer(const QByteArray& request) = 0;
+  // The reply as if it came from another bus address.
+  virtual QByteArray FromOtherAddress(const QByteArray& reply) const;
+  // The reply with broken check bytes.
+  virtual QByteArray WithBrokenCheck(const QByteArray& reply) const;
+};
+
+enum class SimFault { None, Silent, Garble, BadCheck, OtherAddress };
+
+class SimInstrument {
+ public:
+  explicit SimInstrument(std::unique_ptr<SimResponder> responder);
+  ~SimInstrument();
+  SimInstrument(const SimInstrument&) = delete;
+  SimInstrument& operator=(const SimInstrument&) = delete;
+
+  bool IsValid() const { return master_ >= 0; }
+  QString SlavePath() const { return slavePath_; }
+  // Points COM<n> at this simulator in the per-user settings ("Ports").
+  void MapComPort(int n) const;
+
+  // Every request received so far, in order.
+  std::vector<QByteArray> Requests() const;
+  void ClearLog();
+
+  // A fault for every reply from now on (None ends it).
+  void SetFault(SimFault fault);
+  // A fault for the request with this index in the log (0-based).
+  void SetFaultAt(int requestIndex, SimFault fault);
+  // The reply to the request with this index, whatever the responder says.
+  void SetReplyAt(int requestIndex, const QByteArray& reply);
+
+  // The line settings of the slave side as the program left them.
+  termios SlaveTermios() const;
+
+  template <class R>
+  R& Responder() {
+    return static_cast<R&>(*responder_);
+  }
+  // Runs f with the responder while the simulator thread keeps off it.
+  template <class F>
+  void WithResponder(F f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    f(*responder_);
+  }
+
+ private:
+  void Run();
+  void Handle(const QByteArray& request);
+
+  std::unique_ptr<SimResponder> responder_;
+  int master_ = -1;
+  int slave_ = -1;
+  QString slavePath_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::vector<QByteArray> log_;
+  SimFault fault_ = SimFault::None;
+  std::map<int, SimFault> faultAt_;
+  std::map<int, QByteArray> replyAt_;
+  QByteArray pending_;
+};
+
+// The ISKRA MI71XX: Modbus RTU (functions 3, 4, 6) and the "M" value request.
+class IskraResponder : public SimResponder {
+ public:
+  uint8_t address = 33;
+  QByteArray model = "MI7130";
+  uint16_t serial = 1234;
+  // Holding registers 15..19 and 13; written values land here.
+  std::map<uint16_t, uint16_t> registers{{15, 50}, {16, 2300}, {17, 100}, {18, 20}, {19, 1}};
+  // The value text of each "M" register (what follows address, "M" and one
+  // further character).
+  std::map<int, QByteArray> values;
+  int resetCount = 0;
+
+  int RequestLength(const QByteArray& pending) const override;
+  QByteArray Answer(const QByteArray& request) override;
+  QByteArray FromOtherAddress(const QByteArray& reply) const override;
+};
