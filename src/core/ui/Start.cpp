@@ -1,7 +1,6 @@
 #include "core/ui/Start.h"
 
 #include <QApplication>
-#include <exception>
 
 #include "core/ProgramState.h"
 #include "core/Start.h"
@@ -39,7 +38,7 @@ void Main() {
     ShowMainWindow();
     frmSplash::ShowSplash();  // in front of the main window again
     ChangeToProjectFolder();
-  } catch (const std::exception&) {
+  } catch (...) {
     // Start-up stops here without a message; the program runs on with what
     // was set up so far.
   }
