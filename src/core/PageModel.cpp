@@ -5,17 +5,13 @@
 #include "core/UiBridge.h"
 #include "machine/MotorDb.h"
 #include "platform/MessageBoxService.h"
-#if __has_include("core/WaitCursor.h")
 #include "core/WaitCursor.h"
-#else
-struct clsWaitCursor {};
-#endif
 #if __has_include("store/ProjectKeys.h")
 #include "store/ProjectKeys.h"
 #else
 void SaveProjectSettings();
 #endif
-void RecalcEnergiesAllSets();
+#include "evaluation/Recompute.h"
 void RecalcSimulationIfPresent();
 
 namespace {

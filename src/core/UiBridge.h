@@ -3,6 +3,7 @@
 // registers an implementation at start-up; without one every request is a
 // no-op, which is what tests of the logic see.
 #include <QString>
+#include <cstdint>
 
 class UiBridge {
  public:
@@ -28,6 +29,31 @@ class UiBridge {
   virtual bool MenuEnabled(const QString& /*menuName*/) const { return false; }
   // Locks (restore false) or restores (true) the six top-level menus.
   virtual void LockMainMenus(bool /*restore*/) {}
+
+  // Instrument status on the pages 3, 4 and 10 (arguments are page numbers).
+  // The fill colour (a colour number; 0x8000000F = the button-face colour,
+  // "off") of a status lamp: pages 3 and 10 have lamps 0 red, 1 yellow and
+  // 2 green; page 4 has one lamp, index 0.
+  virtual void SetLedColour(int /*page*/, int /*lamp*/, int32_t /*colour*/) {}
+  // Page 3: the instrument-transformer controls and the counter-reset button.
+  virtual void EnableF3DeviceControls(bool /*enable*/) {}
+  virtual void EnableF3ResetButton(bool /*enable*/) {}
+  // Page 4: start and drop buttons; mode 1 follows the project's set count,
+  // any other mode disables both.
+  virtual void EnableF4Buttons(int /*mode*/) {}
+  // Pages 4 and 10: the label of the instrument's transformer values
+  // (index 0 voltage, 1 current).
+  virtual void SetDevTransLabel(int /*page*/, int /*index*/, const QString& /*text*/) {}
+  // Page 10: the no-load button.
+  virtual void EnableNoLoadButton(bool /*enable*/) {}
+  // The caption of the run button: page 4 cmdSTART, page 10 cmdNoLoad.
+  virtual void SetRunButtonCaption(int /*page*/, const QString& /*caption*/) {}
+  // A page's back and forward buttons; a page's scale bar.
+  virtual void SetNavButtons(int /*page*/, bool /*enabled*/) {}
+  virtual void DrawScaleBar(int /*page*/, bool /*withLabels*/) {}
+  // Page 10: its instrument controls usable again (enable) or locked while a
+  // diagnosis ("Setup") or a no-load run ("Leer") is under way.
+  virtual void SetMotorDataOnlineMode(bool /*enable*/, const QString& /*mode*/) {}
 };
 
 UiBridge& Ui();

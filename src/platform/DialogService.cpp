@@ -15,6 +15,7 @@ DialogService*& current() {
 }  // namespace
 
 void SetDialogService(DialogService* service) { current() = service; }
+bool HasDialogService() { return current() != nullptr; }
 
 DialogService& Dialogs() {
   static CancelAll none;

@@ -38,6 +38,8 @@ class DialogService {
 // Installs the service; nullptr leaves a service that cancels every dialog.
 void SetDialogService(DialogService* service);
 DialogService& Dialogs();
+// True when a service is installed.
+bool HasDialogService();
 
 // Splits a filter text "label|pattern|label|pattern|" into its pairs.
 QList<QPair<QString, QString>> SplitFileFilter(const QString& filter);

@@ -1,5 +1,8 @@
 #include "core/ui/Form1.h"
 
+#include "core/ui/MainWindowParts.h"
+#include "core/ui/ProjectCommands.h"
+
 namespace {
 Form1*& theForm() {
   static Form1* f = nullptr;
@@ -44,7 +47,11 @@ Form1::Form1() {
     panels_.push_back(label);
   }
   setStatusBar(statusBar1_);
+  // Menus, recent files, page host and dialogs (core/ui/MainWindowParts.cpp).
+  InstallMainWindowParts(*this);
 }
+
+void Form1::closeEvent(QCloseEvent* event) { HandleMainWindowClose(event); }
 
 Form1::~Form1() {
   if (theForm() == this) theForm() = nullptr;

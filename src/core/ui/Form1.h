@@ -37,6 +37,10 @@ class Form1 : public QMainWindow {
   QWidget* PageHost() const { return pageHost_; }
   QVBoxLayout* PageLayout() const { return pageLayout_; }
 
+ protected:
+  // The main window's unload; ignored when the user cancels the save question.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   Form1();
   ~Form1() override;
@@ -51,4 +55,14 @@ class Form1 : public QMainWindow {
 class Form1UiBridge : public UiBridge {
  public:
   void SetStatusPanelText(int panel, const QString& text) override;
+  // Page model, menus and progress display (core/ui/MainWindowParts.cpp).
+  void RefreshCurrentPage() override;
+  void ShowProjectFileName() override;
+  void SetFileDialogName(const QString& name) override;
+  void ProgressBegin() override;
+  void ProgressSet(int value, const QString& percentText) override;
+  void ProgressEnd() override;
+  void SetMenuEnabled(const QString& menuName, bool enabled) override;
+  bool MenuEnabled(const QString& menuName) const override;
+  void LockMainMenus(bool restore) override;
 };

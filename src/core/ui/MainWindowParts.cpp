@@ -1,0 +1,85 @@
+#include "core/ui/MainWindowParts.h"
+
+#include <QProgressBar>
+#include <QTimer>
+
+#include "core/PageModel.h"
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
+#include "core/ui/ControlUtilsUi.h"
+#include "core/ui/Form1.h"
+#include "core/ui/MainMenus.h"
+#include "core/ui/PageHostUi.h"
+#include "core/ui/ProjectCommands.h"
+#include "platform/DialogService.h"
+#include "platform/ui/WidgetDialogs.h"
+
+namespace {
+bool& progressShown() {
+  static bool shown = false;
+  return shown;
+}
+void progressSink(int16_t mode, double fraction) { StatusProgress(mode, fraction); }
+}  // namespace
+
+void InstallMainWindowParts(Form1& form) {
+  BuildMainMenus(form);
+  InstallPageHost();
+  if (!HasDialogService()) {
+    static WidgetDialogs dialogs;
+    SetDialogService(&dialogs);
+  }
+  St().StatusProgressSink = &progressSink;
+}
+
+QProgressBar* ProgressBarOf(Form1& form) {
+  auto* bar = form.findChild<QProgressBar*>(QStringLiteral("PBar"));
+  if (!bar) {
+    bar = new QProgressBar(&form);
+    bar->setObjectName(QStringLiteral("PBar"));
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    bar->hide();
+  }
+  return bar;
+}
+
+bool ProgressShown() { return progressShown(); }
+
+void Form1UiBridge::ProgressBegin() {
+  Form1& f = Form1::Instance();
+  QProgressBar* bar = ProgressBarOf(f);
+  PlaceControlInStatusPanel(f.StatusBar1(), bar, 2);
+  bar->setValue(0);
+  f.setEnabled(false);
+  progressShown() = true;
+  // The operations run without returning to the event loop; once it runs
+  // again the operation is over, however it ended, and the window must be
+  // usable again.
+  QTimer::singleShot(0, &f, [this] {
+    if (progressShown()) ProgressEnd();
+  });
+}
+
+void Form1UiBridge::ProgressSet(int value, const QString& percentText) {
+  Form1& f = Form1::Instance();
+  ProgressBarOf(f)->setValue(value);
+  f.SetPanelText(3, percentText);
+}
+
+void Form1UiBridge::ProgressEnd() {
+  Form1& f = Form1::Instance();
+  RestoreControlParent(ProgressBarOf(f), &f);
+  f.SetPanelText(3, QString());
+  f.setEnabled(true);
+  progressShown() = false;
+}
+
+void Form1UiBridge::RefreshCurrentPage() { ::RefreshCurrentPage(); }
+void Form1UiBridge::ShowProjectFileName() { ::ShowProjectFileName(); }
+void Form1UiBridge::SetFileDialogName(const QString&) {
+  // The file dialogs are built anew for every request; nothing is kept.
+}
+void Form1UiBridge::SetMenuEnabled(const QString& menuName, bool enabled) { SetMenuItemEnabled(menuName, enabled); }
+bool Form1UiBridge::MenuEnabled(const QString& menuName) const { return MenuItemEnabled(menuName); }
+void Form1UiBridge::LockMainMenus(bool restore) { ::LockMainMenus(restore); }

@@ -1,0 +1,93 @@
+#include "core/ui/PageForm.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QScrollBar>
+
+#include "core/PageModel.h"
+#include "platform/Twips.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Grid.h"
+
+PageForm::PageForm(int page, const QString& objectName, const QString& caption, bool hasForward,
+                   QWidget* parent)
+    : QWidget(parent), page_(page) {
+  setObjectName(objectName);
+  setWindowTitle(caption);
+  auto* outer = new QVBoxLayout(this);
+  caption_ = new QLabel(caption, this);
+  caption_->setObjectName(QStringLiteral("lblPageCaption"));
+  QFont f = caption_->font();
+  f.setBold(true);
+  f.setPointSizeF(f.pointSizeF() * 1.3);
+  caption_->setFont(f);
+  outer->addWidget(caption_);
+  body_ = new QVBoxLayout();
+  outer->addLayout(body_, 1);
+  auto* nav = new QHBoxLayout();
+  cmdBack = new QPushButton(QStringLiteral("<<"), this);
+  cmdBack->setObjectName(QStringLiteral("cmdBack"));
+  nav->addWidget(cmdBack);
+  nav->addStretch(1);
+  if (hasForward) {
+    cmdForw = new QPushButton(QStringLiteral(">>"), this);
+    cmdForw->setObjectName(QStringLiteral("cmdForw"));
+    nav->addWidget(cmdForw);
+  }
+  outer->addLayout(nav);
+  connect(cmdBack, &QPushButton::clicked, this, [this] { GoFromPage(page_, false); });
+  if (cmdForw)
+    connect(cmdForw, &QPushButton::clicked, this, [this] {
+      if (CanGoForward()) GoFromPage(page_, true);
+    });
+}
+
+PageForm::~PageForm() = default;
+
+void PageForm::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  OnUnload();
+  const QPoint pos = mapToGlobal(QPoint(0, 0));
+  hide();
+  PageUnloaded(page_, static_cast<int32_t>(PixelsToTwipsY(pos.y())),
+               static_cast<int32_t>(PixelsToTwipsX(pos.x())));
+}
+
+void PageForm::AddValueGridControls() {
+  auto* row = new QHBoxLayout();
+  auto* chartArea = new QWidget(this);
+  chartArea->setObjectName(QStringLiteral("chartArea"));
+  chartArea->setMinimumSize(360, 140);
+  auto* pic = new KPictureBox(this);
+  pic->setObjectName(QStringLiteral("Picture1"));
+  pic->setParent(chartArea);
+  pic->setGeometry(50, 10, 260, 110);
+  for (int k = 0; k <= 5; ++k) {
+    auto* l = new QLabel(chartArea);
+    l->setObjectName(QStringLiteral("lblLeft_%1").arg(k));
+    auto* r = new QLabel(chartArea);
+    r->setObjectName(QStringLiteral("lblRight_%1").arg(k));
+  }
+  row->addWidget(chartArea, 1);
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(QStringLiteral("cboEngine"));
+  row->addWidget(combo, 0, Qt::AlignTop);
+  Body()->addLayout(row);
+  auto* header = new KGrid(this);
+  header->setObjectName(QStringLiteral("flxHeader"));
+  header->setMaximumHeight(3 * 18 + 4);
+  Body()->addWidget(header);
+  auto* gridRow = new QHBoxLayout();
+  auto* values = new KGrid(this);
+  values->setObjectName(QStringLiteral("flxvalues"));
+  gridRow->addWidget(values, 1);
+  auto* scroll = new QScrollBar(Qt::Vertical, this);
+  scroll->setObjectName(QStringLiteral("ScrollFlex"));
+  gridRow->addWidget(scroll);
+  Body()->addLayout(gridRow, 1);
+  auto* legend = new KPictureBox(this);
+  legend->setObjectName(QStringLiteral("picColour"));
+  legend->resize(12, 11);
+  legend->hide();
+}

@@ -1,0 +1,116 @@
+#include "core/ui/PageHostUi.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <map>
+
+#include "core/UiBridge.h"
+#include "core/ui/Form1.h"
+#include "core/ui/PageForm.h"
+#include "core/ui/PageWidgetsUi.h"
+#include "evaluation/ui/FormF6.h"
+#include "machine/ui/FormF10.h"
+#include "measurement/ui/FormF1.h"
+#include "measurement/ui/FormF2.h"
+#include "measurement/ui/FormF3.h"
+#include "measurement/ui/FormF4.h"
+#include "measurement/ui/FormF5.h"
+
+namespace {
+std::map<int, QPointer<PageForm>>& forms() {
+  static std::map<int, QPointer<PageForm>> m;
+  return m;
+}
+}  // namespace
+
+PageForm* CreatePageForm(int page) {
+  switch (page) {
+    case 1: return new FormF1();
+    case 2: return new FormF2();
+    case 3: return new FormF3();
+    case 4: return new FormF4();
+    case 5: return new FormF5();
+    case 6: return new FormF6();
+    case 8: return new FormF8();
+    case 9: return new FormF9();
+    case 10: return new FormF10();
+    default: return nullptr;
+  }
+}
+
+PageForm* LoadedPageForm(int page) {
+  auto it = forms().find(page);
+  if (it == forms().end() || !it->second || it->second->Unloaded()) return nullptr;
+  return it->second.data();
+}
+
+PageForm* LoadPageForm(int page) {
+  if (PageForm* f = LoadedPageForm(page)) return f;
+  PageForm* f = CreatePageForm(page);
+  if (!f) return nullptr;
+  if (Form1* main = Form1::Existing()) {
+    f->setParent(main->PageHost());
+    main->PageLayout()->addWidget(f);
+  }
+  f->hide();
+  forms()[page] = f;
+  return f;
+}
+
+void PageHostUi::SetUpPage(int page) {
+  if (!LoadPageForm(page)) return;
+  switch (page) {
+    case 1: InitPageF1(1); break;
+    case 2: InitPageF2(1); break;
+    case 3: InitPageF3(1); break;
+    case 4: InitPageF4(1); break;
+    case 5: InitPageF5(1); break;
+    case 6: InitPageF6(1); break;
+    case 8: InitPageF8(1); break;
+    case 9: InitPageF9(1); break;
+    case 10: ShowMotorDataWindow(1); break;
+    default: break;
+  }
+}
+
+void PageHostUi::AddDeviceIdLabel(int page) {
+  if (PageForm* f = LoadedPageForm(page)) ::AddDeviceIdLabel(f);
+}
+
+void PageHostUi::ShowPage(int page) {
+  if (PageForm* f = LoadedPageForm(page)) f->show();
+}
+
+void PageHostUi::UnloadPage(int page) {
+  auto it = forms().find(page);
+  if (it == forms().end()) return;
+  QPointer<PageForm> f = it->second;
+  forms().erase(it);
+  if (!f) return;
+  f->Unload();
+  if (Form1* main = Form1::Existing()) main->PageLayout()->removeWidget(f);
+  f->deleteLater();
+}
+
+void PageHostUi::StopTimer(int page) {
+  if (PageForm* f = LoadedPageForm(page))
+    if (QTimer* t = f->PageTimer()) t->stop();
+}
+
+void PageHostUi::RefreshPage(int page) {
+  if (PageForm* f = LoadedPageForm(page)) f->RefreshPage();
+}
+
+bool PageHostUi::EngineMenuEnabled() const { return Ui().MenuEnabled(QStringLiteral("mnuEngine")); }
+
+void InstallPageHost() {
+  static PageHostUi host;
+  SetPageHost(&host);
+}
+
+void DestroyAllPageForms() {
+  auto all = forms();
+  forms().clear();
+  for (auto& [page, f] : all)
+    if (f) delete f.data();
+}

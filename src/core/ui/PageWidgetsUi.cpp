@@ -1,0 +1,221 @@
+#include "core/ui/PageWidgetsUi.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+#include "core/Common.h"
+#include "core/GraphColours.h"
+#include "core/LangText.h"
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
+#include "core/ui/ControlUtilsUi.h"
+#include "machine/MachineModel.h"
+#include "platform/Colours.h"
+#include "platform/Twips.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/TabStrip.h"
+
+namespace {
+template <class T>
+T* child(QWidget* form, const QString& name) {
+  return form ? form->findChild<T*>(name) : nullptr;
+}
+Qt::Alignment toQt(GridAlign a) {
+  return (a == GridAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+}  // namespace
+
+void AddDeviceIdLabel(QWidget* form) {
+  if (!form) return;
+  auto* label = child<QLabel>(form, QStringLiteral("lblDeviceID"));
+  if (!label) {
+    label = new QLabel(form);
+    label->setObjectName(QStringLiteral("lblDeviceID"));
+  }
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(6);
+  label->setFont(f);
+  label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  label->setText(St().MeasurementDeviceID);
+  label->adjustSize();
+  const int border = form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const int x = form->width() - 2 * border;
+  label->move(x - label->width(), 0);
+  label->show();
+  label->raise();
+}
+
+void SetNavButtons(QWidget* form, bool enabled) {
+  if (auto* b = child<QPushButton>(form, QStringLiteral("cmdBack"))) b->setEnabled(enabled);
+  if (auto* b = child<QPushButton>(form, QStringLiteral("cmdForw"))) b->setEnabled(enabled);
+}
+
+void DrawScaleBar(QWidget* form, bool withLabels) {
+  auto* pic = child<KPictureBox>(form, QStringLiteral("Picture1"));
+  if (!pic) return;
+  if (withLabels) {
+    auto* right0 = child<QLabel>(form, QStringLiteral("lblRight_0"));
+    const double dy = (pic->height() - (right0 ? right0->height() : 0)) / 5.0;
+    const int gap = TwipsToPixelsX(50);
+    for (int k = 0; k <= 5; ++k) {
+      const int y = static_cast<int>(vb::Int(pic->y() + (5 - k) * dy));
+      if (auto* r = child<QLabel>(form, QStringLiteral("lblRight_%1").arg(k)))
+        r->move(pic->x() + pic->width() + gap, y);
+      if (auto* l = child<QLabel>(form, QStringLiteral("lblLeft_%1").arg(k)))
+        l->move(pic->x() - l->width() - gap, y);
+    }
+  }
+  pic->SetBackColour(0xFFFFFF);
+  pic->Cls();
+  const std::vector<long> ys = ScaleBarLinePositions(pic->ScaleHeight(), pic->ScaleTop());
+  pic->Draw([&](KCanvas& c) {
+    c.SetPen(KCanvas::Pen::Dot);
+    for (long y : ys) c.Line(0, static_cast<double>(y), c.ScaleWidth(), static_cast<double>(y), 12632256);
+    c.SetPen(KCanvas::Pen::Solid);
+  });
+}
+
+void FillEngineCombo(QWidget* form) {
+  auto* combo = child<QComboBox>(form, QStringLiteral("cboEngine"));
+  if (!combo) return;
+  const auto& s = St();
+  if (s.iNetConfIndex != 2 && s.iNetConfIndex != 5) {
+    combo->setVisible(false);
+    return;
+  }
+  combo->setToolTip(LT(u"MachineTexts", 41));
+  if (s.AsmKnownFlags[3]) combo->addItem(LT(u"MethodNames", 0), 0);
+  if (s.AsmKnownFlags[0]) combo->addItem(LT(u"MethodNames", 1), 1);
+  SetComboDropWidth(combo);
+  // A method that is not offered leaves the combo without a selection.
+  combo->setCurrentIndex(-1);
+  if (s.iCalcMethod >= 0 && s.iCalcMethod <= 1) {
+    const int i = combo->findText(LT(u"MethodNames", s.iCalcMethod));
+    if (i >= 0) combo->setCurrentIndex(i);
+  }
+}
+
+void SetGridColumnWidths(KGrid* grid) {
+  if (!grid) return;
+  for (int c = 0; c < grid->Cols(); ++c) {
+    const GridColumnLayout l = GridColumnLayoutFor(static_cast<int>(grid->ColData(c)));
+    grid->SetColWidthTwips(c, l.widthTwips);
+    grid->SetColAlignment(c, toQt(l.align));
+  }
+  if (grid->Rows() > 1)
+    for (int c = 0; c < grid->Cols(); ++c) grid->SetCellAlignment(1, c, Qt::AlignCenter);
+}
+
+QImage DrawColourLegend(QWidget* form, int32_t& visible, int32_t colour, bool toggle) {
+  auto* pic = child<KPictureBox>(form, QStringLiteral("picColour"));
+  QImage img;
+  if (toggle) visible = visible == 0 ? 1 : (visible == 1 ? 0 : std::abs(visible - 1));
+  auto draw = [&](KCanvas& c) {
+    c.Cls(static_cast<int32_t>(0xFFFFFF) & NumberFromColour(form ? form->palette().color(QPalette::Base)
+                                                                 : QColor(Qt::white)));
+    const double r = vb::Int((c.ScaleHeight() - 1) / 2);
+    const double cx = vb::Int((c.ScaleWidth() - 1) / 2);
+    c.Circle(cx, r, r, colour);
+    if (visible == 1) c.Circle(cx, r, vb::Int(0.7 * r), colour, colour);
+  };
+  if (pic) {
+    pic->resize(12, 11);
+    pic->ResetScale();
+    pic->Draw(draw);
+    img = pic->Picture();
+  } else {
+    img = QImage(12, 11, QImage::Format_RGB32);
+    QPainter p(&img);
+    KCanvas c(p, QRectF(0, 0, 12, 11));
+    draw(c);
+  }
+  return img;
+}
+
+void SetGridNumber(KGrid* grid, double value, int quantity, double factor, double divisor, bool si,
+                   const QString& context) {
+  if (!grid) return;
+  grid->SetCellForeColour(AssessValueQuality(value, QString::number(quantity), context, false));
+  const double v = value / divisor;
+  grid->SetText(si ? FormatSI(v, static_cast<int32_t>(factor), false)
+                   : NumberToLocalText(vb::Int(factor * v + 0.5) / factor));
+}
+
+void AppendGridRow(KGrid* grid, int first, int last, const QString& text) {
+  if (!grid) return;
+  grid->SetRows(grid->Rows() + 1);
+  const int r = grid->Rows() - 1;
+  for (int c = first; c <= last; ++c) grid->SetTextMatrix(r, c, text);
+  grid->SetMergeRow(r, true);
+  grid->SetRows(grid->Rows() + 2);
+}
+
+void SetupValueGrids(QWidget* form, const std::vector<ValueGridColumn>& columns) {
+  auto* header = child<KGrid>(form, QStringLiteral("flxHeader"));
+  auto* values = child<KGrid>(form, QStringLiteral("flxvalues"));
+  if (!header || !values) return;
+  auto& s = St();
+  header->SetRedraw(false);
+  values->SetRedraw(false);
+  s.SuppressEvents = true;
+  header->clearSpans();
+  header->SetCols(2);
+  header->SetRows(3);
+  header->SetFixedRows(1);
+  header->SetFixedCols(1);
+  header->SetColData(0, RowNumberColumnCode);
+  int c = 1;
+  for (const ValueGridColumn& col : columns) {
+    if (!col.shown) continue;
+    header->SetCols(c + 1);
+    header->SetColData(c, col.code);
+    header->SetTextMatrix(0, c, GridHeaderText(col.code));
+    if (col.legend && col.code >= 0 && col.code < QuantityCount) {
+      const int32_t colour = s.GraphColourSet ? s.GraphColourSet->colour(static_cast<int16_t>(col.code)) : 0;
+      header->SetCellPicture(1, c, DrawColourLegend(form, s.QuantityVisible[col.code], colour, false));
+      header->SetTextMatrix(2, c, GridScaleText(col.code, s.QuantityScale[col.code]));
+    }
+    ++c;
+  }
+  SetGridColumnWidths(header);
+  values->SetCols(header->Cols());
+  values->SetFixedCols(1);
+  values->SetFixedRows(0);
+  for (int i = 0; i < header->Cols(); ++i) {
+    values->setColumnWidth(i, header->columnWidth(i));
+    values->SetColAlignment(i, header->ColAlignment(i));
+    values->SetColData(i, header->ColData(i));
+  }
+  s.SuppressEvents = false;
+  header->SetRedraw(true);
+  values->SetRedraw(true);
+}
+
+void AttachTabFrame(KTabStrip* strip, const QString& key, QWidget* frame) {
+  if (!strip || !frame) return;
+  frame->setParent(strip->ClientArea());
+  if (auto* f = qobject_cast<QFrame*>(frame)) f->setFrameShape(QFrame::NoFrame);
+  frame->setGeometry(strip->ClientArea()->rect());
+  strip->SetFrame(key, frame);
+  frame->show();
+}
+
+void RemoveTab(KTabStrip* strip, const QString& key) {
+  if (strip) strip->RemoveTab(key);
+}
+
+void ShowTabFrame(KTabStrip* strip, const QString& key) {
+  if (!strip) return;
+  if (!key.isEmpty()) {
+    strip->SelectTab(key);
+    return;
+  }
+  const QString sel = strip->SelectedKey();
+  for (int i = 0; i < strip->Count(); ++i)
+    if (QWidget* f = strip->Frame(strip->KeyAt(i))) f->setVisible(strip->KeyAt(i) == sel);
+  if (QWidget* f = strip->Frame(sel)) f->raise();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Shared page widgets: the building blocks that the page forms and the long
+// operations share. Each routine works on the form or control passed and
+// finds the controls it needs by their names (cmdBack, cmdForw, Picture1,
+// lblLeft_0..5, lblRight_0..5, cboEngine, flxHeader, flxvalues, picColour).
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class KGrid;
+class KTabStrip;
+class QWidget;
+
+// One entry of the column list of SetupValueGrids.
+struct ValueGridColumn {
+  int code = 0;        // column code (QuantityIndex, or -1 .. -4)
+  bool shown = false;  // the column is shown
+  bool legend = false; // the column gets a colour legend and a scale
+};
+
+// A right-aligned label "lblDeviceID" with MeasurementDeviceID in the form's
+// top right corner; a second call reuses the label.
+void AddDeviceIdLabel(QWidget* form);
+// cmdBack.Enabled and cmdForw.Enabled := flag.
+void SetNavButtons(QWidget* form, bool enabled);
+// Background of the mini chart (Picture1) with its dotted lines; moves the
+// scale labels beside it when withLabels.
+void DrawScaleBar(QWidget* form, bool withLabels);
+// The method combo cboEngine of the machine configurations.
+void FillEngineCombo(QWidget* form);
+// Columns of flxHeader (header, legend, scale rows) and flxvalues.
+void SetupValueGrids(QWidget* form, const std::vector<ValueGridColumn>& columns);
+// Widths and alignments from the column codes (column data).
+void SetGridColumnWidths(KGrid* grid);
+// The legend picture of a quantity: a ring, with a dot when visible is 1.
+// toggle flips visible (0 <-> 1) first, written back.
+QImage DrawColourLegend(QWidget* form, int32_t& visible, int32_t colour, bool toggle);
+// Writes the current cell: text colour by the value's quality, the number
+// divided by divisor, SI form or rounded by factor.
+void SetGridNumber(KGrid* grid, double value, int quantity, double factor, double divisor, bool si,
+                   const QString& context);
+// A heading row (text in columns first..last, merged) and two empty rows.
+void AppendGridRow(KGrid* grid, int first, int last, const QString& text);
+
+// Tab strips: the frame is laid over the strip's client area and stored in
+// the tab (also reached as FitPageToMainWindow by the pages).
+void AttachTabFrame(KTabStrip* strip, const QString& key, QWidget* frame);
+void RemoveTab(KTabStrip* strip, const QString& key);
+// A non-empty key selects that tab; an empty key brings the selected tab's
+// frame to the front.
+void ShowTabFrame(KTabStrip* strip, const QString& key);
+inline void FitPageToMainWindow(KTabStrip* strip, const QString& key, QWidget* frame) {
+  AttachTabFrame(strip, key, frame);
+}

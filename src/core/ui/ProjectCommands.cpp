@@ -1,0 +1,451 @@
+#include "core/ui/ProjectCommands.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+
+#include "core/ColumnOrder.h"
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/PageModel.h"
+#include "core/ProgSettings.h"
+#include "core/ProgramState.h"
+#include "core/RecentFiles.h"
+#include "core/Start.h"
+#include "core/WaitCursor.h"
+#include "core/ui/Form1.h"
+#include "core/ui/FormH2.h"
+#include "core/ui/MainMenus.h"
+#include "core/ui/PageHostUi.h"
+#include "machine/MotorDb.h"
+#include "platform/Desktop.h"
+#include "platform/DialogService.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SystemInfo.h"
+#include "store/ProjectDb.h"
+#if __has_include("store/ProjectKeys.h")
+#include "store/ProjectKeys.h"
+#else
+void LoadProject(const QString& path);
+void SaveProjectSettings();
+#endif
+
+namespace {
+const QString kCR = QStringLiteral("\r");
+
+OldProjectImporter& importer() {
+  static OldProjectImporter f = nullptr;
+  return f;
+}
+ModalDialogFn& modbusDialog() {
+  static ModalDialogFn f = nullptr;
+  return f;
+}
+ModalDialogFn& motorDbDialog() {
+  static ModalDialogFn f = nullptr;
+  return f;
+}
+bool (&menuStates())[6] {
+  static bool s[6] = {true, true, true, true, true, true};
+  return s;
+}
+
+QString programFolder() {
+  const QString app = St().ProjectFileInfo.AppPath;
+  return app.isEmpty() ? ProgramFolder() : app;
+}
+
+bool endsWithUpper(const QString& name, const QString& ext) { return name.toUpper().endsWith(ext.toUpper()); }
+
+bool sameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QFileInfo fa(a), fb(b);
+  if (fa.absoluteFilePath() == fb.absoluteFilePath()) return true;
+  const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+  return !ca.isEmpty() && ca == cb;
+}
+
+// An unused name beside target for a file that is renamed over it.
+QString siblingTempName(const QString& target) {
+  const QFileInfo fi(target);
+  return fi.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp")
+                                       .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+}
+
+// Replaces target by the finished file temp (target is removed only now).
+bool replaceWith(const QString& temp, const QString& target) {
+  if (QFile::exists(target) && !QFile::remove(target)) return false;
+  return QFile::rename(temp, target);
+}
+
+// A new project database at path; an existing file there is replaced only
+// when the new one could be created.
+bool createProjectFile(const QString& path) {
+  if (!QFile::exists(path)) return CreateProjectDb(path);
+  const QString temp = siblingTempName(path);
+  if (!CreateProjectDb(temp)) {
+    QFile::remove(temp);
+    return false;
+  }
+  if (!replaceWith(temp, path)) {
+    QFile::remove(temp);
+    ShowWarning(LT(u"FileMessages", 4) + kCR + path);
+    return false;
+  }
+  return true;
+}
+
+FileDialogResult openDialog(const QString& title, const QString& filter, const QString& pattern, int filterIndex) {
+  FileDialogRequest r;
+  r.kind = FileDialogRequest::Kind::Open;
+  r.title = title;
+  r.initialDir = QDir::currentPath();
+  r.fileName = pattern;
+  r.filter = filter;
+  r.filterIndex = filterIndex;
+  return Dialogs().fileDialog(r);
+}
+
+void noProjectState() {
+  auto& s = St();
+  s.ProjectFileInfo.ProjectTitle.clear();
+  ShowProjectFileName();
+  s.ProjectFlags.ProjectOpen = false;
+  s.ProjectFlags.ProjectModified = false;
+  SetProjectMenus(false);
+}
+}  // namespace
+
+void SetOldProjectImporter(OldProjectImporter f) { importer() = f; }
+void SetModbusDialog(ModalDialogFn fn) { modbusDialog() = fn; }
+void SetMotorDatabaseDialog(ModalDialogFn fn) { motorDbDialog() = fn; }
+
+void ShowProjectFileName() {
+  const QString path = St().ProjectPath;
+  const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+  if (Form1* f = Form1::Existing()) f->SetPanelText(2, cut < 0 ? path : path.mid(cut + 1));
+  SetMainCaption();
+}
+
+void SetMainCaption() {
+  if (Form1* f = Form1::Existing())
+    f->setWindowTitle(QStringLiteral("KORVELTA") + QStringLiteral(" [ ") + St().ProjectInfo.ProjectName +
+                      QStringLiteral(" ]"));
+}
+
+void SetProjectMenus(bool open) {
+  for (const char* name : {"mnuSave", "mnuSaveAs", "mnuClose", "mnuProjectData", "mnuPrint", "mnuDevice"})
+    SetMenuItemEnabled(QString::fromUtf8(name), open);
+  SetMenuItemEnabled(QStringLiteral("mnuConvert"), !open);
+  if (!open) SetMenuItemEnabled(QStringLiteral("mnuEngine"), false);
+}
+
+bool CloseProject() {
+  auto& s = St();
+  if (!s.ProjectFlags.ProjectOpen) return true;
+  if (s.ProjectFlags.ProjectModified) {
+    const MsgResult r = ShowMessageBox(LT(u"QueryMessages", 12), MsgButtons::YesNoCancel, MsgIcon::Exclamation,
+                                       LT(u"MessageTitles", 15));
+    if (r == MsgResult::Cancel) {
+      s.RestartState = 2;
+      return false;
+    }
+    if (r == MsgResult::Yes) mnuSaveAs_Click();
+  }
+  s.ProjectFileInfo.ProjectTitle.clear();
+  ShowProjectFileName();
+  SetProjectMenus(false);
+  s.ProjectFlags.ProjectOpen = false;
+  return true;
+}
+
+bool CloseProjectVar() { return CloseProject(); }
+
+void LockMainMenus(bool restore) {
+  for (int i = 0; i < 6; ++i) {
+    const QString name = QString::fromUtf8(kTopLevelMenus[i]);
+    if (!restore) {
+      menuStates()[i] = MenuItemEnabled(name);
+      SetMenuItemEnabled(name, false);
+    } else {
+      SetMenuItemEnabled(name, menuStates()[i]);
+    }
+  }
+}
+
+QString SaveAsDialog(const QString& title, const QString& defaultName, const QString& filter,
+                     const QString& extension, bool deleteExisting) {
+  auto& s = St();
+  for (;;) {
+    s.OperationFailed = false;
+    FileDialogRequest r;
+    r.kind = FileDialogRequest::Kind::Save;
+    r.title = title;
+    r.fileName = defaultName;
+    r.filter = filter;
+    r.filterIndex = 2;
+    const FileDialogResult res = Dialogs().fileDialog(r);
+    if (!res.accepted || res.fileName == defaultName) return {};
+    QString name = res.fileName;
+    if (name.isEmpty()) continue;
+    if (!endsWithUpper(name, extension)) name += extension;
+    if (QFileInfo::exists(name)) {
+      if (!AskOverwrite(name)) continue;
+      if (deleteExisting) KillFileQuiet(name);
+    }
+    return name;
+  }
+}
+
+bool CopyProjectFile(const QString& source, const QString& target) {
+  if (sameFile(source, target)) return false;
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QSaveFile out(target);  // written beside the target, renamed over it on commit
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+      out.cancelWriting();
+      return false;
+    }
+    if (out.write(chunk) != chunk.size()) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  return out.commit();
+}
+
+bool SaveProjectCopyAs(const QString& title, bool addToRecentFiles) {
+  auto& s = St();
+  const QString name = SaveAsDialog(title, s.ProjectPath, LT(u"FileFilters", 1), QStringLiteral(".MDB"), false);
+  if (name.isEmpty() || name == s.ProjectPath) return false;
+  if (!CopyProjectFile(s.ProjectPath, name)) {
+    ShowWarning(LT(u"FileMessages", 4) + kCR + name);
+    return false;
+  }
+  s.ProjectPath = name;
+  ShowProjectFileName();
+  if (addToRecentFiles) AddFileMRU(name);
+  return true;
+}
+
+void mnuNew_Click() {
+  auto& s = St();
+  LeavePage();
+  if (!CloseProject() && s.ProjectFlags.ProjectOpen) return;
+  s.ProjectFileInfo.ProjectTitle = s.ProjectFileInfo.DefaultProjectName;
+  UnloadCurrentPage();
+  NewProjectData();
+  ShowProjectFileName();
+  s.ProjectPath = JoinPath(JoinPath(programFolder(), QStringLiteral("PROJECTS")), QStringLiteral("PROJECT1.MDB"));
+  const QString name = SaveAsDialog(LT(u"FileDialogTitles", 4), s.ProjectPath, LT(u"FileFilters", 1),
+                                    QStringLiteral(".MDB"), false);
+  if (name.isEmpty()) return;
+  // A project whose file could not be created is not opened.
+  if (!createProjectFile(name)) {
+    noProjectState();
+    return;
+  }
+  s.ProjectPath = name;
+  SaveProjectSettings();
+  BuildColumnList();
+  for (const char* m : {"mnuSave", "mnuSaveAs", "mnuClose", "mnuProjectData", "mnuPrint", "mnuDevice"})
+    SetMenuItemEnabled(QString::fromUtf8(m), true);
+  SetMenuItemEnabled(QStringLiteral("mnuConvert"), false);
+  s.ProjectFlags.WizardPage = 1;
+  s.ProjectFlags.ProjectOpen = true;
+  s.ProjectFlags.ProjectModified = true;
+  ShowCurrentPage();
+}
+
+void Open_File(int16_t mode, int16_t index) {
+  auto& s = St();
+  LeavePage();
+  if (s.ProjectFlags.ProjectOpen && !CloseProject()) return;
+  UnloadCurrentPage();
+  s.OperationFailed = false;
+  QString path;
+  if (mode == 0) {
+    const FileDialogResult r = openDialog(LT(u"FileDialogTitles", 1), LT(u"FileFilters", 1), QStringLiteral("*.MDB"), 2);
+    if (!r.accepted || r.fileName.isEmpty()) {
+      s.OperationFailed = true;
+      ShowWarning(LT(u"FileMessages", 10));
+      return;
+    }
+    path = r.fileName;
+  } else {
+    path = RecentFiles().Item(index);
+    if (path.isEmpty()) return;
+    RecentFiles().SelectItem(path);
+  }
+  if (endsWithUpper(path, QStringLiteral(".QOR"))) {
+    ShowMessageBox(LT(u"ConversionMessages", 0), MsgButtons::Ok, MsgIcon::None);
+    s.OperationFailed = true;
+    return;
+  }
+  LoadProject(path);
+  if (s.OperationFailed) {
+    s.OperationFailed = false;
+    return;
+  }
+  for (const char* m : {"mnuSave", "mnuSaveAs", "mnuClose", "mnuProjectData", "mnuPrint", "mnuDevice"})
+    SetMenuItemEnabled(QString::fromUtf8(m), true);
+  SetMenuItemEnabled(QStringLiteral("mnuConvert"), false);
+  s.ProjectFileInfo.ProjectTitle = path;
+  ShowProjectFileName();
+  s.ProjectFlags.ProjectOpen = true;
+  s.ProjectFlags.ProjectModified = false;
+  s.ProjectFlags.WizardPage = 1;
+  ShowCurrentPage();
+  s.OperationFailed = false;
+  AddFileMRU(path);
+}
+
+void mnuSave_Click() {
+  LeavePage();
+  SaveProjectSettings();
+}
+
+void mnuSaveAs_Click() {
+  LeavePage();
+  SaveProjectCopyAs(LT(u"FileDialogTitles", 2), true);
+}
+
+void mnuClose_Click() {
+  LeavePage();
+  if (!CloseProject()) return;
+  UnloadCurrentPage();
+  auto& s = St();
+  s.ProjectFileInfo.ProjectTitle.clear();
+  ShowProjectFileName();
+  s.ProjectFlags.ProjectOpen = false;
+  s.ProjectFlags.ProjectModified = false;
+}
+
+void mnuDelete_Click() {
+  auto& s = St();
+  LeavePage();
+  s.OperationFailed = false;
+  const FileDialogResult r = openDialog(LT(u"FileDialogTitles", 3), LT(u"FileFilters", 3), QStringLiteral("*.MDB"), 1);
+  if (!r.accepted || r.fileName.isEmpty()) {
+    s.OperationFailed = true;
+    ShowWarning(LT(u"FileMessages", 10));
+    return;
+  }
+  const QString name = r.fileName;
+  if (!endsWithUpper(name, QStringLiteral(".QOR")) && !endsWithUpper(name, QStringLiteral(".MDB"))) {
+    s.OperationFailed = true;
+    ShowWarning(LT(u"FileMessages", 8) + kCR + name);
+    return;
+  }
+  ConfirmDeleteFile(name);
+  if (s.OperationFailed) return;
+  if (name.compare(s.ProjectPath, Qt::CaseInsensitive) == 0 || sameFile(name, s.ProjectPath)) {
+    UnloadCurrentPage();
+    noProjectState();
+  }
+  if (QFile::exists(name) && !QFile::remove(name)) ShowWarning(LT(u"FileMessages", 7) + kCR + name);
+}
+
+void mnuConvert_Click() {
+  auto& s = St();
+  const FileDialogResult r = openDialog(LT(u"FileDialogTitles", 5), LT(u"FileFilters", 2), QStringLiteral("*.QOR"), 2);
+  if (!r.accepted || r.fileName.isEmpty() || !QFileInfo::exists(r.fileName)) {
+    ShowWarning(LT(u"FileMessages", 10));
+    return;
+  }
+  const QString source = r.fileName;
+  qsizetype p = source.lastIndexOf(u'.');
+  if (p < 1) p = source.size();
+  const QString proposal = source.left(p) + QStringLiteral(".MDB");
+  s.ProjectPath = SaveAsDialog(LT(u"FileDialogTitles", 6), proposal, LT(u"FileFilters", 1), QStringLiteral(".MDB"));
+  if (s.ProjectPath.isEmpty()) {
+    ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  clsWaitCursor wait;
+  if (!importer() || !CreateProjectDb(s.ProjectPath)) {
+    ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  s.OperationFailed = false;
+  importer()(source);
+  if (s.OperationFailed) {
+    ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  SaveProjectSettings();
+  if (s.ProjectMachinePresent) SaveMotorToProject(s.MachineI, 1);
+  ShowMessageBox(LT(u"ConversionMessages", 2), MsgButtons::Ok, MsgIcon::None);
+  AddFileMRU(s.ProjectPath);
+}
+
+void mnuLaname_Click(int index) {
+  QAction* a = MenuItem(QStringLiteral("mnuLaname_%1").arg(index));
+  if (!a) return;
+  const QString file = a->data().toString();
+  clsProgSettings* ps = St().ProgramSettings.get();
+  QString current = ps ? ps->LanguageFile() : QString();
+  if (current.isEmpty()) current = QStringLiteral("standard");
+  // A checkable item flips its mark when chosen; the mark follows the setting.
+  MarkCurrentLanguage();
+  if (file.compare(current, Qt::CaseInsensitive) == 0) return;
+  if (ShowMessageBox(LT(u"QueryMessages", 58), MsgButtons::YesNo, MsgIcon::None) != MsgResult::Yes) return;
+  if (ps) ps->setLanguageFile(file);
+  MarkCurrentLanguage();
+  St().RestartState = 15;
+  if (Form1* f = Form1::Existing()) f->close();
+}
+
+void mnuEnd_Click() {
+  UnloadCurrentPage();
+  if (!CloseProjectVar()) return;
+  StopPageTimer();
+  if (Form1* f = Form1::Existing()) f->close();
+}
+
+void mnuBook_Click() { OpenManual(ProgramFolder(), LT(u"HelpDocumentPath", 0)); }
+
+void RunBrowser(const QString& target) { RunMailto(target); }
+
+void mnuInfo_Click() { FormH2::ShowModal(); }
+
+void mnuModbus_Click() {
+  if (modbusDialog()) modbusDialog()();
+}
+
+void mnuDatabaseOpt_Click() {
+  if (motorDbDialog()) motorDbDialog()();
+}
+
+void UnloadAndOpenPage(int page) { UnloadAndOpen(page); }
+
+bool MainWindowUnload() {
+  auto& s = St();
+  // The page inside the window goes first; its unload leaves the page.
+  UnloadCurrentPage();
+  if (!CloseProject()) return false;
+  // CloseProject has closed the project: a "No" to its save question stands,
+  // so nothing is stored here.
+  if (s.ProjectFlags.ProjectOpen) LeavePage();
+  UnloadCurrentPage();
+  RecentFiles().StoreSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+  DestroyAllPageForms();
+  FormH2::Unload();
+  if (s.RestartState == 15) {
+    s.RestartState = 13;
+    ScheduleOwnRestart();
+  }
+  return true;
+}
+
+void HandleMainWindowClose(QCloseEvent* event) {
+  if (MainWindowUnload()) event->accept();
+  else event->ignore();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The project commands of the main window's menus and the procedures that
+// keep the menus, the caption and the status bar in step with the project.
+#include <QString>
+#include <cstdint>
+
+class QCloseEvent;
+
+// Panel 2 := the project file's name (after the last separator); then the caption.
+void ShowProjectFileName();
+// Main caption "KORVELTA [ <ProjectName> ]".
+void SetMainCaption();
+// Asks to save a modified project (Yes/No/Cancel); false when cancelled.
+bool CloseProject();
+bool CloseProjectVar();
+// restore false: store and disable the six top-level menus; true: give
+// them their stored states back. Locks do not nest.
+void LockMainMenus(bool restore);
+// The menus of an open project (open true) or of none (false).
+void SetProjectMenus(bool open);
+
+// The save dialog loop: the chosen path with the extension added when
+// missing; empty when cancelled or the proposal came back unchanged. An
+// existing file is confirmed with AskOverwrite; with deleteExisting it is
+// deleted at once, otherwise the caller replaces it.
+QString SaveAsDialog(const QString& title, const QString& defaultName, const QString& filter,
+                     const QString& extension, bool deleteExisting = true);
+
+// Copies the open project's file to a path chosen in the save dialog
+// (written beside the target and renamed over it); ProjectPath switches to
+// the copy. True when a copy was made.
+bool SaveProjectCopyAs(const QString& title, bool addToRecentFiles = false);
+// The file copy of save as: false (and nothing changed) when the target
+// is the source under another spelling or the copy fails.
+bool CopyProjectFile(const QString& source, const QString& target);
+
+// Menu commands.
+void mnuNew_Click();
+void Open_File(int16_t mode, int16_t index);
+void mnuSave_Click();
+void mnuSaveAs_Click();
+void mnuClose_Click();
+void mnuDelete_Click();
+void mnuConvert_Click();
+void mnuLaname_Click(int index);
+void mnuEnd_Click();
+void mnuBook_Click();
+void mnuInfo_Click();
+void mnuModbus_Click();
+void mnuDatabaseOpt_Click();
+void UnloadAndOpenPage(int page);
+// Hands a "mailto:" target to the desktop; other targets are refused.
+void RunBrowser(const QString& target);
+
+// The older-file import used by the conversion command (installed by the
+// import; without it a conversion ends with "Konvertierung abgebrochen.").
+using OldProjectImporter = void (*)(const QString& source);
+void SetOldProjectImporter(OldProjectImporter importer);
+// Optional dialogs installed by their subsystems (modal; nullptr: nothing).
+using ModalDialogFn = void (*)();
+void SetModbusDialog(ModalDialogFn fn);
+void SetMotorDatabaseDialog(ModalDialogFn fn);
+
+// The main window's unload (every way the window closes): false when the
+// user cancelled the save question and the window stays.
+bool MainWindowUnload();
+// Form1's close event: accepts or ignores by MainWindowUnload.
+void HandleMainWindowClose(QCloseEvent* event);
