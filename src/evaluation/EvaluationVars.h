@@ -38,7 +38,7 @@ struct EvaluationVars {
   // Wp- abs, Wq abs, Wq+ abs, Wq- abs.
   double CounterBase[6] = {0, 0, 0, 0, 0, 0};
 
-  // Status-bar progress display (mode 0 show, 1 fraction, 2 remove). The main
-  // window installs it; without it the recompute passes show no progress.
+  // Progress display hook installed by the main window (mode 0 show, 1
+  // fraction, 2 remove). The recompute passes call StatusProgress directly.
   void (*StatusProgressSink)(int16_t mode, double fraction) = nullptr;
 };

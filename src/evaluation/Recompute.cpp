@@ -1,0 +1,36 @@
+#include "evaluation/Recompute.h"
+
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
+#include "evaluation/Energies.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+
+void RecalcEnergiesAllSets() {
+  ProgramState& st = St();
+  st.SetViewState.SetCount = CountSets();
+  const int32_t count = st.SetViewState.SetCount;
+  if (count < 1) return;
+  ResetEnergyAccumulators();
+  ProgressScope progress;
+  if (!OpenProjectDbChecked()) return;
+  {
+    // One unit of work for the whole pass: far fewer writes to the disk, and
+    // a pass that is cut off leaves the sets as they were before it.
+    db::Transaction pass(*st.ProjectDb);
+    SetRecord& buf = st.SetViewState.SetBuffer;
+    for (int32_t s = 1; s <= count; ++s) {
+      progress.set(static_cast<double>(s) / count);
+      if (!ReadSet(s, false)) continue;
+      AccumulateEnergy(buf.P_sum, buf.Q_sum, buf.t);
+      buf.Wp = st.EnergyAccumulators.Wp;
+      buf.Wp_plus = st.EnergyAccumulators.Wp_plus;
+      buf.Wp_minus = st.EnergyAccumulators.Wp_minus;
+      buf.Wq = st.EnergyAccumulators.Wq;
+      UpdateSet(s);
+    }
+    if (pass.active() && !pass.commit())
+      ReportStoreFailure(4, st.ProjectDb->errorText());
+  }
+  CloseProjectDbChecked();
+}

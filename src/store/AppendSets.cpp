@@ -1,0 +1,118 @@
+#include "store/AppendSets.h"
+
+#include "core/ProgramState.h"
+#include "evaluation/Energies.h"
+#include "machine/MachineModel.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+
+namespace {
+
+constexpr int kMsgWrite = 4;
+
+bool WriteFailure(const QString& text) {
+  St().DbErrorText = text;
+  ReportStoreFailure(kMsgWrite, text);
+  return false;
+}
+
+// Builds the rows of one set for both value tables of the current
+// configuration from rec: every column but the keys and Time from the field
+// of the same name, Time from time (0: none), both keys setNumber.
+void BuildRows(const SetRecord& rec, int32_t setNumber, vb::Date time, db::NamedValues* sampled,
+               db::NamedValues* computed) {
+  const int conf = St().iNetConfIndex;
+  const QVariant key = QVariant::fromValue(qlonglong(setNumber));
+  for (const auto& [name, type] : SampledColumns(conf)) {
+    Q_UNUSED(type);
+    if (name == u"Set")
+      sampled->append({name, key});
+    else if (name == u"Time")
+      sampled->append({name, time == 0 ? QVariant() : QVariant(time)});
+    else
+      sampled->append({name, SetFieldValue(rec, name)});
+  }
+  for (const auto& [name, type] : ComputedColumns(conf)) {
+    Q_UNUSED(type);
+    computed->append({name, name == u"Set" ? key : SetFieldValue(rec, name)});
+  }
+}
+
+bool StoreRows(const SetRecord& rec, int32_t setNumber, vb::Date time) {
+  db::NamedValues sampled, computed;
+  BuildRows(rec, setNumber, time, &sampled, &computed);
+  if (!InsertSetRows(sampled, computed)) return WriteFailure(St().DbErrorText);
+  return true;
+}
+
+bool AppendTargetReady() {
+  if (!St().ProjectDb) return WriteFailure(QStringLiteral("Die Projektdatenbank ist nicht geöffnet"));
+  if (!St().AllSetsRecordset.open)
+    return WriteFailure(QStringLiteral("Die Wertetabellen sind nicht zum Anfügen geöffnet"));
+  return true;
+}
+
+}  // namespace
+
+bool AppendSampleSet() {
+  ProgramState& st = St();
+  const int conf = st.iNetConfIndex;
+  const int32_t setNumber = st.OnlineSampleState.SampleCount;
+  if (!AppendTargetReady()) return false;
+  const vb::Date now = vb::Now();
+
+  if (conf >= 3 && conf <= 5) ComputeRelativeEnergies();
+  SetRecord row = st.OnlineSampleState.SampleBuffer;
+  row.Edit = st.OnlineSampleState.SampleStatus == u"NNNN" ? 0 : 255;
+  if (conf >= 0 && conf <= 2) {
+    AccumulateEnergyFromSampled();
+    row.Wp = st.EnergyAccumulators.Wp;
+    row.Wp_plus = st.EnergyAccumulators.Wp_plus;
+    row.Wp_minus = st.EnergyAccumulators.Wp_minus;
+    row.Wq = st.EnergyAccumulators.Wq;
+  }
+  if (conf == 2 || conf == 5) {
+    if (st.iCalcMethod != 0 && st.iCalcMethod != 1)
+      return WriteFailure(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    const SetRecord& s = st.OnlineSampleState.SampleBuffer;
+    ComputeAsmOperatingPoint(s.U_sum, s.I_sum, s.f_sum, s.P_sum, s.phi_sum, st.iCalcMethod);
+    row.n = st.AsmOperatingPoint.n;
+    row.M = st.AsmOperatingPoint.M;
+    row.Pmech = st.AsmOperatingPoint.Pmech;
+    row.eta = st.AsmOperatingPoint.eta;
+    row.Method = st.MethodCodes[st.iCalcMethod];
+  }
+  return StoreRows(row, setNumber, now);
+}
+
+bool AppendEditedSet(int32_t setNumber) {
+  ProgramState& st = St();
+  const int conf = st.iNetConfIndex;
+  if (!AppendTargetReady()) return false;
+  const SetRecord& b = st.SetViewState.SetBuffer;
+  SetRecord row;  // every field 0: what the edited set does not carry
+  row.t = b.t;
+  row.U_sum = b.U_sum;
+  row.f_sum = b.f_sum;
+  if (conf == 6) {
+    row.U_1 = b.U_1;
+    row.U_2 = b.U_2;
+    row.U_3 = b.U_3;
+  } else {
+    row.I_sum = b.I_sum;
+    row.P_sum = b.P_sum;
+    row.phi_sum = b.phi_sum;
+    row.Q_sum = b.Q_sum;
+    row.S_sum = b.S_sum;
+    row.cosphi_sum = b.cosphi_sum;
+  }
+  if (conf == 2 || conf == 5) {
+    row.n = b.n;
+    row.M = b.M;
+    row.Pmech = b.Pmech;
+    row.eta = b.eta;
+    row.Method = b.Method;
+  }
+  row.Edit = 255;
+  return StoreRows(row, setNumber, 0);
+}

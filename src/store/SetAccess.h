@@ -1,0 +1,36 @@
+#pragma once
+// One set at a time between the project database and the set buffer: the
+// reader, the writer and the append target of the value tables. All of them
+// need the project database open (OpenProjectDbChecked) and leave it open.
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+#include "store/SetRecord.h"
+
+// AllSetsRecordset := the join of both value tables, to which new sets are
+// appended (AppendSampleSet, AppendEditedSet). On failure: "Kann Datei nicht
+// schreiben!", DbErrorCount + 1, AllSetsRecordset unchanged; returns false.
+bool OpenValuesRecordset();
+
+// Loads set setNumber into SetBuffer: the columns of the current
+// configuration, LastReadSet and CurrentSetTimeText. With fromTemp it reads
+// the transient table Temp of the resampling. Returns true when the set was
+// loaded. A set number without a row changes nothing, shows nothing and
+// returns false, so loops skip it instead of using the previous set twice. A
+// failure shows "Kann Datei nicht lesen!", raises DbErrorCount and returns
+// false; the fields read before the failing column hold their new values.
+bool ReadSet(int32_t setNumber, bool fromTemp = false);
+
+// Stores SetBuffer into the existing rows of set setNumber (the columns the
+// current configuration writes) and clears EvaluationValid. On failure (no
+// such set, a value a column refuses, ...) nothing of the set is stored:
+// "Kann Datei nicht schreiben!", DbErrorCount + 1; returns false.
+bool UpdateSet(int32_t setNumber);
+
+// The value-table column that holds a record field and back. Column names as
+// stored ("U sum", "Wp+ rel", "Method", "t", "Edit"). Unknown names give a
+// null QVariant / false.
+QVariant SetFieldValue(const SetRecord& rec, const QString& column);
+bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& value, QString* error);
+bool IsSetField(const QString& column);

@@ -1,0 +1,273 @@
+// Reading and writing one set, column by column for every configuration, on
+// real project files.
+#include "store/SetAccess.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "core/LangText.h"
+#include "store/ProjectDb.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+const double kSentinel = -7.25;
+
+// Every double field of the record, by column name.
+const QStringList kAllDoubleColumns = {
+    "U sum", "U 1", "U 2", "U 3", "I sum", "I 1", "I 2", "I 3", "I N", "f sum", "P sum", "P 1",
+    "P 2", "P 3", "S sum", "S 1", "S 2", "S 3", "Q sum", "Q 1", "Q 2", "Q 3", "cosphi sum",
+    "cosphi 1", "cosphi 2", "cosphi 3", "phi sum", "phi 1", "phi 2", "phi 3", "t", "n", "M",
+    "Pmech", "eta", "Wp", "Wp+", "Wp-", "Wq", "Wp abs", "Wp+ abs", "Wp- abs", "Wq abs",
+    "Wq+ abs", "Wq- abs", "Wp rel", "Wp+ rel", "Wp- rel", "Wq rel", "Wq+ rel", "Wq- rel"};
+
+void FillRecord(SetRecord& rec, double value) {
+  for (const QString& c : kAllDoubleColumns) {
+    QString err;
+    ASSERT_TRUE(SetFieldFromValue(rec, c, value, &err)) << c.toStdString();
+  }
+}
+
+class SetAccessTest : public KorvTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    SetDefaultTexts();
+    St().iNetConfIndex = static_cast<int16_t>(GetParam());
+    St().ProjectPath = path(QStringLiteral("P.MDB"));
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+    ASSERT_TRUE(OpenProjectDbChecked());
+  }
+  void TearDown() override {
+    if (St().ProjectDb) CloseProjectDbChecked();
+    KorvTest::TearDown();
+  }
+  SetRecord& buf() { return St().SetViewState.SetBuffer; }
+  int conf() const { return GetParam(); }
+
+  // The value every column of set s gets when the test writes it directly.
+  static double ColumnValue(int s, int columnIndex) { return s * 1000 + columnIndex + 0.5; }
+
+  // Writes set s straight into both tables: each column its own value; t
+  // whole, Edit 0, Method "V", Time a fixed stamp (none when withTime false).
+  void insertDirect(int s, bool withTime = true) {
+    db::NamedValues sampled, computed;
+    int i = 0;
+    auto fill = [&](const ColumnList& cols, db::NamedValues* out) {
+      for (const auto& [name, type] : cols) {
+        ++i;
+        if (name == u"Set") out->append({name, s});
+        else if (name == u"Time") out->append({name, withTime ? QVariant(46000.5) : QVariant()});
+        else if (name == u"t") out->append({name, s * 10});
+        else if (name == u"Edit") out->append({name, 0});
+        else if (name == u"Method") out->append({name, QStringLiteral("V")});
+        else out->append({name, ColumnValue(s, i)});
+      }
+    };
+    fill(SampledColumns(conf()), &sampled);
+    fill(ComputedColumns(conf()), &computed);
+    ASSERT_TRUE(InsertSetRows(sampled, computed)) << St().DbErrorText.toStdString();
+  }
+  // The stored value of a column of set s.
+  QVariant stored(int s, const QString& column) {
+    const bool inSampled = [&] {
+      for (const auto& c : SampledColumns(conf()))
+        if (c.first == column) return true;
+      return false;
+    }();
+    auto q = St().ProjectDb->prepareUncached(
+        QStringLiteral("SELECT %1 FROM %2 WHERE \"Set\" = ?")
+            .arg(db::QuoteName(column), inSampled ? "\"SampledValues\"" : "\"ComputedValues\""));
+    EXPECT_TRUE(q);
+    q->bind(1, s);
+    EXPECT_TRUE(q->next()) << column.toStdString();
+    return q->value(0);
+  }
+  QStringList tableColumns() {
+    QStringList out;
+    for (const auto& c : SampledColumns(conf()) + ComputedColumns(conf())) out << c.first;
+    return out;
+  }
+};
+
+TEST_P(SetAccessTest, ReadsEveryColumnOfTheConfigurationAndNothingElse) {
+  insertDirect(1);
+  insertDirect(2, false);
+  FillRecord(buf(), kSentinel);
+  buf().Method = QStringLiteral("unchanged");
+  buf().Edit = 99;
+
+  ASSERT_TRUE(ReadSet(2));
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().SetViewState.LastReadSet, 2);
+  EXPECT_EQ(St().CurrentSetTimeText, QString());  // no time stamp
+  const QStringList cols = tableColumns();
+  for (const QString& c : kAllDoubleColumns) {
+    const double got = SetFieldValue(buf(), c).toDouble();
+    if (c == u"t")
+      EXPECT_EQ(got, 20.0);
+    else if (cols.contains(c))
+      EXPECT_EQ(got, stored(2, c).toDouble()) << c.toStdString();
+    else
+      EXPECT_EQ(got, kSentinel) << c.toStdString() << " is not a column of " << conf();
+  }
+  EXPECT_EQ(buf().Edit, 0);
+  EXPECT_EQ(buf().Method, cols.contains("Method") ? QStringLiteral("V") : QStringLiteral("unchanged"));
+
+  ASSERT_TRUE(ReadSet(1));
+  EXPECT_FALSE(St().CurrentSetTimeText.isEmpty());
+  EXPECT_EQ(buf().U_sum, stored(1, "U sum").toDouble());
+}
+
+TEST_P(SetAccessTest, UpdateWritesItsColumnsAndLeavesTheOthers) {
+  insertDirect(1);
+  insertDirect(2);
+  ASSERT_TRUE(ReadSet(1));
+  St().EvaluationValid = 1;
+  FillRecord(buf(), 777.0);
+  buf().t = 2.5;  // goes into the whole-number column, half to even
+  buf().Edit = 255;
+  buf().Method = QStringLiteral("P");
+
+  ASSERT_TRUE(UpdateSet(1));
+  EXPECT_EQ(St().EvaluationValid, 0);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  QStringList written = {"U sum", "f sum", "t", "Edit"};
+  const int c = conf();
+  if (c == 6) written << "U 1" << "U 2" << "U 3";
+  else written << "I sum" << "P sum" << "phi sum" << "Q sum" << "S sum" << "cosphi sum";
+  if (c <= 2) written << "Wp" << "Wp+" << "Wp-" << "Wq";
+  if (c == 2 || c == 5) written << "n" << "M" << "Pmech" << "eta" << "Method";
+
+  int index = 0;
+  for (const auto& list : {SampledColumns(c), ComputedColumns(c)})
+    for (const auto& [name, type] : list) {
+      ++index;
+      if (name == u"Set") continue;
+      const QVariant v = stored(1, name);
+      if (name == u"t") EXPECT_EQ(v.toLongLong(), 2);
+      else if (name == u"Edit") EXPECT_EQ(v.toInt(), 255);
+      else if (name == u"Method") EXPECT_EQ(v.toString(), "P");
+      else if (name == u"Time") EXPECT_EQ(v.toDouble(), 46000.5);
+      else if (written.contains(name)) EXPECT_EQ(v.toDouble(), 777.0) << name.toStdString();
+      else EXPECT_EQ(v.toDouble(), ColumnValue(1, index)) << name.toStdString() << " was overwritten";
+    }
+  // The other set is untouched.
+  EXPECT_EQ(stored(2, "U sum").toDouble(), ColumnValue(2, 3));
+
+  // Read back, write again unchanged: the same values.
+  ASSERT_TRUE(ReadSet(1));
+  EXPECT_EQ(buf().t, 2.0);
+  const SetRecord before = buf();
+  ASSERT_TRUE(UpdateSet(1));
+  ASSERT_TRUE(ReadSet(1));
+  for (const QString& col : kAllDoubleColumns)
+    EXPECT_EQ(SetFieldValue(buf(), col), SetFieldValue(before, col)) << col.toStdString();
+}
+
+TEST_P(SetAccessTest, ReadsTheTransientCopy) {
+  insertDirect(1);
+  insertDirect(3);
+  // The copy that resampling makes: the joined tables with both keys renamed.
+  QStringList select;
+  for (const auto& c : SampledColumns(conf()))
+    select << (c.first == u"Set" ? QStringLiteral("SampledValues.\"Set\" AS SampledValues_Set")
+                                 : QStringLiteral("SampledValues.%1").arg(db::QuoteName(c.first)));
+  for (const auto& c : ComputedColumns(conf()))
+    select << (c.first == u"Set" ? QStringLiteral("ComputedValues.\"Set\" AS ComputedValues_Set")
+                                 : QStringLiteral("ComputedValues.%1").arg(db::QuoteName(c.first)));
+  ASSERT_TRUE(St().ProjectDb->selectInto(
+      "Temp", QStringLiteral("SELECT %1 FROM \"SampledValues\" INNER JOIN \"ComputedValues\" ON "
+                             "SampledValues.\"Set\" = ComputedValues.\"Set\"")
+                  .arg(select.join(", "))));
+  // Change the value tables afterwards: the read must come from the copy.
+  ASSERT_TRUE(St().ProjectDb->execute("UPDATE \"SampledValues\" SET \"U sum\" = 1"));
+  ASSERT_TRUE(ReadSet(3, true));
+  EXPECT_EQ(buf().U_sum, ColumnValue(3, 3));
+  EXPECT_EQ(buf().t, 30.0);
+  EXPECT_EQ(St().SetViewState.LastReadSet, 3);
+  EXPECT_FALSE(ReadSet(2, true));
+}
+
+TEST_P(SetAccessTest, MissingSetIsSkippedByReadAndRefusedByUpdate) {
+  insertDirect(1);
+  ASSERT_TRUE(ReadSet(1));
+  const SetRecord before = buf();
+  const QString timeText = St().CurrentSetTimeText;
+
+  EXPECT_FALSE(ReadSet(5));
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().SetViewState.LastReadSet, 1);
+  EXPECT_EQ(St().CurrentSetTimeText, timeText);
+  EXPECT_EQ(buf().U_sum, before.U_sum);
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 0);
+
+  St().EvaluationValid = 1;
+  EXPECT_FALSE(UpdateSet(5));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht schreiben!\r")));
+  EXPECT_TRUE(boxes.lastText().endsWith(u'.'));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  EXPECT_EQ(St().EvaluationValid, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, SetAccessTest, ::testing::Range(0, 7));
+
+class SetAccessFailures : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    SetDefaultTexts();
+    St().ProjectPath = path(QStringLiteral("P.MDB"));
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+  }
+};
+
+TEST_F(SetAccessFailures, ClosedDatabaseIsReportedByEveryOperation) {
+  EXPECT_FALSE(ReadSet(1));
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht lesen!\r")));
+  EXPECT_FALSE(UpdateSet(1));
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht schreiben!\r")));
+  EXPECT_FALSE(OpenValuesRecordset());
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht schreiben!\r")));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 3);
+  EXPECT_FALSE(St().AllSetsRecordset.open);
+}
+
+TEST_F(SetAccessFailures, EmptyColumnStopsTheReadThere) {
+  ASSERT_TRUE(OpenProjectDbChecked());
+  // Set 1 with every column empty but U sum.
+  ASSERT_TRUE(InsertSetRows({{"Set", 1}, {"U sum", 230.0}}, {{"Set", 1}}));
+  St().SetViewState.SetBuffer.U_sum = 1;
+  St().SetViewState.SetBuffer.I_sum = 2;
+  EXPECT_FALSE(ReadSet(1));
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht lesen!\rDie Spalte \"I sum\" enthält keinen Wert."));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  EXPECT_EQ(St().SetViewState.SetBuffer.U_sum, 230.0);  // read before the failure
+  EXPECT_EQ(St().SetViewState.SetBuffer.I_sum, 2.0);
+  EXPECT_EQ(St().SetViewState.LastReadSet, 1);
+  CloseProjectDbChecked();
+}
+
+TEST_F(SetAccessFailures, RefusedValueStoresNothingOfTheSet) {
+  St().iNetConfIndex = 2;  // a configuration-2 file
+  QFile::remove(St().ProjectPath);
+  ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+  ASSERT_TRUE(OpenProjectDbChecked());
+  SetRecord& b = St().SetViewState.SetBuffer;
+  b.U_sum = 400;
+  b.Method = QStringLiteral("V");
+  ASSERT_TRUE(InsertSetRows({{"Set", 1}, {"U sum", 1.0}, {"I sum", 1.0}, {"f sum", 1.0},
+                             {"P sum", 1.0}, {"phi sum", 1.0}, {"t", 0}, {"Edit", 0}},
+                            {{"Set", 1}, {"Method", "P"}}));
+  b.Method = QString(300, u'x');  // longer than the column holds
+  EXPECT_FALSE(UpdateSet(1));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  auto q = St().ProjectDb->prepareUncached("SELECT \"U sum\" FROM \"SampledValues\" WHERE \"Set\" = 1");
+  ASSERT_TRUE(q && q->next());
+  EXPECT_EQ(q->value(0).toDouble(), 1.0);  // the sampled row was not changed either
+  CloseProjectDbChecked();
+}
+
+}  // namespace
