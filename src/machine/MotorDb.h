@@ -1,13 +1,85 @@
 #pragma once
-// Machine rows of the motor database and of the project database.
+// Machine rows of the motor database and of the project database (table
+// Motor, one machine per row). The table holds Pmech and Po in kW and Tth in
+// minutes, M and eta rounded to two decimals (halves to even); the record
+// holds W and s. A missing value stays missing through every conversion.
+//
+// The motor database St().MotorDbPath is never held open between operations:
+// OpenMotorDb and CloseMotorDb enclose each read, write, delete or search.
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 #include "machine/MachineData.h"
 
-// Loads the project's machines (rows 1 and 2 of its table Motor) while the
-// project database is open.
-void LoadProjectMotor();
+namespace db {
+class Database;
+}
 
-// Stores rec as row slot of the project's table Motor; true when it wrote the row.
+// ---- the motor database file ------------------------------------------------
+
+// OperationFailed := false; when the file MotorDbPath does not exist, reports
+// the path (ReportOpenError) and offers the database switch. Until the switch
+// dialog is part of the program a missing file ends as a cancelled switch:
+// OperationFailed := true. Returns !OperationFailed.
+bool CheckMotorDbPath();
+// When CheckMotorDbPath passes, opens MotorDbPath (shared, read and write)
+// into St().MotorDb. True when it is open afterwards.
+bool OpenMotorDb();
+// Closes and releases St().MotorDb.
+void CloseMotorDb();
+// A second connection to the motor database for browsing its rows, read-only
+// unless writable; null when the file cannot be opened.
+std::unique_ptr<db::Database> OpenMotorDbForBrowsing(bool writable);
+// True when the file is a motor database: its table Motor has at least one row
+// and it has none of the project tables Overview, SampledValues, Settings.
+bool IsMotorDbFile(const QString& path);
+
+// ---- rows ----------------------------------------------------------------------
+
+// Reads row id of table Motor into rec with the unit conversions. Without such
+// a row rec is left unchanged. A row without Hersteller, Polpaarzahl or Mreib
+// gives "", 0 and false for them. False on a database failure (the engine's
+// description is in db.errorText()).
+bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id);
+// Writes rec as a new row (isNew) or over its row rec.set_ID. A new row takes
+// the key id when given; otherwise the lowest free key, which is also put
+// into rec.set_ID. False on a database failure.
+bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew,
+                      std::optional<int32_t> id = std::nullopt);
+// The lowest set_ID from 1 upwards that has no row (0 on a database failure).
+int32_t LowestFreeMotorKey(db::Database& db);
+// Deletes the row of MachineI.set_ID from the motor database. True when the
+// statement ran.
+bool DeleteMotorRecord();
+// True when db holds a row equal to rec (a missing value matches only a
+// missing column; M and eta compare rounded to two decimals). excludeSelf: the
+// row rec.set_ID does not count; else with id: only row id counts; else every
+// row counts and rec.set_ID becomes the first matching key, or missing. A
+// database failure shows ReportOpenError with the engine's description and
+// gives false.
+bool FindMotorRecord(db::Database* db, MachineData& rec, bool excludeSelf,
+                     std::optional<int32_t> id = std::nullopt);
+// The keys of table Motor in the browse order of the machine page
+// (Polpaarzahl, U, Pmech, M, n, I, eta, Hersteller).
+QList<int32_t> MotorKeysInBrowseOrder(db::Database& db);
+
+// ---- project machines ---------------------------------------------------------
+
+// Makes sure a machine taken from a project is in the motor database (slot 1
+// MachineI, 2 MachineII): when no row matches, asks whether to add it; Yes
+// adds it under the lowest free key, No (or a failure) clears MachineUsable
+// (slot 1) or bASMSim (slot 2). Does nothing unless ProjectMachinePresent.
+void EnsureMotorInDb(MachineData& rec, int slot);
+
+// Stores rec as row slot of the project's table Motor (creating the table with
+// the columns of the motor database's table when the project has none); true
+// when it wrote the row, false when the row already equals rec or on failure.
 bool SaveMotorToProject(const MachineData& rec, int slot);
 
-// False when the motor database file is missing and the user gave up choosing another.
-bool CheckMotorDbPath();
+// Loads the project's machines (rows 1 and 2 of its table Motor) while the
+// project database is open. False on a database failure, which the caller
+// reports.
+bool LoadProjectMotor();

@@ -75,6 +75,7 @@ TEST_F(ValueQuality, SetQualityKeepsTheWorstCountedClass) {
   EXPECT_EQ(AssessValueQuality(123, QString(), QStringLiteral("Set"), true), 0);
   EXPECT_EQ(s.SetQuality, 0);
   EXPECT_EQ(s.QualityText, QStringLiteral("-"));
+  s.QualityText = QStringLiteral("x");
 
   AssessValueQuality(400, QStringLiteral("0"), QString(), false);  // 1
   EXPECT_EQ(s.SetQuality, 1);

@@ -1,0 +1,410 @@
+#include "machine/MotorDb.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "machine/MachineModel.h"
+#include "platform/Database.h"
+#include "platform/MessageBoxService.h"
+#include "platform/VbRuntime.h"
+#include "store/ProjectDb.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("Motor");
+const QString kCR = QStringLiteral("\r");
+
+QString NotOpenText() { return QStringLiteral("Die Datenbank ist nicht geöffnet."); }
+
+QVariant Opt(const std::optional<double>& v, double divisor = 1.0) {
+  return v ? QVariant(*v / divisor) : QVariant();
+}
+QVariant Rounded2(const std::optional<double>& v) {
+  return v ? QVariant(vb::RoundHalfEven(*v, 2)) : QVariant();
+}
+QVariant OptText(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
+
+std::optional<double> ToOpt(const QVariant& v, double factor = 1.0) {
+  if (v.isNull() || !v.isValid()) return std::nullopt;
+  return v.toDouble() * factor;
+}
+std::optional<QString> ToOptText(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return std::nullopt;
+  return v.toString();
+}
+
+// The record's values as the table holds them, in the order they are written.
+db::NamedValues TableValues(const MachineData& rec) {
+  return {
+      {QStringLiteral("Polpaarzahl"), QVariant(static_cast<int>(rec.Polpaarzahl))},
+      {QStringLiteral("Pmech"), Opt(rec.Pmech, 1000.0)},
+      {QStringLiteral("U"), Opt(rec.U)},
+      {QStringLiteral("M"), Rounded2(rec.M)},
+      {QStringLiteral("n"), Opt(rec.n)},
+      {QStringLiteral("I"), Opt(rec.I)},
+      {QStringLiteral("f"), Opt(rec.f)},
+      {QStringLiteral("cosphi"), Opt(rec.cosphi)},
+      {QStringLiteral("eta"), Rounded2(rec.eta)},
+      {QStringLiteral("Hersteller"), QVariant(rec.Hersteller)},
+      {QStringLiteral("Po"), Opt(rec.Po, 1000.0)},
+      {QStringLiteral("Uo"), Opt(rec.Uo)},
+      {QStringLiteral("Io"), Opt(rec.Io)},
+      {QStringLiteral("fo"), Opt(rec.fo)},
+      {QStringLiteral("Schaltungsart"), OptText(rec.Schaltungsart)},
+      {QStringLiteral("Rs"), Opt(rec.Rs)},
+      {QStringLiteral("Mkipp_Mn"), Opt(rec.Mkipp_Mn)},
+      {QStringLiteral("Tth"), Opt(rec.Tth, 60.0)},
+      {QStringLiteral("I_CL"), OptText(rec.I_CL)},
+      {QStringLiteral("Masse"), Opt(rec.Masse)},
+      {QStringLiteral("Mreib"), QVariant(static_cast<int>(vb::Flag(rec.Mreib)))},
+  };
+}
+
+enum class FindResult { Found, NotFound, Failed };
+
+FindResult FindRow(db::Database* db, MachineData& rec, bool excludeSelf,
+                   std::optional<int32_t> id, QString* error) {
+  if (!db || !db->isOpen()) {
+    *error = NotOpenText();
+    return FindResult::Failed;
+  }
+  const db::NamedValues all = TableValues(rec);
+  auto valueOf = [&all](const char* name) {
+    for (const auto& [col, v] : all)
+      if (col == QLatin1String(name)) return v;
+    return QVariant();
+  };
+  // Search order of the columns; Mreib compares as a Yes/No value.
+  const char* order[] = {"Polpaarzahl", "Hersteller", "Pmech", "U", "n", "I", "f", "M", "eta", "cosphi",
+                         "Po", "Uo", "Io", "fo", "Rs", "Mkipp_Mn", "Tth", "Masse", "Schaltungsart",
+                         "I_CL"};
+  QStringList conds;
+  QVariantList params;
+  for (const char* name : order) {
+    const QVariant v = valueOf(name);
+    const QString col = db::QuoteName(QString::fromLatin1(name));
+    if (v.isNull()) {
+      conds << col + QStringLiteral(" IS NULL");
+    } else {
+      conds << col + QStringLiteral(" = ?");
+      params << v;
+    }
+  }
+  conds << QStringLiteral("(\"Mreib\" <> 0) = ?");
+  params << QVariant(rec.Mreib ? 1 : 0);
+  if (excludeSelf) {
+    if (rec.set_ID) {
+      conds << QStringLiteral("\"set_ID\" <> ?");
+      params << QVariant(*rec.set_ID);
+    }
+  } else if (id) {
+    conds << QStringLiteral("\"set_ID\" = ?");
+    params << QVariant(*id);
+  }
+  const QString sql = QStringLiteral("SELECT \"set_ID\" FROM %1 WHERE %2 ORDER BY \"set_ID\"")
+                          .arg(db::QuoteName(kTable), conds.join(QStringLiteral(" AND ")));
+  auto st = db->prepareUncached(sql);
+  if (!st) {
+    *error = db->errorText();
+    return FindResult::Failed;
+  }
+  for (int i = 0; i < params.size(); ++i) st->bind(i + 1, params[i]);
+  const bool found = st->next();
+  if (!st->ok()) {
+    *error = st->errorText();
+    return FindResult::Failed;
+  }
+  if (!excludeSelf && !id) {
+    if (found && !st->value(0).isNull())
+      rec.set_ID = static_cast<int32_t>(st->value(0).toLongLong());
+    else
+      rec.set_ID.reset();
+  }
+  return found ? FindResult::Found : FindResult::NotFound;
+}
+
+// The column definitions of the motor database's table Motor, for creating
+// the same table in a project.
+bool MotorTableDefinition(db::Database& db, QStringList* defs) {
+  auto st = db.prepareUncached(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+  if (!st) return false;
+  st->bind(1, kTable);
+  static const QRegularExpression plainType(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
+  while (st->next()) {
+    const QString name = st->value(0).toString();
+    const QString declared = st->value(1).toString();
+    const db::ColType kind = db::TypeFromDeclared(declared);
+    QString def;
+    if (kind != db::ColType::Unknown)
+      def = db::ColumnSql(name, kind);
+    else
+      def = db::QuoteName(name) +
+            (plainType.match(declared).hasMatch() && !declared.isEmpty() ? u' ' + declared : QString());
+    if (st->value(2).toInt() == 1) def += QStringLiteral(" PRIMARY KEY");
+    defs->append(def);
+  }
+  if (!st->ok()) return false;
+  if (defs->isEmpty()) {
+    db.setError(QStringLiteral("Die Tabelle Motor fehlt in der Motordatenbank."));
+    return false;
+  }
+  return true;
+}
+
+void ClearUseOfSlot(int slot) {
+  if (slot == 1) St().MachineUsable = false;
+  if (slot == 2) St().bASMSim = false;
+}
+
+}  // namespace
+
+// ---- the motor database file ------------------------------------------------
+
+bool CheckMotorDbPath() {
+  auto& st = St();
+  st.OperationFailed = false;
+  const QFileInfo info(st.MotorDbPath);
+  if (st.MotorDbPath.isEmpty() || !info.exists() || !info.isFile()) {
+    ReportOpenError(st.MotorDbPath);
+    // The database switch dialog is offered here once the machine page brings
+    // it; until then a missing file ends like a cancelled switch.
+    st.OperationFailed = true;
+  }
+  return !st.OperationFailed;
+}
+
+bool OpenMotorDb() {
+  auto& st = St();
+  CloseMotorDb();
+  if (!CheckMotorDbPath()) return false;
+  QString err;
+  auto opened = db::Database::open(st.MotorDbPath, db::Database::Mode::ReadWrite, &err);
+  if (!opened) {
+    ShowWarning(LT(u"FileMessages", 3) + kCR + err + QStringLiteral("."));
+    return false;
+  }
+  st.MotorDb = std::move(opened);
+  return true;
+}
+
+void CloseMotorDb() {
+  auto& st = St();
+  if (st.MotorDb) st.MotorDb->close();
+  st.MotorDb.reset();
+}
+
+std::unique_ptr<db::Database> OpenMotorDbForBrowsing(bool writable) {
+  return db::Database::open(St().MotorDbPath,
+                            writable ? db::Database::Mode::ReadWrite : db::Database::Mode::ReadOnly);
+}
+
+bool IsMotorDbFile(const QString& path) {
+  auto d = db::Database::open(path, db::Database::Mode::ReadOnly);
+  if (!d || !d->tableExists(kTable)) return false;
+  for (const char* t : {"Overview", "SampledValues", "Settings"})
+    if (d->tableExists(QString::fromLatin1(t))) return false;
+  auto st = d->prepareUncached(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::QuoteName(kTable)));
+  return st && st->next() && st->value(0).toLongLong() > 0;
+}
+
+// ---- rows ----------------------------------------------------------------------
+
+bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id) {
+  auto st = db.prepareUncached(
+      QStringLiteral("SELECT * FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)));
+  if (!st) return false;
+  st->bind(1, QVariant(id));
+  if (!st->next()) return st->ok();
+  auto v = [&st](const char* name) { return st->value(QString::fromLatin1(name)); };
+  const QVariant key = v("set_ID");
+  rec.set_ID = key.isNull() ? std::nullopt : std::optional<int32_t>(static_cast<int32_t>(key.toLongLong()));
+  rec.Hersteller = v("Hersteller").toString();
+  rec.Polpaarzahl = static_cast<int16_t>(v("Polpaarzahl").toInt());
+  rec.Pmech = ToOpt(v("Pmech"), 1000.0);
+  rec.U = ToOpt(v("U"));
+  rec.M = ToOpt(v("M"));
+  rec.n = ToOpt(v("n"));
+  rec.I = ToOpt(v("I"));
+  rec.f = ToOpt(v("f"));
+  rec.cosphi = ToOpt(v("cosphi"));
+  rec.eta = ToOpt(v("eta"));
+  rec.Po = ToOpt(v("Po"), 1000.0);
+  rec.Uo = ToOpt(v("Uo"));
+  rec.Io = ToOpt(v("Io"));
+  rec.fo = ToOpt(v("fo"));
+  rec.Schaltungsart = ToOptText(v("Schaltungsart"));
+  rec.Rs = ToOpt(v("Rs"));
+  rec.Mkipp_Mn = ToOpt(v("Mkipp_Mn"));
+  rec.Tth = ToOpt(v("Tth"), 60.0);
+  rec.I_CL = ToOptText(v("I_CL"));
+  rec.Masse = ToOpt(v("Masse"));
+  rec.Mreib = v("Mreib").toInt() != 0;
+  return true;
+}
+
+int32_t LowestFreeMotorKey(db::Database& db) {
+  auto st = db.prepareUncached(
+      QStringLiteral("SELECT 1 FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)));
+  if (!st) return 0;
+  for (int32_t k = 1; k > 0; ++k) {
+    st->reset();
+    st->bind(1, QVariant(k));
+    if (!st->next()) return st->ok() ? k : 0;
+  }
+  return 0;
+}
+
+bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optional<int32_t> id) {
+  db::NamedValues values = TableValues(rec);
+  if (isNew) {
+    int32_t key;
+    if (id) {
+      key = *id;
+    } else {
+      key = LowestFreeMotorKey(db);
+      if (key == 0) return false;
+    }
+    values.prepend({QStringLiteral("set_ID"), QVariant(key)});
+    if (!db.insertRow(kTable, values)) return false;
+    if (!id) rec.set_ID = key;
+    return true;
+  }
+  if (!rec.set_ID) {
+    db.setError(QStringLiteral("Die Maschine hat keinen Schlüssel."));
+    return false;
+  }
+  return db.updateRow(kTable, values, QStringLiteral("set_ID"), QVariant(*rec.set_ID));
+}
+
+bool DeleteMotorRecord() {
+  if (!OpenMotorDb()) return false;
+  const auto& key = St().MachineI.set_ID;
+  const bool ok = St().MotorDb->execute(
+      QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)),
+      {key ? QVariant(*key) : QVariant()});
+  CloseMotorDb();
+  return ok;
+}
+
+bool FindMotorRecord(db::Database* db, MachineData& rec, bool excludeSelf, std::optional<int32_t> id) {
+  QString err;
+  const FindResult r = FindRow(db, rec, excludeSelf, id, &err);
+  if (r == FindResult::Failed) {
+    ReportOpenError(err);
+    return false;
+  }
+  return r == FindResult::Found;
+}
+
+QList<int32_t> MotorKeysInBrowseOrder(db::Database& db) {
+  QList<int32_t> keys;
+  auto st = db.prepareUncached(
+      QStringLiteral("SELECT \"set_ID\" FROM %1 ORDER BY \"Polpaarzahl\", \"U\", \"Pmech\", \"M\", "
+                     "\"n\", \"I\", \"eta\", \"Hersteller\"")
+          .arg(db::QuoteName(kTable)));
+  if (!st) return keys;
+  while (st->next()) keys.append(static_cast<int32_t>(st->value(0).toLongLong()));
+  return keys;
+}
+
+// ---- project machines ---------------------------------------------------------
+
+void EnsureMotorInDb(MachineData& rec, int slot) {
+  auto& st = St();
+  if (!st.ProjectMachinePresent) return;
+  if (!OpenMotorDb()) {
+    // Already reported; the machine cannot be looked up or added.
+    ClearUseOfSlot(slot);
+    return;
+  }
+  QString err;
+  const FindResult r = FindRow(st.MotorDb.get(), rec, false, std::nullopt, &err);
+  if (r == FindResult::NotFound) {
+    const QString text = QStringLiteral("'") + rec.Hersteller + QStringLiteral("'") + kCR + kCR +
+                         LT(u"MotorDbMessages", 0);
+    if (ShowMessageBox(text, MsgButtons::YesNo) == MsgResult::Yes) {
+      if (!WriteMotorRecord(*st.MotorDb, rec, true)) {
+        // The user must learn that the machine was not stored.
+        ShowWarning(LT(u"FileMessages", 4) + kCR + st.MotorDb->errorText() + QStringLiteral("."));
+        ClearUseOfSlot(slot);
+      }
+    } else {
+      ClearUseOfSlot(slot);
+    }
+  } else if (r == FindResult::Failed) {
+    ClearUseOfSlot(slot);
+  }
+  CloseMotorDb();
+}
+
+bool SaveMotorToProject(const MachineData& rec, int slot) {
+  auto& st = St();
+  if (!OpenProjectDbChecked()) return false;
+  db::Database& pdb = *st.ProjectDb;
+  auto fail = [](const QString& err) {
+    ReportStoreFailure(4, err);
+    CloseProjectDbChecked();
+    return false;
+  };
+  if (!TableExists(kTable)) {
+    // The project's table takes the columns of the motor database's table.
+    if (!OpenMotorDb()) {
+      CloseProjectDbChecked();
+      return false;
+    }
+    QStringList defs;
+    const bool haveDefs = MotorTableDefinition(*st.MotorDb, &defs);
+    const QString motorErr = st.MotorDb->errorText();
+    CloseMotorDb();
+    if (!haveDefs) return fail(motorErr);
+    if (!pdb.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                         .arg(db::QuoteName(kTable), defs.join(QStringLiteral(", ")))))
+      return fail(pdb.errorText());
+  }
+  MachineData copy = rec;
+  QString err;
+  const FindResult same = FindRow(&pdb, copy, false, slot, &err);
+  if (same == FindResult::Failed) return fail(err);
+  bool wrote = false;
+  if (same == FindResult::NotFound) {
+    // Old row out, new row in, as one unit: a failed write keeps the old row.
+    db::Transaction tr(pdb);
+    if (!tr.active()) return fail(pdb.errorText());
+    if (!pdb.execute(QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)),
+                     {QVariant(slot)}) ||
+        !WriteMotorRecord(pdb, copy, true, slot) || !tr.commit())
+      return fail(pdb.errorText());
+    wrote = true;
+  }
+  st.ProjectMachinePresent = true;
+  CloseProjectDbChecked();
+  return wrote;
+}
+
+bool LoadProjectMotor() {
+  auto& st = St();
+  if (!st.ProjectDb) return false;
+  db::Database& pdb = *st.ProjectDb;
+  if (TableExists(kTable) && (st.iNetConfIndex == 2 || st.iNetConfIndex == 5)) {
+    if (!ReadMotorRecord(pdb, st.MachineI, 1)) return false;
+    if (st.MachineI.set_ID) {
+      st.ProjectMachinePresent = true;
+      EnsureMotorInDb(st.MachineI, 1);
+      ComputeAsmModel();
+    } else {
+      st.MachineUsable = false;
+    }
+    if (!ReadMotorRecord(pdb, st.MachineII, 2)) return false;
+    if (st.MachineII.set_ID)
+      EnsureMotorInDb(st.MachineII, 2);
+    else
+      st.bASMSim = false;
+  } else {
+    st.MachineUsable = false;
+    st.bASMSim = false;
+  }
+  return true;
+}

@@ -1,0 +1,427 @@
+// Machine rows in the motor database and in the project database, on real
+// database files.
+#include <QFile>
+#include <QFileInfo>
+
+#include "machine/MachineModel.h"
+#include "machine/MachineTestUtil.h"
+#include "machine/MotorDb.h"
+#include "platform/Database.h"
+#include "store/ProjectDb.h"
+
+namespace {
+
+const QString kShipped = QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB");
+
+class MotorDb : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    // An empty motor database with the shipped table.
+    St().MotorDbPath = path(QStringLiteral("MOTOR_DB.MDB"));
+    ASSERT_TRUE(QFile::copy(kShipped, St().MotorDbPath));
+    QFile::setPermissions(St().MotorDbPath, QFile::ReadOwner | QFile::WriteOwner);
+    auto d = Motor();
+    ASSERT_TRUE(d->execute(QStringLiteral("DELETE FROM \"Motor\"")));
+  }
+  void TearDown() override {
+    CloseMotorDb();
+    St().ProjectDb.reset();
+    MachineTest::TearDown();
+  }
+  std::unique_ptr<db::Database> Motor() { return db::Database::open(St().MotorDbPath); }
+  // Column values of one row as the table holds them.
+  QVariant Raw(db::Database& d, int32_t key, const char* column) {
+    auto st = d.prepareUncached(QStringLiteral("SELECT \"%1\" FROM \"Motor\" WHERE \"set_ID\" = ?")
+                                    .arg(QString::fromLatin1(column)));
+    st->bind(1, key);
+    return st->next() ? st->value(0) : QVariant(QStringLiteral("no row"));
+  }
+  int RowCount(db::Database& d) {
+    auto st = d.prepareUncached(QStringLiteral("SELECT COUNT(*) FROM \"Motor\""));
+    return st->next() ? st->value(0).toInt() : -1;
+  }
+  // A new project database in configuration conf.
+  void NewProject(int16_t conf) {
+    St().iNetConfIndex = conf;
+    St().ProjectPath = path(QStringLiteral("P%1.QOR").arg(++projects_));
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+  }
+  int projects_ = 0;
+};
+
+TEST_F(MotorDb, WriteAndReadConvertUnitsAndRound) {
+  auto d = Motor();
+  MachineData m = ExampleMotor();
+  m.Pmech = 7500;
+  m.Po = 350;
+  m.Uo = 400;
+  m.Io = 6;
+  m.fo = 50;
+  m.Tth = 1800;
+  m.M = 35.816;
+  m.eta = 0.125;  // a half: to the even neighbour
+  m.Mkipp_Mn = 2.7;
+  m.I_CL = QStringLiteral("F");
+  m.Masse = 52;
+  m.Mreib = true;
+  ASSERT_TRUE(WriteMotorRecord(*d, m, true));
+  ASSERT_EQ(m.set_ID, 1);
+  EXPECT_EQ(Raw(*d, 1, "Pmech").toDouble(), 7.5);
+  EXPECT_EQ(Raw(*d, 1, "Po").toDouble(), 0.35);
+  EXPECT_EQ(Raw(*d, 1, "Tth").toDouble(), 30);
+  EXPECT_EQ(Raw(*d, 1, "M").toDouble(), 35.82);
+  EXPECT_EQ(Raw(*d, 1, "eta").toDouble(), 0.12);
+  EXPECT_TRUE(Raw(*d, 1, "Rs").isNull());
+  EXPECT_EQ(Raw(*d, 1, "Mreib").toInt(), -1);
+
+  MachineData back;
+  ASSERT_TRUE(ReadMotorRecord(*d, back, 1));
+  EXPECT_EQ(back.set_ID, 1);
+  EXPECT_EQ(back.Hersteller, m.Hersteller);
+  EXPECT_EQ(back.Polpaarzahl, 0);
+  EXPECT_DOUBLE_EQ(*back.Pmech, 7500);
+  EXPECT_DOUBLE_EQ(*back.Po, 350);
+  EXPECT_DOUBLE_EQ(*back.Tth, 1800);
+  EXPECT_EQ(*back.M, 35.82);
+  EXPECT_EQ(back.Schaltungsart, QStringLiteral("D"));
+  EXPECT_EQ(back.I_CL, QStringLiteral("F"));
+  EXPECT_FALSE(back.Rs.has_value());
+  EXPECT_TRUE(back.Mreib);
+
+  // No such row: the record stays as it was.
+  MachineData keep = back;
+  ASSERT_TRUE(ReadMotorRecord(*d, keep, 99));
+  EXPECT_EQ(keep.set_ID, 1);
+
+  // Over the existing row.
+  back.Hersteller = QStringLiteral("geändert");
+  back.Po.reset();
+  ASSERT_TRUE(WriteMotorRecord(*d, back, false));
+  EXPECT_EQ(Raw(*d, 1, "Hersteller").toString(), QStringLiteral("geändert"));
+  EXPECT_TRUE(Raw(*d, 1, "Po").isNull());
+  EXPECT_EQ(RowCount(*d), 1);
+}
+
+TEST_F(MotorDb, NewRowsTakeTheLowestFreeKey) {
+  auto d = Motor();
+  EXPECT_EQ(LowestFreeMotorKey(*d), 1);
+  MachineData m = ExampleMotor();
+  for (int32_t k : {1, 2, 4}) ASSERT_TRUE(WriteMotorRecord(*d, m, true, k));
+  EXPECT_FALSE(m.set_ID.has_value());  // a given key leaves the record's key alone
+  EXPECT_EQ(LowestFreeMotorKey(*d), 3);
+  ASSERT_TRUE(WriteMotorRecord(*d, m, true));
+  EXPECT_EQ(m.set_ID, 3);
+  EXPECT_EQ(LowestFreeMotorKey(*d), 5);
+  // A taken key is refused.
+  EXPECT_FALSE(WriteMotorRecord(*d, m, true, 2));
+}
+
+TEST_F(MotorDb, EqualitySearchWithMissingValues) {
+  auto d = Motor();
+  MachineData a = ExampleMotor();
+  a.Hersteller = QStringLiteral("O'Brien & Söhne; \"DROP\"");
+  a.M = 26.52582;
+  a.eta = 0.828336;
+  ASSERT_TRUE(WriteMotorRecord(*d, a, true));  // key 1, no no-load data
+  MachineData b = a;
+  b.Po = 300;
+  b.Uo = 400;
+  b.Io = 4;
+  b.fo = 50;
+  ASSERT_TRUE(WriteMotorRecord(*d, b, true));  // key 2
+  ASSERT_EQ(b.set_ID, 2);
+
+  // Missing matches missing; M and eta compare rounded; the quote is text.
+  MachineData probe = a;
+  probe.set_ID.reset();
+  EXPECT_TRUE(FindMotorRecord(d.get(), probe, false));
+  EXPECT_EQ(probe.set_ID, 1);
+  // A stored value where the record has none does not match.
+  MachineData partial = b;
+  partial.Io.reset();
+  EXPECT_FALSE(FindMotorRecord(d.get(), partial, false));
+  EXPECT_FALSE(partial.set_ID.has_value());
+  // Key conditions: only the given row; or every row but the record's own.
+  MachineData self = b;
+  EXPECT_TRUE(FindMotorRecord(d.get(), self, false, 2));
+  EXPECT_FALSE(FindMotorRecord(d.get(), self, false, 1));
+  EXPECT_FALSE(FindMotorRecord(d.get(), self, true));
+  EXPECT_EQ(self.set_ID, 2);
+  ASSERT_TRUE(WriteMotorRecord(*d, b, true));  // a duplicate under key 3
+  self.set_ID = 2;
+  EXPECT_TRUE(FindMotorRecord(d.get(), self, true));
+  EXPECT_EQ(self.set_ID, 2);
+  // Mreib compares as Yes/No.
+  MachineData other = a;
+  other.Mreib = true;
+  EXPECT_FALSE(FindMotorRecord(d.get(), other, false));
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(RowCount(*d), 3);  // the text changed no statement
+
+  // No open database: the failure is reported and nothing is found.
+  EXPECT_FALSE(FindMotorRecord(nullptr, probe, false));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Konnte Pfad/Datei nicht finden: ")));
+}
+
+TEST_F(MotorDb, BrowseOrderAndDelete) {
+  auto d = Motor();
+  auto add = [&d](int16_t p, double U, double P, const char* text) {
+    MachineData m;
+    m.Polpaarzahl = p;
+    m.U = U;
+    m.Pmech = P;
+    m.Hersteller = QString::fromUtf8(text);
+    EXPECT_TRUE(WriteMotorRecord(*d, m, true));
+    return *m.set_ID;
+  };
+  const int k1 = add(2, 400, 7500, "b");
+  const int k2 = add(1, 400, 7500, "a");
+  const int k3 = add(2, 230, 9000, "c");
+  const int k4 = add(2, 400, 5500, "d");
+  const int k5 = add(2, 400, 7500, "a");
+  EXPECT_EQ(MotorKeysInBrowseOrder(*d), (QList<int32_t>{k2, k3, k4, k5, k1}));
+  d.reset();
+
+  St().MachineI.set_ID = k3;
+  EXPECT_TRUE(DeleteMotorRecord());
+  d = Motor();
+  EXPECT_EQ(MotorKeysInBrowseOrder(*d), (QList<int32_t>{k2, k4, k5, k1}));
+}
+
+TEST_F(MotorDb, MissingMotorDatabaseIsReported) {
+  St().MotorDbPath = path(QStringLiteral("gone/MOTOR_DB.MDB"));
+  EXPECT_FALSE(CheckMotorDbPath());
+  EXPECT_TRUE(St().OperationFailed);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Konnte Pfad/Datei nicht finden: \r") + St().MotorDbPath);
+  EXPECT_FALSE(OpenMotorDb());
+  EXPECT_FALSE(St().MotorDb);
+
+  St().MotorDbPath = kShipped;
+  boxes.clear();
+  EXPECT_TRUE(CheckMotorDbPath());
+  EXPECT_FALSE(St().OperationFailed);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MotorDb, EnsureMotorInDbAsksOnceAndAddsOnYes) {
+  auto& s = St();
+  MachineData m = ExampleMotor();
+  // Nothing happens while the project has no machine.
+  EnsureMotorInDb(m, 1);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  s.ProjectMachinePresent = true;
+  s.MachineUsable = true;
+  {
+    auto d = Motor();
+    MachineData other = ExampleMotor();
+    other.Hersteller = QStringLiteral("x");
+    ASSERT_TRUE(WriteMotorRecord(*d, other, true, 1));
+    ASSERT_TRUE(WriteMotorRecord(*d, other, true, 3));
+  }
+  m.set_ID = 1;  // the project slot
+  boxes.answer(MsgResult::Yes);
+  EnsureMotorInDb(m, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(boxes.shown[0].text,
+            QStringLiteral("'Beispiel 4 kW'\r\r") + LT(u"MotorDbMessages", 0));
+  EXPECT_EQ(m.set_ID, 2);  // lowest free key
+  EXPECT_TRUE(s.MachineUsable);
+  EXPECT_FALSE(s.MotorDb);  // closed again
+
+  boxes.clear();
+  m.set_ID = 1;
+  EnsureMotorInDb(m, 1);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(m.set_ID, 2);
+
+  // No: slot 1 makes the machine unusable, slot 2 drops the simulation.
+  MachineData n = ExampleMotor();
+  n.Hersteller = QStringLiteral("neu");
+  boxes.answer(MsgResult::No);
+  boxes.answer(MsgResult::No);
+  EnsureMotorInDb(n, 1);
+  EXPECT_FALSE(s.MachineUsable);
+  EXPECT_FALSE(n.set_ID.has_value());
+  s.bASMSim = true;
+  EnsureMotorInDb(n, 2);
+  EXPECT_FALSE(s.bASMSim);
+  auto d = Motor();
+  EXPECT_EQ(RowCount(*d), 3);
+}
+
+TEST_F(MotorDb, FailedWriteAfterYesIsShown) {
+  auto& s = St();
+  s.ProjectMachinePresent = true;
+  s.MachineUsable = true;
+  MachineData m = ExampleMotor();
+  m.Hersteller = QString(300, u'x');  // longer than a text column holds
+  boxes.answer(MsgResult::Yes);
+  EnsureMotorInDb(m, 1);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Kann Datei nicht schreiben!\r")));
+  EXPECT_FALSE(s.MachineUsable);
+  EXPECT_FALSE(m.set_ID.has_value());
+  auto d = Motor();
+  EXPECT_EQ(RowCount(*d), 0);
+}
+
+TEST_F(MotorDb, SaveMotorToProjectCopiesTheTableAndWritesOnChange) {
+  auto& s = St();
+  NewProject(2);
+  MachineData m = ExampleMotor();
+  m.set_ID = 17;  // key in the motor database
+  m.Po = 300;
+  m.Uo = 400;
+  m.Io = 4;
+  m.fo = 50;
+  EXPECT_TRUE(SaveMotorToProject(m, 1));
+  EXPECT_TRUE(s.ProjectMachinePresent);
+  EXPECT_FALSE(s.ProjectDb);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  auto p = db::Database::open(s.ProjectPath);
+  auto motor = Motor();
+  const auto want = motor->columns(QStringLiteral("Motor"));
+  const auto got = p->columns(QStringLiteral("Motor"));
+  ASSERT_EQ(got.size(), want.size());
+  for (int i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].name, want[i].name);
+    EXPECT_EQ(got[i].declaredType, want[i].declaredType);
+  }
+  EXPECT_EQ(RowCount(*p), 1);
+  EXPECT_EQ(Raw(*p, 1, "Po").toDouble(), 0.3);
+  p.reset();
+
+  s.ProjectMachinePresent = false;
+  EXPECT_FALSE(SaveMotorToProject(m, 1));  // unchanged: nothing written
+  EXPECT_TRUE(s.ProjectMachinePresent);
+  m.n = 1445;
+  EXPECT_TRUE(SaveMotorToProject(m, 1));
+  EXPECT_TRUE(SaveMotorToProject(m, 2));
+  EXPECT_EQ(m.set_ID, 17);
+  p = db::Database::open(s.ProjectPath);
+  EXPECT_EQ(RowCount(*p), 2);
+  EXPECT_EQ(Raw(*p, 1, "n").toDouble(), 1445);
+  MachineData back;
+  ASSERT_TRUE(ReadMotorRecord(*p, back, 2));
+  EXPECT_EQ(back.set_ID, 2);
+  EXPECT_DOUBLE_EQ(*back.Po, 300);
+}
+
+TEST_F(MotorDb, LoadProjectMotorByConfiguration) {
+  auto& s = St();
+  MachineData m = ExampleMotor();
+  {
+    auto d = Motor();
+    ASSERT_TRUE(WriteMotorRecord(*d, m, true));  // the machine is known: no question
+  }
+  for (int16_t conf : {2, 5}) {
+    SCOPED_TRACE(conf);
+    NewProject(conf);
+    ASSERT_TRUE(SaveMotorToProject(m, 1));
+    s.MachineI = MachineData();
+    s.MachineII = MachineData();
+    s.ProjectMachinePresent = false;
+    s.MachineUsable = false;
+    s.bASMSim = true;
+    ASSERT_TRUE(OpenProjectDb());
+    EXPECT_TRUE(LoadProjectMotor());
+    CloseProjectDb();
+    EXPECT_TRUE(s.ProjectMachinePresent);
+    EXPECT_EQ(s.MachineI.set_ID, 1);  // the motor database's key
+    EXPECT_EQ(s.AsmErrorCount, 0);
+    EXPECT_TRUE(s.MachineUsable);
+    EXPECT_FALSE(s.bASMSim);  // no row 2
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+
+  // Other configurations, or no table Motor: nothing is read or asked.
+  for (int16_t conf : {0, 1, 3, 4, 6}) {
+    SCOPED_TRACE(conf);
+    NewProject(2);
+    ASSERT_TRUE(SaveMotorToProject(m, 1));
+    s.iNetConfIndex = conf;
+    s.MachineI = MachineData();
+    s.MachineUsable = true;
+    s.bASMSim = true;
+    ASSERT_TRUE(OpenProjectDb());
+    EXPECT_TRUE(LoadProjectMotor());
+    CloseProjectDb();
+    EXPECT_FALSE(s.MachineI.set_ID.has_value());
+    EXPECT_FALSE(s.MachineUsable);
+    EXPECT_FALSE(s.bASMSim);
+  }
+  NewProject(2);
+  s.MachineUsable = true;
+  s.bASMSim = true;
+  ASSERT_TRUE(OpenProjectDb());
+  EXPECT_TRUE(LoadProjectMotor());
+  CloseProjectDb();
+  EXPECT_FALSE(s.MachineUsable);
+  EXPECT_FALSE(s.bASMSim);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MotorDb, ProjectMachineNotInTheMotorDatabaseIsOfferedOnce) {
+  auto& s = St();
+  NewProject(2);
+  MachineData m = ExampleMotor();
+  ASSERT_TRUE(SaveMotorToProject(m, 1));
+  for (int load = 0; load < 2; ++load) {
+    s.MachineI = MachineData();
+    s.ProjectMachinePresent = false;
+    boxes.answer(MsgResult::Yes);
+    ASSERT_TRUE(OpenProjectDb());
+    EXPECT_TRUE(LoadProjectMotor());
+    CloseProjectDb();
+    EXPECT_EQ(s.MachineI.set_ID, 1);
+  }
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(s.MachineUsable);
+}
+
+TEST(ShippedMotorDb, OpensAndEveryMachineIdentifies) {
+  ResetProgramState();
+  InitDefaults();
+  SetDefaultTexts();
+  MessageBoxRecorder boxes;
+  ASSERT_TRUE(QFileInfo::exists(kShipped));
+  EXPECT_TRUE(IsMotorDbFile(kShipped));
+  St().MotorDbPath = kShipped;
+  auto d = OpenMotorDbForBrowsing(false);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->readOnly());
+  const QList<int32_t> keys = MotorKeysInBrowseOrder(*d);
+  ASSERT_GE(keys.size(), 30);
+  int withNoLoad = 0;
+  for (int32_t key : keys) {
+    SCOPED_TRACE(key);
+    MachineData m;
+    ASSERT_TRUE(ReadMotorRecord(*d, m, key));
+    ASSERT_EQ(m.set_ID, key);
+    ASSERT_TRUE(m.Pmech && m.U && m.n && m.I && m.f && m.cosphi);
+    EXPECT_GE(*m.Pmech, 370);
+    EXPECT_LE(*m.Pmech, 90000);
+    if (m.Po) ++withNoLoad;
+    const int16_t p = m.Polpaarzahl;
+    St().MachineI = m;
+    ComputeAsmModel();
+    EXPECT_EQ(St().AsmErrorCount, 0) << m.Hersteller.toStdString();
+    EXPECT_TRUE(St().MachineUsable);
+    EXPECT_EQ(St().MachineI.Polpaarzahl, p);
+    EXPECT_NEAR(*St().MachineI.M, *m.M, 0.006);
+    EXPECT_NEAR(*St().MachineI.eta, *m.eta, 0.006);
+  }
+  EXPECT_GT(withNoLoad, 5);
+  EXPECT_TRUE(boxes.shown.empty());
+  d.reset();
+  ResetProgramState();
+}
+
+}  // namespace
