@@ -1,0 +1,175 @@
+// The YOKOGAWA WT130 drivers against the simulated instrument.
+#include <QStringList>
+#include <cmath>
+
+#include "instruments/yokogawa_wt130/Wt130Protocol.h"
+#include "support/SimDriverRig.h"
+#include "support/SimWt130.h"
+
+namespace {
+
+const QString k1P2W = QStringLiteral("YOKOGAWA WT130 1Ø2W");
+const QString k3P3W = QStringLiteral("YOKOGAWA WT130 3Ø3W");
+const QString k3P4W = QStringLiteral("YOKOGAWA WT130 3Ø4W");
+
+class Wt130Test : public DriverRigTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    StartRig(std::make_unique<Wt130Responder>(), k1P2W);
+  }
+  template <class F>
+  void Meter(F f) {
+    Device<Wt130Responder>(f);
+  }
+};
+
+TEST_F(Wt130Test, RequestsAreTheExactBytes) {
+  const struct {
+    QString name;
+    const char* setup;
+  } cases[] = {
+      {k1P2W, "RC#WR1#FL1#DB11#DC2#OF13,7,1#EA1#EB1#EC1#AV1#AA1#OF14,11,1"},
+      {k3P3W, "RC#WR3#FL1#DB11#DC2#OF13,7,1#EA4#EB1#EC4#AV1#AA1#OF14,11,1#OF11,4,4"},
+      {k3P4W, "RC#WR4#FL1#DB11#DC2#OF13,7,1#EA4#EB4#EC4#AV1#AA1#OF14,11,4#OF11,4,4"},
+  };
+  for (const auto& c : cases) {
+    St().MeasurementDevice = c.name;
+    OpenPort();
+    EXPECT_TRUE(RunDeviceCommand(CmdIdentify)) << Error().toStdString();
+    EXPECT_EQ(St().OnlineSampleState.IdentifiedDevice, c.name);
+    EXPECT_TRUE(St().OnlineSampleState.DeviceIdentified);
+    EXPECT_TRUE(RunDeviceCommand(CmdConfigure));
+    EXPECT_TRUE(RunDeviceCommand(CmdStartMeasurement));
+    Meter([&](Wt130Responder& m) { m.threePhase = c.name != k1P2W; });
+    EXPECT_TRUE(Measure());
+    QStringList expected{QStringLiteral("OS\r\n")};
+    for (const QString& cmd : QString::fromLatin1(c.setup).split(u'#')) expected << cmd + QStringLiteral("\r\n");
+    expected << QStringLiteral("OD\r\n");
+    EXPECT_EQ(Requests(), expected) << c.name.toStdString();
+    // Every request went out in one output.
+    EXPECT_EQ(port.events.size(), expected.size());
+    EXPECT_TRUE(RunDeviceCommand(CmdClosePort));
+  }
+  EXPECT_EQ(Wt130SetupCommands(wt130::Wiring::W1P2W).size(), 12);
+  EXPECT_EQ(Wt130SetupCommands(wt130::Wiring::W3P4W).size(), 13);
+}
+
+TEST_F(Wt130Test, IdentifyFailuresAndUnsupportedCodes) {
+  OpenPort();
+  sim->SetFault(SimFault::Silent);
+  St().OnlineSampleState.DeviceIdentified = true;
+  EXPECT_FALSE(RunDeviceCommand(CmdIdentify));
+  EXPECT_EQ(Error(), LT(u"DeviceMessages", 20));
+  EXPECT_FALSE(St().OnlineSampleState.DeviceIdentified);
+  sim->SetFault(SimFault::None);
+  // The identity is case-sensitive.
+  Meter([](Wt130Responder& m) { m.identity = "model253503"; });
+  EXPECT_FALSE(RunDeviceCommand(CmdIdentify));
+  EXPECT_EQ(Error(), LT(u"DeviceMessages", 21));
+  EXPECT_TRUE(St().OnlineSampleState.IdentifiedDevice.isEmpty());
+
+  for (int code : {7, 8, 9, 10, 11}) {
+    EXPECT_FALSE(RunDeviceCommand(DeviceCommand(code)));
+    EXPECT_EQ(Error(), QStringLiteral("Unbekanntes Gerätekommando: %1").arg(code));
+  }
+}
+
+TEST_F(Wt130Test, SampleValuesPerWiring) {
+  struct Case {
+    QString name;
+    int conf;
+    bool threePhase;
+    char flag, sense;
+    double angle, sign;
+    double U, P, S, Q, phi;
+  };
+  const double r3 = std::sqrt(3.0);
+  const double s30 = 230 * 10 * std::sin(-30 * M_PI / 180);
+  const Case cases[] = {
+      // A three-phase net measured on one phase: U 230·√3, P and S times 3.
+      {k1P2W, 1, false, ' ', 'G', 0, 0, 230 * r3, 6000, 6900, 0, 0},
+      {k1P2W, 0, false, 'O', 'G', 45, 0, 230, 2000, 2300, 0, 0},
+      {k1P2W, 0, false, ' ', 'D', 30, 0, 230, 2000, 2300, s30, -30},
+      {k3P3W, 1, true, ' ', ' ', 25, -12.5, 230, 2000, 2300 * r3, 2300 * r3 * std::sin(-25 * M_PI / 180), -25},
+      {k3P3W, 1, true, ' ', ' ', 25, 0, 230, 2000, 2300 * r3, 2300 * r3 * std::sin(25 * M_PI / 180), 25},
+      {k3P4W, 1, true, 'O', ' ', 0, 0, 230 * r3, 2000, 6900, 0, 0},
+  };
+  for (const Case& c : cases) {
+    St().MeasurementDevice = c.name;
+    St().iNetConfIndex = int16_t(c.conf);
+    Meter([&](Wt130Responder& m) {
+      m.threePhase = c.threePhase;
+      m.angleFlag = c.flag;
+      m.angleSense = c.sense;
+      m.angle = c.angle;
+      m.signField = c.sign;
+    });
+    OpenPort();
+    EXPECT_TRUE(Measure()) << Error().toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("NNNN"));
+    const SetRecord& b = Sample();
+    EXPECT_NEAR(b.U_sum, c.U, 1e-6) << c.name.toStdString();
+    EXPECT_NEAR(b.I_sum, 10, 1e-9);
+    EXPECT_NEAR(b.P_sum, c.P, 1e-6);
+    EXPECT_NEAR(b.S_sum, c.S, 1e-6);
+    EXPECT_NEAR(b.Q_sum, c.Q, 1e-6);
+    EXPECT_NEAR(b.phi_sum, c.phi, 1e-9);
+    EXPECT_NEAR(b.cosphi_sum, std::cos(c.phi * M_PI / 180), 1e-12);
+    EXPECT_NEAR(b.f_sum, 50, 1e-9);
+    RunDeviceCommand(CmdClosePort);
+  }
+}
+
+TEST_F(Wt130Test, WrongLengthFollowsTheRetryCounter) {
+  OpenPort();
+  Sample().U_sum = 111;
+  const QByteArray full = Wt130Responder().DataAnswer();
+  ASSERT_EQ(full.size(), 261);
+
+  // 250 characters, tolerance left: an invalid sample, no failure.
+  sim->SetReplyAt(0, full.left(250));
+  EXPECT_TRUE(Measure());
+  EXPECT_EQ(Status(), QStringLiteral("EEEE"));
+  EXPECT_TRUE(Error().isEmpty());
+
+  // The same with RetryCounter 1: the command fails with the counts.
+  St().ErrorCounters.RetryCounter = 1;
+  sim->SetReplyAt(1, full.left(250));
+  EXPECT_FALSE(Measure());
+  EXPECT_EQ(Status(), QStringLiteral("EEEE"));
+  EXPECT_TRUE(Error().endsWith(QStringLiteral("\r250 von 261 Zeichen empfangen."))) << Error().toStdString();
+
+  // One stray character too many is a read failure as well.
+  sim->SetReplyAt(2, full + "x");
+  EXPECT_FALSE(Measure());
+  EXPECT_TRUE(Error().endsWith(QStringLiteral("262 von 261 Zeichen empfangen.")));
+  // Silence: 0 of 261.
+  sim->SetFaultAt(3, SimFault::Silent);
+  EXPECT_FALSE(Measure());
+  EXPECT_TRUE(Error().endsWith(QStringLiteral("0 von 261 Zeichen empfangen.")));
+  EXPECT_EQ(Sample().U_sum, 111);  // nothing was written
+}
+
+TEST_F(Wt130Test, GarbledAnswerOfTheRightLengthIsInvalid) {
+  OpenPort();
+  Sample().U_sum = 111;
+  QByteArray bad = Wt130Responder().DataAnswer();
+  bad.replace(6, 11, "  ---.---  ");  // the voltage field holds no number
+  QByteArray binary = Wt130Responder().DataAnswer();
+  binary[100] = char(0xB3);
+  int i = 0;
+  for (const QByteArray& reply : {bad, binary}) {
+    St().ErrorCounters.RetryCounter = 5;
+    sim->SetReplyAt(i++, reply);
+    EXPECT_TRUE(Measure());
+    EXPECT_EQ(Status(), QStringLiteral("EEEE"));
+    St().ErrorCounters.RetryCounter = 1;
+    sim->SetReplyAt(i++, reply);
+    EXPECT_FALSE(Measure());
+    EXPECT_FALSE(Error().isEmpty());
+  }
+  EXPECT_EQ(Sample().U_sum, 111);
+}
+
+}  // namespace

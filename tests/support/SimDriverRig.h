@@ -1,0 +1,119 @@
+#pragma once
+// A rig for the instrument drivers against a simulated instrument: the port
+// of the program with its fixed waits shortened by a factor (the simulator
+// answers within milliseconds) and a log of what the drivers did with the
+// port: "settings", "open", "close" and every output.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "instruments/DeviceCommands.h"
+#include "instruments/DeviceDispatcher.h"
+#include "platform/SerialPort.h"
+#include "support/SimInstrument.h"
+#include "support/TestEnv.h"
+
+class RecordingPort : public SerialTransport {
+ public:
+  // Waits become seconds * factor, at least minimum (0 keeps them as they are).
+  double factor = 0.2;
+  double minimum = 0.05;
+  QStringList events;
+
+  void Configure(const ComPortSettings& s) override {
+    events << QStringLiteral("settings");
+    inner.Configure(s);
+  }
+  ComPortSettings Settings() const override { return inner.Settings(); }
+  bool Open(QString* error) override {
+    events << QStringLiteral("open");
+    return inner.Open(error);
+  }
+  void Close() override {
+    events << QStringLiteral("close");
+    inner.Close();
+  }
+  bool IsOpen() const override { return inner.IsOpen(); }
+  bool Output(const QByteArray& bytes, QString* error) override {
+    events << QStringLiteral("out:") + QString::fromLatin1(bytes);
+    return inner.Output(bytes, error);
+  }
+  bool Input(QByteArray* bytes, QString* error) override { return inner.Input(bytes, error); }
+  void Wait(double seconds) override {
+    inner.Wait(factor > 0 ? std::max(minimum, seconds * factor) : seconds);
+  }
+  // Reads and drops whatever arrived late.
+  void Drain() {
+    inner.Wait(0.02);
+    QByteArray ignored;
+    if (inner.IsOpen()) inner.Input(&ignored, nullptr);
+  }
+
+  QtSerialTransport inner;
+};
+
+// The program's state for the drivers (texts, constants, ratios 1, COM3,
+// RetryCounter 5) and a simulated instrument behind COM3.
+class DriverRigTest : public KorvTest {
+ protected:
+  void StartRig(std::unique_ptr<SimResponder> responder, const QString& device) {
+    SetDefaultTexts();
+    auto& s = St();
+    s.Pi = 4.0 * std::atan(1.0);
+    s.Sqrt3 = std::sqrt(3.0);
+    s.TransRatio[0] = s.TransRatio[1] = 1.0;
+    s.ComPort = 3;
+    s.ModbusAddress = 33;
+    s.ErrorCounters.RetryCounter = 5;
+    s.MeasurementDevice = device;
+    sim = std::make_unique<SimInstrument>(std::move(responder));
+    ASSERT_TRUE(sim->IsValid());
+    sim->MapComPort(3);
+    SetComPortTransportForTests(&port);
+  }
+  void TearDown() override {
+    port.inner.Close();
+    SetComPortTransportForTests(nullptr);
+    sim.reset();
+    KorvTest::TearDown();
+  }
+  // Commands 0 and 1; then the logs start empty.
+  void OpenPort() {
+    ASSERT_TRUE(RunDeviceCommand(CmdPortSettings));
+    ASSERT_TRUE(RunDeviceCommand(CmdOpenPort)) << Error().toStdString();
+    sim->ClearLog();
+    port.events.clear();
+  }
+  // One sample as the measurement pages take it.
+  bool Measure() {
+    St().OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
+    return RunDeviceCommand(CmdMeasure);
+  }
+  QString Error() const { return St().OnlineSampleState.DeviceErrorText; }
+  QString Status() const { return St().OnlineSampleState.SampleStatus; }
+  SetRecord& Sample() { return St().OnlineSampleState.SampleBuffer; }
+  // The requests of the simulator's log as text.
+  QStringList Requests() const {
+    QStringList r;
+    for (const QByteArray& b : sim->Requests()) r << QString::fromLatin1(b);
+    return r;
+  }
+  template <class R, class F>
+  void Device(F f) {
+    sim->WithResponder([&](SimResponder& r) { f(static_cast<R&>(r)); });
+  }
+
+  std::unique_ptr<SimInstrument> sim;
+  RecordingPort port;
+};
+
+// Length of the first CR LF-terminated line in pending (0: incomplete).
+inline int LineRequestLength(const QByteArray& pending) {
+  const int at = int(pending.indexOf("\r\n"));
+  return at < 0 ? 0 : at + 2;
+}
