@@ -1,5 +1,7 @@
 #include "store/AppendSets.h"
 
+#include <exception>
+
 #include "core/ProgramState.h"
 #include "evaluation/Energies.h"
 #include "machine/MachineModel.h"
@@ -75,7 +77,11 @@ bool AppendSampleSet() {
     if (st.iCalcMethod != 0 && st.iCalcMethod != 1)
       return WriteFailure(QStringLiteral("Index außerhalb des gültigen Bereichs"));
     const SetRecord& s = st.OnlineSampleState.SampleBuffer;
-    ComputeAsmOperatingPoint(s.U_sum, s.I_sum, s.f_sum, s.P_sum, s.phi_sum, st.iCalcMethod);
+    try {
+      ComputeAsmOperatingPoint(s.U_sum, s.I_sum, s.f_sum, s.P_sum, s.phi_sum, st.iCalcMethod);
+    } catch (const std::exception& e) {
+      return WriteFailure(QString::fromLocal8Bit(e.what()));
+    }
     row.n = st.AsmOperatingPoint.n;
     row.M = st.AsmOperatingPoint.M;
     row.Pmech = st.AsmOperatingPoint.Pmech;

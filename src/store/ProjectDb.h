@@ -68,8 +68,9 @@ bool RefreshSetCount();
 void ConfirmDeleteFile(const QString& name);
 
 // Stores the measurement keys and copies the project file under a dated name
-// at the end of a scheduled series (built with the project keys).
-void CopyProjectAtScheduleEnd();
+// at the end of a scheduled series (built with the project keys). Returns
+// false when the copy was not made; the caller then keeps the project's sets.
+bool CopyProjectAtScheduleEnd();
 
 // One set into both value tables in one unit of work: both rows are stored or
 // neither. Column names as stored; values are converted by the columns'

@@ -1,0 +1,340 @@
+#include "store/ProjectKeys.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "core/ColumnOrder.h"
+#include "core/Common.h"
+#include "core/PageModel.h"
+#include "core/ProgramState.h"
+#include "core/Start.h"
+#include "core/UiBridge.h"
+#include "core/WaitCursor.h"
+#include "machine/MotorDb.h"
+#include "measurement/TimeSchedule.h"
+#include "store/ProjectDb.h"
+
+namespace {
+
+const QString kOverview = QStringLiteral("Overview");
+const QString kSettings = QStringLiteral("Settings");
+
+bool Fail(const QString& text) {
+  St().DbErrorText = text;
+  return false;
+}
+
+QString ColumnOf(KeyType type) {
+  switch (type) {
+    case KeyType::Double: return QStringLiteral("Decimal");
+    case KeyType::Date: return QStringLiteral("Time");
+    case KeyType::Text: return QStringLiteral("Text");
+    default: return QStringLiteral("Number");
+  }
+}
+
+bool KnownType(KeyType t) {
+  switch (t) {
+    case KeyType::Integer:
+    case KeyType::Long:
+    case KeyType::Double:
+    case KeyType::Date:
+    case KeyType::Text:
+    case KeyType::Flag: return true;
+  }
+  return false;
+}
+
+QString NoValueText(const QString& key) {
+  return QStringLiteral("Unzulässige Verwendung von Null (Schlüssel \"%1\")").arg(key);
+}
+
+bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType type, KeyValues& v) {
+  const QString column = ColumnOf(type);
+  St().SqlText = QStringLiteral("SELECT %1 FROM %2 WHERE \"Name\" = ?")
+                     .arg(db::QuoteName(column), db::QuoteName(table));
+  db::Statement* q = d.prepare(St().SqlText);
+  if (!q) return Fail(d.errorText());
+  q->bind(1, key);
+  if (!q->next()) {
+    if (!q->ok()) return Fail(q->errorText());
+    q->reset();
+    return true;  // no row: the variable keeps its value
+  }
+  const QVariant value = q->value(0);
+  q->reset();
+  if (type == KeyType::Text) {
+    v.text = value.isNull() ? QString() : value.toString();
+    return true;
+  }
+  if (type == KeyType::Date) {  // an unset date is stored empty and reads as 0
+    v.date = value.toDouble();
+    return true;
+  }
+  if (value.isNull()) return Fail(NoValueText(key));
+  bool ok = false;
+  const double x = value.toDouble(&ok);
+  if (!ok || !std::isfinite(x)) return Fail(QStringLiteral("Typen unverträglich (Schlüssel \"%1\")").arg(key));
+  switch (type) {
+    case KeyType::Integer: {
+      const double whole = std::floor(x);
+      if (whole < -32768 || whole > 32767) return Fail(QStringLiteral("Überlauf (Schlüssel \"%1\")").arg(key));
+      v.integer = static_cast<int16_t>(whole);
+      break;
+    }
+    case KeyType::Long: {
+      const double r = vb::RoundHalfEven(x);
+      if (r < -2147483648.0 || r > 2147483647.0) return Fail(QStringLiteral("Überlauf (Schlüssel \"%1\")").arg(key));
+      v.lng = static_cast<int32_t>(r);
+      break;
+    }
+    case KeyType::Double: v.dbl = x; break;
+    case KeyType::Flag: v.flag = x != 0; break;
+    default: break;
+  }
+  return true;
+}
+
+bool WriteKey(db::Database& d, const QString& table, const QString& key, KeyType type, const KeyValues& v) {
+  if (!KnownType(type)) {
+    // A key of another type is stored with its name only.
+    St().SqlText = QStringLiteral("INSERT OR IGNORE INTO %1 (\"Name\") VALUES (?)").arg(db::QuoteName(table));
+    db::Statement* s = d.prepare(St().SqlText);
+    if (!s || !s->bindAll({key}) || !s->exec()) return Fail(d.errorText());
+    return true;
+  }
+  QVariant value;
+  switch (type) {
+    case KeyType::Integer: value = int(v.integer); break;
+    case KeyType::Long: value = v.lng; break;
+    case KeyType::Double: value = v.dbl; break;
+    case KeyType::Date: value = v.date; break;
+    case KeyType::Text: value = v.text; break;
+    case KeyType::Flag: value = int(v.flag ? -1 : 0); break;
+  }
+  const QString column = db::QuoteName(ColumnOf(type));
+  St().SqlText = QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"Name\" = ?").arg(db::QuoteName(table), column);
+  db::Statement* up = d.prepare(St().SqlText);
+  if (!up) return Fail(d.errorText());
+  if (!up->bindAll({value, key}) || !up->exec()) return Fail(up->errorText());
+  if (up->changes() > 0) return true;
+  St().SqlText = QStringLiteral("INSERT INTO %1 (\"Name\", %2) VALUES (?, ?)").arg(db::QuoteName(table), column);
+  db::Statement* in = d.prepare(St().SqlText);
+  if (!in) return Fail(d.errorText());
+  if (!in->bindAll({key, value}) || !in->exec()) return Fail(in->errorText());
+  return true;
+}
+
+// One key of the fixed list: where it lives and the variable behind it.
+struct KeyDef {
+  QString table;
+  QString key;
+  KeyType type;
+  std::function<void(KeyValues&)> get;        // variable -> values
+  std::function<void(const KeyValues&)> set;  // values -> variable
+};
+
+KeyDef TextKey(const QString& table, const QString& key, QString* var) {
+  return {table, key, KeyType::Text, [var](KeyValues& v) { v.text = *var; },
+          [var](const KeyValues& v) { *var = v.text; }};
+}
+KeyDef DateKey(const QString& table, const QString& key, vb::Date* var) {
+  return {table, key, KeyType::Date, [var](KeyValues& v) { v.date = *var; },
+          [var](const KeyValues& v) { *var = v.date; }};
+}
+KeyDef DoubleKey(const QString& key, double* var, const QString& table = kSettings) {
+  return {table, key, KeyType::Double, [var](KeyValues& v) { v.dbl = *var; },
+          [var](const KeyValues& v) { *var = v.dbl; }};
+}
+KeyDef LongKey(const QString& key, int32_t* var) {
+  return {kSettings, key, KeyType::Long, [var](KeyValues& v) { v.lng = *var; },
+          [var](const KeyValues& v) { *var = v.lng; }};
+}
+KeyDef IntegerKey(const QString& key, int16_t* var) {
+  return {kSettings, key, KeyType::Integer, [var](KeyValues& v) { v.integer = *var; },
+          [var](const KeyValues& v) { *var = v.integer; }};
+}
+KeyDef FlagKey(const QString& key, bool* var) {
+  return {kSettings, key, KeyType::Flag, [var](KeyValues& v) { v.flag = *var; },
+          [var](const KeyValues& v) { *var = v.flag; }};
+}
+
+QString Indexed(const char* family, int i) { return QString::fromLatin1(family) + u' ' + QString::number(i); }
+
+std::vector<KeyDef> MeasurementKeys() {
+  ProgramState& s = St();
+  return {DateKey(kOverview, QStringLiteral("Measurement Begin"), &s.ProjectFileInfo.MeasureStart),
+          DateKey(kOverview, QStringLiteral("Measurement End"), &s.ProjectFileInfo.MeasureEnd),
+          TextKey(kOverview, QStringLiteral("Measurement Term"), &s.ProjectFileInfo.MeasureDurationText),
+          TextKey(kOverview, QStringLiteral("Measurement Device ID"), &s.MeasurementDeviceID)};
+}
+
+std::vector<KeyDef> AllKeys() {
+  ProgramState& s = St();
+  ProjectInfoRec& p = s.ProjectInfo;
+  std::vector<KeyDef> k = {
+      TextKey(kOverview, QStringLiteral("Project Name"), &p.ProjectName),
+      DateKey(kOverview, QStringLiteral("Project Created"), &p.ProjectCreated),
+      DateKey(kOverview, QStringLiteral("Project Saved"), &p.ProjectSaved),
+      TextKey(kOverview, QStringLiteral("Company"), &p.ProjectCompany),
+      TextKey(kOverview, QStringLiteral("Editor"), &p.ProjectEditor),
+      TextKey(kOverview, QStringLiteral("Description"), &p.ProjectDescription)};
+  for (KeyDef& m : MeasurementKeys()) k.push_back(std::move(m));
+  k.push_back(TextKey(kOverview, QStringLiteral("Measurement Device"), &s.MeasurementDevice));
+  k.push_back(DoubleKey(QStringLiteral("Measurement Interval"), &s.Interval, kOverview));
+  k.push_back(IntegerKey(QStringLiteral("iNetConfIndex"), &s.iNetConfIndex));
+  k.push_back(LongKey(QStringLiteral("COM"), &s.ComPort));
+  k.push_back(LongKey(QStringLiteral("MODBUS"), &s.ModbusAddress));
+  k.push_back(LongKey(QStringLiteral("Sound"), &s.AcousticBeat));
+  k.push_back(IntegerKey(QStringLiteral("iCalcMethod"), &s.iCalcMethod));
+  k.push_back(LongKey(QStringLiteral("PrintSetsOpt"), &s.PrintSetsOpt));
+  k.push_back(LongKey(QStringLiteral("StartAtSet"), &s.StartAtSet));
+  k.push_back(LongKey(QStringLiteral("StopAtSet"), &s.StopAtSet));
+  k.push_back(FlagKey(QStringLiteral("bASMSim"), &s.bASMSim));
+  for (int i = 0; i < QuantityCount; ++i) {
+    k.push_back(LongKey(Indexed("Checks", i), &s.QuantityVisible[i]));
+    k.push_back(LongKey(Indexed("PrChecks", i), &s.QuantityPrinted[i]));
+  }
+  for (int i = 0; i < 2; ++i) {
+    k.push_back(DoubleKey(Indexed("dTransPrimary", i), &s.TransPrim[i]));
+    k.push_back(DoubleKey(Indexed("dTransSecondary", i), &s.TransSec[i]));
+  }
+  for (int i = 0; i < 6; ++i) k.push_back(DoubleKey(Indexed("ScaleEnds", i), &s.ScaleEndValues[i]));
+  for (int i = 0; i < 2; ++i) k.push_back(DoubleKey(Indexed("dTrigger", i), &s.StartTrigger[i]));
+  for (int i = 0; i < 16; ++i) k.push_back(LongKey(Indexed("PrintIt", i), &s.PrintIt[i]));
+  for (int i = 0; i < 2; ++i) k.push_back(LongKey(Indexed("Export", i), &s.ExportParts[i]));
+  return k;
+}
+
+bool RunKeys(const std::vector<KeyDef>& keys, int mode) {
+  for (const KeyDef& k : keys) {
+    KeyValues v;
+    k.get(v);
+    if (!SettingIO(k.table, mode, k.key, k.type, v)) return false;
+    if (mode == 0) k.set(v);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SettingIO(const QString& table, int mode, const QString& key, KeyType type, KeyValues& values) {
+  if (!St().ProjectDb) return Fail(QStringLiteral("Die Projektdatenbank ist nicht geöffnet"));
+  db::Database& d = *St().ProjectDb;
+  if (mode == 0) {
+    if (!KnownType(type)) return true;
+    return ReadKey(d, table, key, type, values);
+  }
+  if (mode == 1) return WriteKey(d, table, key, type, values);
+  return true;  // any other mode does nothing
+}
+
+bool MeasurementInfoIO(int mode) { return RunKeys(MeasurementKeys(), mode); }
+
+bool ProjectSettingsIO(int mode) { return RunKeys(AllKeys(), mode); }
+
+void LoadProject(const QString& path) {
+  clsWaitCursor wait;
+  wait.Show();
+  ProgramState& s = St();
+  s.OperationFailed = false;
+  s.ProjectPath = path;
+  NewProjectData();
+
+  bool accepted = OpenProjectDb() && ProjectSettingsIO(0) && TableExists(QStringLiteral("SampledValues")) &&
+                  s.iNetConfIndex >= 0 && s.iNetConfIndex <= 6 && s.NetConfAvailable[s.iNetConfIndex] &&
+                  LoadProjectMotor();
+  if (accepted) {
+    CloseProjectDb();
+    if (s.iNetConfIndex == 2 || s.iNetConfIndex == 5) Ui().SetMenuEnabled(QStringLiteral("mnuEngine"), true);
+    if (s.ProjectFileInfo.MeasureDurationText.isEmpty()) UpdateMeasureDuration();
+    BuildColumnList();
+    return;
+  }
+  if (s.ProjectDb) CloseProjectDb();
+  ShowErrorDetail(path);
+  s.OperationFailed = true;
+}
+
+void SaveProjectSettings() {
+  ProgramState& s = St();
+  s.ProjectInfo.ProjectSaved = vb::Now();
+  bool ok = OpenProjectDb();
+  if (ok) {
+    // One unit of work for all keys; on a failure the keys written before the
+    // failing one are kept, as they would be key by key.
+    db::Database& d = *s.ProjectDb;
+    const bool unit = d.begin();
+    ok = ProjectSettingsIO(1);
+    if (unit) {
+      const QString err = s.DbErrorText;
+      if (!d.commit()) {
+        d.rollback();
+        if (ok) s.DbErrorText = d.errorText();
+        ok = false;
+      } else {
+        s.DbErrorText = err;
+      }
+    }
+    if (!CloseProjectDb()) ok = false;
+  }
+  if (!ok) {
+    if (s.ProjectDb) CloseProjectDb();
+    ReportOpenError(s.ProjectPath);
+    return;
+  }
+  s.ProjectFlags.ProjectModified = false;
+  // The general-data page shows the saved date; redrawing the page brings it up.
+  RefreshCurrentPage();
+  Ui().ShowProjectFileName();
+}
+
+// ---- the dated copy at the end of a scheduled series ----------------------
+
+bool CopyProjectAtScheduleEnd() {
+  ProgramState& s = St();
+  // 1. The measurement keys into the project.
+  bool ok = OpenProjectDb() && MeasurementInfoIO(1);
+  if (s.ProjectDb) CloseProjectDb();
+  if (!ok) {
+    ReportStoreFailure(4, s.DbErrorText);
+    return false;
+  }
+  // 2. The stem: the path without its extension; a "." in a folder name is
+  // no extension.
+  const QString path = s.ProjectPath;
+  const int dot = path.lastIndexOf(u'.');
+  const int slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+  const QString stem = dot > slash ? path.left(dot) : path;
+  // 3. The start time of the current series, in a fixed pattern that a file
+  // name can always hold.
+  vb::Date start = vb::Now();
+  if (s.TimeSchedule && s.TimeSchedule->CurrentIndex >= 0 &&
+      s.TimeSchedule->CurrentIndex < s.TimeSchedule->Count())
+    start = s.TimeSchedule->Series[s.TimeSchedule->CurrentIndex].StartTime;
+  const QString timeText = vb::ToDateTime(start).toString(QStringLiteral("dd-MM-yyyy HH-mm-ss"));
+  const QString target = stem + u' ' + timeText + QStringLiteral(".MDB");
+  // 4. Copy beside the target, then put it in place in one step: a copy cut
+  // off half-way never stands under the target's name.
+  const QString temp = target + QStringLiteral(".part");
+  QFile::remove(temp);
+  QString error;
+  if (!QFile::copy(path, temp)) {
+    error = QStringLiteral("Die Datei \"%1\" kann nicht kopiert werden").arg(QFileInfo(path).fileName());
+  } else {
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(target).toStdString(), ec);
+    if (ec) error = QString::fromLocal8Bit(ec.message().c_str());
+  }
+  if (!error.isEmpty()) {
+    QFile::remove(temp);
+    s.DbErrorText = error;
+    ReportStoreFailure(4, error);
+    return false;
+  }
+  return true;
+}
