@@ -1,5 +1,7 @@
 #include "core/ui/Form1.h"
 
+#include "core/RecentFiles.h"
+#include "core/ui/MainMenus.h"
 #include "core/ui/MainWindowParts.h"
 #include "core/ui/ProjectCommands.h"
 
@@ -55,6 +57,9 @@ void Form1::closeEvent(QCloseEvent* event) { HandleMainWindowClose(event); }
 
 Form1::~Form1() {
   if (theForm() == this) theForm() = nullptr;
+  // The recent-files list outlives the window: it must not keep the file
+  // menu that goes with it.
+  RecentFiles().Init(nullptr, QString(), QString());
 }
 
 QLabel* Form1::Panel(int panel) const {
