@@ -1,0 +1,144 @@
+// The NORMA D4355 drivers against the simulated instrument.
+#include <cmath>
+
+#include "instruments/norma/NormaProtocol.h"
+#include "support/SimDriverRig.h"
+#include "support/SimNorma.h"
+
+namespace {
+
+const QString k1P2W = QStringLiteral("NORMA D4355 1Ø2W");
+const QString k3P4W = QStringLiteral("NORMA D4355 3Ø4W");
+
+QStringList Lines(std::initializer_list<const char*> lines) {
+  QStringList r;
+  for (const char* l : lines) r << QString::fromLatin1(l) + QStringLiteral("\r\n");
+  return r;
+}
+
+class NormaTest : public DriverRigTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    StartRig(std::make_unique<NormaResponder>(), k1P2W);
+  }
+  template <class F>
+  void Meter(F f) {
+    Device<NormaResponder>(f);
+  }
+};
+
+TEST_F(NormaTest, IdentifyAndSetupSequences) {
+  OpenPort();
+  EXPECT_TRUE(RunDeviceCommand(CmdIdentify)) << Error().toStdString();
+  EXPECT_EQ(St().OnlineSampleState.IdentifiedDevice, k1P2W);
+  EXPECT_TRUE(RunDeviceCommand(CmdConfigure));
+  EXPECT_EQ(Requests(), Lines({"*TST?", "rs232:TERM vbCrLf", "rs232:TERM?", "acq:ran:volt auto",
+                               "acq:ran:curr auto", "form:ph l1"}));
+  St().MeasurementDevice = k3P4W;
+  sim->ClearLog();
+  EXPECT_TRUE(RunDeviceCommand(CmdIdentify));
+  EXPECT_EQ(St().OnlineSampleState.IdentifiedDevice, k3P4W);
+  EXPECT_TRUE(RunDeviceCommand(CmdConfigure));
+  EXPECT_EQ(Requests().mid(3), Lines({"acq:ran:volt auto", "acq:ran:curr auto", "form:ph all"}));
+
+  // A failed self-test: the text of its own, no further commands.
+  const struct {
+    QByteArray selfTest, terminator;
+    int text, requests;
+  } cases[] = {
+      {"0\r\n", "vbCrLf\r\n", 0, 3},
+      {"01234", "vbCrLf\r\n", 31, 1},   // "0" and four more characters
+      {"1\r\n", "vbCrLf\r\n", 31, 1},
+      {"0\r\n", "VBCRLF\r\n", 31, 3},
+      {"", "vbCrLf\r\n", 20, 1},
+  };
+  for (const auto& c : cases) {
+    Meter([&](NormaResponder& m) {
+      m.selfTest = c.selfTest;
+      m.terminator = c.terminator;
+    });
+    sim->ClearLog();
+    EXPECT_EQ(RunDeviceCommand(CmdIdentify), c.text == 0);
+    if (c.text) EXPECT_EQ(Error(), LT(u"DeviceMessages", c.text));
+    EXPECT_EQ(int(sim->Requests().size()), c.requests) << c.selfTest.constData();
+  }
+  EXPECT_FALSE(RunDeviceCommand(CmdResetCounters));
+  EXPECT_EQ(Error(), QStringLiteral("Unbekanntes Gerätekommando: 9"));
+}
+
+TEST_F(NormaTest, OneSampleRequestsAndValues) {
+  OpenPort();
+  EXPECT_TRUE(Measure());
+  EXPECT_EQ(Requests(), Lines({"pow:act?", "pow:rea?", "volt:rms?", "curr:rms?", "freq?"}));
+  const SetRecord& b = Sample();
+  EXPECT_EQ(Status(), QStringLiteral("NNNN"));
+  EXPECT_NEAR(b.S_sum, 500, 1e-9);
+  EXPECT_NEAR(b.cosphi_sum, 0.6, 1e-12);
+  EXPECT_NEAR(b.phi_sum, -53.130102354, 1e-6);
+  EXPECT_NEAR(b.U_sum, 230, 1e-9);
+  EXPECT_NEAR(b.f_sum, 50, 1e-9);
+
+  St().MeasurementDevice = k3P4W;
+  St().TransRatio[0] = 100;
+  Meter([](NormaResponder& m) { m.values["volt:rms?"] = "57.7"; });
+  sim->ClearLog();
+  EXPECT_TRUE(Measure());
+  EXPECT_EQ(Requests(), Lines({"pow:act?", "pow:rea?", "volt:rms?", "curr:rms?", "form:ph l1", "freq?",
+                               "form:ph all"}));
+  EXPECT_NEAR(b.U_sum, 9993.9, 0.05);
+  Device<NormaResponder>([](NormaResponder& m) { EXPECT_EQ(m.phase, QByteArray("all")); });
+}
+
+TEST_F(NormaTest, DerivedValueCases) {
+  const struct {
+    const char *p, *q;
+    double S, cosphi, phi;
+  } cases[] = {
+      {"-500", "0", 500, -1, 0},
+      {"0", "0", 0, 0, 90},
+      {"300", "400", 500, 0.6, 53.130102354},
+  };
+  OpenPort();
+  for (const auto& c : cases) {
+    Meter([&](NormaResponder& m) {
+      m.values["pow:act?"] = c.p;
+      m.values["pow:rea?"] = c.q;
+    });
+    EXPECT_TRUE(Measure());
+    EXPECT_NEAR(Sample().S_sum, c.S, 1e-9) << c.p;
+    EXPECT_NEAR(Sample().cosphi_sum, c.cosphi, 1e-12) << c.p;
+    EXPECT_NEAR(Sample().phi_sum, c.phi, 1e-6) << c.p;
+  }
+}
+
+TEST_F(NormaTest, InvalidSamples) {
+  OpenPort();
+  // Not on the net: the readings stay unscaled, the derived values as they were.
+  St().TransRatio[0] = 10;
+  Sample().S_sum = 42;
+  Meter([](NormaResponder& m) { m.values["volt:rms?"] = "0.3"; });
+  EXPECT_TRUE(Measure());
+  EXPECT_EQ(Status(), QStringLiteral("EEEE"));
+  EXPECT_DOUBLE_EQ(Sample().U_sum, 0.3);
+  EXPECT_EQ(Sample().S_sum, 42);
+
+  // A silent or garbled query: the sample is invalid, that value stays, and
+  // all queries are still sent.
+  Meter([](NormaResponder& m) {
+    m.values["volt:rms?"] = "230";
+    m.values.erase("curr:rms?");
+    m.values["pow:rea?"] = "\xff\x13garbage";
+  });
+  Sample().I_sum = 7;
+  Sample().Q_sum = 8;
+  sim->ClearLog();
+  EXPECT_TRUE(Measure());
+  EXPECT_EQ(Status(), QStringLiteral("EEEE"));
+  EXPECT_EQ(int(sim->Requests().size()), 5);
+  EXPECT_EQ(Sample().I_sum, 7);
+  EXPECT_EQ(Sample().Q_sum, 8 * 10);  // kept, then scaled with the sample
+  EXPECT_TRUE(Error().isEmpty());
+}
+
+}  // namespace

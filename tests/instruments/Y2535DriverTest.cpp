@@ -1,0 +1,160 @@
+// The YOKOGAWA 2535 drivers against the simulated instrument.
+#include <cmath>
+
+#include "instruments/yokogawa_2535/Y2535Protocol.h"
+#include "support/SimDriverRig.h"
+#include "support/SimY2535.h"
+
+namespace {
+
+const QString k1P2W = QStringLiteral("YOKOGAWA 2535 1Ø2W");
+const QString k3P3W = QStringLiteral("YOKOGAWA 2535 3Ø3W");
+const QString k3P4W = QStringLiteral("YOKOGAWA 2535 3Ø4W");
+
+class Y2535Test : public DriverRigTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    StartRig(std::make_unique<Y2535Responder>(), k1P2W);
+    // Quick waits: 0.8 s become 0.08 s.
+    port.factor = 0.1;
+  }
+  template <class F>
+  void Meter(F f) {
+    Device<Y2535Responder>(f);
+  }
+};
+
+TEST_F(Y2535Test, IdentifySetupAndRequests) {
+  const std::pair<QString, const char*> cases[] = {
+      {k1P2W, "RC#WR1#FL1#DC8#EA1#EB1#EC1#AV1#AA1"},
+      {k3P3W, "RC#WR3#FL1#DC8#EA4#EB4#EC1#AV1#AA1"},
+      {k3P4W, "RC#WR4#FL1#DC8#EA4#EB4#EC1#AV1#AA1"},
+  };
+  for (const auto& [name, setup] : cases) {
+    St().MeasurementDevice = name;
+    OpenPort();
+    EXPECT_TRUE(RunDeviceCommand(CmdIdentify)) << Error().toStdString();
+    EXPECT_EQ(St().OnlineSampleState.IdentifiedDevice, name);
+    EXPECT_TRUE(RunDeviceCommand(CmdConfigure));
+    QStringList expected{QStringLiteral("OS\r\n")};
+    for (const QString& c : QString::fromLatin1(setup).split(u'#')) expected << c + QStringLiteral("\r\n");
+    EXPECT_EQ(Requests(), expected);
+    RunDeviceCommand(CmdClosePort);
+  }
+  OpenPort();
+  Meter([](Y2535Responder& m) { m.status = "MDL2536,SC0"; });
+  EXPECT_FALSE(RunDeviceCommand(CmdIdentify));
+  EXPECT_EQ(Error(), LT(u"DeviceMessages", 21));
+  sim->SetFault(SimFault::Silent);
+  EXPECT_FALSE(RunDeviceCommand(CmdIdentify));
+  EXPECT_EQ(Error(), LT(u"DeviceMessages", 20));
+  EXPECT_FALSE(RunDeviceCommand(9));
+  EXPECT_EQ(Error(), QStringLiteral("Unbekanntes Gerätekommando: 9"));
+}
+
+TEST_F(Y2535Test, ScalingFromTheStatusAnswer) {
+  OpenPort();
+  // Scaling on: U and I factors from the five characters after KV and KA.
+  Meter([](Y2535Responder& m) {
+    m.status = "MDL2535,SC1,KV10.00,KA5.000";
+    m.voltage = 23.0;
+    m.current = 2.0;
+    m.power = 40.0;
+  });
+  EXPECT_TRUE(RunDeviceCommand(CmdStartMeasurement));
+  EXPECT_FLOAT_EQ(St().ScaleFactorU, 10.0f);
+  EXPECT_FLOAT_EQ(St().ScaleFactorI, 5.0f);
+  EXPECT_TRUE(Measure());
+  EXPECT_NEAR(Sample().U_sum, 230, 1e-9);
+  EXPECT_NEAR(Sample().I_sum, 10, 1e-9);
+  EXPECT_NEAR(Sample().P_sum, 40 * 50, 1e-9);
+
+  // Without "SC1" both factors are 1, whatever KV and KA say.
+  Meter([](Y2535Responder& m) { m.status = "MDL2535,SC0,KV10.00,KA5.000"; });
+  EXPECT_TRUE(RunDeviceCommand(CmdStartMeasurement));
+  EXPECT_FLOAT_EQ(St().ScaleFactorU, 1.0f);
+  EXPECT_FLOAT_EQ(St().ScaleFactorI, 1.0f);
+
+  // Scaling on with a factor that cannot be read: the command fails and the
+  // factors stay.
+  Meter([](Y2535Responder& m) { m.status = "MDL2535,SC1,KV10.00"; });
+  EXPECT_FALSE(RunDeviceCommand(CmdStartMeasurement));
+  EXPECT_FALSE(Error().isEmpty());
+  EXPECT_FLOAT_EQ(St().ScaleFactorU, 1.0f);
+  // Silent: time-out, factors unchanged.
+  sim->SetFault(SimFault::Silent);
+  EXPECT_FALSE(RunDeviceCommand(CmdStartMeasurement));
+  EXPECT_EQ(Error(), LT(u"DeviceMessages", 20));
+}
+
+TEST_F(Y2535Test, DerivedValues) {
+  struct Case {
+    QString name;
+    int conf;
+    double u, i, p;
+    QByteArray freq;
+    double U, S, P, Q, cosphi, phi, f;
+  };
+  const double r3 = std::sqrt(3.0);
+  const double phi06 = std::acos(0.6) * 180 / M_PI;
+  const Case cases[] = {
+      {k1P2W, 0, 100, 10, 600, "50.000", 100, 1000, 600, 800, 0.6, phi06, 50},
+      {k1P2W, 0, 0, 10, 0, "888888", 0, 0, 0, 0, 0, 90, 0},                 // frequency mark, U 0
+      {k1P2W, 0, 100, 10, -1000, "888888.5", 100, 1000, -1000, 0, -1, 0, 888888.5},
+      {k1P2W, 0, 100, 10, -1000.4, "50", 100, 1000, -1000.4, 0, -1.0004, 0, 50},  // instrument rounding
+      {k1P2W, 1, 100, 10, 600, "50", 100 * r3, 3000, 1800, std::sqrt(3000.0 * 3000 - 1800 * 1800), 0.6, phi06, 50},
+      {k3P3W, 1, 400, 10, 4000, "50", 400, 4000 * r3, 4000, std::sqrt(4000.0 * 4000 * 3 - 4000 * 4000),
+       1 / r3, std::acos(1 / r3) * 180 / M_PI, 50},
+      {k3P4W, 1, 230, 10, 6900, "50", 230 * r3, 6900, 6900, 0, 1, 0, 50},
+  };
+  for (const Case& c : cases) {
+    St().MeasurementDevice = c.name;
+    St().iNetConfIndex = int16_t(c.conf);
+    Meter([&](Y2535Responder& m) {
+      m.wiring = c.name == k1P2W ? 1 : c.name == k3P3W ? 3 : 4;
+      m.status = "MDL2535,SC0";
+      m.voltage = c.u;
+      m.current = c.i;
+      m.power = c.p;
+      m.frequencyField = c.freq;
+    });
+    OpenPort();
+    ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));
+    EXPECT_TRUE(Measure()) << Error().toStdString();
+    EXPECT_EQ(Status(), QStringLiteral("NNNN"));
+    const SetRecord& b = Sample();
+    const std::string what = c.name.toStdString() + " P=" + std::to_string(c.p);
+    EXPECT_NEAR(b.U_sum, c.U, 1e-6) << what;
+    EXPECT_NEAR(b.S_sum, c.S, 1e-6) << what;
+    EXPECT_NEAR(b.P_sum, c.P, 1e-6) << what;
+    EXPECT_NEAR(b.Q_sum, c.Q, 1e-6) << what;
+    EXPECT_NEAR(b.cosphi_sum, c.cosphi, 1e-9) << what;
+    EXPECT_NEAR(b.phi_sum, c.phi, 1e-6) << what;
+    EXPECT_NEAR(b.f_sum, c.f, 1e-9) << what;
+    RunDeviceCommand(CmdClosePort);
+  }
+}
+
+TEST_F(Y2535Test, AnswerLengthPerWiring) {
+  const std::pair<QString, int> cases[] = {{k1P2W, 89}, {k3P3W, 191}, {k3P4W, 242}};
+  int w = 1;
+  for (const auto& [name, length] : cases) {
+    St().MeasurementDevice = name;
+    St().ErrorCounters.RetryCounter = 1;
+    const int wiring = w;
+    Meter([&](Y2535Responder& m) { m.wiring = wiring; });
+    w = w == 1 ? 3 : 4;
+    OpenPort();
+    RunDeviceCommand(CmdStartMeasurement);
+    EXPECT_TRUE(Measure()) << name.toStdString();
+    // The answer of another wiring has the wrong length.
+    Meter([&](Y2535Responder& m) { m.wiring = wiring == 1 ? 4 : 1; });
+    EXPECT_FALSE(Measure());
+    EXPECT_EQ(Status(), QStringLiteral("EEEE"));
+    EXPECT_TRUE(Error().endsWith(QStringLiteral(" von %1 Zeichen empfangen.").arg(length))) << Error().toStdString();
+    RunDeviceCommand(CmdClosePort);
+  }
+}
+
+}  // namespace
