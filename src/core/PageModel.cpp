@@ -6,11 +6,7 @@
 #include "machine/MotorDb.h"
 #include "platform/MessageBoxService.h"
 #include "core/WaitCursor.h"
-#if __has_include("store/ProjectKeys.h")
 #include "store/ProjectKeys.h"
-#else
-void SaveProjectSettings();
-#endif
 #include "evaluation/Recompute.h"
 void RecalcSimulationIfPresent();
 

@@ -4,6 +4,4 @@
 
 #include "core/ProgramState.h"
 
-__attribute__((weak)) void LoadProject(const QString&) { St().OperationFailed = true; }
-__attribute__((weak)) void SaveProjectSettings() { St().ProjectFlags.ProjectModified = false; }
 __attribute__((weak)) void RecalcSimulationIfPresent() {}

@@ -113,6 +113,7 @@ void BuildMainMenus(Form1& form) {
   item(file, "mnuOpen", 4, "Ö&ffnen", [] { Open_File(0, 0); }, QKeySequence(Qt::CTRL | Qt::Key_O));
   QAction* save = item(file, "mnuSave", 5, "&Speichern", [] { mnuSave_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
   save->setEnabled(false);
+  save->setProperty("menuEnabled", false);
   save->setVisible(false);
   item(file, "mnuSaveAs", 6, "Speichern &unter", [] { mnuSaveAs_Click(); })->setEnabled(false);
   item(file, "mnuClose", 7, "S&chließen", [] { mnuClose_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W))
@@ -147,7 +148,9 @@ void BuildMainMenus(Form1& form) {
 
   QMenu* options = topMenu(bar, "mnuoptions", 23, "&Optionen");
   item(options, "mnuModbus", 24, "&MODBUS Adresse...", [] { mnuModbus_Click(); });
-  item(options, "mnuDatabaseOpt", 25, "&Datenbank...", [] { mnuDatabaseOpt_Click(); })->setVisible(false);
+  QAction* dbOpt = item(options, "mnuDatabaseOpt", 25, "&Datenbank...", [] { mnuDatabaseOpt_Click(); });
+  dbOpt->setProperty("menuEnabled", true);
+  dbOpt->setVisible(false);
   item(options, "mnuConvert", 26, "&Dateikonvertierung...", [] { mnuConvert_Click(); });
   QMenu* lang = subMenu(options, "mnuLang", 27, "&Sprache");
   state().langMenu = lang;
@@ -159,6 +162,7 @@ void BuildMainMenus(Form1& form) {
   item(help, "mnuBook", 29, "N&achschlagen", [] { mnuBook_Click(); }, QKeySequence(Qt::Key_F1));
   QAction* internet = item(help, "mnuInternet", 0, "&Internet", [] {});
   internet->setEnabled(false);
+  internet->setProperty("menuEnabled", false);
   internet->setVisible(false);
   item(help, "mnuInfo", 30, "I&nfo", [] { mnuInfo_Click(); });
 
@@ -174,13 +178,20 @@ QAction* MenuItem(const QString& name) {
   return f ? f->findChild<QAction*>(name) : nullptr;
 }
 
+// A hidden item reports itself disabled; its own state is kept beside it so
+// that it is switched like the others.
 void SetMenuItemEnabled(const QString& name, bool enabled) {
-  if (QAction* a = MenuItem(name)) a->setEnabled(enabled);
+  if (QAction* a = MenuItem(name)) {
+    a->setProperty("menuEnabled", enabled);
+    a->setEnabled(enabled);
+  }
 }
 
 bool MenuItemEnabled(const QString& name) {
   QAction* a = MenuItem(name);
-  return a && a->isEnabled();
+  if (!a) return false;
+  const QVariant own = a->property("menuEnabled");
+  return a->isVisible() || !own.isValid() ? a->isEnabled() : own.toBool();
 }
 
 clsMRUMenu& RecentFiles() {

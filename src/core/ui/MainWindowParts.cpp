@@ -24,6 +24,7 @@ void progressSink(int16_t mode, double fraction) { StatusProgress(mode, fraction
 
 void InstallMainWindowParts(Form1& form) {
   BuildMainMenus(form);
+  ResetMainMenuLock();
   InstallPageHost();
   if (!HasDialogService()) {
     static WidgetDialogs dialogs;

@@ -27,12 +27,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SystemInfo.h"
 #include "store/ProjectDb.h"
-#if __has_include("store/ProjectKeys.h")
 #include "store/ProjectKeys.h"
-#else
-void LoadProject(const QString& path);
-void SaveProjectSettings();
-#endif
 
 namespace {
 const QString kCR = QStringLiteral("\r");
@@ -48,6 +43,10 @@ ModalDialogFn& modbusDialog() {
 ModalDialogFn& motorDbDialog() {
   static ModalDialogFn f = nullptr;
   return f;
+}
+bool& menusLocked() {
+  static bool locked = false;
+  return locked;
 }
 bool (&menuStates())[6] {
   static bool s[6] = {true, true, true, true, true, true};
@@ -165,16 +164,23 @@ bool CloseProject() {
 
 bool CloseProjectVar() { return CloseProject(); }
 
+void ResetMainMenuLock() { menusLocked() = false; }
+
 void LockMainMenus(bool restore) {
+  // Locks do not nest: a second lock keeps the states stored by the first,
+  // so one restore always brings the menus back as they were.
+  bool& locked = menusLocked();
+  if (restore && !locked) return;
   for (int i = 0; i < 6; ++i) {
     const QString name = QString::fromUtf8(kTopLevelMenus[i]);
     if (!restore) {
-      menuStates()[i] = MenuItemEnabled(name);
+      if (!locked) menuStates()[i] = MenuItemEnabled(name);
       SetMenuItemEnabled(name, false);
     } else {
       SetMenuItemEnabled(name, menuStates()[i]);
     }
   }
+  locked = !restore;
 }
 
 QString SaveAsDialog(const QString& title, const QString& defaultName, const QString& filter,

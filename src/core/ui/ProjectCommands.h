@@ -16,6 +16,8 @@ bool CloseProjectVar();
 // restore false: store and disable the six top-level menus; true: give
 // them their stored states back. Locks do not nest.
 void LockMainMenus(bool restore);
+// A new menu tree starts unlocked.
+void ResetMainMenuLock();
 // The menus of an open project (open true) or of none (false).
 void SetProjectMenus(bool open);
 

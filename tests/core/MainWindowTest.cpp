@@ -1,0 +1,429 @@
+// The main window's menus and project commands, offscreen, with the dialog,
+// message-box and desktop recorders.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "core/PageModel.h"
+#include "core/PageWidgets.h"
+#include "core/ProgSettings.h"
+#include "core/RecentFiles.h"
+#include "core/Start.h"
+#include "core/ui/Form1.h"
+#include "core/ui/FormH2.h"
+#include "core/ui/MainMenus.h"
+#include "core/ui/PageForm.h"
+#include "core/ui/PageHostUi.h"
+#include "core/ui/ProjectCommands.h"
+#include "platform/Desktop.h"
+#include "platform/DialogService.h"
+#include "platform/SettingsStore.h"
+#include "store/ProjectDb.h"
+#include "support/TestEnv.h"
+
+namespace {
+class MainWindowTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QDir(tmp.path()).mkpath(QStringLiteral("PROJECTS"));
+    InitDefaults();
+    InitProgramInfo();
+    St().MotorDbPath = path(QStringLiteral("MOTOR_DB.MDB"));
+    QFile m(St().MotorDbPath);
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    SetUiBridge(&bridge);
+    Form1::Instance();
+    boxes.setDefault(MsgResult::No);
+  }
+  void TearDown() override {
+    DestroyAllPageForms();
+    Form1::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetUiBridge(nullptr);
+    SetPageHost(nullptr);
+    KorvTest::TearDown();
+  }
+  static bool enabled(const char* name) { return MenuItemEnabled(QString::fromUtf8(name)); }
+  static QAction* item(const char* name) { return MenuItem(QString::fromUtf8(name)); }
+  Form1& form() { return Form1::Instance(); }
+  // Creates a project "name" through the new command.
+  QString newProject(const QString& name) {
+    dialogs.answerFile(path(name));
+    mnuNew_Click();
+    return path(name + QStringLiteral(".MDB"));
+  }
+  QByteArray bytes(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  Form1UiBridge bridge;
+  DialogRecorder dialogs;
+  DesktopRecorder desktop;
+};
+
+const char* const kProjectMenus[] = {"mnuSave", "mnuSaveAs", "mnuClose", "mnuProjectData", "mnuPrint", "mnuDevice"};
+}  // namespace
+
+TEST_F(MainWindowTest, MenuTreeAtStart) {
+  struct Item {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    bool enabled, visible;
+  } items[] = {
+      {"mnuFile", "&Datei", {}, true, true},
+      {"mnuNew", "&Neu", QKeySequence(Qt::CTRL | Qt::Key_N), true, true},
+      {"mnuOpen", "Ö&ffnen", QKeySequence(Qt::CTRL | Qt::Key_O), true, true},
+      {"mnuSave", "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), false, false},
+      {"mnuSaveAs", "Speichern &unter", {}, false, true},
+      {"mnuClose", "S&chließen", QKeySequence(Qt::CTRL | Qt::Key_W), false, true},
+      {"mnuPrint", "&Drucken", QKeySequence(Qt::CTRL | Qt::Key_P), false, true},
+      {"mnuDelete", "&Löschen", {}, true, true},
+      {"mnuEnd", "&Beenden", QKeySequence(Qt::CTRL | Qt::Key_Q), true, true},
+      {"mnuProjectData", "&Projekt", {}, false, true},
+      {"mnuGeneralData", "Allgemeine &Daten", {}, true, true},
+      {"mnuConfiguration", "Netz - &Konfiguration", {}, true, true},
+      {"mnuEngine", "Motor/&Generator", {}, false, true},
+      {"mnuDatabase", "Daten&bank", {}, true, true},
+      {"mnuDevice", "&Messen/Auswerten", {}, false, true},
+      {"mnuDeviceConf", "&Konfiguration", {}, true, true},
+      {"mnuOnlineDevice", "Messen über &Schnittstelle", {}, true, true},
+      {"mnuOfflineDevice", "Messwert&editor", {}, true, true},
+      {"mnuResTable", "Auswertung &tabellarisch", {}, true, true},
+      {"mnuResGraph", "Auswertung &grafisch", {}, true, true},
+      {"mnuResPrint", "Auswertung &drucken", {}, true, true},
+      {"mnuoptions", "&Optionen", {}, true, true},
+      {"mnuModbus", "&MODBUS Adresse...", {}, true, true},
+      {"mnuDatabaseOpt", "&Datenbank...", {}, true, false},
+      {"mnuConvert", "&Dateikonvertierung...", {}, true, true},
+      {"mnuLang", "&Sprache", {}, true, true},
+      {"mnuLaname_0", "Deutsch", {}, true, true},
+      {"mnuHelp", "&?", {}, true, true},
+      {"mnuBook", "N&achschlagen", QKeySequence(Qt::Key_F1), true, true},
+      {"mnuInternet", "&Internet", {}, false, false},
+      {"mnuInfo", "I&nfo", {}, true, true},
+  };
+  for (const auto& i : items) {
+    QAction* a = item(i.name);
+    ASSERT_NE(a, nullptr) << i.name;
+    EXPECT_EQ(a->text(), QString::fromUtf8(i.caption)) << i.name;
+    EXPECT_EQ(a->shortcut(), i.key) << i.name;
+    EXPECT_EQ(MenuItemEnabled(QString::fromUtf8(i.name)), i.enabled) << i.name;
+    EXPECT_EQ(a->isVisible(), i.visible) << i.name;
+  }
+  // Order of the file menu, separators included; no recent files yet.
+  QStringList order;
+  for (QAction* a : form().findChild<QMenu*>(QStringLiteral("mnuFile_menu"))->actions()) order << a->objectName();
+  EXPECT_EQ(order, QStringList({"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuClose", "mnuPrint", "mnuNix1",
+                                "mnuDelete", "mnuFileMRU_0", "mnuNix3", "mnuEnd"}));
+  EXPECT_FALSE(item("mnuFileMRU_0")->isVisible());
+  EXPECT_TRUE(item("mnuLaname_0")->isChecked());
+}
+
+TEST_F(MainWindowTest, NewProjectCreatesTheFileAndShowsPage1) {
+  // The unchanged proposal counts as cancel: nothing is created.
+  dialogs.answerFile(path(QStringLiteral("PROJECTS/PROJECT1.MDB")));
+  mnuNew_Click();
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("PROJECTS/PROJECT1.MDB"))));
+  EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].title, QStringLiteral("Neues Projekt erstellen unter"));
+  EXPECT_EQ(dialogs.fileRequests[0].filterIndex, 2);
+  EXPECT_EQ(St().ProjectPath, path(QStringLiteral("PROJECTS/PROJECT1.MDB")));
+
+  const QString file = newProject(QStringLiteral("x"));
+  ASSERT_TRUE(QFile::exists(file));
+  St().ProjectPath = file;
+  ASSERT_TRUE(OpenProjectDb());
+  EXPECT_TRUE(TableExists(QStringLiteral("SampledValues")));
+  EXPECT_TRUE(TableExists(QStringLiteral("Settings")));
+  CloseProjectDb();
+  EXPECT_TRUE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(St().ProjectFlags.WizardPage, 1);
+  ASSERT_NE(LoadedPageForm(1), nullptr);
+  EXPECT_FALSE(LoadedPageForm(1)->isHidden());
+  EXPECT_EQ(form().windowTitle(), QStringLiteral("KORVELTA [ Neues Projekt ]"));
+  EXPECT_EQ(form().PanelText(2), QStringLiteral("x.MDB"));
+  for (const char* m : kProjectMenus) EXPECT_TRUE(enabled(m)) << m;
+  EXPECT_FALSE(enabled("mnuConvert"));
+  EXPECT_FALSE(enabled("mnuEngine"));
+  EXPECT_EQ(RecentFiles().Count(), 0);  // a new project is not listed
+}
+
+TEST_F(MainWindowTest, NewProjectInAFolderThatCannotBeWrittenOpensNothing) {
+  dialogs.answerFile(path(QStringLiteral("missing/folder/y")));
+  mnuNew_Click();
+  EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(St().ProjectFlags.WizardPage, 0);
+  EXPECT_EQ(LoadedPageForm(1), nullptr);
+  for (const char* m : kProjectMenus) EXPECT_FALSE(enabled(m)) << m;
+  EXPECT_TRUE(enabled("mnuConvert"));
+  EXPECT_FALSE(boxes.shown.empty());  // the store's own message
+}
+
+TEST_F(MainWindowTest, SaveAsCopiesTheFileAndSwitchesToTheCopy) {
+  const QString file = newProject(QStringLiteral("orig"));
+  const QString copy = path(QStringLiteral("copy.MDB"));
+  dialogs.answerFile(path(QStringLiteral("copy")));
+  mnuSaveAs_Click();
+  EXPECT_EQ(St().ProjectPath, copy);
+  EXPECT_EQ(bytes(copy), bytes(file));
+  EXPECT_EQ(RecentFiles().Item(1), copy);
+  EXPECT_EQ(form().PanelText(2), QStringLiteral("copy.MDB"));
+
+  // The same path: nothing happens.
+  const auto before = boxes.shown.size();
+  dialogs.answerFile(copy);
+  mnuSaveAs_Click();
+  EXPECT_EQ(St().ProjectPath, copy);
+  EXPECT_EQ(boxes.shown.size(), before);
+
+  // The open file under another spelling is refused, and kept whole.
+  boxes.answer(MsgResult::Yes);  // overwrite?
+  dialogs.answerFile(path(QStringLiteral("sub/../copy.MDB")));
+  QDir(tmp.path()).mkpath(QStringLiteral("sub"));
+  const QByteArray kept = bytes(copy);
+  mnuSaveAs_Click();
+  EXPECT_EQ(St().ProjectPath, copy);
+  EXPECT_EQ(bytes(copy), kept);
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht schreiben!")));
+}
+
+TEST_F(MainWindowTest, SaveAsReplacesAnExistingTargetOnlyAfterASuccessfulCopy) {
+  const QString file = newProject(QStringLiteral("orig"));
+  const QString target = path(QStringLiteral("old.MDB"));
+  {
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("older contents");
+  }
+  // A source that cannot be read: the target stays as it was.
+  St().ProjectPath = path(QStringLiteral("gone.MDB"));
+  boxes.answer(MsgResult::Yes);
+  dialogs.answerFile(target);
+  mnuSaveAs_Click();
+  EXPECT_EQ(bytes(target), QByteArray("older contents"));
+  EXPECT_EQ(St().ProjectPath, path(QStringLiteral("gone.MDB")));
+
+  St().ProjectPath = file;
+  boxes.answer(MsgResult::Yes);
+  dialogs.answerFile(target);
+  mnuSaveAs_Click();
+  EXPECT_EQ(bytes(target), bytes(file));
+  EXPECT_EQ(St().ProjectPath, target);
+}
+
+TEST_F(MainWindowTest, OpenFromRecentFilesAndItsFailures) {
+  const QString file = newProject(QStringLiteral("p"));
+  mnuClose_Click();
+  EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
+  for (const char* m : kProjectMenus) EXPECT_FALSE(enabled(m)) << m;
+
+  // Open by dialog, then from the list.
+  dialogs.answerFile(file);
+  Open_File(0, 0);
+  ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+  EXPECT_EQ(St().ProjectFlags.WizardPage, 1);
+  EXPECT_EQ(item("mnuFileMRU_1")->text(), file);
+  EXPECT_TRUE(item("mnuFileMRU_0")->isVisible());
+  mnuClose_Click();
+
+  AddFileMRU(path(QStringLiteral("old.qor")));
+  AddFileMRU(path(QStringLiteral("missing.MDB")));
+  // mnuFileMRU_3 is the project: choosing it opens it and moves it up.
+  ASSERT_EQ(item("mnuFileMRU_3")->text(), file);
+  item("mnuFileMRU_3")->trigger();
+  EXPECT_TRUE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(RecentFiles().Item(1), file);
+  mnuClose_Click();
+
+  // An older project file: the conversion hint, nothing opened.
+  boxes.clear();
+  Open_File(1, 3);
+  EXPECT_EQ(boxes.lastText().left(24), QStringLiteral("Ungültige Dateiversion! "));
+  EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(RecentFiles().Item(1), path(QStringLiteral("old.qor")));
+
+  // A listed file that is gone: the invalid-format message; it stays first.
+  boxes.clear();
+  Open_File(1, 3);
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Ungültiges Dateiformat:\r") + path(QStringLiteral("missing.MDB")));
+  EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(St().ProjectFlags.WizardPage, 0);
+  EXPECT_EQ(RecentFiles().Item(1), path(QStringLiteral("missing.MDB")));
+
+  // Cancelled open dialog.
+  boxes.clear();
+  Open_File(0, 0);
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Keine Datei ausgewählt!"));
+  EXPECT_TRUE(St().OperationFailed);
+}
+
+TEST_F(MainWindowTest, DeletingTheOpenProject) {
+  const QString file = newProject(QStringLiteral("d"));
+  St().ProjectFlags.ProjectModified = false;
+  // Answer No: nothing changes.
+  dialogs.answerFile(file);
+  boxes.answer(MsgResult::No);
+  mnuDelete_Click();
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_TRUE(St().ProjectFlags.ProjectOpen);
+  EXPECT_TRUE(enabled("mnuClose"));
+
+  dialogs.answerFile(file);
+  boxes.answer(MsgResult::Yes);
+  mnuDelete_Click();
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(LoadedPageForm(1), nullptr);
+  for (const char* m : kProjectMenus) EXPECT_FALSE(enabled(m)) << m;
+  EXPECT_TRUE(enabled("mnuConvert"));
+
+  // Another type of file is refused with its name.
+  const QString other = path(QStringLiteral("notes.txt"));
+  QFile(other).open(QIODevice::WriteOnly);
+  dialogs.answerFile(other);
+  mnuDelete_Click();
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Ungültiges Dateiformat:\r") + other);
+  EXPECT_TRUE(QFile::exists(other));
+}
+
+TEST_F(MainWindowTest, LanguageChangeRestartsAfterTheUnload) {
+  AddLanguageMenuItem(1, QStringLiteral("English"), QStringLiteral("english.lng"));
+  form().show();
+  // The language in use: nothing happens.
+  item("mnuLaname_0")->trigger();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(item("mnuLaname_0")->isChecked());
+
+  boxes.answer(MsgResult::Yes);
+  item("mnuLaname_1")->trigger();
+  EXPECT_EQ(GetSetting(QStringLiteral("Settings"), QStringLiteral("LangFile")), QStringLiteral("english.lng"));
+  ASSERT_EQ(desktop.restarts.size(), 1);
+  EXPECT_TRUE(QFileInfo(desktop.restarts[0]).isAbsolute());
+  EXPECT_EQ(desktop.restarts[0], QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath());
+  EXPECT_EQ(St().RestartState, 13);
+  EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(MainWindowTest, CancelAtTheSaveQuestionKeepsTheProgramWithoutRestart) {
+  AddLanguageMenuItem(1, QStringLiteral("English"), QStringLiteral("english.lng"));
+  newProject(QStringLiteral("k"));
+  form().show();
+  St().ProjectFlags.ProjectModified = true;
+  UnloadCurrentPage();  // no page: the question is asked
+  St().ProjectFlags.ProjectModified = true;
+  boxes.answer(MsgResult::Yes);     // restart now?
+  boxes.answer(MsgResult::Cancel);  // save changes?
+  item("mnuLaname_1")->trigger();
+  EXPECT_TRUE(desktop.restarts.isEmpty());
+  EXPECT_EQ(St().RestartState, 2);
+  EXPECT_TRUE(form().isVisible());
+  EXPECT_TRUE(St().ProjectFlags.ProjectOpen);
+
+  // Exit with Cancel keeps the program running, without a page.
+  // (A page's unload stores the changes; the question comes when the
+  // project is still modified without a page.)
+  St().ProjectFlags.ProjectModified = true;
+  boxes.answer(MsgResult::Cancel);
+  item("mnuEnd")->trigger();
+  EXPECT_TRUE(St().ProjectFlags.ProjectOpen);
+  EXPECT_TRUE(form().isVisible());
+  EXPECT_EQ(LoadedPageForm(1), nullptr);
+}
+
+TEST_F(MainWindowTest, LocksDoNotNest) {
+  SetMenuItemEnabled(QStringLiteral("mnuProjectData"), true);
+  LockMainMenus(false);
+  LockMainMenus(false);
+  for (const char* m : kTopLevelMenus) EXPECT_FALSE(enabled(m)) << m;
+  LockMainMenus(true);
+  EXPECT_TRUE(enabled("mnuFile"));
+  EXPECT_TRUE(enabled("mnuProjectData"));
+  EXPECT_TRUE(enabled("mnuHelp"));
+  EXPECT_TRUE(enabled("mnuoptions"));
+  EXPECT_FALSE(enabled("mnuDevice"));
+  EXPECT_FALSE(enabled("mnuEngine"));
+}
+
+TEST_F(MainWindowTest, AboutBoxLocksMenusWhileShown) {
+  bool seen = false;
+  auto closeBox = [&] {
+    FormH2* box = FormH2::Current();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->lblTitle->text().startsWith(QStringLiteral("KORVELTA V")));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Information"));
+    EXPECT_EQ(box->OKbutton->text(), QStringLiteral("OK"));
+    for (const char* m : kTopLevelMenus) EXPECT_FALSE(enabled(m)) << m;
+    seen = true;
+    box->OKbutton->click();
+  };
+  QTimer::singleShot(0, closeBox);
+  mnuInfo_Click();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(enabled("mnuFile"));
+  EXPECT_TRUE(enabled("mnuoptions"));
+  EXPECT_TRUE(enabled("mnuHelp"));
+  EXPECT_FALSE(enabled("mnuProjectData"));
+  EXPECT_FALSE(enabled("mnuDevice"));
+
+  newProject(QStringLiteral("a"));
+  seen = false;
+  QTimer::singleShot(0, closeBox);
+  mnuInfo_Click();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(enabled("mnuProjectData"));
+  EXPECT_TRUE(enabled("mnuDevice"));
+  EXPECT_FALSE(enabled("mnuEngine"));
+}
+
+TEST_F(MainWindowTest, ManualAndMailTargets) {
+  QDir(tmp.path()).mkpath(QStringLiteral("LANGUAGES"));
+  QFile(path(QStringLiteral("LANGUAGES/Documentation_deu.pdf"))).open(QIODevice::WriteOnly);
+  QFile(path(QStringLiteral("secret.pdf"))).open(QIODevice::WriteOnly);
+  mnuBook_Click();
+  ASSERT_EQ(desktop.opened.size(), 1u);
+  EXPECT_EQ(desktop.opened[0].toLocalFile(), path(QStringLiteral("LANGUAGES/Documentation_deu.pdf")));
+
+  for (const char* bad : {"/LANGUAGES/../secret.pdf", "\\LANGUAGES\\..\\secret.pdf", "/LANGUAGES/sub/x.pdf",
+                          "/secret.pdf", "/LANGUAGES/missing.pdf", "/LANGUAGES/"}) {
+    St().LangText.set(QStringLiteral("HelpDocumentPath"), QStringLiteral("0"), QString::fromUtf8(bad));
+    mnuBook_Click();
+  }
+  EXPECT_EQ(desktop.opened.size(), 1u);
+
+  RunBrowser(QStringLiteral("mailto:korvelta@example.invalid"));
+  RunBrowser(QStringLiteral("file:///etc/passwd"));
+  RunBrowser(QStringLiteral("https://example.invalid"));
+  ASSERT_EQ(desktop.opened.size(), 2u);
+  EXPECT_EQ(desktop.opened[1].scheme(), QStringLiteral("mailto"));
+}
+
+TEST_F(MainWindowTest, ProgressReenablesTheWindowWhenAnOperationFailsMidway) {
+  St().SetViewState.SetCount = 101;
+  auto failing = [] {
+    StatusProgress(0);
+    StatusProgress(1, 0.456);
+    throw std::runtime_error("failed");
+  };
+  EXPECT_THROW(failing(), std::runtime_error);
+  EXPECT_FALSE(form().isEnabled());
+  EXPECT_EQ(form().PanelText(3), QStringLiteral("46%"));
+  auto* bar = form().findChild<QProgressBar*>(QStringLiteral("PBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value(), 45);
+  EXPECT_EQ(bar->parentWidget(), form().StatusBar1());
+  QCoreApplication::processEvents();  // back in the event loop
+  EXPECT_TRUE(form().isEnabled());
+  EXPECT_EQ(form().PanelText(3), QString());
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(bar->parentWidget(), &form());
+}
