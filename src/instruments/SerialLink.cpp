@@ -6,8 +6,11 @@
 void ConfigureComPort(const QString& dataBits) {
   // The properties in the order the port control takes them.
   ComPortSettings s;
+  const int32_t port = St().ComPort;
+  if (port < -32768 || port > 32767)
+    throw DeviceFault(QStringLiteral("Ungültige Schnittstellennummer COM%1.").arg(port));
   s.CDTimeout = 0;
-  s.CommPort = int16_t(St().ComPort);
+  s.CommPort = int16_t(port);
   s.CTSTimeout = 0;
   s.DSRTimeout = 0;
   s.DTREnable = true;
