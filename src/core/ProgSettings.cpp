@@ -20,7 +20,7 @@ int checkedTariff(int16_t index) {
 // the range (the setting then keeps its default).
 template <typename T>
 bool storedInteger(const QString& text, T& out) {
-  const double r = vb::RoundHalfEven(vb::Val(text));
+  const double r = vb::RoundHalfEven(vb::ValSkippingBlanks(text));
   if (!std::isfinite(r) || r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max()) return false;
   out = static_cast<T>(r);
   return true;
@@ -47,14 +47,14 @@ clsProgSettings::clsProgSettings() {
     if (key == u"LangFile") languageFile_ = value;
     else if (key == u"Export") exportPath_ = value;
     else if (key == u"Mdb") motorDatabase_ = value;
-    else if (key == u"TWin0") tWindowSize_ = vb::Val(value);
-    else if (key == u"TWin1") tWindowFactor_ = vb::Val(value);
+    else if (key == u"TWin0") tWindowSize_ = vb::ValSkippingBlanks(value);
+    else if (key == u"TWin1") tWindowFactor_ = vb::ValSkippingBlanks(value);
     else if (key == u"TWin2") storedInteger(value, tWindowSelection_);
     else if (key == u"Cycles") storedInteger(value, cycles_);
     else if (key == u"Currency") usedCurrency_ = value;
-    else if (key == u"ECosts0") energyCosts_[0] = vb::Val(value);
-    else if (key == u"ECosts1") energyCosts_[1] = vb::Val(value);
-    else if (key == u"ECosts2") energyCosts_[2] = vb::Val(value);
+    else if (key == u"ECosts0") energyCosts_[0] = vb::ValSkippingBlanks(value);
+    else if (key == u"ECosts1") energyCosts_[1] = vb::ValSkippingBlanks(value);
+    else if (key == u"ECosts2") energyCosts_[2] = vb::ValSkippingBlanks(value);
   }
 }
 

@@ -84,7 +84,7 @@ const QString kColourSection = QStringLiteral("GraphColours");
 
 // A stored number rounded half to even; false when it does not fit 32 bits.
 bool roundedInt32(const QString& text, int32_t& out) {
-  const double r = vb::RoundHalfEven(vb::Val(text));
+  const double r = vb::RoundHalfEven(vb::ValSkippingBlanks(text));
   if (!std::isfinite(r) || r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
     return false;
   out = static_cast<int32_t>(r);

@@ -64,6 +64,14 @@ double Val(const QString& text) {
   return ok ? v : 0.0;
 }
 
+double ValSkippingBlanks(const QString& text) {
+  QString packed;
+  packed.reserve(text.size());
+  for (const QChar c : text)
+    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') packed += c;
+  return Val(packed);
+}
+
 QString NumText(double x) {
   if (x == 0.0) return QStringLiteral("0");
   QString s = QString::number(x, 'g', 15);

@@ -23,6 +23,9 @@ int16_t CInt(double x);                  // half to even, clamped to 16 bits
 // point, optional sign and exponent; stops at the first character that cannot
 // continue the number; nothing readable gives 0.
 double Val(const QString& text);
+// As Val, but blanks, tabs and line feeds anywhere in the text are skipped
+// ("1 2.5" reads 12.5), as the settings reader of the runtime does.
+double ValSkippingBlanks(const QString& text);
 
 // The plain text of a number with "." as decimal point and no exponent for
 // ordinary magnitudes (at most 15 significant digits, no trailing zeros).

@@ -22,6 +22,11 @@ TEST(VbRuntime, ValReadsLeniently) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(vb::Val(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+TEST(VbRuntime, SettingsReaderSkipsBlanksInside) {
+  EXPECT_DOUBLE_EQ(vb::ValSkippingBlanks(QStringLiteral(" 1 2.5\t0x")), 12.5);
+  EXPECT_DOUBLE_EQ(vb::Val(QStringLiteral(" 1 2.5")), 1);
+}
+
 TEST(VbRuntime, StrHasLeadingBlankForNonNegative) {
   EXPECT_EQ(vb::Str(5), QStringLiteral(" 5"));
   EXPECT_EQ(vb::Str(-5), QStringLiteral("-5"));
