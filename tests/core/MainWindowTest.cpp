@@ -427,3 +427,30 @@ TEST_F(MainWindowTest, ProgressReenablesTheWindowWhenAnOperationFailsMidway) {
   EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(bar->parentWidget(), &form());
 }
+
+// The user's round trip, in-process: new project, close, open, exit; the next
+// start lists the file in the menu and opens it from there.
+TEST_F(MainWindowTest, RecentFileSurvivesTheNextStart) {
+  form().show();
+  const QString file = newProject(QStringLiteral("round"));
+  item("mnuClose")->trigger();
+  dialogs.answerFile(file);
+  item("mnuOpen")->trigger();
+  ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
+  item("mnuEnd")->trigger();
+  EXPECT_FALSE(form().isVisible());
+  EXPECT_EQ(GetSetting(QStringLiteral("MRU"), QStringLiteral("MRU1")), file);
+
+  // Next start.
+  DestroyAllPageForms();
+  Form1::Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  St().ProjectFlags = ProjectFlagsRec();
+  Form1::Instance().show();
+  ASSERT_NE(item("mnuFileMRU_1"), nullptr);
+  EXPECT_EQ(item("mnuFileMRU_1")->text(), file);
+  item("mnuFileMRU_1")->trigger();
+  EXPECT_TRUE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(St().ProjectPath, file);
+  EXPECT_EQ(St().ProjectFlags.WizardPage, 1);
+}
