@@ -240,6 +240,17 @@ bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& va
   return true;
 }
 
+// ---- read scope ------------------------------------------------------------
+
+SetReadScope::SetReadScope() : database_(St().ProjectDb.get()) {
+  if (database_ && !database_->inTransaction()) own_ = database_->begin();
+}
+
+SetReadScope::~SetReadScope() {
+  // Nothing to end when the database was closed inside the scope.
+  if (own_ && St().ProjectDb.get() == database_ && database_->inTransaction()) database_->commit();
+}
+
 // ---- the operations --------------------------------------------------------
 
 bool OpenValuesRecordset() {

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <cstdint>
 
+#include "platform/Database.h"
 #include "store/SetRecord.h"
 
 // AllSetsRecordset := the join of both value tables, to which new sets are
@@ -27,6 +28,23 @@ bool ReadSet(int32_t setNumber, bool fromTemp = false);
 // such set, a value a column refuses, ...) nothing of the set is stored:
 // "Kann Datei nicht schreiben!", DbErrorCount + 1; returns false.
 bool UpdateSet(int32_t setNumber);
+
+// Holds one read transaction of the open project database over a loop of
+// ReadSet calls, so that the engine takes and checks its file lock once for
+// the loop instead of once per set (about five times faster). It ends when
+// the object goes out of scope. Meant for loops that only read; it does
+// nothing when a transaction is already running or no database is open.
+class SetReadScope {
+ public:
+  SetReadScope();
+  ~SetReadScope();
+  SetReadScope(const SetReadScope&) = delete;
+  SetReadScope& operator=(const SetReadScope&) = delete;
+
+ private:
+  db::Database* database_ = nullptr;
+  bool own_ = false;
+};
 
 // The value-table column that holds a record field and back. Column names as
 // stored ("U sum", "Wp+ rel", "Method", "t", "Edit"). Unknown names give a

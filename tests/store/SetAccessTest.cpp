@@ -212,6 +212,22 @@ TEST_P(SetAccessTest, MissingSetIsSkippedByReadAndRefusedByUpdate) {
   EXPECT_EQ(St().EvaluationValid, 1);
 }
 
+TEST_P(SetAccessTest, ReadScopeReadsTheSameAndEndsItsTransaction) {
+  insertDirect(1);
+  insertDirect(2);
+  {
+    SetReadScope scope;
+    EXPECT_TRUE(St().ProjectDb->inTransaction());
+    ASSERT_TRUE(ReadSet(2));
+    EXPECT_EQ(buf().U_sum, ColumnValue(2, 3));
+    EXPECT_FALSE(ReadSet(3));
+    ASSERT_TRUE(ReadSet(1));
+    EXPECT_EQ(buf().U_sum, ColumnValue(1, 3));
+  }
+  EXPECT_FALSE(St().ProjectDb->inTransaction());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Configurations, SetAccessTest, ::testing::Range(0, 7));
 
 class SetAccessFailures : public KorvTest {
