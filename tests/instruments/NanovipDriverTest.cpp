@@ -190,3 +190,67 @@ TEST_F(NanovipTest, OverflowingValueEndsTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check of a whole answer, computed here on its own.
+bool LrcMatches(const QByteArray& a) {
+  if (a.size() != 303 || !a.startsWith(":010392") || !a.endsWith("\r\n")) return false;
+  const QByteArray hex = a.mid(1, 300);
+  for (char c : hex)
+    if (!std::isxdigit(uint8_t(c))) return false;
+  const QByteArray bytes = QByteArray::fromHex(hex);
+  uint8_t sum = 0;
+  for (char c : bytes) sum = uint8_t(sum + uint8_t(c));
+  return sum == 0;  // data plus LRC add up to 0
+}
+
+TEST(NanovipFuzz, FrameCheckNeverPassesABrokenAnswer) {
+  ReplyFuzzer fuzz(106);
+  const QByteArray good = NanovipResponder().BlockAnswer();
+  int valid = 0;
+  for (int n = 0; n < 5000; ++n) {
+    const QByteArray reply = fuzz.Next(good);
+    const QString text = QString::fromLatin1(reply);
+    if (IsValidNanovipAnswer(text)) {
+      ++valid;
+      EXPECT_TRUE(LrcMatches(reply));
+    }
+    for (int p : {8, 14, 20, 26, 32, 38, 44, 296, 300, 302, 303, 0, -5}) {
+      float v = 0;
+      try {
+        DecodeNanovipValue(text, p, &v);
+      } catch (const std::exception&) {
+        // the overflow of a value beyond single precision
+      }
+    }
+    NanovipStatusByte(text);
+  }
+  EXPECT_GT(valid, 100);
+}
+
+TEST_F(NanovipTest, FuzzedExchanges) {
+  port.factor = 0.01;
+  port.minimum = 0.005;
+  ReplyFuzzer fuzz(107);
+  OpenPort();
+  const QByteArray good = NanovipResponder().BlockAnswer();
+  int validSamples = 0;
+  for (int n = 0; n < 250; ++n) {
+    St().MeasurementDevice = n % 2 ? k1P2W : k3P3W;
+    St().iNetConfIndex = int16_t(n % 2);
+    St().ErrorCounters.RetryCounter = int16_t(fuzz.Pick(1, 5));
+    const int next = int(sim->Requests().size());
+    const int kind = n % 8;  // 0 identify, 1 switch check, else a sample
+    sim->SetReplyAt(next, fuzz.Next(good));
+    const bool ok = kind == 0 ? RunDeviceCommand(CmdIdentify) : kind == 1 ? RunDeviceCommand(CmdConfigure) : Measure();
+    if (kind > 1 && ok && Status() != QStringLiteral("EEEE")) {
+      ++validSamples;
+      EXPECT_TRUE(LrcMatches(St().DeviceReply.toLatin1()));
+    }
+    if (!ok) EXPECT_FALSE(Error().isEmpty());
+  }
+  EXPECT_GT(validSamples, 0);
+}
+
+}  // namespace

@@ -142,3 +142,41 @@ TEST_F(NormaTest, InvalidSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NormaFuzz, NumberCheck) {
+  ReplyFuzzer fuzz(4355);
+  for (int n = 0; n < 5000; ++n) {
+    const QByteArray reply = fuzz.Next("230.5\r\n");
+    double v = -1;
+    if (ParseNormaNumber(QString::fromLatin1(reply), &v)) {
+      EXPECT_TRUE(PlainAscii(reply));
+      EXPECT_FALSE(reply.isEmpty());
+    } else {
+      EXPECT_EQ(v, -1);  // untouched
+    }
+    IsNormaSelfTestPassed(QString::fromLatin1(reply));
+  }
+}
+
+TEST_F(NormaTest, FuzzedExchanges) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  ReplyFuzzer fuzz(4356);
+  OpenPort();
+  for (int n = 0; n < 150; ++n) {
+    St().MeasurementDevice = n % 2 ? k1P2W : k3P4W;
+    const int first = int(sim->Requests().size());
+    for (int i = 0; i < 8; ++i) sim->SetReplyAt(first + i, fuzz.Next(i == 0 ? "0\r\n" : "230.5\r\n"));
+    const bool ok = n % 10 == 0 ? RunDeviceCommand(CmdIdentify) : Measure();
+    if (n % 10 != 0) {
+      // A sample is valid or wholly invalid, with no failure unless a value
+      // overflowed.
+      EXPECT_TRUE(Status() == QStringLiteral("NNNN") || Status() == QStringLiteral("EEEE"));
+      if (!ok) EXPECT_EQ(Error(), QStringLiteral("Überlauf"));
+    }
+  }
+}
+
+}  // namespace

@@ -173,3 +173,53 @@ TEST_F(Wt130Test, GarbledAnswerOfTheRightLengthIsInvalid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thousands of random answers through the answer check; a few hundred full
+// exchanges with random answers from the simulated instrument (the fixed
+// waits shortened, so that late answers also run into the next request).
+TEST(Wt130Fuzz, AnswerCheckNeverPassesABrokenAnswer) {
+  ReplyFuzzer fuzz(130);
+  const QByteArray good = Wt130Responder().DataAnswer();
+  int valid = 0;
+  for (int n = 0; n < 5000; ++n) {
+    const QByteArray reply = fuzz.Next(good);
+    for (auto w : {wt130::Wiring::W1P2W, wt130::Wiring::W3P3W, wt130::Wiring::W3P4W}) {
+      Wt130Reading r;
+      if (ParseWt130Data(QString::fromLatin1(reply), w, &r)) {
+        ++valid;
+        EXPECT_EQ(reply.size(), 261);
+        EXPECT_TRUE(PlainAscii(reply));
+      }
+    }
+  }
+  EXPECT_GT(valid, 100);  // the good paths ran as well
+}
+
+TEST_F(Wt130Test, FuzzedExchanges) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  ReplyFuzzer fuzz(131);
+  const QString names[] = {k1P2W, k3P3W, k3P4W};
+  OpenPort();
+  const QByteArray good = Wt130Responder().DataAnswer();
+  int validSamples = 0;
+  for (int n = 0; n < 300; ++n) {
+    St().MeasurementDevice = names[n % 3];
+    St().ErrorCounters.RetryCounter = int16_t(fuzz.Pick(1, 5));
+    const int next = int(sim->Requests().size());
+    sim->SetReplyAt(next, fuzz.Next(n % 10 == 0 ? QByteArray("MODEL253503\r\n") : good));
+    const bool ok = n % 10 == 0 ? RunDeviceCommand(CmdIdentify) : Measure();
+    if (n % 10 != 0 && ok && Status() == QStringLiteral("NNNN")) {
+      ++validSamples;
+      const QByteArray seen = St().DeviceReply.toLatin1();
+      EXPECT_EQ(seen.size(), 261);
+      EXPECT_TRUE(PlainAscii(seen));
+    }
+    if (!ok) EXPECT_FALSE(Error().isEmpty());
+  }
+  EXPECT_GT(validSamples, 0);
+}
+
+}  // namespace

@@ -158,3 +158,59 @@ TEST_F(Y2535Test, AnswerLengthPerWiring) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Y2535Fuzz, AnswerChecksNeverPassABrokenAnswer) {
+  ReplyFuzzer fuzz(2535);
+  int valid = 0;
+  for (int n = 0; n < 5000; ++n) {
+    Y2535Responder m;
+    m.wiring = n % 3 == 0 ? 1 : n % 3 == 1 ? 3 : 4;
+    const auto w = m.wiring == 1 ? y2535::Wiring::W1P2W : m.wiring == 3 ? y2535::Wiring::W3P3W : y2535::Wiring::W3P4W;
+    const QByteArray reply = fuzz.Next(m.DataAnswer());
+    Y2535Reading r;
+    if (ParseY2535Data(QString::fromLatin1(reply), w, &r)) {
+      ++valid;
+      EXPECT_EQ(reply.size(), m.DataAnswer().size());
+      EXPECT_TRUE(PlainAscii(reply));
+    }
+    // The scaling read never reads past the status answer.
+    float u = 7, i = 7;
+    const QByteArray status = fuzz.Next("MDL2535,SC1,KV10.00,KA5.000\r\n");
+    if (ParseY2535Scaling(QString::fromLatin1(status), &u, &i) && status.contains("SC1")) {
+      EXPECT_TRUE(status.contains("KV") && status.contains("KA"));
+    }
+  }
+  EXPECT_GT(valid, 100);
+}
+
+TEST_F(Y2535Test, FuzzedExchanges) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  ReplyFuzzer fuzz(2536);
+  OpenPort();
+  int validSamples = 0;
+  for (int n = 0; n < 250; ++n) {
+    Y2535Responder m;
+    m.wiring = n % 3 == 0 ? 1 : n % 3 == 1 ? 3 : 4;
+    St().MeasurementDevice = m.wiring == 1 ? k1P2W : m.wiring == 3 ? k3P3W : k3P4W;
+    St().ErrorCounters.RetryCounter = int16_t(fuzz.Pick(1, 5));
+    const int next = int(sim->Requests().size());
+    const int kind = n % 8;  // 0 identify, 1 scaling, else a sample
+    sim->SetReplyAt(next, fuzz.Next(kind <= 1 ? QByteArray("MDL2535,SC1,KV10.00,KA5.000\r\n") : m.DataAnswer()));
+    const bool ok = kind == 0   ? RunDeviceCommand(CmdIdentify)
+                    : kind == 1 ? RunDeviceCommand(CmdStartMeasurement)
+                                : Measure();
+    if (kind > 1 && ok && Status() == QStringLiteral("NNNN")) {
+      ++validSamples;
+      const QByteArray seen = St().DeviceReply.toLatin1();
+      EXPECT_EQ(seen.size(), m.DataAnswer().size());
+      EXPECT_TRUE(PlainAscii(seen));
+    }
+    if (!ok) EXPECT_FALSE(Error().isEmpty());
+  }
+  EXPECT_GT(validSamples, 0);
+}
+
+}  // namespace

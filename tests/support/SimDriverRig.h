@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
@@ -116,4 +117,48 @@ class DriverRigTest : public KorvTest {
 inline int LineRequestLength(const QByteArray& pending) {
   const int at = int(pending.indexOf("\r\n"));
   return at < 0 ? 0 : at + 2;
+}
+
+// Replies for the fuzz runs: random bytes of any length, the instrument's
+// good reply with a few bytes changed, cut short or lengthened, random text
+// of the good reply's length, and now and then the good reply itself.
+class ReplyFuzzer {
+ public:
+  explicit ReplyFuzzer(unsigned seed) : rng_(seed) {}
+  QByteArray Next(const QByteArray& good) {
+    const int mode = Pick(0, 9);
+    QByteArray r;
+    if (mode <= 2) {
+      r.resize(Pick(0, 400));
+      for (char& c : r) c = char(Pick(0, 255));
+    } else if (mode <= 5) {
+      r = good;
+      const int n = Pick(1, 3);
+      for (int i = 0; i < n && !r.isEmpty(); ++i) r[Pick(0, int(r.size()) - 1)] = char(Pick(0, 255));
+    } else if (mode <= 7) {
+      r = good;
+      if (Pick(0, 1) && !r.isEmpty()) r.truncate(Pick(0, int(r.size()) - 1));
+      else
+        for (int i = Pick(1, 5); i > 0; --i) r.append(char(Pick(0, 255)));
+    } else if (mode == 8) {
+      r.resize(good.size());
+      for (char& c : r) c = char(Pick(32, 126));
+    } else {
+      r = good;
+    }
+    return r;
+  }
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// True when every character is printable ASCII, CR or LF.
+inline bool PlainAscii(const QByteArray& b) {
+  for (char c : b) {
+    const uint8_t u = uint8_t(c);
+    if (u != 13 && u != 10 && (u < 32 || u > 126)) return false;
+  }
+  return true;
 }
