@@ -54,6 +54,8 @@ class UiBridge {
   // Page 10: its instrument controls usable again (enable) or locked while a
   // diagnosis ("Setup") or a no-load run ("Leer") is under way.
   virtual void SetMotorDataOnlineMode(bool /*enable*/, const QString& /*mode*/) {}
+  // The system's short warning sound.
+  virtual void Beep() {}
 };
 
 UiBridge& Ui();

@@ -1,6 +1,7 @@
 #include "instruments/SerialLink.h"
 
 #include "core/ProgramState.h"
+#include "core/UiBridge.h"
 #include "platform/SerialPort.h"
 
 void ConfigureComPort(const QString& dataBits) {
@@ -53,3 +54,5 @@ void WaitSeconds(double seconds) {
   if (!(seconds > 0)) return;  // returns at its first comparison
   ComPortTransport().Wait(seconds);
 }
+
+void SignalBeep() { Ui().Beep(); }

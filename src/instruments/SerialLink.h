@@ -32,3 +32,6 @@ QByteArray PortInput();
 // Returns when at least that much time has passed. A busy wait: the port
 // keeps receiving, no timer or window event runs.
 void WaitSeconds(double seconds);
+
+// The short sound after a sample (the project's acoustic beat).
+void SignalBeep();

@@ -5,10 +5,14 @@
 #include <QGridLayout>
 #include <QTimer>
 
+#include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
+#include "core/WaitCursor.h"
 #include "core/ui/PageHostUi.h"
+#include "instruments/DeviceOperations.h"
+#include "instruments/ui/DevicePageUi.h"
 
 FormF10::FormF10(QWidget* parent)
     : PageForm(10, QStringLiteral("FormF10"), QStringLiteral("Motor/Generator - Datenbank"), true, parent) {
@@ -19,6 +23,10 @@ FormF10::FormF10(QWidget* parent)
   cboSelect = new QComboBox(this);
   cboSelect->setObjectName(QStringLiteral("cboSelect"));
   g->addWidget(cboSelect, 0, 0, 1, 3);
+  cboInterval = new QComboBox(this);
+  cboInterval->setObjectName(QStringLiteral("cboInterval"));
+  cboInterval->setEditable(true);
+  g->addWidget(cboInterval, 0, 3);
   cmdSetup = new QPushButton(QStringLiteral("Selbsttest"), this);
   cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
   g->addWidget(cmdSetup, 1, 0);
@@ -55,12 +63,49 @@ FormF10::FormF10(QWidget* parent)
   g->addWidget(cmdDatabase, 6, 0);
   Body()->addLayout(g);
   Body()->addStretch(1);
+  // activated: only a choice of the user, not the filling of the list.
+  connect(cboSelect, &QComboBox::activated, this, [this] { cboSelect_Click(); });
+  connect(cmdSetup, &QPushButton::clicked, this, [this] { cmdSetup_Click(); });
 }
 
 void FormF10::InitPage(int) {
   // While the page is shown, panel 3 names the motor database.
   Ui().SetStatusPanelText(3, LT(u"CommonWords", 22) + QStringLiteral(": ") +
                                  QFileInfo(St().MotorDbPath).fileName());
+  // The instrument block; setting it up never marks the project modified.
+  auto& s = St();
+  const bool modified = s.ProjectFlags.ProjectModified;
+  cboSelect->clear();
+  FillDeviceCombo(cboSelect);
+  SelectMeasurementDevice(cboSelect);
+  cboInterval->clear();
+  cboInterval->setEditText(NumberToLocalText(s.Interval));
+  ApplySelectedDevice(this);
+  SetLed(10, LedNoState);
+  ShowDeviceState();
+  s.ProjectFlags.ProjectModified = modified;
+}
+
+void FormF10::cboSelect_Click() {
+  auto& s = St();
+  const QString name = cboSelect->currentText();
+  if (name == s.MeasurementDevice) return;
+  s.OnlineSampleState.DeviceIdentified = false;
+  s.MeasurementDevice = name;
+  s.MeasurementDeviceID.clear();
+  ShowDeviceState();
+  s.ProjectFlags.ProjectModified = true;
+  ApplySelectedDevice(this);
+}
+
+void FormF10::cmdSetup_Click() {
+  clsWaitCursor wait;
+  wait.Show();
+  SetLed(10, LedDiagnosing);
+  Ui().SetMotorDataOnlineMode(false, QStringLiteral("Setup"));
+  repaint();
+  ConnectDevice();
+  Ui().SetMotorDataOnlineMode(true, QStringLiteral("Setup"));
 }
 
 void FormF10::OnUnload() {

@@ -12,6 +12,9 @@ class FormF10 : public PageForm {
  public:
   explicit FormF10(QWidget* parent = nullptr);
   void InitPage(int arg) override;
+  // The instrument block: choice of the instrument and the diagnosis.
+  void cboSelect_Click();
+  void cmdSetup_Click();
   QTimer* PageTimer() const override { return Timer1; }
 
   QTimer* Timer1 = nullptr;  // online no-load measurement
@@ -19,6 +22,7 @@ class FormF10 : public PageForm {
   QPushButton* cmdNoLoad = nullptr;
   std::array<QLabel*, 2> lblDevTrans{};
   QComboBox* cboSelect = nullptr;
+  QComboBox* cboInterval = nullptr;
   QPushButton* cmdSetup = nullptr;
   std::array<QPushButton*, 2> cmdInfo{};
   std::array<QPushButton*, 3> cmdEdit{};

@@ -7,6 +7,7 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/ui/PageHostUi.h"
+#include "instruments/DeviceOperations.h"
 
 std::vector<ValueGridColumn> ColumnListFromOrder() {
   std::vector<ValueGridColumn> out;
@@ -53,6 +54,7 @@ void FormF4::InitPage(int) {
   FillEngineCombo(this);
   DrawScaleBar(this, true);
   SetupValueGrids(this, ColumnListFromOrder());
+  ShowDeviceState();
 }
 
 void InitPageF4(int arg) {

@@ -1,0 +1,53 @@
+#include "instruments/ui/DevicePageUi.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QWidget>
+#include <algorithm>
+
+#include "core/Common.h"
+#include "core/ProgramState.h"
+#include "instruments/InstrumentTable.h"
+#include "platform/VbRuntime.h"
+
+void FillDeviceCombo(QComboBox* combo) {
+  if (!combo) return;
+  combo->addItems(DevicesForConfiguration(St().iNetConfIndex));
+}
+
+void FillIntervalCombo(QComboBox* combo) {
+  if (!combo) return;
+  auto& s = St();
+  const int minimum = std::max<int>(1, s.MinInterval);
+  const double old = vb::RoundHalfEven(vb::Val(ToPointDecimal(combo->currentText())));
+  const bool firstWasOld = combo->count() > 0 && vb::Val(ToPointDecimal(combo->itemText(0))) == old;
+  combo->clear();
+  for (int i = minimum; i <= 10; ++i) combo->addItem(QString::number(i));
+  QString text = (old < minimum || firstWasOld) ? QString::number(minimum) : NumberToLocalText(old);
+  combo->setCurrentText(text);
+  s.Interval = RoundToStepVar(text, 100, true);
+}
+
+void ApplySelectedDevice(QWidget* form) {
+  if (!form) return;
+  auto& s = St();
+  auto* select = form->findChild<QComboBox*>(QStringLiteral("cboSelect"));
+  GetDeviceWiringInfo(select && select->currentIndex() >= 0 ? select->itemText(select->currentIndex()) : QString());
+  if (s.ProjectFlags.WizardPage == 3 && form->objectName() == QStringLiteral("FormF3")) {
+    for (int i = 0; i < 6; ++i)
+      if (auto* l = form->findChild<QLabel*>(QStringLiteral("lblWiringtext_%1").arg(i))) l->setText(s.DeviceWiringInfo[i]);
+  }
+  FillIntervalCombo(form->findChild<QComboBox*>(QStringLiteral("cboInterval")));
+}
+
+void SelectMeasurementDevice(QComboBox* combo) {
+  if (!combo) return;
+  auto& s = St();
+  int at = s.MeasurementDevice.isEmpty() ? -1 : combo->findText(s.MeasurementDevice, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (at < 0 && combo->count() > 0) {
+    at = 0;
+    s.MeasurementDevice = combo->itemText(0);
+    s.OnlineSampleState.DeviceIdentified = false;
+  }
+  combo->setCurrentIndex(at);
+}
