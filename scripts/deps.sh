@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-      libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev)
+      libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev
+      xvfb xauth xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -166,7 +166,9 @@ void BuildMainMenus(Form1& form) {
   internet->setVisible(false);
   item(help, "mnuInfo", 30, "I&nfo", [] { mnuInfo_Click(); });
 
-  // The recent-files list: read at once, shown below its separator.
+  // The recent-files list: read at once, shown below its separator. The old
+  // list goes first, since it still refers to the menu it was shown in.
+  state().mru.reset();
   state().mruMenu = std::make_unique<FileMenuMru>(file, mruSep, nix3);
   state().mru = std::make_unique<clsMRUMenu>();
   state().mru->Init(state().mruMenu.get(), QStringLiteral("KORVELTA"), QStringLiteral("MRU"));

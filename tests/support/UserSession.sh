@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Drives the program as a user would, in a real window under a virtual X
+# server: a new project, close it, open it again, end the program; then start
+# it once more and open the project from the recent-files list.
+# Usage: UserSession.sh <path of korvelta>
+set -u
+EXE="$1"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+T=$(mktemp -d)
+XPID=""
+PPID_PROG=""
+cleanup() {
+  [ -n "$PPID_PROG" ] && kill "$PPID_PROG" 2>/dev/null
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+  rm -rf "$T"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- program output"; cat "$T/prog.log" 2>/dev/null; exit 1; }
+
+mkdir -p "$T/cfg" "$T/work"
+export XDG_CONFIG_HOME="$T/cfg"
+export QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+
+# A free display number, chosen by the server itself.
+exec 5<> <(:)
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
+XPID=$!
+DNUM=""
+for _ in $(seq 1 100); do
+  read -r -t 0.1 DNUM <&5 && break
+done
+[ -n "$DNUM" ] || fail "the X server did not start"
+export DISPLAY=":$DNUM"
+
+# Waits until a visible window's title matches the pattern; prints its id.
+wait_window() {
+  local pattern="$1" w=""
+  for _ in $(seq 1 150); do
+    w=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
+wait_title() {
+  for _ in $(seq 1 150); do
+    [ "$(main_title)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "main window title is '$(main_title)', expected '$1'"
+}
+focus_main() { xdotool windowfocus --sync "$MAIN" 2>/dev/null; sleep 0.3; }
+
+start_program() {
+  "$EXE" >>"$T/prog.log" 2>&1 &
+  PPID_PROG=$!
+  MAIN=$(wait_window '^KORVELTA') || fail "no main window"
+  sleep 2.5  # the splash window closes by itself after 2 s
+  MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
+}
+
+open_first_recent_file() {
+  focus_main
+  xdotool key alt+d; sleep 0.8
+  # From the first item upwards: "Beenden", then the newest recent file.
+  xdotool key Up; sleep 0.2; xdotool key Up; sleep 0.2; xdotool key Return
+}
+
+end_program() {
+  focus_main
+  xdotool key ctrl+q
+  for _ in $(seq 1 100); do
+    kill -0 "$PPID_PROG" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$PPID_PROG" 2>/dev/null && fail "the program did not end"
+  wait "$PPID_PROG"; local rc=$?
+  PPID_PROG=""
+  [ "$rc" -eq 0 ] || fail "the program ended with $rc"
+}
+
+PROJECT="$T/work/userproj.MDB"
+
+start_program
+wait_title "KORVELTA "
+
+# New project under a name of our own.
+focus_main
+xdotool key ctrl+n
+DLG=$(wait_window '^Neues Projekt erstellen') || fail "no new-project dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 15 "$T/work/userproj"
+xdotool key Return
+wait_title "KORVELTA [ Neues Projekt ]"
+[ -f "$PROJECT" ] || fail "no project file"
+
+# Close it (the caption keeps the name of the project shown last).
+focus_main
+xdotool key ctrl+w
+sleep 1
+
+# Open it again through the open dialog; opening puts it on the recent-files list.
+focus_main
+xdotool key ctrl+o
+DLG=$(wait_window '^Öffnen$') || fail "no open dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 15 "$PROJECT"
+xdotool key Return
+sleep 1
+xdotool search --onlyvisible --name '^Öffnen$' >/dev/null 2>&1 && fail "the open dialog is still there"
+
+end_program
+grep -q "userproj.MDB" "$T/cfg/KORVELTA/KORVELTA.ini" || fail "the recent-files list was not stored"
+head -c 15 "$PROJECT" | grep -q "SQLite format 3" || fail "the project file is no database"
+
+# The next start lists the project and opens it.
+start_program
+open_first_recent_file
+wait_title "KORVELTA [ Neues Projekt ]"
+end_program
+
+echo "user session passed"
