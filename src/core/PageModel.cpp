@@ -8,7 +8,6 @@
 #include "core/WaitCursor.h"
 #include "store/ProjectKeys.h"
 #include "evaluation/Recompute.h"
-void RecalcSimulationIfPresent();
 
 namespace {
 PageHost*& host() {

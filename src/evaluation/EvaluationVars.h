@@ -37,8 +37,4 @@ struct EvaluationVars {
   // Counter readings of the first sample of a series: Wp abs, Wp+ abs,
   // Wp- abs, Wq abs, Wq+ abs, Wq- abs.
   double CounterBase[6] = {0, 0, 0, 0, 0, 0};
-
-  // Progress display hook installed by the main window (mode 0 show, 1
-  // fraction, 2 remove). The recompute passes call StatusProgress directly.
-  void (*StatusProgressSink)(int16_t mode, double fraction) = nullptr;
 };

@@ -34,3 +34,5 @@ void RecalcEnergiesAllSets() {
   }
   CloseProjectDbChecked();
 }
+
+void RecalcSimulationIfPresent() {}

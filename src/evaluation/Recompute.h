@@ -6,3 +6,8 @@
 // with the database closed. Nothing happens without sets. A set that cannot
 // be read is skipped: its number never receives another set's values.
 void RecalcEnergiesAllSets();
+
+// Runs the simulation of the comparison machine again over all sets when one
+// is chosen (bASMSim). The machine simulation is not part of the program yet,
+// so there is nothing to run.
+void RecalcSimulationIfPresent();

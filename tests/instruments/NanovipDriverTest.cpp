@@ -34,7 +34,7 @@ TEST(NanovipProtocol, ValueDecoding) {
     float value;
   } cases[] = {
       {"3402FE", true, 2.34f}, {"508100", true, -150.0f}, {"000003", true, 0.0f},
-      {"990180", true, 199e-128f},  // smallest exponent
+      {"990180", true, 0.0f},  // smallest exponent: 199e-128 underflows in single precision
       {"3X02FE", false, 0}, {"3402G0", false, 0}, {"340", false, 0},
   };
   for (const auto& c : cases) {

@@ -19,7 +19,6 @@ bool& progressShown() {
   static bool shown = false;
   return shown;
 }
-void progressSink(int16_t mode, double fraction) { StatusProgress(mode, fraction); }
 }  // namespace
 
 void InstallMainWindowParts(Form1& form) {
@@ -30,7 +29,6 @@ void InstallMainWindowParts(Form1& form) {
     static WidgetDialogs dialogs;
     SetDialogService(&dialogs);
   }
-  St().StatusProgressSink = &progressSink;
 }
 
 QProgressBar* ProgressBarOf(Form1& form) {
