@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "instruments/SerialLink.h"
 
@@ -65,4 +66,18 @@ double PhaseAngleFromCos(double c) {
   if (!(c < 1.0 && c > -1.0)) return 0.0;
   // arccos through the arctangent, as the drivers have always computed it.
   return (std::atan(-c / std::sqrt(1.0 - c * c)) + 2.0 * std::atan(1.0)) * 180.0 / St().Pi;
+}
+
+void IdentifyFromReply(const QString& reply, QStringView identity, const char16_t* deviceName) {
+  auto& os = St().OnlineSampleState;
+  os.DeviceIdentified = false;
+  os.IdentifiedDevice.clear();
+  if (reply.isEmpty()) {
+    os.DeviceErrorText = LT(u"DeviceMessages", 20);
+  } else if (reply.contains(identity)) {
+    os.DeviceIdentified = true;
+    os.IdentifiedDevice = QString::fromUtf16(deviceName);
+  } else {
+    os.DeviceErrorText = LT(u"DeviceMessages", 21);
+  }
 }

@@ -5,6 +5,7 @@
 // (one character per byte) and never trusted for their length or contents.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Sends request + CR LF, waits, returns everything received (Latin-1: one
 // character per byte).
@@ -39,3 +40,8 @@ QString InvalidReplyText();
 // The phase angle in degrees of a power factor c: 0 when c >= 1 or c <= -1,
 // else arccos(c) (0 to 180).
 double PhaseAngleFromCos(double c);
+
+// Identification from the instrument's reply: an empty reply leaves the
+// time-out text, a reply holding identity identifies the instrument as
+// deviceName, any other reply leaves the wrong-instrument text.
+void IdentifyFromReply(const QString& reply, QStringView identity, const char16_t* deviceName);

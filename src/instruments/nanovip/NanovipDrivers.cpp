@@ -17,18 +17,10 @@ QString ReadBlock() { return TextExchange(NanovipReadFrame(), nanovip::Wait); }
 
 void Identify() {
   auto& s = St();
-  auto& os = s.OnlineSampleState;
-  os.DeviceIdentified = false;
-  os.IdentifiedDevice.clear();
+  s.OnlineSampleState.DeviceIdentified = false;
+  s.OnlineSampleState.IdentifiedDevice.clear();
   s.DeviceReply = ReadBlock();
-  if (s.DeviceReply.isEmpty()) {
-    os.DeviceErrorText = LT(u"DeviceMessages", 20);
-  } else if (s.DeviceReply.contains(QStringView(nanovip::AnswerHeader))) {
-    os.DeviceIdentified = true;
-    os.IdentifiedDevice = QString::fromUtf16(DevNameNanovip_1P2W);
-  } else {
-    os.DeviceErrorText = LT(u"DeviceMessages", 21);
-  }
+  IdentifyFromReply(s.DeviceReply, QStringView(nanovip::AnswerHeader), DevNameNanovip_1P2W);
 }
 
 // Command 3: the net-type switch must fit the measurement configuration and

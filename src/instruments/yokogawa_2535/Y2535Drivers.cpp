@@ -19,18 +19,10 @@ QString StatusQuery() { return TextExchange(QString::fromUtf16(y2535::QueryStatu
 
 void Identify() {
   auto& s = St();
-  auto& os = s.OnlineSampleState;
-  os.DeviceIdentified = false;
-  os.IdentifiedDevice.clear();
+  s.OnlineSampleState.DeviceIdentified = false;
+  s.OnlineSampleState.IdentifiedDevice.clear();
   s.DeviceReply = StatusQuery();
-  if (s.DeviceReply.isEmpty()) {
-    os.DeviceErrorText = LT(u"DeviceMessages", 20);
-  } else if (s.DeviceReply.contains(QStringView(y2535::IdentityText))) {
-    os.DeviceIdentified = true;
-    os.IdentifiedDevice = QString::fromUtf16(DevName2535_1P2W);
-  } else {
-    os.DeviceErrorText = LT(u"DeviceMessages", 21);
-  }
+  IdentifyFromReply(s.DeviceReply, QStringView(y2535::IdentityText), DevName2535_1P2W);
 }
 
 void Configure(Wiring wiring) {

@@ -17,18 +17,10 @@ using wt130::Wiring;
 
 void Identify() {
   auto& s = St();
-  auto& os = s.OnlineSampleState;
-  os.DeviceIdentified = false;
-  os.IdentifiedDevice.clear();
+  s.OnlineSampleState.DeviceIdentified = false;
+  s.OnlineSampleState.IdentifiedDevice.clear();
   s.DeviceReply = TextExchange(QString::fromUtf16(wt130::QueryIdentity), wt130::IdentifyWait);
-  if (s.DeviceReply.isEmpty()) {
-    os.DeviceErrorText = LT(u"DeviceMessages", 20);
-  } else if (s.DeviceReply.contains(QStringView(wt130::IdentityText))) {
-    os.DeviceIdentified = true;
-    os.IdentifiedDevice = QString::fromUtf16(DevNameWT130_1P2W);
-  } else {
-    os.DeviceErrorText = LT(u"DeviceMessages", 21);
-  }
+  IdentifyFromReply(s.DeviceReply, QStringView(wt130::IdentityText), DevNameWT130_1P2W);
 }
 
 void Configure(Wiring wiring) {
