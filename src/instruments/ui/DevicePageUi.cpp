@@ -7,6 +7,7 @@
 
 #include "core/Common.h"
 #include "core/ProgramState.h"
+#include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
 #include "platform/VbRuntime.h"
 
@@ -50,4 +51,18 @@ void SelectMeasurementDevice(QComboBox* combo) {
     s.OnlineSampleState.DeviceIdentified = false;
   }
   combo->setCurrentIndex(at);
+}
+
+void ChangeMeasurementDevice(QWidget* form) {
+  auto* combo = form->findChild<QComboBox*>(QStringLiteral("cboSelect"));
+  if (!combo) return;
+  auto& s = St();
+  const QString name = combo->currentText();
+  if (name == s.MeasurementDevice) return;
+  s.OnlineSampleState.DeviceIdentified = false;
+  s.MeasurementDevice = name;
+  s.MeasurementDeviceID.clear();
+  ShowDeviceState();
+  s.ProjectFlags.ProjectModified = true;
+  ApplySelectedDevice(form);
 }

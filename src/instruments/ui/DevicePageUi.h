@@ -17,3 +17,8 @@ void ApplySelectedDevice(QWidget* form);
 // offered name becomes MeasurementDevice and the instrument counts as not
 // identified.
 void SelectMeasurementDevice(QComboBox* combo);
+// The user chose another instrument in the form's cboSelect: MeasurementDevice
+// takes the name, the instrument counts as not identified, its ID is cleared,
+// the state is shown, the project is marked modified and the choice applied.
+// Nothing happens when the name is the current one.
+void ChangeMeasurementDevice(QWidget* form);

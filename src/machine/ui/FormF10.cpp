@@ -86,17 +86,7 @@ void FormF10::InitPage(int) {
   s.ProjectFlags.ProjectModified = modified;
 }
 
-void FormF10::cboSelect_Click() {
-  auto& s = St();
-  const QString name = cboSelect->currentText();
-  if (name == s.MeasurementDevice) return;
-  s.OnlineSampleState.DeviceIdentified = false;
-  s.MeasurementDevice = name;
-  s.MeasurementDeviceID.clear();
-  ShowDeviceState();
-  s.ProjectFlags.ProjectModified = true;
-  ApplySelectedDevice(this);
-}
+void FormF10::cboSelect_Click() { ChangeMeasurementDevice(this); }
 
 void FormF10::cmdSetup_Click() {
   clsWaitCursor wait;

@@ -106,17 +106,7 @@ void FormF3::InitPage(int) {
   cmdDiag->setFocus();
 }
 
-void FormF3::cboSelect_Click() {
-  auto& s = St();
-  const QString name = cboSelect->currentText();
-  if (name == s.MeasurementDevice) return;
-  s.OnlineSampleState.DeviceIdentified = false;
-  s.MeasurementDevice = name;
-  s.MeasurementDeviceID.clear();
-  ShowDeviceState();
-  ApplySelectedDevice(this);
-  s.ProjectFlags.ProjectModified = true;
-}
+void FormF3::cboSelect_Click() { ChangeMeasurementDevice(this); }
 
 void FormF3::cboInterval_LostFocus() {
   auto& s = St();
