@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- program output"; cat "$T/prog.log" 2>/dev/null; exit 1; }
 
-mkdir -p "$T/cfg" "$T/work"
+mkdir -p "$T/cfg" "$T/projects"
 export XDG_CONFIG_HOME="$T/cfg"
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -84,7 +84,7 @@ end_program() {
   [ "$rc" -eq 0 ] || fail "the program ended with $rc"
 }
 
-PROJECT="$T/work/userproj.MDB"
+PROJECT="$T/projects/userproj.MDB"
 
 start_program
 wait_title "KORVELTA "
@@ -95,7 +95,7 @@ xdotool key ctrl+n
 DLG=$(wait_window '^Neues Projekt erstellen') || fail "no new-project dialog"
 sleep 0.5
 xdotool key ctrl+a
-xdotool type --delay 15 "$T/work/userproj"
+xdotool type --delay 15 "$T/projects/userproj"
 xdotool key Return
 wait_title "KORVELTA [ Neues Projekt ]"
 [ -f "$PROJECT" ] || fail "no project file"
