@@ -54,21 +54,26 @@ wait_title() {
   done
   fail "main window title is '$(main_title)', expected '$1'"
 }
-focus_main() { xdotool windowfocus --sync "$MAIN" 2>/dev/null; sleep 0.3; }
+focus_main() { xdotool windowfocus --sync "$MAIN" 2>/dev/null; sleep 0.5; }
 
 start_program() {
   "$EXE" >>"$T/prog.log" 2>&1 &
   PPID_PROG=$!
   MAIN=$(wait_window '^KORVELTA') || fail "no main window"
-  sleep 2.5  # the splash window closes by itself after 2 s
+  # The splash window closes by itself after 2 s; then one window is left.
+  sleep 2
+  for _ in $(seq 1 100); do
+    [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -eq 1 ] && break
+    sleep 0.2
+  done
   MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
 }
 
 open_first_recent_file() {
   focus_main
-  xdotool key alt+d; sleep 0.8
+  xdotool key alt+d; sleep 1.5
   # From the first item upwards: "Beenden", then the newest recent file.
-  xdotool key Up; sleep 0.2; xdotool key Up; sleep 0.2; xdotool key Return
+  xdotool key Up; sleep 0.4; xdotool key Up; sleep 0.4; xdotool key Return
 }
 
 end_program() {
@@ -93,7 +98,7 @@ wait_title "KORVELTA "
 focus_main
 xdotool key ctrl+n
 DLG=$(wait_window '^Neues Projekt erstellen') || fail "no new-project dialog"
-sleep 0.5
+sleep 1
 xdotool key ctrl+a
 xdotool type --delay 15 "$T/projects/userproj"
 xdotool key Return
@@ -109,12 +114,16 @@ sleep 1
 focus_main
 xdotool key ctrl+o
 DLG=$(wait_window '^Öffnen$') || fail "no open dialog"
-sleep 0.5
+sleep 1
 xdotool key ctrl+a
 xdotool type --delay 15 "$PROJECT"
 xdotool key Return
-sleep 1
+for _ in $(seq 1 50); do
+  xdotool search --onlyvisible --name '^Öffnen$' >/dev/null 2>&1 || break
+  sleep 0.2
+done
 xdotool search --onlyvisible --name '^Öffnen$' >/dev/null 2>&1 && fail "the open dialog is still there"
+sleep 0.5
 
 end_program
 grep -q "userproj.MDB" "$T/cfg/KORVELTA/KORVELTA.ini" || fail "the recent-files list was not stored"
