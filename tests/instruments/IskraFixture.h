@@ -19,15 +19,7 @@ class IskraSimTest : public KorvTest {
  protected:
   void SetUp() override {
     KorvTest::SetUp();
-    SetDefaultTexts();
-    auto& s = St();
-    s.Pi = 4.0 * std::atan(1.0);
-    s.Sqrt3 = std::sqrt(3.0);
-    s.TransRatio[0] = s.TransRatio[1] = 1.0;
-    s.ComPort = 3;
-    s.ModbusAddress = 33;
-    s.ErrorCounters.RetryCounter = 5;
-    s.MeasurementDevice = QStringLiteral("ISKRA MI71XX 1Ø2W (1b)");
+    PrepareInstrumentState(QStringLiteral("ISKRA MI71XX 1Ø2W (1b)"), 3);
     sim = std::make_unique<SimInstrument>(std::make_unique<IskraResponder>());
     ASSERT_TRUE(sim->IsValid());
     sim->MapComPort(3);

@@ -63,15 +63,7 @@ class RecordingPort : public SerialTransport {
 class DriverRigTest : public KorvTest {
  protected:
   void StartRig(std::unique_ptr<SimResponder> responder, const QString& device) {
-    SetDefaultTexts();
-    auto& s = St();
-    s.Pi = 4.0 * std::atan(1.0);
-    s.Sqrt3 = std::sqrt(3.0);
-    s.TransRatio[0] = s.TransRatio[1] = 1.0;
-    s.ComPort = 3;
-    s.ModbusAddress = 33;
-    s.ErrorCounters.RetryCounter = 5;
-    s.MeasurementDevice = device;
+    PrepareInstrumentState(device, 3);
     sim = std::make_unique<SimInstrument>(std::move(responder));
     ASSERT_TRUE(sim->IsValid());
     sim->MapComPort(3);

@@ -6,6 +6,10 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <cmath>
+
+#include "core/LangText.h"
+#include "core/ProgramState.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "platform/SettingsStore.h"
 
@@ -209,3 +213,16 @@ QByteArray IskraResponder::FromOtherAddress(const QByteArray& reply) const {
   body[0] = char(uint8_t(body[0]) + 1);
   return AppendCrc16(body);
 }
+
+void PrepareInstrumentState(const QString& device, int comPort) {
+  SetDefaultTexts();
+  auto& s = St();
+  s.Pi = 4.0 * std::atan(1.0);
+  s.Sqrt3 = std::sqrt(3.0);
+  s.TransRatio[0] = s.TransRatio[1] = 1.0;
+  s.ComPort = comPort;
+  s.ModbusAddress = 33;
+  s.ErrorCounters.RetryCounter = 5;
+  s.MeasurementDevice = device;
+}
+

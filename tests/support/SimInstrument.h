@@ -109,3 +109,9 @@ class IskraResponder : public SimResponder {
   QByteArray Answer(const QByteArray& request) override;
   QByteArray FromOtherAddress(const QByteArray& reply) const override;
 };
+
+// The program's state as the drivers expect it before a command: German
+// texts, the numeric constants, transformer ratios 1, the port number, the
+// Modbus address 33, RetryCounter 5 and the chosen instrument.
+void PrepareInstrumentState(const QString& device, int comPort);
+
