@@ -15,12 +15,13 @@ namespace {
 
 QString ReadBlock() { return TextExchange(NanovipReadFrame(), nanovip::Wait); }
 
-void Identify() {
+// Identifies the instrument; an identified one is named ownName.
+void Identify(const char16_t* ownName) {
   auto& s = St();
   s.OnlineSampleState.DeviceIdentified = false;
   s.OnlineSampleState.IdentifiedDevice.clear();
   s.DeviceReply = ReadBlock();
-  IdentifyFromReply(s.DeviceReply, QStringView(nanovip::AnswerHeader), DevNameNanovip_1P2W);
+  IdentifyFromReply(s.DeviceReply, QStringView(nanovip::AnswerHeader), ownName);
 }
 
 // Command 3: the net-type switch must fit the measurement configuration and
@@ -100,12 +101,7 @@ void Run(const char16_t* ownName, DeviceCommand code) {
   switch (code) {
     case CmdPortSettings: ConfigureComPort(QStringLiteral("7")); break;
     case CmdOpenPort: OpenComPort(); break;
-    case CmdIdentify: {
-      Identify();
-      auto& os = St().OnlineSampleState;
-      if (os.IdentifiedDevice == QStringView(DevNameNanovip_1P2W)) os.IdentifiedDevice = QString::fromUtf16(ownName);
-      break;
-    }
+    case CmdIdentify: Identify(ownName); break;
     case CmdConfigure: CheckState(); break;
     case CmdStartMeasurement:
       St().ScaleFactorU = 1.0f;

@@ -15,7 +15,8 @@ namespace {
 
 QString Q(const char16_t* text) { return QString::fromUtf16(text); }
 
-void Identify() {
+// Identifies the instrument; an identified one is named ownName.
+void Identify(const char16_t* ownName) {
   using namespace norma;
   auto& os = St().OnlineSampleState;
   os.DeviceIdentified = false;
@@ -31,7 +32,7 @@ void Identify() {
     const QString term = TextExchange(Q(QueryTerminator), QueryWait);
     if (term.startsWith(QStringView(TerminatorAnswer))) {
       os.DeviceIdentified = true;
-      os.IdentifiedDevice = Q(DevNameNorma_1P2W);
+      os.IdentifiedDevice = Q(ownName);
       return;
     }
   }
@@ -89,12 +90,7 @@ void Run(bool fourWire, const char16_t* ownName, DeviceCommand code) {
   switch (code) {
     case CmdPortSettings: ConfigureComPort(QStringLiteral("8")); break;
     case CmdOpenPort: OpenComPort(); break;
-    case CmdIdentify: {
-      Identify();
-      auto& os = St().OnlineSampleState;
-      if (os.IdentifiedDevice == QStringView(DevNameNorma_1P2W)) os.IdentifiedDevice = Q(ownName);
-      break;
-    }
+    case CmdIdentify: Identify(ownName); break;
     case CmdConfigure: Configure(fourWire); break;
     case CmdStartMeasurement: break;
     case CmdMeasure: Measure(fourWire); break;

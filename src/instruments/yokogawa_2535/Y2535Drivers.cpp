@@ -17,12 +17,13 @@ using y2535::Wiring;
 
 QString StatusQuery() { return TextExchange(QString::fromUtf16(y2535::QueryStatus), y2535::Wait); }
 
-void Identify() {
+// Identifies the instrument; an identified one is named ownName.
+void Identify(const char16_t* ownName) {
   auto& s = St();
   s.OnlineSampleState.DeviceIdentified = false;
   s.OnlineSampleState.IdentifiedDevice.clear();
   s.DeviceReply = StatusQuery();
-  IdentifyFromReply(s.DeviceReply, QStringView(y2535::IdentityText), DevName2535_1P2W);
+  IdentifyFromReply(s.DeviceReply, QStringView(y2535::IdentityText), ownName);
 }
 
 void Configure(Wiring wiring) {
@@ -96,13 +97,7 @@ void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {
   switch (code) {
     case CmdPortSettings: ConfigureComPort(QStringLiteral("8")); break;
     case CmdOpenPort: OpenComPort(); break;
-    case CmdIdentify: {
-      Identify();
-      auto& os = St().OnlineSampleState;
-      if (os.DeviceIdentified && os.IdentifiedDevice == QStringView(DevName2535_1P2W))
-        os.IdentifiedDevice = QString::fromUtf16(ownName);
-      break;
-    }
+    case CmdIdentify: Identify(ownName); break;
     case CmdConfigure: Configure(wiring); break;
     case CmdStartMeasurement: ReadScaling(); break;
     case CmdMeasure: Measure(wiring); break;

@@ -15,12 +15,13 @@ namespace {
 
 using wt130::Wiring;
 
-void Identify() {
+// Identifies the instrument; an identified one is named ownName.
+void Identify(const char16_t* ownName) {
   auto& s = St();
   s.OnlineSampleState.DeviceIdentified = false;
   s.OnlineSampleState.IdentifiedDevice.clear();
   s.DeviceReply = TextExchange(QString::fromUtf16(wt130::QueryIdentity), wt130::IdentifyWait);
-  IdentifyFromReply(s.DeviceReply, QStringView(wt130::IdentityText), DevNameWT130_1P2W);
+  IdentifyFromReply(s.DeviceReply, QStringView(wt130::IdentityText), ownName);
 }
 
 void Configure(Wiring wiring) {
@@ -79,13 +80,7 @@ void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {
   switch (code) {
     case CmdPortSettings: ConfigureComPort(QStringLiteral("8")); break;
     case CmdOpenPort: OpenComPort(); break;
-    case CmdIdentify: {
-      Identify();
-      auto& os = St().OnlineSampleState;
-      if (os.DeviceIdentified && os.IdentifiedDevice == QStringView(DevNameWT130_1P2W))
-        os.IdentifiedDevice = QString::fromUtf16(ownName);
-      break;
-    }
+    case CmdIdentify: Identify(ownName); break;
     case CmdConfigure: Configure(wiring); break;
     case CmdStartMeasurement: break;
     case CmdMeasure: Measure(wiring); break;
