@@ -23,6 +23,7 @@
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
 #include "store/ProjectDb.h"
+#include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -30,23 +31,11 @@ class MainWindowTest : public KorvTest {
  protected:
   void SetUp() override {
     KorvTest::SetUp();
-    QApplication::setQuitOnLastWindowClosed(false);
-    QDir(tmp.path()).mkpath(QStringLiteral("PROJECTS"));
-    InitDefaults();
-    InitProgramInfo();
-    St().MotorDbPath = path(QStringLiteral("MOTOR_DB.MDB"));
-    QFile m(St().MotorDbPath);
-    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
-    SetUiBridge(&bridge);
-    Form1::Instance();
+    StartMainWindowForTest(tmp.path(), bridge);
     boxes.setDefault(MsgResult::No);
   }
   void TearDown() override {
-    DestroyAllPageForms();
-    Form1::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetUiBridge(nullptr);
-    SetPageHost(nullptr);
+    StopMainWindowForTest();
     KorvTest::TearDown();
   }
   static bool enabled(const char* name) { return MenuItemEnabled(QString::fromUtf8(name)); }

@@ -24,6 +24,7 @@
 #include "measurement/ui/FormF4.h"
 #include "platform/Colours.h"
 #include "platform/DialogService.h"
+#include "support/MainWindowRig.h"
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 
@@ -36,15 +37,7 @@ class InstrumentPageTest : public DriverRigTest {
  protected:
   void SetUp() override {
     DriverRigTest::SetUp();
-    QApplication::setQuitOnLastWindowClosed(false);
-    QDir(tmp.path()).mkpath(QStringLiteral("PROJECTS"));
-    InitDefaults();
-    InitProgramInfo();
-    St().MotorDbPath = path(QStringLiteral("MOTOR_DB.MDB"));
-    QFile m(St().MotorDbPath);
-    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
-    SetUiBridge(&bridge);
-    Form1::Instance();
+    StartMainWindowForTest(tmp.path(), bridge);
     boxes.setDefault(MsgResult::No);
     dialogs.answerFile(path(QStringLiteral("p")));
     mnuNew_Click();
@@ -52,11 +45,7 @@ class InstrumentPageTest : public DriverRigTest {
     St().iNetConfIndex = 0;
   }
   void TearDown() override {
-    DestroyAllPageForms();
-    Form1::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetUiBridge(nullptr);
-    SetPageHost(nullptr);
+    StopMainWindowForTest();
     DriverRigTest::TearDown();
   }
   // A simulated instrument behind COM3, chosen as the project's instrument
