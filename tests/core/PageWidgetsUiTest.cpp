@@ -57,7 +57,9 @@ TEST_F(PageWidgetsUiTest, ValueGridsInConfiguration2) {
     EXPECT_EQ(header->columnWidth(c), GridColumnLayoutFor(code).widthTwips / 15) << code;
     EXPECT_EQ(values->columnWidth(c), header->columnWidth(c));
     EXPECT_EQ(header->CellPicture(1, c).isNull(), code < 0) << code;
-    if (code >= 0) EXPECT_EQ(header->TextMatrix(2, c), GridScaleText(code, St().QuantityScale[code]));
+    if (code >= 0) {
+      EXPECT_EQ(header->TextMatrix(2, c), GridScaleText(code, St().QuantityScale[code]));
+    }
   }
   EXPECT_EQ(header->columnWidth(0), 60);  // 900 twips
   EXPECT_EQ(header->TextMatrix(0, 1), GridHeaderText(order[0]));

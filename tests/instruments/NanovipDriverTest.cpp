@@ -41,7 +41,9 @@ TEST(NanovipProtocol, ValueDecoding) {
     float v = -1;
     const QString text = QStringLiteral("xxxxxxx") + QString::fromLatin1(c.chars);
     EXPECT_EQ(DecodeNanovipValue(text, 8, &v), c.ok) << c.chars;
-    if (c.ok) EXPECT_FLOAT_EQ(v, c.value) << c.chars;
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(v, c.value) << c.chars;
+    }
   }
   // 999 · 10^127 does not fit in single precision: the overflow ends the command.
   float v = 0;
@@ -166,7 +168,9 @@ TEST_F(NanovipTest, SwitchAndBatteryChecks) {
     Meter([&](NanovipResponder& m) { m.status = c.status; });
     const bool ok = RunDeviceCommand(CmdConfigure);
     EXPECT_EQ(ok, c.text == 0) << c.status;
-    if (c.text) EXPECT_EQ(Error(), LT(u"DeviceMessages", c.text));
+    if (c.text) {
+      EXPECT_EQ(Error(), LT(u"DeviceMessages", c.text));
+    }
     EXPECT_EQ(St().OnlineSampleState.DeviceIdentified, c.text == 0);
   }
   EXPECT_EQ(LT(u"DeviceMessages", 30), QStringLiteral("Batterie ist leer!"));
@@ -248,7 +252,9 @@ TEST_F(NanovipTest, FuzzedExchanges) {
       ++validSamples;
       EXPECT_TRUE(LrcMatches(St().DeviceReply.toLatin1()));
     }
-    if (!ok) EXPECT_FALSE(Error().isEmpty());
+    if (!ok) {
+      EXPECT_FALSE(Error().isEmpty());
+    }
   }
   EXPECT_GT(validSamples, 0);
 }

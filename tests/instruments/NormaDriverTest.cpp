@@ -60,7 +60,9 @@ TEST_F(NormaTest, IdentifyAndSetupSequences) {
     });
     sim->ClearLog();
     EXPECT_EQ(RunDeviceCommand(CmdIdentify), c.text == 0);
-    if (c.text) EXPECT_EQ(Error(), LT(u"DeviceMessages", c.text));
+    if (c.text) {
+      EXPECT_EQ(Error(), LT(u"DeviceMessages", c.text));
+    }
     EXPECT_EQ(int(sim->Requests().size()), c.requests) << c.selfTest.constData();
   }
   EXPECT_FALSE(RunDeviceCommand(CmdResetCounters));
@@ -174,7 +176,9 @@ TEST_F(NormaTest, FuzzedExchanges) {
       // A sample is valid or wholly invalid, with no failure unless a value
       // overflowed.
       EXPECT_TRUE(Status() == QStringLiteral("NNNN") || Status() == QStringLiteral("EEEE"));
-      if (!ok) EXPECT_EQ(Error(), QStringLiteral("Überlauf"));
+      if (!ok) {
+        EXPECT_EQ(Error(), QStringLiteral("Überlauf"));
+      }
     }
   }
 }

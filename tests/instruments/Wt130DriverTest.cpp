@@ -217,7 +217,9 @@ TEST_F(Wt130Test, FuzzedExchanges) {
       EXPECT_EQ(seen.size(), 261);
       EXPECT_TRUE(PlainAscii(seen));
     }
-    if (!ok) EXPECT_FALSE(Error().isEmpty());
+    if (!ok) {
+      EXPECT_FALSE(Error().isEmpty());
+    }
   }
   EXPECT_GT(validSamples, 0);
 }

@@ -208,7 +208,9 @@ TEST_F(Y2535Test, FuzzedExchanges) {
       EXPECT_EQ(seen.size(), m.DataAnswer().size());
       EXPECT_TRUE(PlainAscii(seen));
     }
-    if (!ok) EXPECT_FALSE(Error().isEmpty());
+    if (!ok) {
+      EXPECT_FALSE(Error().isEmpty());
+    }
   }
   EXPECT_GT(validSamples, 0);
 }
