@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build needs, when missing; with the
+# argument "test" also those only the tests use.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-      libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev
-      xvfb xauth xdotool)
+      libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+if [ "${1:-}" = "test" ]; then
+  pkgs+=(libmodbus-dev xvfb xauth xdotool)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,7 +2,7 @@
 # Builds everything with the sanitizers and runs every test headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh test
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELTA_SANITIZE=ON -DKORVELTA_TESTS=ON
 cmake --build build/test
