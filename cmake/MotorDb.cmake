@@ -2,7 +2,7 @@
 # MOTORDATABASE/MOTOR_DB.MDB beside the executable, built by a small tool on
 # the program's own database layer.
 add_executable(build_motor_db ${CMAKE_SOURCE_DIR}/tools/build_motor_db.cpp)
-target_link_libraries(build_motor_db PRIVATE korvelta_logic)
+target_link_libraries(build_motor_db PRIVATE korvelta_platform)
 
 set(KORV_MOTOR_DB_DIR ${CMAKE_BINARY_DIR}/MOTORDATABASE)
 set(KORV_MOTOR_DB ${KORV_MOTOR_DB_DIR}/MOTOR_DB.MDB)

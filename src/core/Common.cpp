@@ -13,7 +13,6 @@
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "platform/MessageBoxService.h"
-#include "store/ProjectDb.h"
 
 namespace {
 
@@ -250,12 +249,6 @@ QString FormatSeconds(double seconds, bool withHundredths) {
   QString text = two(h) + u':' + two(m) + u':' + two(s);
   if (withHundredths && hundredths > 0) text += St().DecimalSep + two(hundredths);
   return text;
-}
-
-void UpdateMeasureDuration() {
-  if (!RefreshSetCount()) return;
-  const double duration = (St().SetViewState.SetCount - 1) * St().Interval;
-  St().ProjectFileInfo.MeasureDurationText = FormatSeconds(std::max(0.0, duration), false);
 }
 
 QString JoinPath(const QString& folder, const QString& name) {

@@ -103,9 +103,6 @@ QString FormatValueWithUnit(double& value, const QString& unit, double factor, b
 // DecimalSep and two digits when there are hundredths. Negative seconds count
 // as 0.
 QString FormatSeconds(double seconds, bool withHundredths);
-// When the project holds sets: MeasureDurationText := the duration of the
-// measurement ((SetCount - 1) * Interval); otherwise unchanged.
-void UpdateMeasureDuration();
 // Folder and name with exactly one "/" between them. An empty folder gives
 // the name unchanged.
 QString JoinPath(const QString& folder, const QString& name);

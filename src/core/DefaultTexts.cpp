@@ -364,6 +364,22 @@ constexpr DefaultTextRow kRows[] = {
     R(u"FileMessages", u"9", u"Konnte Pfad/Datei nicht finden: ", kDialogues, 9, AppendColonSpace),
     R(u"FileMessages", u"10", u"Keine Datei ausgewählt!", kDialogues, 10),
 
+    // The database engine's common failures, as the reason of a file message.
+    N(u"DbErrorTexts", u"0",
+      u"Die Datei kann nicht geöffnet oder angelegt werden; der Ordner fehlt oder ist nicht beschreibbar."),
+    N(u"DbErrorTexts", u"1", u"Die Datei ist schreibgeschützt."),
+    N(u"DbErrorTexts", u"2", u"Die Datei ist durch ein anderes Programm gesperrt."),
+    N(u"DbErrorTexts", u"3", u"Der Datenträger ist voll."),
+    N(u"DbErrorTexts", u"4", u"Die Datei ist keine Datenbank."),
+    // Why a copy of a project file failed.
+    N(u"FileCopyTexts", u"0", u"Die Quelldatei kann nicht gelesen werden."),
+    N(u"FileCopyTexts", u"1", u"Im Zielordner kann keine Datei angelegt werden."),
+    N(u"FileCopyTexts", u"2", u"Die Kopie kann nicht vollständig geschrieben werden; ist der Datenträger voll?"),
+    N(u"FileCopyTexts", u"3", u"Quelle und Ziel sind dieselbe Datei."),
+    N(u"FileCopyTexts", u"4", u"Die fertige Kopie kann nicht an die Stelle der Zieldatei treten."),
+    N(u"RecentFileMessages", u"0", u"Der Eintrag wird aus der Liste der zuletzt verwendeten Dateien entfernt."),
+    N(u"SetValueMessages", u"0", u"Der Wert der Spalte \"%1\" ist keine endliche Zahl"),
+
     R(u"QueryMessages", u"12", u"Möchten Sie Änderungen am aktuellen Projekt speichern?", kDialogues, 12),
     B(u"QueryMessages", u"13", u"Datei wirklich löschen?\r", kQuery13),
     B(u"QueryMessages", u"14", u"Überschreiben der Datei\r", kQuery14),
@@ -407,6 +423,9 @@ constexpr DefaultTextRow kRows[] = {
     B(u"DeviceMessages", u"34", u"Konnte 3Ø4W nicht konfigurieren." PASSWORD_HINT, kDevice34),
     R(u"DeviceMessages", u"36", u"Abbruch der Messung durch # ungültige\rin Folge gesendete Messwerte",
       kDialogues, 36),
+    N(u"DeviceMessages", u"ModbusAddress",
+      u"Ungültige MODBUS-Adresse %1 (erlaubt sind 1 bis 247).\r\n"
+      u"Bitte wählen Sie eine gültige MODBUS-Adresse."),
 
     R(u"AsmErrorMessages", u"0", ASM_HEAD, kDialogues, 37),
     B(u"AsmErrorMessages", u"1", ASM_HEAD u"\rBitte prüfen Sie ihre Bemessungsdaten.", kAsm1),
@@ -493,6 +512,16 @@ constexpr DefaultTextRow kRows[] = {
       u"sind.",
       kDialogues, 74),
     R(u"ScheduleMessages", u"76", u"Startzeitpunkt liegt in Vergangenheit", kDialogues, 76),
+
+    N(u"OnlineTexts", u"AutoStart", u"Auto-START in: "),
+    N(u"OnlineTexts", u"ScheduledSeries", u"Geplante Messreihen"),
+    N(u"OnlineTexts", u"TimedSeries", u"Zeitgesteuerte Messreihe"),
+    N(u"OnlineTexts", u"CopyFailed",
+      u"Die Messreihe konnte nicht in eine eigene Projektdatei kopiert werden.\r"
+      u"Die Messung wurde beendet; die Messwerte bleiben im Projekt."),
+    N(u"OnlineTexts", u"ClearFailed",
+      u"Die Messwerte der beendeten Messreihe konnten nicht gelöscht werden.\r"
+      u"Die Messung wurde beendet."),
 
     Late(R(u"ModbusSearchTexts", u"6",
            u"Bitte wählen Sie ein Messgerät, setzen ein Suchintervall fest und drücken 'Suche starten'",

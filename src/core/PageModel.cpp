@@ -67,6 +67,7 @@ void ShowCurrentPage() {
   if (showDepth() >= 2) return;
   DepthGuard depth;
   clsWaitCursor wait;
+  wait.Show();
   if (!CanShowPage()) return;
   const int page = St().ProjectFlags.WizardPage;
   if (!IsProjectPage(page) || !host()) return;

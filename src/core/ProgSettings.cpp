@@ -6,6 +6,7 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
+#include "platform/UserFolders.h"
 #include "platform/VbRuntime.h"
 
 namespace {
@@ -27,11 +28,18 @@ bool storedInteger(const QString& text, T& out) {
 }
 }  // namespace
 
+QString ProjectsFolder() { return UserDocumentsFolder() + QStringLiteral("/KORVELTA"); }
+
+QString ShippedMotorDatabase() {
+  return ProgramFolder() + QStringLiteral("/MOTORDATABASE") + QStringLiteral("/MOTOR_DB.MDB");
+}
+
+QString UserMotorDatabase() { return UserDataFolder() + QStringLiteral("/MOTOR_DB.MDB"); }
+
 clsProgSettings::clsProgSettings() {
-  const QString folder = ProgramFolder();
   languageFile_ = QStringLiteral("standard");
-  exportPath_ = folder + QStringLiteral("/PROJECTS") + u'/';
-  motorDatabase_ = folder + QStringLiteral("/MOTORDATABASE") + QStringLiteral("/MOTOR_DB.MDB");
+  exportPath_ = ProjectsFolder() + u'/';
+  motorDatabase_ = ShippedMotorDatabase();
   tWindowSize_ = 900;
   tWindowFactor_ = 3;
   tWindowSelection_ = 0;
@@ -46,7 +54,10 @@ clsProgSettings::clsProgSettings() {
   for (const auto& [key, value] : GetAllSettings(kSection)) {
     if (key == u"LangFile") languageFile_ = value;
     else if (key == u"Export") exportPath_ = value;
-    else if (key == u"Mdb") motorDatabase_ = value;
+    else if (key == u"Mdb") {
+      motorDatabase_ = value;
+      motorDatabaseStored_ = true;
+    }
     else if (key == u"TWin0") tWindowSize_ = vb::ValSkippingBlanks(value);
     else if (key == u"TWin1") tWindowFactor_ = vb::ValSkippingBlanks(value);
     else if (key == u"TWin2") storedInteger(value, tWindowSelection_);
@@ -72,6 +83,7 @@ void clsProgSettings::setExportPath(const QString& v) {
 
 void clsProgSettings::setMotorDatabase(const QString& v) {
   motorDatabase_ = v;
+  motorDatabaseStored_ = true;
   write(QStringLiteral("Mdb"), v);
 }
 

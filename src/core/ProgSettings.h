@@ -6,6 +6,21 @@
 #include <QString>
 #include <cstdint>
 
+// Where the program's files live. The program folder (the executable's)
+// holds the program's own data, read-only: LANGUAGES and the shipped motor
+// database. The user's projects live in "KORVELTA" in the user's documents;
+// the motor database the program writes is the user's copy in the user's
+// data folder.
+//
+// The user's projects folder: default folder of project files and exports,
+// the working folder after start-up.
+QString ProjectsFolder();
+// The motor database shipped beside the program (MOTORDATABASE/MOTOR_DB.MDB).
+QString ShippedMotorDatabase();
+// The user's copy of the motor database (MOTOR_DB.MDB in the user's data
+// folder).
+QString UserMotorDatabase();
+
 class clsProgSettings {
  public:
   clsProgSettings();
@@ -14,7 +29,10 @@ class clsProgSettings {
   void setLanguageFile(const QString& v);
   QString ExportPath() const { return exportPath_; }  // key "Export"
   void setExportPath(const QString& v);
-  QString MotorDatabase() const { return motorDatabase_; }  // key "Mdb"
+  // Key "Mdb"; the shipped motor database while the key is not stored.
+  QString MotorDatabase() const { return motorDatabase_; }
+  // True when the settings store holds "Mdb" (set at the first start).
+  bool MotorDatabaseStored() const { return motorDatabaseStored_; }
   void setMotorDatabase(const QString& v);
   double TWindowSize() const { return tWindowSize_; }  // key "TWin0", seconds
   void setTWindowSize(double v);
@@ -38,6 +56,7 @@ class clsProgSettings {
   QString languageFile_;
   QString exportPath_;
   QString motorDatabase_;
+  bool motorDatabaseStored_ = false;
   double tWindowSize_ = 0;
   double tWindowFactor_ = 0;
   int16_t tWindowSelection_ = 0;

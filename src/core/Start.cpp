@@ -1,6 +1,8 @@
 #include "core/Start.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
 
@@ -12,6 +14,7 @@
 #include "core/Symbols.h"
 #include "instruments/DeviceState.h"
 #include "measurement/TimeSchedule.h"
+#include "platform/MessageBoxService.h"
 #include "platform/SystemInfo.h"
 
 void ClearProjectFlags() {
@@ -39,7 +42,7 @@ void ReadDecimalSeparator() {
 void InitDefaults() {
   auto& s = St();
   s.ProjectFileInfo.DefaultProjectName = QStringLiteral("PROJECT1") + QStringLiteral(".QOR");
-  s.ProjectFileInfo.ProjectTitle = s.ProjectFileInfo.AppPath + QStringLiteral("/PROJECTS");
+  s.ProjectFileInfo.ProjectTitle = ProjectsFolder();
 
   auto& v = s.SetViewState;
   v.CurrentSet = 1;
@@ -67,7 +70,33 @@ void InitDefaults() {
   s.StateColours[2] = QStringLiteral("40443");
   s.StateColours[3] = QStringLiteral("192");
 
+  ProvideUserMotorDb();
   s.MotorDbPath = s.ProgramSettings->MotorDatabase();
+}
+
+bool ProvideUserMotorDb() {
+  clsProgSettings& settings = *St().ProgramSettings;
+  if (settings.MotorDatabaseStored()) return false;
+  const QString shipped = ShippedMotorDatabase();
+  const QString copy = UserMotorDatabase();
+  if (!QFileInfo(copy).isFile()) {
+    // A copy left from an earlier start is the user's data and is kept.
+    if (!QFileInfo(shipped).isFile() || !QDir().mkpath(QFileInfo(copy).absolutePath())) return false;
+    // Copied under a temporary name first, so that an interrupted copy is
+    // never taken for the user's database.
+    const QString part = copy + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(shipped, part)) return false;
+    // The shipped file is read-only; the user's copy is written.
+    QFile::setPermissions(part, QFile::permissions(part) | QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(part, copy)) {
+      QFile::remove(part);
+      return false;
+    }
+  }
+  QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ReadOwner | QFile::WriteOwner);
+  settings.setMotorDatabase(copy);
+  return true;
 }
 
 void NewProjectData() {
@@ -154,6 +183,8 @@ void InitProgramInfo() {
   auto& s = St();
   LoadLogo(s.ProjectFileInfo.AppPath + QStringLiteral("/LOGO.BMP"));
   s.ProgramInfo.AppTitle = QStringLiteral("KORVELTA") + u' ';
+  // Message boxes shown without a title of their own carry the program's.
+  SetMessageBoxDefaultTitle(s.ProgramInfo.AppTitle);
   s.ProgramInfo.VersionText = QStringLiteral("V%1.%2.%3")
                                   .arg(KORVELTA_VERSION_MAJOR)
                                   .arg(KORVELTA_VERSION_MINOR)
@@ -165,6 +196,7 @@ void InitLanguage() { SetDefaultTexts(); }
 
 bool ChangeToProjectFolder() {
   const QString folder = St().ProjectFileInfo.ProjectTitle;
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+  if (folder.isEmpty()) return false;
+  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return false;
   return QDir::setCurrent(folder);
 }

@@ -11,18 +11,28 @@ void InitAppPath();
 // DecimalSep := the locale's decimal separator; OtherSep := the other one.
 void ReadDecimalSeparator();
 // Start-up defaults; creates TimeSchedule, GraphColourSet, SymbolSet and
-// ProgramSettings (which reads the per-user settings) and sets MotorDbPath.
+// ProgramSettings (which reads the per-user settings), provides the user's
+// motor database (ProvideUserMotorDb) and sets MotorDbPath. ProjectTitle :=
+// the user's projects folder.
 void InitDefaults();
+// The first start, when the settings hold no motor database ("Mdb"): copies
+// the shipped motor database into the user's data folder, makes the copy
+// writable and stores its path as "Mdb". A copy already there is kept, not
+// copied again. Without the shipped file, or when the copy fails, nothing is
+// stored (the next start tries again) and the setting's default, the shipped
+// database, stays. True when "Mdb" was set.
+bool ProvideUserMotorDb();
 // Every project variable to its value for a new project (before a project
 // is created, loaded or converted). Does not rebuild ColumnOrder.
 void NewProjectData();
-// Logo, program title, version text and the offered configurations.
+// Logo, program title, version text and the offered configurations; the
+// title becomes the title of message boxes shown without one.
 void InitProgramInfo();
 // LogoPicture := the picture of the file; any failure leaves it as it was.
 void LoadLogo(const QString& path);
 // Language texts: the built-in German texts.
 void InitLanguage();
-// Makes ProjectTitle (<program folder>/PROJECTS) the working folder. A
-// missing folder leaves the working folder as it was; returns whether it
-// changed.
+// Makes ProjectTitle (the user's projects folder) the working folder; a
+// missing folder is made first (the first start). A folder that cannot be
+// made leaves the working folder as it was; returns whether it changed.
 bool ChangeToProjectFolder();

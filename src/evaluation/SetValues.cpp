@@ -3,15 +3,29 @@
 #include <cmath>
 
 #include "core/ProgramState.h"
+#include "instruments/DeviceNames.h"
 #include "machine/MachineModel.h"
+
+double PowerTriangleFactor() {
+  const ProgramState& st = St();
+  switch (st.iNetConfIndex) {
+    case 1:  // one phase of a symmetric three-phase net
+    case 2:  // line voltage, line current, total power of a three-phase machine
+    case 5:  // the line-to-line recorder: the same sums
+      return std::sqrt(3.0);
+    case 4:
+      // The three-phase recorder stores the mean line current and the total
+      // apparent power of the three phases; its "U sum" is the mean
+      // line-to-neutral voltage (L-N) or the mean line-to-line voltage (L-L).
+      return st.MeasurementDevice == QStringView(DevNameIskra_4uRecLN) ? 3.0 : std::sqrt(3.0);
+    default:
+      return 1.0;
+  }
+}
 
 void ComputePowerTriangle(double U, double I, double P, double phiOld) {
   ProgramState& st = St();
-  // Configuration 1 measures one phase of a symmetric three-phase net and
-  // configuration 2 holds line voltage, line current and the total power of a
-  // three-phase machine: both need the factor sqrt(3).
-  const double k = (st.iNetConfIndex == 1 || st.iNetConfIndex == 2) ? std::sqrt(3.0) : 1.0;
-  const double S = U * I * k;
+  const double S = U * I * PowerTriangleFactor();
   double cosphi = (S == 0) ? 0.0 : std::fabs(P / S);
   double Q = (std::fabs(P) >= std::fabs(S)) ? 0.0 : std::sqrt(S * S - P * P);
   double phi = 0;

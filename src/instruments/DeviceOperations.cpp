@@ -138,9 +138,9 @@ void StopOnlineMeasurement() {
   // schedule without a series at its current index keeps both and the stop
   // goes on.
   const clsTimeSchedule* schedule = s.TimeSchedule.get();
-  if (schedule && schedule->CurrentIndex >= 0 && schedule->CurrentIndex < schedule->Count()) {
+  if (schedule && schedule->CurrentSet >= 0 && schedule->CurrentSet < schedule->Count()) {
     const vb::Date now = vb::Now();
-    if (WholeSeconds(schedule->Series[size_t(schedule->CurrentIndex)].StartTime, now) > 0) {
+    if (WholeSeconds(schedule->Series[size_t(schedule->CurrentSet)].StartTime, now) > 0) {
       auto& info = s.ProjectFileInfo;
       info.MeasureEnd = now;
       info.MeasureDurationText = FormatSeconds(double(WholeSeconds(info.MeasureStart, info.MeasureEnd)), false);

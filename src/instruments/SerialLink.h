@@ -29,8 +29,9 @@ bool ComPortIsOpen();
 void PortOutput(const QByteArray& bytes);
 QByteArray PortInput();
 
-// Returns when at least that much time has passed. A busy wait: the port
-// keeps receiving, no timer or window event runs.
+// Returns when at least that much time has passed. The port keeps receiving;
+// the window repaints meanwhile, but the user's input does not run
+// (platform/ExchangeScope.h).
 void WaitSeconds(double seconds);
 
 // The short sound after a sample (the project's acoustic beat).

@@ -12,6 +12,8 @@ namespace asmf {
 namespace {
 const double kSqrt3 = std::sqrt(3.0);
 const double kSqrt2 = std::sqrt(2.0);
+// The stator resistance the formulas use when none is known.
+constexpr double kUnknownStatorResistance = 1E-6;
 }  // namespace
 
 void ShowAsmError(int16_t code) {
@@ -191,13 +193,17 @@ double CalcStatorResistanceEstimate(const MachineData& rec) {
   const double x = std::fabs(pm) / 1000.0;
   const double x2 = x * x, x3 = x2 * x, x4 = x3 * x, x5 = x4 * x;
   const double r = 6.0 / x + 4.4 / x2 - 0.9 / x3 + 0.083 / x4 - 0.00235 / x5 - 0.01;
-  return r == 0 ? 1E-6 : r;  // negative above about 600 kW, kept as it is
+  // Above about 600 kW the polynomial turns negative; a resistance at or below
+  // 0 would turn the sign of the space-vector torque, so such an estimate
+  // becomes the resistance used when none is known.
+  return r <= 0 ? kUnknownStatorResistance : r;
 }
 
 double GetStatorResistance(const MachineData& rec) {
   if (rec.Rs) return *rec.Rs;
-  if (!rec.Pmech) return 1E-6;
-  return St().AsmResults.Rs_polynom;
+  if (!rec.Pmech) return kUnknownStatorResistance;
+  const double estimate = St().AsmResults.Rs_polynom;
+  return estimate > 0 ? estimate : kUnknownStatorResistance;
 }
 
 double CalcBreakdownSlip(const MachineData& rec, double s) {
@@ -244,7 +250,11 @@ double TorqueSpaceVector(double U, double I, double f, double phi, int16_t p, do
   const double psiA = (uHat - R * iHat * std::cos(ph)) / w;
   const double psiB = R * iHat * std::sin(ph) / w;
   const double psi = std::sqrt(psiA * psiA + psiB * psiB);
-  const double delta = std::atan(psiA / psiB) * 180.0 / kPi;
+  // The load angle in the quadrant of the flux: with a negative phase angle
+  // psiB turns negative, and the one-argument arctangent would put the angle
+  // half a turn off and turn the sign of the torque. For psiB > 0 (every
+  // positive phase angle) both give the same angle.
+  const double delta = std::atan2(psiA, psiB) * 180.0 / kPi;
   return 1.5 * psi * iHat * std::sin((delta - phi) * kPi / 180.0) * p;
 }
 

@@ -54,14 +54,20 @@ double GetRatedNoLoadLossWith(const MachineData& rec, double poPolynom, double p
                               double pElecRated);
 
 // Stator resistance, breakdown point, thermal time constant.
-double CalcStatorResistanceEstimate(const MachineData& rec);  // "Rs polynom"
-double GetStatorResistance(const MachineData& rec);           // "Rs rech" (reads Rs_polynom)
+// "Rs polynom": the estimate from the rated power; 0 without Pmech; an
+// estimate at or below 0 (machines above about 600 kW) becomes 1E-6.
+double CalcStatorResistanceEstimate(const MachineData& rec);
+// "Rs rech": Rs when given; else 1E-6 without Pmech; else Rs_polynom, never
+// at or below 0.
+double GetStatorResistance(const MachineData& rec);
 double CalcBreakdownSlip(const MachineData& rec, double s);   // 0 for Mkipp_Mn < 1
 double CalcBreakdownTorque(const MachineData& rec);
 double CalcThermalTimeConstant(const MachineData& rec);       // "Tth ICL"; 0 for eta 0 or 1
 double GetThermalTimeConstant(const MachineData& rec);        // reads Tth_ICL
 
 // Space-vector torque and friction torque.
+// Air-gap torque from line values; 0 unless phi, I, f and R differ from 0.
+// The same for phi and -phi: the load angle is taken in its quadrant.
 double TorqueSpaceVector(double U, double I, double f, double phi, int16_t p, double R,
                          const QString& conn);
 double FrictionTorque();  // "Mreib rech" from MachineI and AsmResults

@@ -5,6 +5,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "machine/MachineModel.h"
 #include "platform/Database.h"
@@ -183,7 +184,7 @@ bool OpenMotorDb() {
   QString err;
   auto opened = db::Database::open(st.MotorDbPath, db::Database::Mode::ReadWrite, &err);
   if (!opened) {
-    ShowWarning(LT(u"FileMessages", 3) + kCR + err + QStringLiteral("."));
+    ShowWarning(LT(u"FileMessages", 3) + kCR + EndWithPeriod(DescribeDbError(err)));
     return false;
   }
   st.MotorDb = std::move(opened);
@@ -328,13 +329,15 @@ void EnsureMotorInDb(MachineData& rec, int slot) {
     if (ShowMessageBox(text, MsgButtons::YesNo) == MsgResult::Yes) {
       if (!WriteMotorRecord(*st.MotorDb, rec, true)) {
         // The user must learn that the machine was not stored.
-        ShowWarning(LT(u"FileMessages", 4) + kCR + st.MotorDb->errorText() + QStringLiteral("."));
+        ShowWarning(LT(u"FileMessages", 4) + kCR + EndWithPeriod(DescribeDbError(st.MotorDb->errorText())));
         ClearUseOfSlot(slot);
       }
     } else {
       ClearUseOfSlot(slot);
     }
   } else if (r == FindResult::Failed) {
+    // The search could not run: the user learns why, as from FindMotorRecord.
+    ReportOpenError(err);
     ClearUseOfSlot(slot);
   }
   CloseMotorDb();

@@ -71,7 +71,9 @@ QList<int32_t> MotorKeysInBrowseOrder(db::Database& db);
 // Makes sure a machine taken from a project is in the motor database (slot 1
 // MachineI, 2 MachineII): when no row matches, asks whether to add it; Yes
 // adds it under the lowest free key, No (or a failure) clears MachineUsable
-// (slot 1) or bASMSim (slot 2). Does nothing unless ProjectMachinePresent.
+// (slot 1) or bASMSim (slot 2). A search that fails in the database is shown
+// like one of FindMotorRecord, a failed write with the write message. Does
+// nothing unless ProjectMachinePresent.
 void EnsureMotorInDb(MachineData& rec, int slot);
 
 // Stores rec as row slot of the project's table Motor (creating the table with

@@ -134,6 +134,28 @@ bool ToWhole(const QVariant& in, double* out, QString* error) {
   return true;
 }
 
+// NaN and the infinities: the engine would store NaN as NULL and an infinity
+// as a value no reader takes back, so neither is stored.
+bool IsNonFinite(const QVariant& v) {
+  return (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) &&
+         !std::isfinite(v.toDouble());
+}
+
+// A date as the store keeps it, "YYYY-MM-DD HH:MM:SS" in local time; the
+// forms other tools write ("T" between date and time, the date alone) are
+// taken as well. Invalid when the text is none of them.
+QDateTime DateFromText(const QString& text) {
+  const QString t = text.trimmed();
+  for (const QString& form : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"),
+                              QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd")}) {
+    const QDateTime dt = QDateTime::fromString(t, form);
+    if (dt.isValid()) return dt;
+  }
+  return QDateTime();
+}
+
+QString NonFiniteText() { return QStringLiteral("Der Wert ist keine endliche Zahl"); }
+
 }  // namespace
 
 QString DeclaredType(ColType type) {
@@ -181,6 +203,10 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
     *out = QVariant();
     return true;
   }
+  if (IsNonFinite(in) && type != ColType::Text && type != ColType::DateTime) {
+    if (error) *error = NonFiniteText();
+    return false;
+  }
   switch (type) {
     case ColType::Unknown:
       *out = in;
@@ -211,6 +237,10 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
       }
       if (!ok) {
         if (error) *error = QStringLiteral("Der Wert \"%1\" ist keine Zahl.").arg(in.toString());
+        return false;
+      }
+      if (!std::isfinite(d)) {  // also a text such as "nan" or "inf"
+        if (error) *error = NonFiniteText();
         return false;
       }
       *out = d;
@@ -247,6 +277,13 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
                             : QVariant();
         return true;
       }
+      if (in.typeId() == QMetaType::QString) {  // a date already in the stored form
+        const QDateTime dt = DateFromText(in.toString());
+        if (dt.isValid()) {
+          *out = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+          return true;
+        }
+      }
       bool ok = false;
       double d = in.toDouble(&ok);
       if (!ok || !std::isfinite(d)) {
@@ -274,12 +311,26 @@ QVariant FromStorage(ColType type, const QVariant& stored) {
   if (type != ColType::DateTime) return stored;
   if (stored.isNull() || !stored.isValid()) return 0.0;
   if (stored.typeId() == QMetaType::QString) {
-    QDateTime dt = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-      dt = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd"));
+    const QDateTime dt = DateFromText(stored.toString());
     return dt.isValid() ? vb::FromDateTime(dt) : 0.0;
   }
   return stored.toDouble();
+}
+
+ErrorKind ErrorKindOf(const QString& errorText) {
+  const QString text = errorText.trimmed();
+  if (text.isEmpty()) return ErrorKind::None;
+  // The engine describes these failures by the fixed texts of their codes.
+  static const struct {
+    int code;
+    ErrorKind kind;
+  } kKinds[] = {{SQLITE_CANTOPEN, ErrorKind::CannotOpen}, {SQLITE_READONLY, ErrorKind::ReadOnly},
+                {SQLITE_BUSY, ErrorKind::Busy},           {SQLITE_LOCKED, ErrorKind::Busy},
+                {SQLITE_FULL, ErrorKind::DiskFull},       {SQLITE_NOTADB, ErrorKind::NotADatabase},
+                {SQLITE_PERM, ErrorKind::ReadOnly}};
+  for (const auto& k : kKinds)
+    if (text.compare(Utf16(sqlite3_errstr(k.code)), Qt::CaseInsensitive) == 0) return k.kind;
+  return ErrorKind::Other;
 }
 
 // ---------------------------------------------------------------- Statement

@@ -31,6 +31,15 @@ namespace db {
 
 enum class ColType { Unknown, Text, Double, Long, Byte, DateTime };
 
+// The engine's common failures, for the program's own description of them
+// (the texts of this layer are the engine's): the file cannot be opened or
+// made, it is read-only, another program holds it, the disk is full, it is
+// no database. Other for every other failure, None for no text at all.
+enum class ErrorKind { None, Other, CannotOpen, ReadOnly, Busy, DiskFull, NotADatabase };
+// The kind of failure an error text of this layer describes (errorText() of a
+// database or statement, the error of open and create).
+ErrorKind ErrorKindOf(const QString& errorText);
+
 constexpr int MaxTextLength = 255;
 
 // The declared type written for a column kind ("TEXT", "REAL", "INTEGER",
@@ -190,8 +199,9 @@ class Database {
 
   // Rowid of the last inserted row and rows changed by the last statement.
   qint64 lastInsertId() const;
-  // Text of the last failed operation on this database.
+  // Text of the last failed operation on this database, and its kind.
   QString errorText() const { return error_; }
+  ErrorKind errorKind() const { return ErrorKindOf(error_); }
   void setError(const QString& text) { error_ = text; }
 
   // Ends every pending read of the cached statements (done by execute before

@@ -5,7 +5,7 @@ class CancelAll : public DialogService {
  public:
   FileDialogResult fileDialog(const FileDialogRequest&) override { return {}; }
   bool chooseColour(int32_t&) override { return false; }
-  bool printerSetup(QPrinter*) override { return false; }
+  bool printerSetup() override { return false; }
 };
 
 DialogService*& current() {
@@ -53,7 +53,7 @@ bool DialogRecorder::chooseColour(int32_t& colour) {
   return true;
 }
 
-bool DialogRecorder::printerSetup(QPrinter*) {
+bool DialogRecorder::printerSetup() {
   ++printerRequests;
   return printerAnswer;
 }

@@ -8,8 +8,6 @@
 #include <deque>
 #include <vector>
 
-class QPrinter;
-
 struct FileDialogRequest {
   enum class Kind { Open, Save };
   Kind kind = Kind::Open;
@@ -31,8 +29,10 @@ class DialogService {
   virtual FileDialogResult fileDialog(const FileDialogRequest& request) = 0;
   // True when a colour was chosen; colour holds the colour number.
   virtual bool chooseColour(int32_t& colour) = 0;
-  // True when the user confirmed the printer set-up.
-  virtual bool printerSetup(QPrinter* printer) = 0;
+  // The printer set-up for the current printer (platform/Printers.h). True
+  // when the user confirmed it; the printer chosen there is then the current
+  // printer. Cancel changes nothing.
+  virtual bool printerSetup() = 0;
 };
 
 // Installs the service; nullptr leaves a service that cancels every dialog.
@@ -52,7 +52,7 @@ class DialogRecorder : public DialogService {
   ~DialogRecorder() override;
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
   bool chooseColour(int32_t& colour) override;
-  bool printerSetup(QPrinter* printer) override;
+  bool printerSetup() override;
 
   // Queues an accepted file dialog with this name, or a cancelled one.
   void answerFile(const QString& name) { fileAnswers.push_back({true, name}); }

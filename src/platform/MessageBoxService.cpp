@@ -1,11 +1,13 @@
 #include "platform/MessageBoxService.h"
 
-#include "core/ProgramState.h"
-
 namespace {
 MessageBoxService*& current() {
   static MessageBoxService* s = nullptr;
   return s;
+}
+QString& defaultTitle() {
+  static QString t;
+  return t;
 }
 
 MsgResult firstButton(MsgButtons b) {
@@ -23,14 +25,14 @@ MsgResult firstButton(MsgButtons b) {
 void SetMessageBoxService(MessageBoxService* service) { current() = service; }
 MessageBoxService* CurrentMessageBoxService() { return current(); }
 
+void SetMessageBoxDefaultTitle(const QString& title) { defaultTitle() = title.trimmed(); }
+QString MessageBoxDefaultTitle() { return defaultTitle(); }
+
 MsgResult ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
   MessageBoxRequest req;
   req.text = text;
   req.title = title;
-  if (req.title.isEmpty()) {
-    req.title = St().ProgramInfo.AppTitle.trimmed();
-    if (req.title.isEmpty()) req.title = QStringLiteral("KORVELTA");
-  }
+  if (req.title.isEmpty()) req.title = defaultTitle();
   req.icon = icon;
   req.buttons = buttons;
   if (!current()) return firstButton(buttons);

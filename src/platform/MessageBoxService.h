@@ -11,7 +11,7 @@ enum class MsgResult { Ok, Cancel, Yes, No, Retry };
 
 struct MessageBoxRequest {
   QString text;
-  QString title;  // already resolved: the program's title when none was given
+  QString title;  // already resolved: the default title when none was given
   MsgIcon icon = MsgIcon::None;
   MsgButtons buttons = MsgButtons::Ok;
 };
@@ -26,7 +26,12 @@ class MessageBoxService {
 void SetMessageBoxService(MessageBoxService* service);
 MessageBoxService* CurrentMessageBoxService();
 
-// The plain box. An empty title shows the program's title.
+// The title of a box shown without one. The program hands its title over at
+// start-up; until then the title is empty.
+void SetMessageBoxDefaultTitle(const QString& title);  // kept without outer blanks
+QString MessageBoxDefaultTitle();
+
+// The plain box. An empty title shows the default title.
 MsgResult ShowMessageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                          MsgIcon icon = MsgIcon::None, const QString& title = QString());
 

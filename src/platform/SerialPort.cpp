@@ -5,12 +5,19 @@
 #include <QSerialPort>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "platform/ExchangeScope.h"
 #include "platform/SettingsStore.h"
+
+namespace {
+// The longest stretch of a wait without a look at the window.
+constexpr int kWaitSliceMs = 5;
+}  // namespace
 
 LineSettings ParseLineSettings(const QString& settings) {
   LineSettings r;
@@ -255,6 +262,10 @@ bool QtSerialTransport::Input(QByteArray* bytes, QString* error) {
 }
 
 void QtSerialTransport::Wait(double seconds) {
+  if (!(seconds > 0)) return;
+  // The wait is part of an exchange: the window keeps repainting in slices
+  // of a few milliseconds, the user's input does not run meanwhile.
+  ExchangeScope exchange;
   const double start = PerfSeconds();
   for (;;) {
     const double elapsed = PerfSeconds() - start;
@@ -263,12 +274,13 @@ void QtSerialTransport::Wait(double seconds) {
     if (IsOpen()) {
       QElapsedTimer t;
       t.start();
-      Pump(remaining);
+      Pump(std::min(remaining, kWaitSliceMs));
       // A port in error returns at once: do not spin on it.
       if (t.elapsed() == 0 && PerfSeconds() - start < seconds) QThread::usleep(200);
     } else {
       QThread::usleep(200);
     }
+    ExchangeWaiting();
   }
 }
 

@@ -67,8 +67,9 @@ class SerialTransport {
   // Input: everything received since the last read (empty when nothing came).
   // False with a description when the port is closed.
   virtual bool Input(QByteArray* bytes, QString* error) = 0;
-  // Busy wait of the given length. While it runs the port keeps receiving;
-  // no timer or window event is processed.
+  // Wait of the given length. While it runs the port keeps receiving; the
+  // wait is an exchange (ExchangeScope.h): the window processes its events
+  // other than user input.
   virtual void Wait(double seconds) = 0;
 };
 

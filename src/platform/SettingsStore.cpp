@@ -1,12 +1,91 @@
 #include "platform/SettingsStore.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QStringList>
 #include <memory>
 
 namespace {
 QString& testFile() {
   static QString path;
   return path;
+}
+
+// The value of a key line as it stands in the file (the text after "="),
+// from the last line of that key in the section; empty when there is none.
+QString RawLine(const QString& file, const QString& section, const QString& key, bool* found) {
+  *found = false;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+  QString current, out;
+  for (QString line : lines) {
+    line = line.trimmed();
+    if (line.startsWith(u'[')) {
+      const int close = line.indexOf(u']');
+      current = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+      continue;
+    }
+    if (current != section) continue;
+    const int eq = line.indexOf(u'=');
+    if (eq <= 0 || line.left(eq).trimmed() != key) continue;
+    out = line.mid(eq + 1);
+    *found = true;
+  }
+  return out;
+}
+
+// The settings file splits a value at every comma outside quotes into a list
+// ("12,5" becomes "12" and "5"); a hand-written value with such a comma is
+// meant as one text. The pieces are put together again with the separators
+// that stand in the file, blanks included ("a, b" stays "a, b").
+QString JoinSplitValue(const QSettings& s, const QString& section, const QString& key,
+                       const QStringList& pieces) {
+  bool found = false;
+  const QString raw = RawLine(s.fileName(), section, key, &found);
+  QStringList separators;
+  if (found) {
+    bool quoted = false;
+    for (int i = 0; i < raw.size(); ++i) {
+      const QChar c = raw[i];
+      if (c == u'\\') {
+        ++i;  // an escaped character never separates
+      } else if (c == u'"') {
+        quoted = !quoted;
+      } else if (c == u';' && !quoted) {
+        break;  // the rest of the line is a comment
+      } else if (c == u',' && !quoted) {
+        int from = i, to = i + 1;
+        while (from > 0 && (raw[from - 1] == u' ' || raw[from - 1] == u'\t')) --from;
+        while (to < raw.size() && (raw[to] == u' ' || raw[to] == u'\t')) ++to;
+        separators << raw.mid(from, to - from);
+        i = to - 1;
+      }
+    }
+  }
+  if (separators.size() != pieces.size() - 1) return pieces.join(u',');
+  QString out = pieces.value(0);
+  for (int i = 1; i < pieces.size(); ++i) out += separators[i - 1] + pieces[i];
+  return out;
+}
+
+// A stored value as one text.
+QString ValueText(const QSettings& s, const QString& section, const QString& key, const QVariant& v) {
+  if (v.typeId() == QMetaType::QStringList) return JoinSplitValue(s, section, key, v.toStringList());
+  return v.toString();
+}
+
+// Writing rewrites the whole file, a value split at its commas as a list with
+// new separators. Every such value is first put back as the one text it
+// stands for, so that a write keeps the other values as they were.
+void KeepSplitValues(QSettings& s) {
+  for (const QString& full : s.allKeys()) {
+    const QVariant v = s.value(full);
+    if (v.typeId() != QMetaType::QStringList) continue;
+    const int slash = full.indexOf(u'/');
+    const QString section = slash < 0 ? QStringLiteral("General") : full.left(slash);
+    s.setValue(full, JoinSplitValue(s, section, full.mid(slash + 1), v.toStringList()));
+  }
 }
 
 std::unique_ptr<QSettings> openStore() {
@@ -19,6 +98,7 @@ std::unique_ptr<QSettings> openStore() {
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
   auto s = openStore();
+  KeepSplitValues(*s);
   s->beginGroup(section);
   s->setValue(key, value);
   s->endGroup();
@@ -31,7 +111,7 @@ SettingPairs GetAllSettings(const QString& section) {
   s->beginGroup(section);
   QStringList keys = s->childKeys();
   keys.sort();
-  for (const QString& k : keys) out.append({k, s->value(k).toString()});
+  for (const QString& k : keys) out.append({k, ValueText(*s, section, k, s->value(k))});
   s->endGroup();
   return out;
 }
@@ -41,11 +121,12 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
   s->beginGroup(section);
   const QVariant v = s->value(key);
   s->endGroup();
-  return v.isValid() ? v.toString() : defaultValue;
+  return v.isValid() ? ValueText(*s, section, key, v) : defaultValue;
 }
 
 void DeleteSetting(const QString& section) {
   auto s = openStore();
+  KeepSplitValues(*s);
   s->remove(section);
   s->sync();
 }

@@ -18,6 +18,15 @@ bool WriteFailure(const QString& text) {
   return false;
 }
 
+// A time stamp in its stored text form, so that it is kept as a date also in
+// a Time column that another tool declared as text; none for 0.
+QVariant StoredDate(vb::Date time) {
+  if (time == 0) return QVariant();
+  // A stamp that is no date is passed on as it is, and the column refuses it.
+  QVariant out;
+  return db::ToStorage(db::ColType::DateTime, QVariant(time), &out, nullptr) ? out : QVariant(time);
+}
+
 // Builds the rows of one set for both value tables of the current
 // configuration from rec: every column but the keys and Time from the field
 // of the same name, Time from time (0: none), both keys setNumber.
@@ -30,7 +39,7 @@ void BuildRows(const SetRecord& rec, int32_t setNumber, vb::Date time, db::Named
     if (name == u"Set")
       sampled->append({name, key});
     else if (name == u"Time")
-      sampled->append({name, time == 0 ? QVariant() : QVariant(time)});
+      sampled->append({name, StoredDate(time)});
     else
       sampled->append({name, SetFieldValue(rec, name)});
   }
@@ -41,6 +50,12 @@ void BuildRows(const SetRecord& rec, int32_t setNumber, vb::Date time, db::Named
 }
 
 bool StoreRows(const SetRecord& rec, int32_t setNumber, vb::Date time) {
+  // NaN or an infinity would leave a column no reader can take back.
+  QStringList columns;
+  for (const auto& list : {SampledColumns(St().iNetConfIndex), ComputedColumns(St().iNetConfIndex)})
+    for (const auto& c : list) columns << c.first;
+  const QString bad = FirstNonFiniteField(rec, columns);
+  if (!bad.isEmpty()) return WriteFailure(NonFiniteFieldText(bad));
   db::NamedValues sampled, computed;
   BuildRows(rec, setNumber, time, &sampled, &computed);
   if (!InsertSetRows(sampled, computed)) return WriteFailure(St().DbErrorText);

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "platform/MessageBoxService.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 const QString kCR = QStringLiteral("\r");
 constexpr int kMsgOpen = 3;
+constexpr int kMsgWrite = 4;
 constexpr int kMsgRead = 5;
 constexpr int kMsgClose = 6;
 constexpr int kTitleAttention = 16;
@@ -120,10 +123,10 @@ ColumnList ComputedColumns(int configuration) { return Typed(ComputedNames(confi
 
 void ReportStoreFailure(int fileMessage, const QString& errorText) {
   St().ErrorCounters.DbErrorCount++;
-  ShowWarning(LT(u"FileMessages", fileMessage) + kCR + errorText + QStringLiteral("."));
+  ShowWarning(LT(u"FileMessages", fileMessage) + kCR + EndWithPeriod(DescribeDbError(errorText)));
 }
 
-bool CreateProjectDb(const QString& path) {
+bool CreateProjectDb(const QString& path, const QString& shownPath) {
   ReleaseRecordsets();
   St().ProjectDb.reset();
   QString err;
@@ -136,7 +139,7 @@ bool CreateProjectDb(const QString& path) {
     // here without its tables is of no use and is removed again.
     St().ProjectDb.reset();
     if (created) QFile::remove(path);
-    ShowWarning(St().DbErrorText + QStringLiteral("."));
+    ShowWarning(FileFailureText(kMsgWrite, shownPath.isEmpty() ? path : shownPath, St().DbErrorText));
     return false;
   }
   St().ProjectDb->close();
@@ -243,6 +246,12 @@ int32_t CountSets() {
 bool RefreshSetCount() {
   St().SetViewState.SetCount = CountSets();
   return St().SetViewState.SetCount >= 1;
+}
+
+void UpdateMeasureDuration() {
+  if (!RefreshSetCount()) return;
+  const double duration = (St().SetViewState.SetCount - 1) * St().Interval;
+  St().ProjectFileInfo.MeasureDurationText = FormatSeconds(std::max(0.0, duration), false);
 }
 
 void ConfirmDeleteFile(const QString& name) {

@@ -28,9 +28,10 @@ ColumnList ComputedColumns(int configuration);
 
 // Creates the file at path with the value tables for the current
 // iNetConfIndex, Overview and Settings, and closes it. An existing file is
-// refused. Reports a failure itself (the error text and "."); returns true
-// on success.
-bool CreateProjectDb(const QString& path);
+// refused. Reports a failure itself ("Kann Datei nicht schreiben!", the path
+// - shownPath when given, for a file made under a temporary name - and the
+// reason); returns true on success.
+bool CreateProjectDb(const QString& path, const QString& shownPath = QString());
 
 // Opens St().ProjectPath into St().ProjectDb (an open database is closed
 // first). A missing file fails and creates nothing.
@@ -62,6 +63,10 @@ bool CreateKeyTables();
 int32_t CountSets();
 // SetCount := CountSets(); true when at least one set exists.
 bool RefreshSetCount();
+// When the project holds sets (RefreshSetCount): MeasureDurationText := the
+// duration of the measurement ((SetCount - 1) * Interval); otherwise
+// unchanged.
+void UpdateMeasureDuration();
 
 // Asks before a project file is deleted (Yes/No, question icon, title
 // "Achtung"). OperationFailed := true for No, false for Yes.
@@ -78,6 +83,7 @@ bool CopyProjectAtScheduleEnd();
 bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& computed);
 
 // The warning of a store failure: the FileMessages entry (3 open, 4 write,
-// 5 read, 6 close, 7 edit), a carriage return, the error text and ".";
+// 5 read, 6 close, 7 edit), a carriage return and the error text (the
+// engine's common failures described in German) closed by one period;
 // DbErrorCount + 1.
 void ReportStoreFailure(int fileMessage, const QString& errorText);

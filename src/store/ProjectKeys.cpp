@@ -9,6 +9,8 @@
 
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
+#include "core/FileCopy.h"
+#include "core/MessageText.h"
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
@@ -71,8 +73,10 @@ bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType 
     v.text = value.isNull() ? QString() : value.toString();
     return true;
   }
-  if (type == KeyType::Date) {  // an unset date is stored empty and reads as 0
-    v.date = value.toDouble();
+  if (type == KeyType::Date) {
+    // A date whatever the column's declared type (other tools declare it
+    // TEXT); an unset date is stored empty and reads as 0.
+    v.date = db::FromStorage(db::ColType::DateTime, value).toDouble();
     return true;
   }
   if (value.isNull()) return Fail(NoValueText(key));
@@ -112,7 +116,12 @@ bool WriteKey(db::Database& d, const QString& table, const QString& key, KeyType
     case KeyType::Integer: value = int(v.integer); break;
     case KeyType::Long: value = v.lng; break;
     case KeyType::Double: value = v.dbl; break;
-    case KeyType::Date: value = v.date; break;
+    case KeyType::Date: {
+      // Stored in its text form, so a Time column declared TEXT keeps a date.
+      QString error;
+      if (!db::ToStorage(db::ColType::DateTime, v.date, &value, &error)) return Fail(error);
+      break;
+    }
     case KeyType::Text: value = v.text; break;
     case KeyType::Flag: value = int(v.flag ? -1 : 0); break;
   }
@@ -265,26 +274,24 @@ void SaveProjectSettings() {
   s.ProjectInfo.ProjectSaved = vb::Now();
   bool ok = OpenProjectDb();
   if (ok) {
-    // One unit of work for all keys; on a failure the keys written before the
-    // failing one are kept, as they would be key by key.
+    // All keys in one unit of work or none: when another program holds the
+    // file and the unit cannot begin within the engine's wait, nothing is
+    // written; a key that fails takes back the keys written before it.
     db::Database& d = *s.ProjectDb;
-    const bool unit = d.begin();
-    ok = ProjectSettingsIO(1);
-    if (unit) {
-      const QString err = s.DbErrorText;
-      if (!d.commit()) {
-        d.rollback();
-        if (ok) s.DbErrorText = d.errorText();
-        ok = false;
-      } else {
-        s.DbErrorText = err;
-      }
+    {
+      db::Transaction unit(d);
+      if (!unit.active())
+        ok = Fail(d.errorText());
+      else if (!ProjectSettingsIO(1))
+        ok = false;  // the unit is rolled back as it ends
+      else if (!unit.commit())
+        ok = Fail(d.errorText());
     }
     if (!CloseProjectDb()) ok = false;
   }
   if (!ok) {
     if (s.ProjectDb) CloseProjectDb();
-    ReportOpenError(s.ProjectPath);
+    ReportSaveFailure(s.ProjectPath);
     return;
   }
   s.ProjectFlags.ProjectModified = false;
@@ -313,27 +320,18 @@ bool CopyProjectAtScheduleEnd() {
   // 3. The start time of the current series, in a fixed pattern that a file
   // name can always hold.
   vb::Date start = vb::Now();
-  if (s.TimeSchedule && s.TimeSchedule->CurrentIndex >= 0 &&
-      s.TimeSchedule->CurrentIndex < s.TimeSchedule->Count())
-    start = s.TimeSchedule->Series[s.TimeSchedule->CurrentIndex].StartTime;
+  if (s.TimeSchedule && s.TimeSchedule->CurrentSet >= 0 &&
+      s.TimeSchedule->CurrentSet < s.TimeSchedule->Count())
+    start = s.TimeSchedule->Series[s.TimeSchedule->CurrentSet].StartTime;
   const QString timeText = vb::ToDateTime(start).toString(QStringLiteral("dd-MM-yyyy HH-mm-ss"));
   const QString target = stem + u' ' + timeText + QStringLiteral(".MDB");
   // 4. Copy beside the target, then put it in place in one step: a copy cut
-  // off half-way never stands under the target's name.
-  const QString temp = target + QStringLiteral(".part");
-  QFile::remove(temp);
-  QString error;
-  if (!QFile::copy(path, temp)) {
-    error = QStringLiteral("Die Datei \"%1\" kann nicht kopiert werden").arg(QFileInfo(path).fileName());
-  } else {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(target).toStdString(), ec);
-    if (ec) error = QString::fromLocal8Bit(ec.message().c_str());
-  }
-  if (!error.isEmpty()) {
-    QFile::remove(temp);
-    s.DbErrorText = error;
-    ReportStoreFailure(4, error);
+  // off half-way never stands under the target's name, and one left by an
+  // earlier cut is removed now.
+  QString reason;
+  if (!CopyFileSafely(path, target, &reason)) {
+    s.DbErrorText = reason;
+    ReportStoreFailure(4, target + u'\r' + reason);
     return false;
   }
   return true;

@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <QStringList>
+#include <cmath>
 #include <vector>
 
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "store/ProjectDb.h"
 
@@ -240,6 +242,18 @@ bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& va
   return true;
 }
 
+QString FirstNonFiniteField(const SetRecord& rec, const QStringList& columns) {
+  for (const QString& c : columns) {
+    const QVariant v = SetFieldValue(rec, c);
+    if (v.typeId() == QMetaType::Double && !std::isfinite(v.toDouble())) return c;
+  }
+  return QString();
+}
+
+QString NonFiniteFieldText(const QString& column) {
+  return LT(u"SetValueMessages", 0).arg(column);
+}
+
 // ---- read scope ------------------------------------------------------------
 
 SetReadScope::SetReadScope() : database_(St().ProjectDb.get()) {
@@ -315,7 +329,8 @@ bool ReadSet(int32_t setNumber, bool fromTemp) {
     }
   }
   if (plan.timeIndex < 0) return ReadFailure(MissingColumnText(QStringLiteral("Time")));
-  const double time = q->value(plan.timeIndex).toDouble();
+  // A date whatever the column's declared type: other tools declare it TEXT.
+  const double time = db::FromStorage(db::ColType::DateTime, q->value(plan.timeIndex)).toDouble();
   st.CurrentSetTimeText = time == 0 ? QString() : DateTimeToText(time);
   return true;
 }
@@ -329,9 +344,12 @@ bool UpdateSet(int32_t setNumber) {
   db::Database& d = *st.ProjectDb;
   const SetRecord& buf = st.SetViewState.SetBuffer;
 
+  const QStringList columns = UpdateColumns(conf);
+  // NaN or an infinity would leave a column no reader can take back.
+  const QString bad = FirstNonFiniteField(buf, columns);
+  if (!bad.isEmpty()) return WriteFailure(NonFiniteFieldText(bad));
   db::Transaction unit(d);
   if (!unit.active()) return WriteFailure(d.errorText());
-  const QStringList columns = UpdateColumns(conf);
   const std::pair<const QString*, ColumnList> tables[] = {{&kSampled, SampledColumns(conf)},
                                                           {&kComputed, ComputedColumns(conf)}};
   for (const auto& [table, tableColumns] : tables) {

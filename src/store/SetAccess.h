@@ -3,6 +3,7 @@
 // reader, the writer and the append target of the value tables. All of them
 // need the project database open (OpenProjectDbChecked) and leave it open.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cstdint>
 
@@ -52,3 +53,9 @@ class SetReadScope {
 QVariant SetFieldValue(const SetRecord& rec, const QString& column);
 bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& value, QString* error);
 bool IsSetField(const QString& column);
+
+// The first of columns whose field in rec holds NaN or an infinity, which the
+// store refuses; empty when every one holds a finite number. The message text
+// that names such a column.
+QString FirstNonFiniteField(const SetRecord& rec, const QStringList& columns);
+QString NonFiniteFieldText(const QString& column);

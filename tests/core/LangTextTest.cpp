@@ -138,10 +138,12 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"QualityLabels", 4},       {"TypePlateLabels", 5},      {"MethodNames", 2},
       {"PrintTexts", 21},         {"ReportKinds", 2},          {"PhaseHeadings", 4},
       {"MessageTitles", 4},       {"FileMessages", 8},         {"QueryMessages", 6},
-      {"RangeMessage", 1},        {"DeviceMessages", 18},      {"AsmErrorMessages", 9},
+      {"RangeMessage", 1},        {"DeviceMessages", 19},      {"AsmErrorMessages", 9},
       {"MotorDbMessages", 5},     {"MachineMessages", 4},      {"SearchPrompts", 4},
       {"ConversionMessages", 4},  {"GraphHelpTexts", 4},       {"PrintMessages", 2},
       {"ScheduleMessages", 3},    {"ModbusSearchTexts", 10},
+      {"DbErrorTexts", 5},        {"FileCopyTexts", 5},        {"RecentFileMessages", 1},
+      {"OnlineTexts", 5},         {"SetValueMessages", 1},
   };
   std::map<QString, int> actual;
   for (const auto& [group, keys] : St().LangText.groups()) actual[group] = int(keys.size());

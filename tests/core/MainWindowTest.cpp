@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
 
+#include "core/Common.h"
 #include "core/PageModel.h"
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
@@ -16,6 +18,7 @@
 #include "core/ui/Form1.h"
 #include "core/ui/FormH2.h"
 #include "core/ui/MainMenus.h"
+#include "core/ui/MainWindowParts.h"
 #include "core/ui/PageForm.h"
 #include "core/ui/PageHostUi.h"
 #include "core/ui/ProjectCommands.h"
@@ -117,15 +120,15 @@ TEST_F(MainWindowTest, MenuTreeAtStart) {
 }
 
 TEST_F(MainWindowTest, NewProjectCreatesTheFileAndShowsPage1) {
-  // The unchanged proposal counts as cancel: nothing is created.
-  dialogs.answerFile(path(QStringLiteral("PROJECTS/PROJECT1.MDB")));
+  // A cancelled dialog creates nothing.
+  dialogs.answerCancel();
   mnuNew_Click();
-  EXPECT_FALSE(QFile::exists(path(QStringLiteral("PROJECTS/PROJECT1.MDB"))));
+  EXPECT_FALSE(QFile::exists(JoinPath(ProjectsFolder(), QStringLiteral("PROJECT1.MDB"))));
   EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
   ASSERT_EQ(dialogs.fileRequests.size(), 1u);
   EXPECT_EQ(dialogs.fileRequests[0].title, QStringLiteral("Neues Projekt erstellen unter"));
   EXPECT_EQ(dialogs.fileRequests[0].filterIndex, 2);
-  EXPECT_EQ(St().ProjectPath, path(QStringLiteral("PROJECTS/PROJECT1.MDB")));
+  EXPECT_EQ(St().ProjectPath, JoinPath(ProjectsFolder(), QStringLiteral("PROJECT1.MDB")));
 
   const QString file = newProject(QStringLiteral("x"));
   ASSERT_TRUE(QFile::exists(file));
@@ -241,13 +244,14 @@ TEST_F(MainWindowTest, OpenFromRecentFilesAndItsFailures) {
   EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
   EXPECT_EQ(RecentFiles().Item(1), path(QStringLiteral("old.qor")));
 
-  // A listed file that is gone: the invalid-format message; it stays first.
+  // A listed file that is gone: reported as not found; it leaves the list.
   boxes.clear();
   Open_File(1, 3);
-  EXPECT_EQ(boxes.lastText(), QStringLiteral("Ungültiges Dateiformat:\r") + path(QStringLiteral("missing.MDB")));
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Konnte Pfad/Datei nicht finden: \r") +
+                                          path(QStringLiteral("missing.MDB")) + u'\r'));
   EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
   EXPECT_EQ(St().ProjectFlags.WizardPage, 0);
-  EXPECT_EQ(RecentFiles().Item(1), path(QStringLiteral("missing.MDB")));
+  EXPECT_FALSE(RecentFiles().Entries().contains(path(QStringLiteral("missing.MDB"))));
 
   // Cancelled open dialog.
   boxes.clear();
@@ -396,25 +400,46 @@ TEST_F(MainWindowTest, ManualAndMailTargets) {
   EXPECT_EQ(desktop.opened[1].scheme(), QStringLiteral("mailto"));
 }
 
-TEST_F(MainWindowTest, ProgressReenablesTheWindowWhenAnOperationFailsMidway) {
+// The progress display lasts exactly as long as the operation: a message box
+// during it (a nested event loop) leaves it up; the end of the operation,
+// also by an exception, takes it down.
+TEST_F(MainWindowTest, ProgressLastsUntilTheOperationEnds) {
   St().SetViewState.SetCount = 101;
+  auto* bar = ProgressBarOf(form());
+  auto expectShown = [&](const char* when) {
+    EXPECT_TRUE(ProgressShown()) << when;
+    EXPECT_FALSE(form().isEnabled()) << when;
+    EXPECT_EQ(bar->parentWidget(), form().StatusBar1()) << when;
+    EXPECT_TRUE(bar->isVisibleTo(&form())) << when;
+  };
+  auto expectEnded = [&](const char* when) {
+    EXPECT_FALSE(ProgressShown()) << when;
+    EXPECT_TRUE(form().isEnabled()) << when;
+    EXPECT_EQ(form().PanelText(3), QString()) << when;
+    EXPECT_EQ(bar->parentWidget(), &form()) << when;
+    EXPECT_FALSE(bar->isVisibleTo(&form())) << when;
+  };
+  {
+    ProgressScope progress;
+    progress.set(0.456);
+    QEventLoop nested;
+    QTimer::singleShot(0, &nested, &QEventLoop::quit);
+    nested.exec();
+    QCoreApplication::processEvents();
+    expectShown("after a nested event loop");
+    EXPECT_EQ(form().PanelText(3), QStringLiteral("46%"));
+    EXPECT_EQ(bar->value(), 45);
+  }
+  expectEnded("after the operation");
+
   auto failing = [] {
-    StatusProgress(0);
-    StatusProgress(1, 0.456);
+    ProgressScope progress;
+    progress.set(0.5);
+    QCoreApplication::processEvents();
     throw std::runtime_error("failed");
   };
   EXPECT_THROW(failing(), std::runtime_error);
-  EXPECT_FALSE(form().isEnabled());
-  EXPECT_EQ(form().PanelText(3), QStringLiteral("46%"));
-  auto* bar = form().findChild<QProgressBar*>(QStringLiteral("PBar"));
-  ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->value(), 45);
-  EXPECT_EQ(bar->parentWidget(), form().StatusBar1());
-  QCoreApplication::processEvents();  // back in the event loop
-  EXPECT_TRUE(form().isEnabled());
-  EXPECT_EQ(form().PanelText(3), QString());
-  EXPECT_FALSE(bar->isVisible());
-  EXPECT_EQ(bar->parentWidget(), &form());
+  expectEnded("after a failed operation");
 }
 
 // The user's round trip, in-process: new project, close, open, exit; the next

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 #include "core/ColumnOrder.h"
 #include "core/GraphColours.h"
@@ -134,6 +135,36 @@ TEST_F(PageWidgetsUiTest, CompactPathTextFitsTheLabel) {
   EXPECT_TRUE(c.contains(QStringLiteral("...")));
   label.resize(2000, 20);
   EXPECT_EQ(CompactPathText(&label, p, &label), p);
+}
+
+// The box is four and a half lines high and narrow; a long paragraph wraps
+// into more lines than fit, although the text has only three lines of its own.
+TEST_F(PageWidgetsUiTest, TextBoxScrollBarsCountTheWrappedLines) {
+  QString paragraph;
+  for (int k = 0; k < 30; ++k) paragraph += QStringLiteral("Wicklung%1 ").arg(k);
+  struct Case {
+    const char* name;
+    QString text;
+    bool vertical;
+  } cases[] = {
+      {"empty", QString(), false},
+      {"two short lines", QStringLiteral("L1, L2, L3\nN"), false},
+      {"four short lines", QStringLiteral("a\nb\nc\nd"), false},
+      {"six short lines", QStringLiteral("a\nb\nc\nd\ne\nf"), true},
+      {"one long wrapped line", QStringLiteral("Stern\n\n") + paragraph, true},
+  };
+  for (const auto& c : cases) {
+    QPlainTextEdit box;
+    const QFontMetrics fm(box.font());
+    const int chrome = 2 * box.frameWidth() + 2 * static_cast<int>(box.document()->documentMargin());
+    box.resize(160, chrome + 4 * fm.lineSpacing() + fm.lineSpacing() / 2);
+    box.setPlainText(c.text);
+    AdjustTextScrollBars(&box);
+    EXPECT_EQ(box.verticalScrollBarPolicy(), c.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff)
+        << c.name;
+    // The box wraps: never a horizontal bar.
+    EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << c.name;
+  }
 }
 
 TEST_F(PageWidgetsUiTest, DeviceIdLabelOnceWithTheCurrentIdentity) {

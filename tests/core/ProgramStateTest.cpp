@@ -55,7 +55,7 @@ TEST_F(ProgramStateTest, InitDefaultsSetsStartUpValuesAndCreatesTheObjects) {
   InitDefaults();
   const auto& s = St();
   EXPECT_EQ(s.ProjectFileInfo.DefaultProjectName, QStringLiteral("PROJECT1.QOR"));
-  EXPECT_EQ(s.ProjectFileInfo.ProjectTitle, tmp.path() + QStringLiteral("/PROJECTS"));
+  EXPECT_EQ(s.ProjectFileInfo.ProjectTitle, tmp.path() + QStringLiteral("/home/Documents/KORVELTA"));
   EXPECT_EQ(s.SetViewState.CurrentSet, 1);
   const int32_t rows[6] = {5, 5, 16, 5, 17, 7};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(s.SetViewState.VisibleRows[i], rows[i]) << i;
@@ -64,7 +64,7 @@ TEST_F(ProgramStateTest, InitDefaultsSetsStartUpValuesAndCreatesTheObjects) {
   EXPECT_EQ(s.ErrorCounters.RetryCounter, 5);
   EXPECT_EQ(s.EvaluationValid, 0);
   ASSERT_TRUE(s.TimeSchedule && s.GraphColourSet && s.SymbolSet && s.ProgramSettings);
-  EXPECT_EQ(s.TimeSchedule->Count(), 0);
+  EXPECT_EQ(s.TimeSchedule->Count(), 1);
   EXPECT_EQ(s.ComPort, 1);
   EXPECT_EQ(s.MethodCodes[0], QStringLiteral("V"));
   EXPECT_EQ(s.MethodCodes[1], QStringLiteral("P"));

@@ -1,8 +1,10 @@
 // Per-user program settings on a temporary store.
+#include <QFile>
 #include <QSettings>
 #include <stdexcept>
 
 #include "core/ProgSettings.h"
+#include "core/RecentFiles.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -19,7 +21,7 @@ class SettingsTest : public KorvTest {
 TEST_F(SettingsTest, EmptyStoreGivesDefaultsAndStaysEmpty) {
   clsProgSettings s;
   EXPECT_EQ(s.LanguageFile(), QStringLiteral("standard"));
-  EXPECT_EQ(s.ExportPath(), tmp.path() + QStringLiteral("/PROJECTS/"));
+  EXPECT_EQ(s.ExportPath(), tmp.path() + QStringLiteral("/home/Documents/KORVELTA/"));
   EXPECT_EQ(s.MotorDatabase(), tmp.path() + QStringLiteral("/MOTORDATABASE/MOTOR_DB.MDB"));
   EXPECT_EQ(s.TWindowSize(), 900.0);
   EXPECT_EQ(s.TWindowFactor(), 3.0);
@@ -65,6 +67,47 @@ TEST_F(SettingsTest, TextKeysAreTakenAsTheyAreAndKeyNamesMatchExactly) {
   EXPECT_EQ(s.LanguageFile(), QStringLiteral("standard"));
   EXPECT_EQ(s.UsedCurrency(), QStringLiteral("CHF"));
   EXPECT_EQ(s.MotorDatabase(), QStringLiteral("/data/m 1,5.MDB"));
+}
+
+// A settings file written by hand: a comma outside quotes is part of the
+// value, whatever the file format makes of it otherwise.
+TEST_F(SettingsTest, HandWrittenValuesWithCommasReadAsTheyStand) {
+  {
+    QFile f(path(QStringLiteral("settings.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\r\n"
+            "TWin0=12,5\r\n"
+            "Export=/home/u/Mess, Daten/\r\n"
+            "Mdb = /data/m,1 ,  2.MDB \r\n"
+            "Currency=\"EUR, netto\"\r\n"
+            "\r\n"
+            "[MRU]\r\n"
+            "Max=4\r\n"
+            "MRU1=/home/u/A,B.MDB\r\n"
+            "MRU2=/home/u/C.MDB\r\n");
+  }
+  clsProgSettings s;
+  EXPECT_EQ(s.TWindowSize(), 12.0);
+  EXPECT_EQ(s.ExportPath(), QStringLiteral("/home/u/Mess, Daten/"));
+  EXPECT_EQ(s.MotorDatabase(), QStringLiteral("/data/m,1 ,  2.MDB"));
+  EXPECT_EQ(s.UsedCurrency(), QStringLiteral("EUR, netto"));
+  EXPECT_EQ(stored(QStringLiteral("TWin0")), QStringLiteral("12,5"));
+
+  clsMRUMenu mru;
+  mru.ReadSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+  EXPECT_EQ(mru.Entries(), QStringList({QStringLiteral("/home/u/A,B.MDB"), QStringLiteral("/home/u/C.MDB")}));
+  EXPECT_EQ(GetSetting(QStringLiteral("MRU"), QStringLiteral("MRU1")), QStringLiteral("/home/u/A,B.MDB"));
+
+  // What the program writes itself, commas and blanks included, reads back
+  // unchanged; the other hand-written values stay as they were.
+  const QStringList written = {QStringLiteral("/p/a,b/"), QStringLiteral("x, y"), QStringLiteral(" lead,"),
+                               QStringLiteral("\"q\",z"), QStringLiteral("a;b"), QStringLiteral("C:\\x,y")};
+  for (const QString& v : written) {
+    s.setExportPath(v);
+    EXPECT_EQ(clsProgSettings().ExportPath(), v);
+  }
+  EXPECT_EQ(clsProgSettings().MotorDatabase(), QStringLiteral("/data/m,1 ,  2.MDB"));
+  EXPECT_EQ(GetSetting(QStringLiteral("MRU"), QStringLiteral("MRU1")), QStringLiteral("/home/u/A,B.MDB"));
 }
 
 TEST_F(SettingsTest, SetWritesOnlyItsKeyAtOnceWithPointDecimals) {

@@ -37,7 +37,7 @@ class StartTest : public KorvTest {
     QDir::setCurrent(savedFolder);
     KorvTest::TearDown();
   }
-  void makeProjectsFolder() { ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("PROJECTS"))); }
+  QString projectsFolder() const { return tmp.filePath(QStringLiteral("home/Documents/KORVELTA")); }
 
   QString savedFolder;
 };
@@ -48,7 +48,7 @@ const QString kVersion = QStringLiteral("V%1.%2.%3")
                              .arg(KORVELTA_VERSION_PATCH);
 
 TEST_F(StartTest, MainShowsSplashAndMainWindowAndChangesToProjects) {
-  makeProjectsFolder();
+  ASSERT_TRUE(QDir().mkpath(projectsFolder()));
   Main();
 
   const auto& s = St();
@@ -82,7 +82,7 @@ TEST_F(StartTest, MainShowsSplashAndMainWindowAndChangesToProjects) {
   EXPECT_EQ(splash->Timer1->interval(), 2000);
   EXPECT_TRUE(splash->Timer1->isActive());
 
-  EXPECT_EQ(QDir::current().canonicalPath(), QDir(tmp.filePath(QStringLiteral("PROJECTS"))).canonicalPath());
+  EXPECT_EQ(QDir::current().canonicalPath(), QDir(projectsFolder()).canonicalPath());
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -122,7 +122,12 @@ TEST_F(StartTest, SplashClosesOnClickOrKeyAndLoadsAnewWhenShownAgain) {
   EXPECT_TRUE(again.Timer1->isActive());
 }
 
-TEST_F(StartTest, MissingProjectsFolderLeavesWorkingFolderWithoutMessage) {
+TEST_F(StartTest, ProjectsFolderThatCannotBeMadeLeavesWorkingFolderWithoutMessage) {
+  // A file stands where the documents folder would be.
+  ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("home"))));
+  QFile blocker(tmp.filePath(QStringLiteral("home/Documents")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
   const QString before = QDir::currentPath();
   Main();
   EXPECT_EQ(QDir::currentPath(), before);

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Configuration 2 holds line values of a three-phase machine: sqrt(3) as well.
         TriangleCase{"conf2_sqrt3", 2, 230, 10, 2000, 30, 3983.717, 0.502044, 3445.290, 59.8647},
         TriangleCase{"conf2_machine_example", 2, 400, 8.5, 4828.96, 10, 5888.973, 0.82, 3370.630, 34.9152},
-        TriangleCase{"conf5_no_factor", 5, 230, 10, 2000, 30, 2300, 0.869565, 1135.782, 29.5918},
+        // Configuration 5 takes line-to-line voltage and line current from its recorder.
+        TriangleCase{"conf5_sqrt3", 5, 230, 10, 2000, 30, 3983.717, 0.502044, 3445.290, 59.8647},
         TriangleCase{"generator", 0, 230, 10, -2000, 30, 2300, -0.869565, 1135.782, 150.4082},
         TriangleCase{"generator_capacitive", 0, 230, 10, -2000, -30, 2300, -0.869565, -1135.782, -150.4082},
         TriangleCase{"capacitive", 0, 230, 10, 2000, -1, 2300, 0.869565, -1135.782, -29.5918},
@@ -43,6 +44,35 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{"P_above_S", 0, 230, 10, 2500, 30, 2300, 1.086957, 0, 0},
         TriangleCase{"P_above_S_negative", 0, 230, 10, -2500, 30, 2300, -1.086957, 0, 180}),
     [](const ::testing::TestParamInfo<TriangleCase>& i) { return std::string(i.param.name); });
+
+// The factor follows what the configuration's instruments put into the sums;
+// in configuration 4 the two recorders differ in their voltage.
+class PowerTriangleFactorTest : public KorvTest {};
+
+TEST_F(PowerTriangleFactorTest, FollowsConfigurationAndRecorderVoltage) {
+  const double r3 = std::sqrt(3.0);
+  struct Case {
+    int16_t conf;
+    const char16_t* device;
+    double k;
+  } cases[] = {
+      {0, u"ISKRA MI71XX 1Ø2W (1b)", 1},
+      {1, u"ISKRA MI71XX 3Ø3W (3u)", r3},
+      {2, u"ISKRA MI71XX 3Ø4W (4u)", r3},
+      {3, u"ISKRA MI71XX 1Ø2W (1b) Rec", 1},
+      {4, u"ISKRA MI71XX 3Ø4W (4u) Rec L-N", 3},
+      {4, u"ISKRA MI71XX 3Ø4W (4u) Rec L-L", r3},
+      {5, u"ISKRA MI71XX 3Ø4W (4u) Rec L-L", r3},
+      {6, u"ISKRA MI71XX 3Ø4W U ", 1},
+  };
+  for (const Case& c : cases) {
+    St().iNetConfIndex = c.conf;
+    St().MeasurementDevice = QString::fromUtf16(c.device);
+    EXPECT_DOUBLE_EQ(PowerTriangleFactor(), c.k) << c.conf << " " << St().MeasurementDevice.toStdString();
+    ComputePowerTriangle(100, 2, 150, 10);
+    EXPECT_DOUBLE_EQ(St().PowerTriangle.S, 200 * c.k) << c.conf;
+  }
+}
 
 class SetValuesTest : public KorvTest {
  protected:

@@ -293,8 +293,9 @@ TEST_F(OperationsTest, StopOnlineMeasurement) {
 
   // No series at the current index: end time and duration text stay, the
   // stop runs to its end.
-  s.TimeSchedule->CurrentIndex = 0;
+  s.TimeSchedule->CurrentSet = 1;
   StopOnlineMeasurement();
+  s.TimeSchedule->CurrentSet = 0;
   EXPECT_EQ(s.ProjectFileInfo.MeasureEnd, 0);
   EXPECT_EQ(s.ProjectFileInfo.MeasureDurationText, QStringLiteral("kept"));
   EXPECT_FALSE(port.IsOpen());

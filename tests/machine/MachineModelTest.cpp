@@ -348,8 +348,10 @@ TEST_F(MachineModel, FormulaExamples) {
   EXPECT_TRUE(MatchesPrinted(CalcStatorResistanceEstimate(rs), "9.57065"));
   rs.Pmech = 5500;
   EXPECT_TRUE(MatchesPrinted(CalcStatorResistanceEstimate(rs), "1.2210"));
+  // Above about 600 kW the polynomial turns negative (about -0.0040 Ohm at
+  // 1000 kW): the estimate is the resistance used when none is known.
   rs.Pmech = 1000000;
-  EXPECT_TRUE(MatchesPrinted(CalcStatorResistanceEstimate(rs), "-0.0040"));
+  EXPECT_EQ(CalcStatorResistanceEstimate(rs), 1E-6);
   rs.Pmech.reset();
   EXPECT_EQ(CalcStatorResistanceEstimate(rs), 0);
   EXPECT_EQ(GetStatorResistance(rs), 1E-6);
@@ -519,6 +521,87 @@ TEST_F(MachineModel, SpaceVectorWithoutRatedOrNoLoadData) {
   ComputeAsmModel();
   ComputeAsmOperatingPoint(400, 8, 50, 4000, 30, 0);
   EXPECT_EQ(s.AsmResults.k_RZM, 1.0);
+}
+
+// A 1 MW, 6 kV, 4-pole star motor with rated data only: the resistance
+// estimate would be negative, and a negative resistance turns the sign of the
+// space-vector torque (efficiencies of several times 1 followed).
+TEST_F(MachineModel, LargeMachineWithoutStatorResistanceUsesTheUnknownResistance) {
+  auto& s = St();
+  MachineData m;
+  m.Hersteller = QStringLiteral("1 MW 6 kV");
+  m.Pmech = 1000000;
+  m.U = 6000;
+  m.I = 112;
+  m.cosphi = 0.88;
+  m.f = 50;
+  m.n = 1490;
+  m.Schaltungsart = QStringLiteral("Y");
+  s.MachineI = m;
+  ComputeAsmModel();
+  ASSERT_EQ(s.AsmErrorCount, 0);
+  ASSERT_EQ(s.MachineI.Polpaarzahl, 2);
+  EXPECT_EQ(s.AsmResults.Rs_polynom, 1E-6);
+  EXPECT_EQ(s.AsmResults.Rs_rech, 1E-6);
+  EXPECT_GT(s.AsmResults.M_RZM_Y_n, 0);
+
+  const auto& op = s.AsmOperatingPoint;
+  struct Point {
+    const char* name;
+    double I, P;
+  } points[] = {{"half load", 62, 520000}, {"no load", 30, 25000}};
+  for (const Point& p : points) {
+    const double phi = std::acos(p.P / (std::sqrt(3.0) * 6000 * p.I)) * 180 / M_PI;
+    ComputeAsmOperatingPoint(6000, p.I, 50, p.P, phi, 0);
+    EXPECT_GT(op.M, 0) << p.name;
+    EXPECT_GT(op.n, 1490) << p.name;
+    EXPECT_LT(op.n, 1500) << p.name;
+    EXPECT_GT(op.eta, 0) << p.name;
+    EXPECT_LT(op.eta, 1) << p.name;
+  }
+}
+
+// The air-gap torque does not depend on the sign of the stored phase angle
+// (a capacitive reading); results for positive angles are those of the
+// load angle arctan(psiA / psiB).
+TEST_F(MachineModel, SpaceVectorTorqueIsTheSameForBothSignsOfThePhaseAngle) {
+  auto& s = St();
+  s.MachineI = ExampleMotor();
+  ComputeAsmModel();
+  ASSERT_EQ(s.AsmErrorCount, 0);
+  const auto& op = s.AsmOperatingPoint;
+  for (double phi : {34.915, -34.915}) {
+    ComputeAsmOperatingPoint(400, 8.5, 50, 4828.96, phi, 0);
+    EXPECT_TRUE(MatchesPrinted(op.M, "26.5258", 1E-4)) << phi;
+    EXPECT_TRUE(MatchesPrinted(op.n, "1440.00", 1E-4)) << phi;
+    EXPECT_TRUE(MatchesPrinted(op.eta, "0.82834", 1E-4)) << phi;
+  }
+
+  // The load angle as arctan(psiA / psiB), which holds for psiB > 0.
+  auto positiveAngleTorque = [](double U, double I, double f, double phi, int p, double R, bool star) {
+    double uHat = std::sqrt(2.0) * U, iHat = std::sqrt(2.0) * I;
+    if (star)
+      uHat /= std::sqrt(3.0);
+    else
+      iHat /= std::sqrt(3.0);
+    const double w = 2 * M_PI * f, ph = phi * M_PI / 180;
+    const double a = (uHat - R * iHat * std::cos(ph)) / w, b = R * iHat * std::sin(ph) / w;
+    const double delta = std::atan(a / b) * 180 / M_PI;
+    return 1.5 * std::sqrt(a * a + b * b) * iHat * std::sin((delta - phi) * M_PI / 180) * p;
+  };
+  for (const char* conn : {"Y", "D"}) {
+    const bool star = conn[0] == 'Y';
+    for (double R : {1E-6, 0.05, 1.7513, 40.0, 5000.0}) {
+      for (double phi : {0.5, 10.0, 34.915, 60.0, 89.0, 120.0, 150.4, 179.0}) {
+        const QString c = QString::fromLatin1(conn);
+        const double plus = TorqueSpaceVector(400, 8.5, 50, phi, 2, R, c);
+        EXPECT_NEAR(plus, positiveAngleTorque(400, 8.5, 50, phi, 2, R, star), 1E-9 * (1 + std::fabs(plus)))
+            << conn << " R " << R << " phi " << phi;
+        EXPECT_NEAR(TorqueSpaceVector(400, 8.5, 50, -phi, 2, R, c), plus, 1E-9 * (1 + std::fabs(plus)))
+            << conn << " R " << R << " phi " << phi;
+      }
+    }
+  }
 }
 
 }  // namespace

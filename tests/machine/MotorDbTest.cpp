@@ -271,6 +271,49 @@ TEST_F(MotorDb, FailedWriteAfterYesIsShown) {
   EXPECT_EQ(RowCount(*d), 0);
 }
 
+TEST_F(MotorDb, FailedSearchInABrokenMotorDatabaseIsShown) {
+  auto& s = St();
+  {
+    // A damaged motor database file: its first page (the list of tables) is
+    // intact, so it opens, but the pages of table Motor are garbage and the
+    // search cannot run.
+    auto d = Motor();
+    MachineData other = ExampleMotor();
+    other.Hersteller = QStringLiteral("x");
+    ASSERT_TRUE(WriteMotorRecord(*d, other, true));
+    auto q = d->prepareUncached(QStringLiteral(
+        "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = 'Motor'"));
+    ASSERT_TRUE(q && q->next());
+    const qint64 root = q->value(0).toLongLong(), pageSize = q->value(1).toLongLong();
+    ASSERT_GT(root, 1);
+    q.reset();
+    d->close();
+    QFile f(St().MotorDbPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((root - 1) * pageSize));
+    ASSERT_EQ(f.write(QByteArray(int(pageSize), char(0x5A))), pageSize);
+  }
+  s.ProjectMachinePresent = true;
+  s.MachineUsable = true;
+  MachineData m = ExampleMotor();
+  EnsureMotorInDb(m, 1);
+  // The engine's description is shown, and no question about adding the
+  // machine follows.
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxes.lastText().toStdString();
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Konnte Pfad/Datei nicht finden: \r")));
+  EXPECT_GT(boxes.shown[0].text.size(), QStringLiteral("Konnte Pfad/Datei nicht finden: \r").size());
+  EXPECT_FALSE(s.MachineUsable);
+  EXPECT_FALSE(s.MotorDb);
+
+  // Slot 2 alike: the comparison machine is dropped, with the message.
+  boxes.clear();
+  s.bASMSim = true;
+  EnsureMotorInDb(m, 2);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_FALSE(s.bASMSim);
+}
+
 TEST_F(MotorDb, SaveMotorToProjectCopiesTheTableAndWritesOnChange) {
   auto& s = St();
   NewProject(2);

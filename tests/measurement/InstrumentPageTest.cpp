@@ -3,9 +3,15 @@
 // simulated instruments on a pseudo-terminal.
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
 
 #include "core/Common.h"
 #include "core/PageModel.h"
@@ -24,6 +30,7 @@
 #include "measurement/ui/FormF4.h"
 #include "platform/Colours.h"
 #include "platform/DialogService.h"
+#include "platform/ExchangeScope.h"
 #include "support/MainWindowRig.h"
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
@@ -87,6 +94,100 @@ class InstrumentPageTest : public DriverRigTest {
 
 const std::vector<int32_t> kRed{LedRed, LedOff, LedOff};
 const std::vector<int32_t> kGreen{LedOff, LedOff, LedGreen};
+
+// Input made while the program waits for the instrument: the simulated ISKRA
+// runs an action (on its own thread) when its next request comes in, so the
+// action happens inside the exchange, before and after this change alike.
+class IskraWithUser : public IskraResponder {
+ public:
+  std::function<void()> atNextRequest;
+  QByteArray Answer(const QByteArray& request) override {
+    if (atNextRequest) {
+      const std::function<void()> action = std::move(atNextRequest);
+      atNextRequest = nullptr;
+      action();
+    }
+    return IskraResponder::Answer(request);
+  }
+};
+
+// Input for a control, made on the main thread and posted from any thread
+// (the simulator's included) once.
+class PostedInput {
+ public:
+  // A click of the left mouse button on the middle of w.
+  static PostedInput Click(QWidget* w) {
+    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+    const QPointF g = w->mapToGlobal(p);
+    PostedInput in;
+    in.Add(w, new QMouseEvent(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    in.Add(w, new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    return in;
+  }
+  // The space bar on w (a button's click from the keyboard).
+  static PostedInput SpaceBar(QWidget* w) {
+    PostedInput in;
+    in.Add(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    in.Add(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    return in;
+  }
+  void Post() {
+    for (auto& [target, event] : events_) QCoreApplication::postEvent(target, event.release());
+    events_.clear();
+  }
+
+ private:
+  void Add(QObject* target, QEvent* e) { events_.emplace_back(target, std::unique_ptr<QEvent>(e)); }
+  std::vector<std::pair<QObject*, std::unique_ptr<QEvent>>> events_;
+};
+
+bool WaitCursorShown() {
+  const QCursor* c = QGuiApplication::overrideCursor();
+  return c && c->shape() == Qt::WaitCursor;
+}
+
+// Runs the event loop until done() holds (at most 20 s, a fault's stop).
+bool RunEventsUntil(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > 20000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// A 10 ms timer of another window: records when its ticks are handled while
+// an exchange runs, and whether the wait pointer showed then.
+struct OtherWindowTimer {
+  QTimer timer;
+  QElapsedTimer clock;
+  std::vector<qint64> ticksInExchange;  // ms since Start
+  bool cursorShown = true;
+
+  OtherWindowTimer() {
+    timer.setInterval(10);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (!ExchangeRunning()) return;
+      ticksInExchange.push_back(clock.elapsed());
+      cursorShown = cursorShown && WaitCursorShown();
+    });
+  }
+  void Start() {
+    clock.start();
+    timer.start();
+  }
+  // The longest time without a handled tick from Start to end (ms).
+  qint64 LargestGap(qint64 end) const {
+    qint64 last = 0, gap = 0;
+    for (qint64 t : ticksInExchange) {
+      gap = std::max(gap, t - last);
+      last = t;
+    }
+    return std::max(gap, end - last);
+  }
+};
 
 }  // namespace
 
@@ -263,5 +364,172 @@ TEST_F(KorvTest, IntervalListFollowsTheInstrumentsSmallestInterval) {
     EXPECT_EQ(box.itemText(0), QString::number(c.minInterval)) << c.box;
     EXPECT_EQ(box.currentText(), QString::fromUtf8(c.expected)) << c.box;
     EXPECT_DOUBLE_EQ(St().Interval, QString::fromUtf8(c.expected).toDouble()) << c.box;
+  }
+}
+
+// The diagnosis waits for the instrument (several fixed waits in a row); the
+// window's events other than input keep running: a 10 ms timer of another
+// window is never held up for 100 ms, the wait pointer shows meanwhile, and
+// the diagnosis ends as before.
+TEST_F(InstrumentPageTest, WindowEventsRunWhileADiagnosisWaitsForTheInstrument) {
+  Open<IskraResponder>(3, kIskra);
+  auto* f = LoadedPage<FormF3>(3);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  OtherWindowTimer other;
+  other.Start();
+  f->cmdDiag->click();
+  const qint64 end = other.clock.elapsed();
+  other.timer.stop();
+  // Long enough for the bound to mean something.
+  ASSERT_GT(end, 200);
+  EXPECT_GT(other.ticksInExchange.size(), 5u);
+  EXPECT_LT(other.LargestGap(end), 100) << "diagnosis took " << end << " ms";
+  EXPECT_TRUE(other.cursorShown);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(ExchangeRunning());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_TRUE(St().OnlineSampleState.DeviceIdentified);
+  EXPECT_EQ(Lamps(f->shpLED), kGreen);
+  EXPECT_FALSE(port.IsOpen());
+}
+
+// A click (or the space bar) on "Zähler zurücksetzen" made while the
+// diagnosis runs is dropped: the instrument gets no reset, neither during
+// the diagnosis nor after it. The same click outside an exchange resets.
+TEST_F(InstrumentPageTest, InputDuringADiagnosisIsDroppedNotRunAfterwards) {
+  Open<IskraWithUser>(3, kIskra);
+  auto* f = LoadedPage<FormF3>(3);
+  ASSERT_NE(f, nullptr);
+  f->cmdDiag->click();
+  ASSERT_TRUE(f->cmdReset->isEnabled());
+  auto resets = [&] {
+    int n = -1;
+    Device<IskraWithUser>([&](IskraWithUser& d) { n = d.resetCount; });
+    return n;
+  };
+
+  for (const bool keyboard : {false, true}) {
+    SCOPED_TRACE(keyboard ? "space bar" : "mouse click");
+    bool made = false;
+    PostedInput input = keyboard ? PostedInput::SpaceBar(f->cmdReset) : PostedInput::Click(f->cmdReset);
+    Device<IskraWithUser>([&](IskraWithUser& d) {
+      d.atNextRequest = [&made, &input] {
+        made = true;
+        input.Post();
+      };
+    });
+    f->cmdDiag->click();
+    Device<IskraWithUser>([&](IskraWithUser&) { EXPECT_TRUE(made); });
+    EXPECT_TRUE(St().OnlineSampleState.DeviceIdentified);
+    EXPECT_TRUE(f->cmdReset->isEnabled());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resets(), 0);
+  }
+
+  // The posted click is a click: outside an exchange it resets.
+  PostedInput::Click(f->cmdReset).Post();
+  EXPECT_TRUE(RunEventsUntil([&] { return resets() == 1; }));
+}
+
+// The control that ends the running operation (page 4's stop, page 10's
+// no-load cancel) is the one exception: its click during an exchange is
+// taken after the exchange. Disabled, it counts as any other control.
+TEST_F(InstrumentPageTest, EndOperationClickDuringAnExchangeIsTakenAfterIt) {
+  struct Case {
+    int page;
+    bool enabled;
+    int expectedClicks;
+  } cases[] = {{4, true, 1}, {10, true, 1}, {10, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << (c.enabled ? "" : ", disabled"));
+    Open<IskraWithUser>(c.page, kIskra);
+    ASSERT_NE(LoadedPageForm(c.page), nullptr);
+    QPushButton* control = c.page == 4 ? static_cast<QPushButton*>(LoadedPage<FormF4>(4)->cmdSTART)
+                                       : LoadedPage<FormF10>(10)->cmdNoLoad;
+    control->setEnabled(c.enabled);
+    // Only the moment of the click counts here, not what the page does with it.
+    QObject::disconnect(control, &QPushButton::clicked, nullptr, nullptr);
+    std::vector<bool> clickedInExchange;
+    const QMetaObject::Connection conn =
+        QObject::connect(control, &QPushButton::clicked, [&] { clickedInExchange.push_back(ExchangeRunning()); });
+    ASSERT_TRUE(RunDeviceCommand(CmdPortSettings));
+    ASSERT_TRUE(RunDeviceCommand(CmdOpenPort));
+    PostedInput stop = PostedInput::Click(control);
+    Device<IskraWithUser>([&](IskraWithUser& d) { d.atNextRequest = [&stop] { stop.Post(); }; });
+    {
+      // As a tick of the run: one sample read.
+      ExchangeScope exchange;
+      St().OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
+      EXPECT_TRUE(RunDeviceCommand(CmdMeasure)) << Error().toStdString();
+      EXPECT_TRUE(clickedInExchange.empty());
+    }
+    port.inner.Close();
+    if (c.expectedClicks > 0) {
+      EXPECT_TRUE(RunEventsUntil([&] { return !clickedInExchange.empty(); }));
+    } else {
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(clickedInExchange, std::vector<bool>(size_t(c.expectedClicks), false));
+    QObject::disconnect(conn);
+    sim.reset();
+  }
+}
+
+// A tick of page 4's sample timer or of page 10's no-load timer that
+// arrives while a tick's exchange runs is not started; the ticks after it
+// come as usual.
+TEST_F(InstrumentPageTest, TickArrivingDuringATicksExchangeIsNotStarted) {
+  for (const int pageNo : {4, 10}) {
+    SCOPED_TRACE(testing::Message() << "page " << pageNo);
+    Open<IskraWithUser>(pageNo, kIskra);
+    TickTimer* timer = pageNo == 4 ? LoadedPage<FormF4>(4)->Timer1 : LoadedPage<FormF10>(10)->Timer1;
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(RunDeviceCommand(CmdPortSettings));
+    ASSERT_TRUE(RunDeviceCommand(CmdOpenPort));
+    sim->ClearLog();
+
+    // The tick reads one sample (in place of what the page does with it). It
+    // never comes by itself (one hour), only when the test posts it.
+    QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
+    int ticks = 0, running = 0, mostAtOnce = 0;
+    const QMetaObject::Connection conn = QObject::connect(timer, &QTimer::timeout, [&] {
+      ++ticks;
+      mostAtOnce = std::max(mostAtOnce, ++running);
+      St().OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
+      EXPECT_TRUE(RunDeviceCommand(CmdMeasure)) << Error().toStdString();
+      --running;
+    });
+    timer->start(3600 * 1000);
+    const int id = timer->timerId();
+    QObject* target = timer;
+    auto postTick = [target, id] { QCoreApplication::postEvent(target, new QTimerEvent(id)); };
+
+    // The second tick arrives with the first request of the first tick.
+    Device<IskraWithUser>([&](IskraWithUser& d) { d.atNextRequest = postTick; });
+    OtherWindowTimer other;
+    other.Start();
+    postTick();
+    EXPECT_TRUE(RunEventsUntil([&] { return ticks >= 1 && !timer->TickRunning(); }));
+    other.timer.stop();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(mostAtOnce, 1);
+    EXPECT_FALSE(other.ticksInExchange.empty());
+    EXPECT_TRUE(other.cursorShown);
+    const size_t oneSample = sim->Requests().size();
+    EXPECT_GT(oneSample, 0u);
+
+    // The next tick runs.
+    postTick();
+    EXPECT_TRUE(RunEventsUntil([&] { return ticks >= 2 && !timer->TickRunning(); }));
+    EXPECT_EQ(sim->Requests().size(), 2 * oneSample);
+    timer->stop();
+    QObject::disconnect(conn);
+    port.inner.Close();
+    sim.reset();
   }
 }

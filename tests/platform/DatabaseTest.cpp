@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "platform/VbRuntime.h"
@@ -109,6 +110,15 @@ TEST_F(DatabaseTest, RefusedValuesFailWithAText) {
   EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 9}, {"U sum", "abc"}}));
   EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 10}, {"NoSuchColumn", 1}}));
   EXPECT_FALSE(d->errorText().isEmpty());
+  // NaN would be stored as an empty column, an infinity as a value no reader
+  // takes back: neither is stored, by the row helper or a statement text.
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 11}, {"U sum", bad}})) << bad;
+    EXPECT_EQ(d->errorText(), QStringLiteral("Der Wert ist keine endliche Zahl")) << bad;
+    EXPECT_FALSE(d->execute(QStringLiteral("UPDATE V SET \"U sum\" = ? WHERE \"Set\" = ?"), {bad, 1})) << bad;
+    EXPECT_FALSE(d->updateRow(QStringLiteral("V"), {{"U sum", bad}}, QStringLiteral("Set"), 1)) << bad;
+  }
+  EXPECT_TRUE(raw("U sum", 1).first == QStringLiteral("null"));
   // None of the refused rows was stored.
   auto* count = d->prepare(QStringLiteral("SELECT COUNT(*) FROM V"));
   ASSERT_TRUE(count && count->next());
@@ -121,6 +131,10 @@ TEST_F(DatabaseTest, DatesAreLocalTextAndZeroIsNull) {
   ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 2}, {"Time", 0.0}}));
   EXPECT_EQ(raw("Time", 1).second, QVariant(QStringLiteral("2026-12-13 21:46:34")));
   EXPECT_EQ(raw("Time", 2).first, QStringLiteral("null"));
+  // A date already in its stored text form is taken as that date.
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 3}, {"Time", QStringLiteral("2026-12-13 21:46:34")}}));
+  EXPECT_EQ(raw("Time", 3).second, QVariant(QStringLiteral("2026-12-13 21:46:34")));
+  ASSERT_TRUE(d->execute(QStringLiteral("DELETE FROM V WHERE \"Set\" = 3")));
   auto* st = d->prepare(QStringLiteral("SELECT \"Set\", Time FROM V ORDER BY \"Set\""));
   ASSERT_TRUE(st && st->next());
   EXPECT_EQ(vb::ToDateTime(st->value(QStringLiteral("Time")).toDouble()), when);

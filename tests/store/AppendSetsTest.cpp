@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <cmath>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,6 +248,43 @@ TEST_F(AppendTest, ExistingSetNumberIsRefusedAndNeitherTableGetsARow) {
   EXPECT_EQ(setNumbers("SampledValues"), QList<qlonglong>({1}));
 }
 
+// NaN would be stored as an empty column that no reader takes back, an
+// infinity as a value none takes either: the append is refused instead.
+TEST_F(AppendTest, ValueThatIsNotFiniteIsRefusedAndTheFileStaysReadable) {
+  create(2);
+  St().iCalcMethod = 1;
+  sample().U_sum = 400; sample().I_sum = 8; sample().P_sum = 4000; sample().f_sum = 50;
+  ASSERT_TRUE(storeSample(1));
+  const SetRecord good = sample();
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    SCOPED_TRACE(bad);
+    sample() = good;
+    sample().Q_sum = bad;
+    St().ErrorCounters.DbErrorCount = 0;
+    EXPECT_FALSE(storeSample(2));
+    EXPECT_EQ(boxes.lastText(),
+              QStringLiteral("Kann Datei nicht schreiben!\rDer Wert der Spalte \"Q sum\" ist keine endliche Zahl."));
+    EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+
+    St().SetViewState.SetBuffer = good;
+    St().SetViewState.SetBuffer.M = bad;
+    St().ErrorCounters.DbErrorCount = 0;
+    EXPECT_FALSE(storeEdited(2));
+    EXPECT_EQ(boxes.lastText(),
+              QStringLiteral("Kann Datei nicht schreiben!\rDer Wert der Spalte \"M\" ist keine endliche Zahl."));
+    EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  }
+  EXPECT_EQ(setNumbers("SampledValues"), QList<qlonglong>({1}));
+  EXPECT_EQ(setNumbers("ComputedValues"), QList<qlonglong>({1}));
+  const size_t shown = boxes.shown.size();
+  EXPECT_EQ(CountSets(), 1);
+  ASSERT_TRUE(OpenProjectDbChecked());
+  EXPECT_TRUE(ReadSet(1));
+  CloseProjectDbChecked();
+  EXPECT_EQ(boxes.shown.size(), shown);
+  EXPECT_EQ(St().SetViewState.SetBuffer.U_sum, 400);
+}
+
 TEST_F(AppendTest, AppendWithoutTheJoinOpenFails) {
   create(0);
   ASSERT_TRUE(OpenProjectDbChecked());
@@ -259,16 +297,21 @@ TEST_F(AppendTest, AppendWithoutTheJoinOpenFails) {
 }
 
 // A child process appends sets as the online measurement does until it is
-// killed; the project must open with sets 1..n, each in both tables.
+// killed; the project must open with sets 1..n, each in both tables. The child
+// reports every set it has stored through a pipe, and the kill comes after a
+// chosen number of reports, so every run kills a writer that is storing.
 TEST_F(AppendTest, KilledWhileAppendingLeavesConsistentSets) {
   create(2);
   St().iCalcMethod = 1;
   qlonglong previous = 0;
   for (int run = 0; run < 10; ++run) {
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
     fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(reports[0]);
       // Continue the numbering of what is stored.
       int n = CountSets();
       ResetEnergyAccumulators();
@@ -276,24 +319,35 @@ TEST_F(AppendTest, KilledWhileAppendingLeavesConsistentSets) {
       for (;;) {
         sample().t = n;
         if (!storeSample(++n)) _exit(3);
+        const char stored = 1;
+        if (write(reports[1], &stored, 1) != 1) _exit(4);
       }
     }
-    usleep(20000 + QRandomGenerator::global()->bounded(200000));
+    close(reports[1]);
+    // Wait for the chosen number of stored sets, then kill at once or after
+    // a moment, so the kill lands at varying points of the next append.
+    const int wanted = 1 + QRandomGenerator::global()->bounded(4);
+    int got = 0;
+    char c;
+    while (got < wanted && read(reports[0], &c, 1) == 1) ++got;
+    if (QRandomGenerator::global()->bounded(2)) usleep(QRandomGenerator::global()->bounded(5000));
     ASSERT_EQ(kill(child, SIGKILL), 0);
+    close(reports[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself: " << WEXITSTATUS(status);
+    ASSERT_EQ(got, wanted) << "run " << run;
 
     ASSERT_TRUE(OpenProjectDbChecked()) << "run " << run;
     CloseProjectDbChecked();
     const QList<qlonglong> sampled = setNumbers("SampledValues");
     EXPECT_EQ(setNumbers("ComputedValues"), sampled) << "run " << run;
     for (int i = 0; i < sampled.size(); ++i) ASSERT_EQ(sampled[i], i + 1) << "gap in run " << run;
-    EXPECT_GE(sampled.size(), previous);
+    // Every set the child reported is stored.
+    EXPECT_GE(sampled.size(), previous + wanted) << "run " << run;
     previous = sampled.size();
     EXPECT_EQ(CountSets(), sampled.size());
   }
-  EXPECT_GT(previous, 0);
   EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 
+#include "core/Common.h"
 #include "core/LangText.h"
 #include "core/Start.h"
 #include "measurement/TimeSchedule.h"
@@ -217,18 +219,129 @@ TEST_F(ProjectKeysTest, UnusableFilesAreRefused) {
   }
 }
 
-TEST_F(ProjectKeysTest, OverlongTextMakesTheSaveFail) {
+// A save writes every key or none: a key that cannot be written takes back
+// the keys written before it.
+TEST_F(ProjectKeysTest, KeyThatCannotBeWrittenLeavesTheFileAsItWas) {
+  St().ProjectInfo.ProjectName = QStringLiteral("Alt");
+  SaveProjectSettings();
+  ASSERT_TRUE(boxes.shown.empty());
+  const QVariant savedBefore = raw("Overview", "Project Saved", "Time");
+
   St().ProjectFlags.ProjectModified = true;
   St().ProjectInfo.ProjectName = QStringLiteral("Neu");
   St().ProjectInfo.ProjectDescription = QString(256, u'x');
   SaveProjectSettings();
   EXPECT_TRUE(St().ProjectFlags.ProjectModified);
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.lastText(), QStringLiteral("Konnte Pfad/Datei nicht finden: \r") + St().ProjectPath);
+  EXPECT_TRUE(boxes.lastText().contains(St().ProjectPath)) << boxes.lastText().toStdString();
   EXPECT_FALSE(St().ProjectDb);
-  // The keys before the failing one are stored.
+  EXPECT_EQ(raw("Overview", "Project Name", "Text").toString(), QStringLiteral("Alt"));
+  EXPECT_EQ(raw("Overview", "Project Saved", "Time"), savedBefore);
+  EXPECT_EQ(rows("Overview"), 12);
+}
+
+// Another program holds the file for writing: the save's unit of work cannot
+// begin within the engine's wait, and then no key is written, not even one by
+// one; the save reports the failure and the file stays as it was.
+TEST_F(ProjectKeysTest, SaveWhileAnotherProgramHoldsTheFileWritesNoKey) {
+  St().ProjectInfo.ProjectName = QStringLiteral("Alt");
+  SaveProjectSettings();
+  ASSERT_TRUE(boxes.shown.empty());
+
+  auto other = db::Database::open(St().ProjectPath);
+  ASSERT_TRUE(other && other->begin()) << (other ? other->errorText().toStdString() : "");
+  St().ProjectFlags.ProjectModified = true;
+  St().ProjectInfo.ProjectName = QStringLiteral("Neu");
+  St().SqlText = QStringLiteral("<before the save>");
+  SaveProjectSettings();
+  // No key statement was even made.
+  EXPECT_EQ(St().SqlText, QStringLiteral("<before the save>"));
+  EXPECT_TRUE(St().ProjectFlags.ProjectModified);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().contains(St().ProjectPath)) << boxes.lastText().toStdString();
+  EXPECT_FALSE(St().ProjectDb);
+  ASSERT_TRUE(other->commit());
+  other.reset();
+  EXPECT_EQ(raw("Overview", "Project Name", "Text").toString(), QStringLiteral("Alt"));
+
+  // Once the file is free again the save goes through.
+  SaveProjectSettings();
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
   EXPECT_EQ(raw("Overview", "Project Name", "Text").toString(), QStringLiteral("Neu"));
-  EXPECT_EQ(rows("Overview"), 5);
+}
+
+// Other SQLite tools write dates as text into columns declared TEXT (or with
+// no type at all): the date keys and the Time column are dates by their name.
+TEST_F(ProjectKeysTest, DatesInColumnsDeclaredAsTextAreReadAndKeptAsDates) {
+  const QDateTime created(QDate(2024, 3, 5), QTime(10, 11, 12));
+  const QDateTime stamp(QDate(2024, 3, 5), QTime(10, 20, 30));
+  for (const QString& declared : {QStringLiteral("TEXT"), QString()}) {
+    SCOPED_TRACE(declared.toStdString());
+    QFile::remove(St().ProjectPath);
+    NewProjectData();
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+    {
+      // The key table and the sampled values of configuration 0 as such a
+      // tool would make them.
+      auto d = db::Database::open(St().ProjectPath);
+      QStringList sampled;
+      for (const auto& [name, type] : SampledColumns(0))
+        sampled << (name == u"Time" ? QStringLiteral("\"Time\" ") + declared : db::ColumnSql(name, type));
+      for (const QString& sql :
+           {QStringLiteral("DROP TABLE \"Overview\""),
+            QStringLiteral("CREATE TABLE \"Overview\" (\"Name\" TEXT PRIMARY KEY, \"Text\" TEXT, \"Time\" %1, "
+                           "\"Decimal\" REAL)").arg(declared),
+            QStringLiteral("DROP TABLE \"SampledValues\""),
+            QStringLiteral("CREATE TABLE \"SampledValues\" (%1)").arg(sampled.join(", "))})
+        ASSERT_TRUE(d->execute(sql)) << sql.toStdString() << d->errorText().toStdString();
+      ASSERT_TRUE(d->execute("INSERT INTO \"Overview\" (\"Name\", \"Time\") VALUES ('Project Created', ?), "
+                             "('Measurement Begin', ?), ('Measurement End', NULL)",
+                             {QStringLiteral("2024-03-05 10:11:12"), QStringLiteral("2024-03-05T10:20:30")}));
+      ASSERT_TRUE(d->execute("INSERT INTO \"SampledValues\" (\"Set\", \"Time\", \"U sum\", \"I sum\", \"f sum\", "
+                             "\"P sum\", \"phi sum\", \"t\", \"Edit\") VALUES (1, ?, 1, 1, 1, 1, 1, 0, 0)",
+                             {QStringLiteral("2024-03-05 10:20:30")}));
+      ASSERT_TRUE(d->execute("INSERT INTO \"ComputedValues\" (\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", "
+                             "\"Wp\", \"Wp+\", \"Wp-\", \"Wq\") VALUES (1, 0, 0, 0, 0, 0, 0, 0)"));
+    }
+    LoadProject(St().ProjectPath);
+    ASSERT_FALSE(St().OperationFailed) << boxes.lastText().toStdString();
+    EXPECT_EQ(vb::ToDateTime(St().ProjectInfo.ProjectCreated), created);
+    EXPECT_EQ(vb::ToDateTime(St().ProjectFileInfo.MeasureStart), stamp);
+    EXPECT_EQ(St().ProjectFileInfo.MeasureEnd, 0);
+
+    // The save keeps the dates as dates, in the form the file holds them.
+    SaveProjectSettings();
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    EXPECT_EQ(raw("Overview", "Project Created", "Time").toString(), QStringLiteral("2024-03-05 10:11:12"));
+    EXPECT_EQ(raw("Overview", "Measurement Begin", "Time").toString(), QStringLiteral("2024-03-05 10:20:30"));
+    EXPECT_TRUE(raw("Overview", "Measurement End", "Time").isNull());
+    const QDateTime saved = QDateTime::fromString(raw("Overview", "Project Saved", "Time").toString(),
+                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(saved.isValid());
+    EXPECT_NEAR(vb::FromDateTime(saved), St().ProjectInfo.ProjectSaved, 1.0 / 86400);
+    NewProjectData();
+    LoadProject(St().ProjectPath);
+    ASSERT_FALSE(St().OperationFailed);
+    EXPECT_EQ(vb::ToDateTime(St().ProjectInfo.ProjectCreated), created);
+
+    // A stored set shows its time stamp; an appended one gets one.
+    ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+    ASSERT_TRUE(ReadSet(1));
+    EXPECT_EQ(St().CurrentSetTimeText, DateTimeToText(vb::FromDateTime(stamp)));
+    St().OnlineSampleState.SampleCount = 2;
+    St().OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
+    const vb::Date before = vb::Now();
+    ASSERT_TRUE(AppendSampleSet());
+    ASSERT_TRUE(ReadSet(2));
+    EXPECT_EQ(St().CurrentSetTimeText.isEmpty(), false);
+    auto q = St().ProjectDb->prepareUncached("SELECT \"Time\" FROM \"SampledValues\" WHERE \"Set\" = 2");
+    ASSERT_TRUE(q && q->next());
+    const QDateTime appended = QDateTime::fromString(q->value(0).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_LE(std::abs(vb::FromDateTime(appended) - before) * 86400, 2.0) << q->value(0).toString().toStdString();
+    q.reset();
+    CloseProjectDbChecked();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  }
 }
 
 class DatedCopyTest : public ProjectKeysTest {
@@ -240,7 +353,7 @@ class DatedCopyTest : public ProjectKeysTest {
     a.StartTime = vb::FromDateTime(QDateTime(QDate(2026, 12, 13), QTime(20, 0, 0)));
     b.StartTime = vb::FromDateTime(QDateTime(QDate(2026, 12, 13), QTime(21, 46, 34)));
     St().TimeSchedule->Series = {a, b};
-    St().TimeSchedule->CurrentIndex = 1;
+    St().TimeSchedule->CurrentSet = 1;
     SaveProjectSettings();
     St().ProjectFileInfo.MeasureStart = b.StartTime;
     St().ProjectFileInfo.MeasureEnd = b.StartTime + 0.5;

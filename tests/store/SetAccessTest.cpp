@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <cmath>
 
 #include "core/LangText.h"
 #include "store/ProjectDb.h"
@@ -210,6 +211,32 @@ TEST_P(SetAccessTest, MissingSetIsSkippedByReadAndRefusedByUpdate) {
   EXPECT_TRUE(boxes.lastText().endsWith(u'.'));
   EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
   EXPECT_EQ(St().EvaluationValid, 1);
+}
+
+TEST_P(SetAccessTest, UpdateRefusesAValueThatIsNotFiniteAndTheSetStaysReadable) {
+  insertDirect(1);
+  ASSERT_TRUE(ReadSet(1));
+  const SetRecord before = buf();
+  St().EvaluationValid = 1;
+  int failures = 0;
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    SCOPED_TRACE(bad);
+    buf() = before;
+    buf().U_1 = 5;  // written in configuration 6 only
+    buf().f_sum = bad;
+    EXPECT_FALSE(UpdateSet(1));
+    EXPECT_EQ(boxes.lastText(),
+              QStringLiteral("Kann Datei nicht schreiben!\rDer Wert der Spalte \"f sum\" ist keine endliche Zahl."));
+    EXPECT_EQ(St().ErrorCounters.DbErrorCount, ++failures);
+  }
+  EXPECT_EQ(St().EvaluationValid, 1);
+  // Nothing of the set was stored, and it reads as before.
+  boxes.clear();
+  buf() = before;
+  ASSERT_TRUE(ReadSet(1));
+  EXPECT_TRUE(boxes.shown.empty());
+  for (const QString& c : kAllDoubleColumns)
+    EXPECT_EQ(SetFieldValue(buf(), c), SetFieldValue(before, c)) << c.toStdString();
 }
 
 TEST_P(SetAccessTest, ReadScopeReadsTheSameAndEndsItsTransaction) {

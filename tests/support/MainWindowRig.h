@@ -1,12 +1,13 @@
 #pragma once
 // The main window as start-up leaves it, for tests that drive its menus and
-// pages: program defaults, a PROJECTS folder and an (empty) motor database
-// file in the test's program folder, the window's bridge installed.
+// pages: program defaults, the user's projects folder, an (empty) motor database file in the
+// program folder, the window's bridge installed.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/UiBridge.h"
@@ -16,7 +17,7 @@
 
 inline void StartMainWindowForTest(const QString& programFolder, UiBridge& bridge) {
   QApplication::setQuitOnLastWindowClosed(false);
-  QDir(programFolder).mkpath(QStringLiteral("PROJECTS"));
+  QDir().mkpath(ProjectsFolder());
   InitDefaults();
   InitProgramInfo();
   St().MotorDbPath = QDir(programFolder).filePath(QStringLiteral("MOTOR_DB.MDB"));

@@ -1,6 +1,7 @@
 #pragma once
-// Common set-up for tests: a fresh program state, a temporary folder, a
-// settings store inside it, a chosen decimal separator and a message-box
+// Common set-up for tests: a fresh program state, a temporary folder that is
+// also the program folder, a settings store and the user's documents and
+// data folders inside it, a chosen decimal separator and a message-box
 // recorder.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
+#include "platform/UserFolders.h"
 
 class KorvTest : public ::testing::Test {
  protected:
@@ -19,12 +21,17 @@ class KorvTest : public ::testing::Test {
     SetSettingsFileForTests(tmp.filePath(QStringLiteral("settings.ini")));
     SetLocaleDecimalSeparatorForTests(QChar(u','));
     SetProgramFolderForTests(tmp.path());
+    SetUserFoldersForTests(tmp.filePath(QStringLiteral("home/Documents")),
+                           tmp.filePath(QStringLiteral("home/.local/share/KORVELTA/KORVELTA")));
     SetDefaultTexts();
+    SetMessageBoxDefaultTitle(QStringLiteral("KORVELTA"));  // as start-up hands it over
   }
   void TearDown() override {
     SetSettingsFileForTests(QString());
     SetLocaleDecimalSeparatorForTests(QChar());
     SetProgramFolderForTests(QString());
+    SetUserFoldersForTests(QString(), QString());
+    SetMessageBoxDefaultTitle(QString());
     ResetProgramState();
   }
   QString path(const QString& name) const { return tmp.filePath(name); }

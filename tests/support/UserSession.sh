@@ -20,8 +20,11 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- program output"; cat "$T/prog.log" 2>/dev/null; exit 1; }
 
-mkdir -p "$T/cfg" "$T/projects"
+mkdir -p "$T/cfg" "$T/projects" "$T/home"
+# The user's folders lie in the session's own home folder.
+export HOME="$T/home"
 export XDG_CONFIG_HOME="$T/cfg"
+unset XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
@@ -93,6 +96,10 @@ PROJECT="$T/projects/userproj.MDB"
 
 start_program
 wait_title "KORVELTA "
+# The first start made the projects folder in the user's documents and gave
+# the user a copy of the motor database.
+[ -d "$HOME/Documents/KORVELTA" ] || fail "no projects folder in the user's documents"
+[ -f "$HOME/.local/share/KORVELTA/KORVELTA/MOTOR_DB.MDB" ] || fail "no copy of the motor database"
 
 # New project under a name of our own.
 focus_main

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "core/ControlUtils.h"
 
@@ -16,6 +18,28 @@ QString CompactPathText(QWidget* frm, const QString& text, QWidget* ctl) {
   const QFontMetrics fm((frm ? frm : ctl)->font());
   return CompactPath(text, ctl->width(), [&](const QString& s) { return fm.horizontalAdvance(s); });
 }
+
+namespace {
+// The lines the box displays when its text is laid out to the given width:
+// a long paragraph counts with every line it wraps into.
+int DisplayedLineCount(const QPlainTextEdit* box, int width) {
+  QTextOption option = box->document()->defaultTextOption();
+  option.setWrapMode(box->lineWrapMode() == QPlainTextEdit::NoWrap ? QTextOption::NoWrap
+                                                                   : box->wordWrapMode());
+  int lines = 0;
+  for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next()) {
+    QTextLayout layout(b.text(), box->font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(std::max(width, 1));
+      ++lines;
+    }
+    layout.endLayout();
+  }
+  return std::max(lines, 1);
+}
+}  // namespace
 
 void AdjustTextScrollBars(QPlainTextEdit* box) {
   if (!box) return;
@@ -30,7 +54,9 @@ void AdjustTextScrollBars(QPlainTextEdit* box) {
   const int sbExtent = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const bool horizontalAllowed = box->lineWrapMode() == QPlainTextEdit::NoWrap;
   if (tw > w && horizontalAllowed) h -= sbExtent;
-  const int th = fm.lineSpacing() * static_cast<int>(lines.size());
+  // Counted at the width without the vertical bar: when the text needs more
+  // lines than fit even so, the narrower width with the bar needs them too.
+  const int th = fm.lineSpacing() * DisplayedLineCount(box, w);
   const bool vertical = th > h;
   box->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   if (vertical) w -= sbExtent;

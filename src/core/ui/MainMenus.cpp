@@ -23,8 +23,12 @@ class FileMenuMru : public MruMenuArray {
  public:
   explicit FileMenuMru(QMenu* menu, QAction* separator, QAction* before)
       : menu_(menu), sep_(separator), before_(before) {}
+  // "-" makes the item a separator line, which carries no text.
   void SetSeparatorCaption(const QString& caption) override {
-    if (sep_) sep_->setText(caption);
+    if (!sep_) return;
+    const bool line = caption == u"-";
+    sep_->setSeparator(line);
+    sep_->setText(line ? QString() : caption);
   }
   void SetSeparatorVisible(bool visible) override {
     if (sep_) sep_->setVisible(visible);
@@ -98,7 +102,6 @@ QAction* item(QMenu* menu, const char* name, int entry, const char* german, F&& 
 QAction* separator(QMenu* menu, const char* name) {
   QAction* a = menu->addSeparator();
   a->setObjectName(QString::fromUtf8(name));
-  a->setText(QStringLiteral("-"));
   return a;
 }
 }  // namespace

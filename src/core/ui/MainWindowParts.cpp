@@ -1,7 +1,6 @@
 #include "core/ui/MainWindowParts.h"
 
 #include <QProgressBar>
-#include <QTimer>
 
 #include "core/PageModel.h"
 #include "core/PageWidgets.h"
@@ -51,13 +50,10 @@ void Form1UiBridge::ProgressBegin() {
   PlaceControlInStatusPanel(f.StatusBar1(), bar, 2);
   bar->setValue(0);
   f.setEnabled(false);
+  // Ended by the operation itself (ProgressEnd, also on an early return or
+  // an exception through ProgressScope), never by the event loop: a message
+  // box during the operation runs a nested loop while the operation goes on.
   progressShown() = true;
-  // The operations run without returning to the event loop; once it runs
-  // again the operation is over, however it ended, and the window must be
-  // usable again.
-  QTimer::singleShot(0, &f, [this] {
-    if (progressShown()) ProgressEnd();
-  });
 }
 
 void Form1UiBridge::ProgressSet(int value, const QString& percentText) {

@@ -85,16 +85,25 @@ void PageHostUi::UnloadPage(int page) {
   auto it = forms().find(page);
   if (it == forms().end()) return;
   QPointer<PageForm> f = it->second;
-  forms().erase(it);
-  if (!f) return;
+  if (!f) {
+    forms().erase(it);
+    return;
+  }
+  // The form stays in the map while its unload handler runs, so that the
+  // leave steps still reach it (StopPageTimer stops its timer).
   f->Unload();
+  it = forms().find(page);
+  if (it != forms().end() && it->second == f) forms().erase(it);
+  if (!f) return;
   if (Form1* main = Form1::Existing()) main->PageLayout()->removeWidget(f);
   f->deleteLater();
 }
 
 void PageHostUi::StopTimer(int page) {
-  if (PageForm* f = LoadedPageForm(page))
-    if (QTimer* t = f->PageTimer()) t->stop();
+  // Also a form whose unload is under way: its timer must not tick again.
+  auto it = forms().find(page);
+  if (it == forms().end() || !it->second) return;
+  if (QTimer* t = it->second->PageTimer()) t->stop();
 }
 
 void PageHostUi::RefreshPage(int page) {

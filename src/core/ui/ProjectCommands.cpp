@@ -5,15 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QUuid>
 
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
+#include "core/FileCopy.h"
 #include "core/LangText.h"
+#include "core/MessageText.h"
 #include "core/PageModel.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
+#include "core/ProjectFiles.h"
 #include "core/RecentFiles.h"
 #include "core/Start.h"
 #include "core/WaitCursor.h"
@@ -53,50 +54,7 @@ bool (&menuStates())[6] {
   return s;
 }
 
-QString programFolder() {
-  const QString app = St().ProjectFileInfo.AppPath;
-  return app.isEmpty() ? ProgramFolder() : app;
-}
-
 bool endsWithUpper(const QString& name, const QString& ext) { return name.toUpper().endsWith(ext.toUpper()); }
-
-bool sameFile(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  const QFileInfo fa(a), fb(b);
-  if (fa.absoluteFilePath() == fb.absoluteFilePath()) return true;
-  const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-  return !ca.isEmpty() && ca == cb;
-}
-
-// An unused name beside target for a file that is renamed over it.
-QString siblingTempName(const QString& target) {
-  const QFileInfo fi(target);
-  return fi.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp")
-                                       .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
-}
-
-// Replaces target by the finished file temp (target is removed only now).
-bool replaceWith(const QString& temp, const QString& target) {
-  if (QFile::exists(target) && !QFile::remove(target)) return false;
-  return QFile::rename(temp, target);
-}
-
-// A new project database at path; an existing file there is replaced only
-// when the new one could be created.
-bool createProjectFile(const QString& path) {
-  if (!QFile::exists(path)) return CreateProjectDb(path);
-  const QString temp = siblingTempName(path);
-  if (!CreateProjectDb(temp)) {
-    QFile::remove(temp);
-    return false;
-  }
-  if (!replaceWith(temp, path)) {
-    QFile::remove(temp);
-    ShowWarning(LT(u"FileMessages", 4) + kCR + path);
-    return false;
-  }
-  return true;
-}
 
 FileDialogResult openDialog(const QString& title, const QString& filter, const QString& pattern, int filterIndex) {
   FileDialogRequest r;
@@ -112,11 +70,14 @@ FileDialogResult openDialog(const QString& title, const QString& filter, const Q
 void noProjectState() {
   auto& s = St();
   s.ProjectFileInfo.ProjectTitle.clear();
-  ShowProjectFileName();
   s.ProjectFlags.ProjectOpen = false;
   s.ProjectFlags.ProjectModified = false;
+  ShowProjectFileName();
   SetProjectMenus(false);
 }
+
+constexpr int kCannotWrite = 4;  // FileMessages
+constexpr int kNotFound = 9;     // FileMessages
 }  // namespace
 
 void SetOldProjectImporter(OldProjectImporter f) { importer() = f; }
@@ -124,16 +85,29 @@ void SetModbusDialog(ModalDialogFn fn) { modbusDialog() = fn; }
 void SetMotorDatabaseDialog(ModalDialogFn fn) { motorDbDialog() = fn; }
 
 void ShowProjectFileName() {
+  Form1* f = Form1::Existing();
+  if (!f) return;
+  if (!St().ProjectFlags.ProjectOpen) {
+    f->SetPanelText(2, QString());
+    SetMainCaption();
+    return;
+  }
   const QString path = St().ProjectPath;
   const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-  if (Form1* f = Form1::Existing()) f->SetPanelText(2, cut < 0 ? path : path.mid(cut + 1));
+  f->SetPanelText(2, cut < 0 ? path : path.mid(cut + 1));
   SetMainCaption();
 }
 
 void SetMainCaption() {
-  if (Form1* f = Form1::Existing())
-    f->setWindowTitle(QStringLiteral("KORVELTA") + QStringLiteral(" [ ") + St().ProjectInfo.ProjectName +
-                      QStringLiteral(" ]"));
+  Form1* f = Form1::Existing();
+  if (!f) return;
+  // Without a project the caption is the program's title, as at start-up.
+  if (!St().ProjectFlags.ProjectOpen) {
+    f->setWindowTitle(St().ProgramInfo.AppTitle);
+    return;
+  }
+  f->setWindowTitle(QStringLiteral("KORVELTA") + QStringLiteral(" [ ") + St().ProjectInfo.ProjectName +
+                    QStringLiteral(" ]"));
 }
 
 void SetProjectMenus(bool open) {
@@ -156,9 +130,9 @@ bool CloseProject() {
     if (r == MsgResult::Yes) mnuSaveAs_Click();
   }
   s.ProjectFileInfo.ProjectTitle.clear();
+  s.ProjectFlags.ProjectOpen = false;
   ShowProjectFileName();
   SetProjectMenus(false);
-  s.ProjectFlags.ProjectOpen = false;
   return true;
 }
 
@@ -184,7 +158,7 @@ void LockMainMenus(bool restore) {
 }
 
 QString SaveAsDialog(const QString& title, const QString& defaultName, const QString& filter,
-                     const QString& extension, bool deleteExisting) {
+                     const QString& extension, bool deleteExisting, bool proposalIsChoice) {
   auto& s = St();
   for (;;) {
     s.OperationFailed = false;
@@ -195,7 +169,7 @@ QString SaveAsDialog(const QString& title, const QString& defaultName, const QSt
     r.filter = filter;
     r.filterIndex = 2;
     const FileDialogResult res = Dialogs().fileDialog(r);
-    if (!res.accepted || res.fileName == defaultName) return {};
+    if (!res.accepted || (!proposalIsChoice && res.fileName == defaultName)) return {};
     QString name = res.fileName;
     if (name.isEmpty()) continue;
     if (!endsWithUpper(name, extension)) name += extension;
@@ -207,35 +181,15 @@ QString SaveAsDialog(const QString& title, const QString& defaultName, const QSt
   }
 }
 
-bool CopyProjectFile(const QString& source, const QString& target) {
-  if (sameFile(source, target)) return false;
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(target);  // written beside the target, renamed over it on commit
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-      out.cancelWriting();
-      return false;
-    }
-    if (out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      return false;
-    }
-  }
-  return out.commit();
-}
-
 bool SaveProjectCopyAs(const QString& title, bool addToRecentFiles) {
   auto& s = St();
   const QString name = SaveAsDialog(title, s.ProjectPath, LT(u"FileFilters", 1), QStringLiteral(".MDB"), false);
   if (name.isEmpty() || name == s.ProjectPath) return false;
-  if (!CopyProjectFile(s.ProjectPath, name)) {
-    ShowWarning(LT(u"FileMessages", 4) + kCR + name);
+  QString reason;
+  if (!SaveProjectAs(name, &reason)) {
+    ShowWarning(FileFailureText(kCannotWrite, name, reason));
     return false;
   }
-  s.ProjectPath = name;
   ShowProjectFileName();
   if (addToRecentFiles) AddFileMRU(name);
   return true;
@@ -249,24 +203,24 @@ void mnuNew_Click() {
   UnloadCurrentPage();
   NewProjectData();
   ShowProjectFileName();
-  s.ProjectPath = JoinPath(JoinPath(programFolder(), QStringLiteral("PROJECTS")), QStringLiteral("PROJECT1.MDB"));
+  s.ProjectPath = JoinPath(ProjectsFolder(), QStringLiteral("PROJECT1.MDB"));
+  // The proposed name, confirmed unchanged, is the user's choice here.
   const QString name = SaveAsDialog(LT(u"FileDialogTitles", 4), s.ProjectPath, LT(u"FileFilters", 1),
-                                    QStringLiteral(".MDB"), false);
+                                    QStringLiteral(".MDB"), false, true);
+  // Cancelled: the previous project stays closed; the window shows none.
   if (name.isEmpty()) return;
   // A project whose file could not be created is not opened.
-  if (!createProjectFile(name)) {
+  if (!CreateNewProject(name)) {
     noProjectState();
     return;
   }
-  s.ProjectPath = name;
-  SaveProjectSettings();
-  BuildColumnList();
   for (const char* m : {"mnuSave", "mnuSaveAs", "mnuClose", "mnuProjectData", "mnuPrint", "mnuDevice"})
     SetMenuItemEnabled(QString::fromUtf8(m), true);
   SetMenuItemEnabled(QStringLiteral("mnuConvert"), false);
   s.ProjectFlags.WizardPage = 1;
   s.ProjectFlags.ProjectOpen = true;
   s.ProjectFlags.ProjectModified = true;
+  ShowProjectFileName();
   ShowCurrentPage();
 }
 
@@ -295,6 +249,17 @@ void Open_File(int16_t mode, int16_t index) {
     s.OperationFailed = true;
     return;
   }
+  // A file that is gone is reported as such; a recent file leaves the list.
+  if (!QFileInfo::exists(path)) {
+    QString text = LT(u"FileMessages", kNotFound) + kCR + path;
+    if (mode != 0) {
+      RecentFiles().Remove(path);
+      text += kCR + LT(u"RecentFileMessages", 0);
+    }
+    ShowWarning(text);
+    s.OperationFailed = false;
+    return;
+  }
   LoadProject(path);
   if (s.OperationFailed) {
     s.OperationFailed = false;
@@ -304,9 +269,9 @@ void Open_File(int16_t mode, int16_t index) {
     SetMenuItemEnabled(QString::fromUtf8(m), true);
   SetMenuItemEnabled(QStringLiteral("mnuConvert"), false);
   s.ProjectFileInfo.ProjectTitle = path;
-  ShowProjectFileName();
   s.ProjectFlags.ProjectOpen = true;
   s.ProjectFlags.ProjectModified = false;
+  ShowProjectFileName();
   s.ProjectFlags.WizardPage = 1;
   ShowCurrentPage();
   s.OperationFailed = false;
@@ -329,9 +294,9 @@ void mnuClose_Click() {
   UnloadCurrentPage();
   auto& s = St();
   s.ProjectFileInfo.ProjectTitle.clear();
-  ShowProjectFileName();
   s.ProjectFlags.ProjectOpen = false;
   s.ProjectFlags.ProjectModified = false;
+  ShowProjectFileName();
 }
 
 void mnuDelete_Click() {
@@ -352,7 +317,7 @@ void mnuDelete_Click() {
   }
   ConfirmDeleteFile(name);
   if (s.OperationFailed) return;
-  if (name.compare(s.ProjectPath, Qt::CaseInsensitive) == 0 || sameFile(name, s.ProjectPath)) {
+  if (name.compare(s.ProjectPath, Qt::CaseInsensitive) == 0 || SameFile(name, s.ProjectPath)) {
     UnloadCurrentPage();
     noProjectState();
   }
@@ -370,24 +335,30 @@ void mnuConvert_Click() {
   qsizetype p = source.lastIndexOf(u'.');
   if (p < 1) p = source.size();
   const QString proposal = source.left(p) + QStringLiteral(".MDB");
-  s.ProjectPath = SaveAsDialog(LT(u"FileDialogTitles", 6), proposal, LT(u"FileFilters", 1), QStringLiteral(".MDB"));
+  // Without an import nothing can be converted: no target is asked for and no
+  // file is touched.
+  if (!importer()) {
+    ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  // The proposed name, confirmed unchanged, is the user's choice here; an
+  // existing target is replaced only when the new file could be made.
+  s.ProjectPath = SaveAsDialog(LT(u"FileDialogTitles", 6), proposal, LT(u"FileFilters", 1),
+                               QStringLiteral(".MDB"), false, true);
   if (s.ProjectPath.isEmpty()) {
     ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  clsWaitCursor wait;
-  if (!importer() || !CreateProjectDb(s.ProjectPath)) {
+  ConversionResult result;
+  {
+    clsWaitCursor wait;
+    wait.Show();
+    result = ConvertOldProject(source, s.ProjectPath, importer());
+  }
+  if (result != ConversionResult::Converted) {
     ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  s.OperationFailed = false;
-  importer()(source);
-  if (s.OperationFailed) {
-    ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
-    return;
-  }
-  SaveProjectSettings();
-  if (s.ProjectMachinePresent) SaveMotorToProject(s.MachineI, 1);
   ShowMessageBox(LT(u"ConversionMessages", 2), MsgButtons::Ok, MsgIcon::None);
   AddFileMRU(s.ProjectPath);
 }

@@ -4,11 +4,15 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/ProjectFiles.h"
+
 class QCloseEvent;
 
-// Panel 2 := the project file's name (after the last separator); then the caption.
+// Panel 2 := the project file's name (after the last separator); then the
+// caption. Without an open project panel 2 is empty.
 void ShowProjectFileName();
-// Main caption "KORVELTA [ <ProjectName> ]".
+// Main caption "KORVELTA [ <ProjectName> ]"; without an open project the
+// program's title alone, as at start-up.
 void SetMainCaption();
 // Asks to save a modified project (Yes/No/Cancel); false when cancelled.
 bool CloseProject();
@@ -22,19 +26,18 @@ void ResetMainMenuLock();
 void SetProjectMenus(bool open);
 
 // The save dialog loop: the chosen path with the extension added when
-// missing; empty when cancelled or the proposal came back unchanged. An
+// missing; empty when cancelled. The proposal confirmed unchanged counts as
+// cancel too, unless proposalIsChoice (a proposal that is a new file). An
 // existing file is confirmed with AskOverwrite; with deleteExisting it is
 // deleted at once, otherwise the caller replaces it.
 QString SaveAsDialog(const QString& title, const QString& defaultName, const QString& filter,
-                     const QString& extension, bool deleteExisting = true);
+                     const QString& extension, bool deleteExisting = true, bool proposalIsChoice = false);
 
-// Copies the open project's file to a path chosen in the save dialog
-// (written beside the target and renamed over it); ProjectPath switches to
-// the copy. True when a copy was made.
+// Copies the open project's file, with changes not yet stored, to a path
+// chosen in the save dialog (SaveProjectAs); ProjectPath switches to the
+// copy. A failure is shown with the path and its reason. True when a copy
+// was made.
 bool SaveProjectCopyAs(const QString& title, bool addToRecentFiles = false);
-// The file copy of save as: false (and nothing changed) when the target
-// is the source under another spelling or the copy fails.
-bool CopyProjectFile(const QString& source, const QString& target);
 
 // Menu commands.
 void mnuNew_Click();
@@ -55,8 +58,8 @@ void UnloadAndOpenPage(int page);
 void RunBrowser(const QString& target);
 
 // The older-file import used by the conversion command (installed by the
-// import; without it a conversion ends with "Konvertierung abgebrochen.").
-using OldProjectImporter = void (*)(const QString& source);
+// import; without it a conversion ends with "Konvertierung abgebrochen."
+// before any file is touched).
 void SetOldProjectImporter(OldProjectImporter importer);
 // Optional dialogs installed by their subsystems (modal; nullptr: nothing).
 using ModalDialogFn = void (*)();

@@ -2,6 +2,7 @@
 // commands that all ISKRA names share.
 #include <QString>
 
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "instruments/DeviceNames.h"
 #include "instruments/SerialLink.h"
@@ -11,11 +12,13 @@
 
 namespace {
 
-// The bus address, sent as one byte.
+// The bus address, sent as one byte. Modbus gives a device an address from 1
+// to 247 (0 is the broadcast, above 247 is reserved): any other value ends the
+// command before a byte goes out.
 uint8_t Address() {
   const int32_t a = St().ModbusAddress;
-  if (a < 0 || a > 255)
-    throw DeviceFault(QStringLiteral("Ungültige MODBUS-Adresse %1 (erlaubt sind 1 bis 247).").arg(a));
+  if (a < iskra::MinModbusAddress || a > iskra::MaxModbusAddress)
+    throw DeviceFault(LT(u"DeviceMessages", u"ModbusAddress").arg(a));
   return uint8_t(a);
 }
 

@@ -9,6 +9,10 @@
 
 namespace iskra {
 
+// The bus addresses a device may have.
+constexpr int MinModbusAddress = 1;
+constexpr int MaxModbusAddress = 247;
+
 // Function codes.
 constexpr uint8_t FnReadHolding = 0x03;
 constexpr uint8_t FnReadInput = 0x04;

@@ -13,10 +13,12 @@
 #include "core/ui/PageHostUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/ui/DevicePageUi.h"
+#include "platform/ExchangeScope.h"
+#include "platform/ui/ExchangeInputFilter.h"
 
 FormF10::FormF10(QWidget* parent)
     : PageForm(10, QStringLiteral("FormF10"), QStringLiteral("Motor/Generator - Datenbank"), true, parent) {
-  Timer1 = new QTimer(this);
+  Timer1 = new TickTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setTimerType(Qt::PreciseTimer);
   auto* g = new QGridLayout();
@@ -66,6 +68,12 @@ FormF10::FormF10(QWidget* parent)
   // activated: only a choice of the user, not the filling of the list.
   connect(cboSelect, &QComboBox::activated, this, [this] { cboSelect_Click(); });
   connect(cmdSetup, &QPushButton::clicked, this, [this] { cmdSetup_Click(); });
+  // The page talks to the instrument: its window stays alive during the
+  // exchanges. The no-load button is the cancel while the no-load run lasts
+  // (during the diagnosis it is disabled): a click on it is taken after the
+  // exchange.
+  AttachExchangeWindow(this);
+  AddEndOperationControl(cmdNoLoad);
 }
 
 void FormF10::InitPage(int) {
@@ -94,7 +102,11 @@ void FormF10::cmdSetup_Click() {
   SetLed(10, LedDiagnosing);
   Ui().SetMotorDataOnlineMode(false, QStringLiteral("Setup"));
   repaint();
-  ConnectDevice();
+  {
+    // Input made during the diagnosis is dropped, not run after it.
+    ExchangeScope exchange;
+    ConnectDevice();
+  }
   Ui().SetMotorDataOnlineMode(true, QStringLiteral("Setup"));
 }
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/ui/PageForm.h"
+#include "platform/ui/TickTimer.h"
 
 class QComboBox;
-class QTimer;
 
 class FormF10 : public PageForm {
   Q_OBJECT
@@ -17,7 +17,7 @@ class FormF10 : public PageForm {
   void cmdSetup_Click();
   QTimer* PageTimer() const override { return Timer1; }
 
-  QTimer* Timer1 = nullptr;  // online no-load measurement
+  TickTimer* Timer1 = nullptr;  // online no-load measurement
   std::array<QLabel*, 3> shpLED{};
   QPushButton* cmdNoLoad = nullptr;
   std::array<QLabel*, 2> lblDevTrans{};

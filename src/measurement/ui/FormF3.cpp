@@ -12,7 +12,9 @@
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/ui/DevicePageUi.h"
+#include "platform/ExchangeScope.h"
 #include "platform/VbRuntime.h"
+#include "platform/ui/ExchangeInputFilter.h"
 
 FormF3::FormF3(QWidget* parent)
     : PageForm(3, QStringLiteral("FormF3"), QStringLiteral("Messgeräte - Konfiguration"), true, parent) {
@@ -87,6 +89,9 @@ FormF3::FormF3(QWidget* parent)
   connect(cboInterval->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboInterval_LostFocus(); });
   connect(cmdDiag, &QPushButton::clicked, this, [this] { cmdDiag_Click(); });
   connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
+  // The page talks to the instrument: its window stays alive during the
+  // exchanges, and input made meanwhile is dropped.
+  AttachExchangeWindow(this);
 }
 
 void FormF3::InitPage(int) {
@@ -163,7 +168,10 @@ void FormF3::cmdDiag_Click() {
   SetNavButtons(this, false);
   SetLed(3, LedDiagnosing);
   repaint();
-  ConnectDevice();
+  {
+    ExchangeScope exchange;
+    ConnectDevice();
+  }
   ShowDeviceTransformer();
   SetNavButtons(this, true);
   Ui().LockMainMenus(true);
@@ -176,7 +184,10 @@ void FormF3::cmdDevTrans_Click(int index) {
   wait.Show();
   SetNavButtons(this, false);
   Ui().EnableF3DeviceControls(false);
-  TransferDeviceTransformers(int16_t(index));
+  {
+    ExchangeScope exchange;
+    TransferDeviceTransformers(int16_t(index));
+  }
   ShowDeviceTransformer();
   SetNavButtons(this, true);
   Ui().EnableF3DeviceControls(true);
@@ -188,7 +199,10 @@ void FormF3::cmdReset_Click() {
   wait.Show();
   SetNavButtons(this, false);
   Ui().EnableF3ResetButton(false);
-  ResetDeviceCounters();
+  {
+    ExchangeScope exchange;
+    ResetDeviceCounters();
+  }
   SetNavButtons(this, true);
   Ui().EnableF3ResetButton(true);
 }

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "platform/Colours.h"
+#include "platform/Printers.h"
 
 QStringList QtNameFilters(const QString& filter) {
   QStringList out;
@@ -62,8 +63,12 @@ bool WidgetDialogs::chooseColour(int32_t& colour) {
   return true;
 }
 
-bool WidgetDialogs::printerSetup(QPrinter* printer) {
-  if (!printer) return false;
-  QPrintDialog dlg(printer, QApplication::activeWindow());
-  return dlg.exec() == QDialog::Accepted;
+bool WidgetDialogs::printerSetup() {
+  QPrinter printer;
+  const QString current = CurrentPrinterName();
+  if (!current.isEmpty()) printer.setPrinterName(current);
+  QPrintDialog dlg(&printer, QApplication::activeWindow());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  SelectPrinter(printer.printerName());
+  return true;
 }

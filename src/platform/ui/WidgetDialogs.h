@@ -6,7 +6,7 @@ class WidgetDialogs : public DialogService {
  public:
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
   bool chooseColour(int32_t& colour) override;
-  bool printerSetup(QPrinter* printer) override;
+  bool printerSetup() override;
 };
 
 // The toolkit's name filters for a filter text "label|pattern|...": each

@@ -1,0 +1,59 @@
+#include "core/MessageText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "core/UiBridge.h"
+#include "platform/Database.h"
+
+namespace {
+constexpr int kCannotWrite = 4;
+}  // namespace
+
+QString EndWithPeriod(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1].isSpace()) --end;
+  if (end == 0) return text;
+  const QChar last = text[end - 1];
+  if (last == u'.' || last == u'!' || last == u'?') return text;
+  return text.left(end) + u'.' + text.mid(end);
+}
+
+QString DescribeDbError(const QString& errorText) {
+  int key = 0;
+  switch (db::ErrorKindOf(errorText)) {
+    case db::ErrorKind::CannotOpen: key = 0; break;
+    case db::ErrorKind::ReadOnly: key = 1; break;
+    case db::ErrorKind::Busy: key = 2; break;
+    case db::ErrorKind::DiskFull: key = 3; break;
+    case db::ErrorKind::NotADatabase: key = 4; break;
+    case db::ErrorKind::None:
+    case db::ErrorKind::Other: return errorText;
+  }
+  return LT(u"DbErrorTexts", key);
+}
+
+QString FileFailureText(int fileMessage, const QString& path, const QString& reason) {
+  QString text = LT(u"FileMessages", fileMessage) + u'\r' + path;
+  const QString described = DescribeDbError(reason).trimmed();
+  if (!described.isEmpty()) text += u'\r' + EndWithPeriod(described);
+  return text;
+}
+
+void ReportSaveFailure(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    ReportOpenError(path);
+    return;
+  }
+  auto& s = St();
+  ShowWarning(FileFailureText(kCannotWrite, path, s.DbErrorText));
+  // The rest as after a path that was not found.
+  s.ProjectFileInfo.ProjectTitle = JoinPath(QDir::currentPath(), s.ProjectFileInfo.DefaultProjectName);
+  Ui().RefreshCurrentPage();
+  Ui().ShowProjectFileName();
+  Ui().SetFileDialogName(QStringLiteral("*") + QStringLiteral(".QOR"));
+  s.OperationFailed = false;
+}

@@ -1,0 +1,115 @@
+#include "core/ProjectFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/ColumnOrder.h"
+#include "core/Common.h"
+#include "core/FileCopy.h"
+#include "core/LangText.h"
+#include "core/MessageText.h"
+#include "core/PageModel.h"
+#include "core/ProgramState.h"
+#include "machine/MotorDb.h"
+#include "platform/VbRuntime.h"
+#include "store/ProjectDb.h"
+#include "store/ProjectKeys.h"
+
+namespace {
+
+constexpr int kCannotWrite = 4;  // FileMessages
+constexpr int kNotPlaced = 4;    // FileCopyTexts
+
+// Writes every project key into the project file at path, in one unit of
+// work. False with *reason.
+bool WriteKeysInto(const QString& path, QString* reason) {
+  auto& s = St();
+  const QString projectPath = s.ProjectPath;
+  s.ProjectPath = path;
+  bool ok = OpenProjectDb();
+  QString error = s.DbErrorText;
+  if (ok) {
+    db::Database& d = *s.ProjectDb;
+    db::Transaction unit(d);
+    ok = unit.active();
+    if (!ok) error = d.errorText();
+    if (ok && !ProjectSettingsIO(1)) {
+      ok = false;
+      error = s.DbErrorText;
+    }
+    if (ok && !unit.commit()) {
+      ok = false;
+      error = d.errorText();
+    }
+  }
+  if (s.ProjectDb) CloseProjectDb();
+  s.ProjectPath = projectPath;
+  if (!ok) {
+    s.DbErrorText = error;
+    if (reason) *reason = error;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool CreateProjectFile(const QString& path) {
+  const QString folder = QFileInfo(path).absolutePath();
+  RemoveLeftOverCopies(folder);
+  if (!QFileInfo::exists(path)) return CreateProjectDb(path);
+  const QString temp = PartFileName(path);
+  if (!CreateProjectDb(temp, path)) {
+    QFile::remove(temp);
+    return false;
+  }
+  if (!ReplaceFile(temp, path)) {
+    QFile::remove(temp);
+    ShowWarning(FileFailureText(kCannotWrite, path, LT(u"FileCopyTexts", kNotPlaced)));
+    return false;
+  }
+  return true;
+}
+
+bool CreateNewProject(const QString& path) {
+  if (!CreateProjectFile(path)) return false;
+  St().ProjectPath = path;
+  SaveProjectSettings();
+  BuildColumnList();
+  return true;
+}
+
+bool SaveProjectAs(const QString& target, QString* reason) {
+  auto& s = St();
+  const bool pending = s.ProjectFlags.ProjectModified;
+  const vb::Date savedBefore = s.ProjectInfo.ProjectSaved;
+  FinishCopy writeKeys;
+  if (pending)
+    writeKeys = [&](const QString& part, QString* why) {
+      s.ProjectInfo.ProjectSaved = vb::Now();
+      return WriteKeysInto(part, why);
+    };
+  if (!CopyFileSafely(s.ProjectPath, target, reason, writeKeys)) {
+    s.ProjectInfo.ProjectSaved = savedBefore;
+    return false;
+  }
+  s.ProjectPath = target;
+  if (pending) {
+    s.ProjectFlags.ProjectModified = false;
+    // The general-data page shows the saved date.
+    RefreshCurrentPage();
+  }
+  return true;
+}
+
+ConversionResult ConvertOldProject(const QString& source, const QString& target, OldProjectImporter importer) {
+  auto& s = St();
+  if (!importer) return ConversionResult::CannotRun;
+  if (!CreateProjectFile(target)) return ConversionResult::Failed;
+  s.ProjectPath = target;
+  s.OperationFailed = false;
+  importer(source);
+  if (s.OperationFailed) return ConversionResult::Failed;
+  SaveProjectSettings();
+  if (s.ProjectMachinePresent) SaveMotorToProject(s.MachineI, 1);
+  return ConversionResult::Converted;
+}

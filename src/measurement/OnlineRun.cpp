@@ -1,0 +1,242 @@
+#include "measurement/OnlineRun.h"
+
+#include <cmath>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/PageModel.h"
+#include "core/ProgramState.h"
+#include "core/UiBridge.h"
+#include "evaluation/Energies.h"
+#include "instruments/DeviceOperations.h"
+#include "measurement/OnlineClock.h"
+#include "measurement/OnlineSeams.h"
+#include "measurement/TimeSchedule.h"
+#include "platform/MessageBoxService.h"
+#include "store/SetGridPaging.h"
+
+namespace {
+
+constexpr int PageOnline = 4;
+constexpr double SecondsPerDay = 86400.0;
+
+float Single(double x) { return static_cast<float>(x); }
+
+bool MachineConfiguration() {
+  const int conf = St().iNetConfIndex;
+  return conf == 2 || conf == 5;
+}
+
+// Sets the flag for the lifetime of the object.
+class FlagGuard {
+ public:
+  explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagGuard() { flag_ = false; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+OnlineRun::OnlineRun(OnlineClock& clock, OnlineInstrument& instrument, OnlineStore& store, OnlinePageView& view)
+    : clock_(clock), instrument_(instrument), store_(store), view_(view), control_(clock, view, store) {}
+
+void OnlineRun::Stop() {
+  active_ = false;
+  view_.SetTimerEnabled(false);
+  instrument_.StopMeasurement();
+}
+
+void OnlineRun::StartStopClicked() {
+  if (active_) {
+    Stop();
+    return;
+  }
+  if (!control_.SelectNextValidSet()) return;
+  auto& s = St();
+  const clsTimeSchedule& t = *s.TimeSchedule;
+  const int32_t c = t.CurrentSet;
+  if (t.StartMode(c) == StartTimed && ScheduleSeconds(t.StartTime(c), clock_.Now()) > 0) {
+    ShowMessageBox(LT(u"ScheduleMessages", 76));
+    return;
+  }
+  Ui().LockMainMenus(false);
+  view_.UpdateOnlineChart(0);
+  if (MachineConfiguration()) {
+    s.iCalcMethod = SelectedMethod;
+    view_.ShowMethod(LT(u"MethodNames", s.iCalcMethod));
+  }
+  Ui().SetNavButtons(PageOnline, false);
+  // A secondary value of 0 (possible from a project file) counts as 1, as on
+  // the settings page.
+  for (int i = 0; i < 2; ++i) {
+    const double secondary = s.TransSec[i] == 0 ? 1.0 : s.TransSec[i];
+    s.TransRatio[i] = s.TransPrim[i] / secondary;
+  }
+  measuring_ = false;
+  s.ProjectFlags.ProjectModified = true;
+  active_ = true;
+  view_.SetTimerEnabled(true);
+}
+
+void OnlineRun::Tick() {
+  if (!active_) return;
+  if (inTick_) {
+    ++skippedTicks_;
+    return;
+  }
+  FlagGuard guard(inTick_);
+  Ui().SetLedColour(PageOnline, 0, LedOff);
+  if (!measuring_) {
+    if (control_.IsStartDue()) {
+      // A failed start has stopped the run: nothing more in this tick.
+      if (!StartStopDevice()) return;
+      StartSeries(true);
+      control_.ArmStopTime();
+      measuring_ = true;
+    }
+    control_.ShowAutoStartCountdown();
+    if (measuring_)
+      Ui().SetRunButtonCaption(PageOnline, LT(u"CommonWords", 13) + QStringLiteral(" ") + LT(u"CommonWords", 9));
+  }
+  if (!measuring_) return;
+  TakeSample();
+  // A sample that stopped the run (instrument, store, invalid samples) ends
+  // the tick.
+  if (!active_) return;
+  if (control_.IsStopDue()) EndSeries();
+}
+
+bool OnlineRun::StartStopDevice() {
+  auto& s = St();
+  if (instrument_.PortOpen()) {
+    instrument_.Command(CmdClosePort);
+    return true;
+  }
+  ResetEnergyAccumulators();
+  if (!instrument_.Command(CmdOpenPort) || !instrument_.Command(CmdStartMeasurement)) {
+    Stop();
+    return false;
+  }
+  bool ok = true;
+  if (s.DeviceCaps[2]) {
+    ok = instrument_.Command(CmdReadDeviceId);
+    if (PageHost* host = CurrentPageHost()) host->AddDeviceIdLabel(PageOnline);
+  }
+  if (!ok) {
+    Stop();
+    return false;
+  }
+  s.ErrorCounters.RetryCounter = 5;
+  return true;
+}
+
+float OnlineRun::SeriesClock() {
+  const double run = anchorDay_ + (clock_.Monotonic() - anchorMono_);
+  float c = Single(run - SecondsPerDay * std::floor(run / SecondsPerDay));
+  if (c >= float(SecondsPerDay)) c = 0;
+  return c;
+}
+
+void OnlineRun::StartSeries(bool firstNow) {
+  auto& s = St();
+  auto& o = s.OnlineSampleState;
+  if (firstNow) {
+    anchorMono_ = clock_.Monotonic();
+    anchorDay_ = SecondsOfDay(clock_.Now());
+  }
+  Ui().DrawScaleBar(PageOnline, false);
+  s.ProjectFileInfo.MeasureStart = clock_.Now();
+  view_.ShowSeriesStart(s.ProjectFileInfo.MeasureStart);
+  sampleTime_ = 0;
+  o.SampleCount = 0;
+  const float clock = SeriesClock();
+  o.StartTimer = clock;
+  if (firstNow) {
+    o.DayCount = 0;
+    o.LastSampleTimer = Single(double(clock) - s.Interval);
+  }
+}
+
+void OnlineRun::TakeSample() {
+  auto& s = St();
+  auto& o = s.OnlineSampleState;
+  // Midnight: any clock reading below the last due time.
+  float clock = SeriesClock();
+  if (double(clock) + SecondsPerDay * o.DayCount < o.LastSampleTimer) ++o.DayCount;
+  clock = SeriesClock();
+  const double now = double(clock) + SecondsPerDay * o.DayCount;
+  if (now - o.LastSampleTimer < s.Interval - DueMargin) return;
+  // The nominal due time moves by exactly one interval.
+  o.LastSampleTimer = Single(o.LastSampleTimer + s.Interval);
+  ++o.SampleCount;
+  o.SampleStatus = QStringLiteral("NNNN");
+  elapsedText_ = FormatSeconds(now - o.StartTimer, false);
+  view_.ShowElapsed(elapsedText_);
+
+  ++samplesRead_;
+  if (!instrument_.Command(CmdMeasure) || s.ErrorCounters.DbErrorCount > 0) {
+    Stop();
+    return;
+  }
+  instrument_.CheckRanges();
+  if (s.AcousticBeat == 1) Ui().Beep();
+
+  if (o.SampleStatus == QStringLiteral("NNNN")) {
+    Ui().SetLedColour(PageOnline, 0, LedGreen);
+    o.SampleBuffer.t = sampleTime_;
+    const bool stored = store_.AppendSample();
+    view_.UpdateOnlineChart(1);
+    if (s.iNetConfIndex == 4 || s.iNetConfIndex == 5) view_.ShowLiveValues();
+    OnlineGridFollowNewSet(view_.Grid());
+    // The energy step of the store clears DbErrorCount before it writes, so
+    // the result of the append decides as well.
+    if (!stored || s.ErrorCounters.DbErrorCount > 0) Stop();
+    s.ErrorCounters.RetryCounter = 5;
+  } else {
+    Ui().SetLedColour(PageOnline, 0, LedRed);
+    if (o.SampleCount == 1) {
+      // Below the start trigger: the series starts again one interval later.
+      StartSeries(false);
+    } else {
+      --o.SampleCount;
+      --s.ErrorCounters.RetryCounter;
+      if (s.ErrorCounters.RetryCounter <= 0) {
+        const QString text = LT(u"DeviceMessages", 36);
+        ShowWarning(ReplaceCharAt(text, QStringLiteral("5"), int16_t(text.indexOf(u'#') + 1)));
+        Stop();
+      }
+    }
+  }
+  sampleTime_ += s.Interval;
+}
+
+void OnlineRun::EndSeries() {
+  auto& s = St();
+  auto& info = s.ProjectFileInfo;
+  info.MeasureEnd = clock_.Now();
+  info.MeasureDurationText = FormatSeconds(double(ScheduleSeconds(info.MeasureStart, info.MeasureEnd)), false);
+  // The port is open while a series records; this closes it.
+  if (instrument_.PortOpen()) instrument_.Command(CmdClosePort);
+  measuring_ = false;
+  if (control_.HasSeveralSets()) {
+    // The copy carries the settings the series was recorded with; the sets
+    // are deleted only when the copy holds them.
+    if (!store_.SaveSettings() || !store_.CopyAtScheduleEnd()) {
+      ShowWarning(LT(u"OnlineTexts", u"CopyFailed"));
+      Stop();
+      return;
+    }
+    if (!control_.ClearMeasuredValues()) {
+      ShowWarning(LT(u"OnlineTexts", u"ClearFailed"));
+      Stop();
+      return;
+    }
+  }
+  const bool manualWithDuration = control_.IsManualStartWithDuration();
+  const bool next = control_.SelectNextValidSet();
+  if (!next || manualWithDuration) Stop();
+}

@@ -1,0 +1,41 @@
+#include "platform/ExchangeScope.h"
+
+namespace {
+
+struct ExchangeState {
+  ExchangeWindow* registered = nullptr;
+  ExchangeWindow* active = nullptr;  // the window the open scope began with
+  int depth = 0;
+};
+
+ExchangeState& State() {
+  static ExchangeState s;
+  return s;
+}
+
+}  // namespace
+
+void SetExchangeWindow(ExchangeWindow* window) { State().registered = window; }
+
+ExchangeScope::ExchangeScope() {
+  ExchangeState& s = State();
+  if (s.depth++ == 0) {
+    s.active = s.registered;
+    if (s.active) s.active->ExchangeBegins();
+  }
+}
+
+ExchangeScope::~ExchangeScope() {
+  ExchangeState& s = State();
+  // The window ends the exchange while the scope still counts as open: what
+  // it processes then is still part of the exchange.
+  if (s.depth == 1 && s.active) s.active->ExchangeEnds();
+  if (--s.depth == 0) s.active = nullptr;
+}
+
+bool ExchangeRunning() { return State().depth > 0; }
+
+void ExchangeWaiting() {
+  ExchangeState& s = State();
+  if (s.active) s.active->ExchangeWaiting();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// An instrument exchange and the window. Each exchange waits fixed times for
+// the instrument; during those waits the window must keep repainting, while
+// the user's input must not run (it is dropped, except on the control that
+// ends the running operation, which is taken after the exchange).
+//
+// The program's side only opens scopes: an ExchangeScope lives as long as an
+// exchange (or a whole operation of several exchanges) runs, and the waits
+// call ExchangeWaiting() over and over. What happens then belongs to the
+// window side, which registers an ExchangeWindow; without one (a run without
+// a window, tests of the drivers) scopes and waits do nothing more.
+
+class ExchangeWindow {
+ public:
+  virtual ~ExchangeWindow() = default;
+  // The outermost scope opens: from now on user input is held back.
+  virtual void ExchangeBegins() = 0;
+  // A wait is under way: process the window's events other than user input.
+  virtual void ExchangeWaiting() = 0;
+  // The outermost scope closes (it still counts as open during this call):
+  // input that came meanwhile is dropped, a click on the control that ends
+  // the operation goes on to it.
+  virtual void ExchangeEnds() = 0;
+};
+
+// Registers the window side; nullptr: none. A scope that is open keeps the
+// window it began with.
+void SetExchangeWindow(ExchangeWindow* window);
+
+// Scopes nest: only the outermost one begins and ends the exchange.
+class ExchangeScope {
+ public:
+  ExchangeScope();
+  ~ExchangeScope();
+  ExchangeScope(const ExchangeScope&) = delete;
+  ExchangeScope& operator=(const ExchangeScope&) = delete;
+};
+
+// True while a scope is open.
+bool ExchangeRunning();
+// Called by the waits of an exchange, as often as the window should react.
+void ExchangeWaiting();

@@ -1,0 +1,206 @@
+#include "platform/ui/ExchangeInputFilter.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/ExchangeScope.h"
+
+namespace {
+
+// Input of the user: what must not run while an exchange waits.
+bool IsUserInput(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::EnterWhatsThisMode:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The input that makes a click (or its keyboard equivalent) on a control.
+bool IsClickInput(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class ExchangeInputFilter : public QObject, public ExchangeWindow {
+ public:
+  void Attach(QObject* window) {
+    if (!window || !attached_.insert(window).second) return;
+    QObject::connect(window, &QObject::destroyed, this, [this, window] {
+      attached_.erase(window);
+      if (attached_.empty()) SetExchangeWindow(nullptr);
+    });
+    SetExchangeWindow(this);
+  }
+
+  void AddControl(QWidget* control) {
+    Prune();
+    if (control && std::find(controls_.begin(), controls_.end(), control) == controls_.end())
+      controls_.emplace_back(control);
+  }
+  void RemoveControl(QWidget* control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    Prune();
+  }
+
+  void ExchangeBegins() override {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    active_ = true;
+    modalAtBegin_ = QApplication::activeModalWidget();
+    app->installEventFilter(this);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  }
+
+  void ExchangeWaiting() override {
+    if (!active_) return;
+    // Window-system input stays queued here; it meets the filter when the
+    // exchange ends. Posted events (paint, resize, timers) run now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+  void ExchangeEnds() override {
+    if (!active_) return;
+    // Whatever input came meanwhile goes through the filter now, so that it
+    // is dropped instead of running after the exchange.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(this);
+    active_ = false;
+    modalAtBegin_ = nullptr;
+    QGuiApplication::restoreOverrideCursor();
+    // A click on the control that ends the operation goes on to it now.
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    for (Held& h : held)
+      if (h.receiver) QCoreApplication::postEvent(h.receiver, h.event.release());
+  }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::Close) return e->spontaneous() && !InModalOpenedMeanwhile(obj);  // the user closing a window
+    if (!IsUserInput(t) || InModalOpenedMeanwhile(obj)) return false;
+    if (auto* w = qobject_cast<QWidget*>(obj)) {
+      if (IsClickInput(t) && EndControlOf(w)) held_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
+      return true;
+    }
+    if (qobject_cast<QWindow*>(obj)) {
+      // The window hands mouse and key events on to its widgets: those for a
+      // control that ends the operation go on and are held there.
+      QWidget* target = TargetOf(e);
+      return !(IsClickInput(t) && target && EndControlOf(target));
+    }
+    return true;  // actions and shortcuts of the windows
+  }
+
+ private:
+  struct Held {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+  };
+
+  void Prune() {
+    controls_.erase(std::remove_if(controls_.begin(), controls_.end(), [](const QPointer<QWidget>& c) { return !c; }),
+                    controls_.end());
+  }
+
+  QWidget* EndControlOf(QWidget* w) const {
+    for (const QPointer<QWidget>& c : controls_)
+      if (c && c->isEnabled() && (c == w || c->isAncestorOf(w))) return c;
+    return nullptr;
+  }
+
+  // The widget a window's mouse or key event is meant for.
+  static QWidget* TargetOf(QEvent* e) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+        return QApplication::widgetAt(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return QApplication::focusWidget();
+      default:
+        return nullptr;
+    }
+  }
+
+  // A message box or dialog that the exchange itself opened (a failure shown
+  // by the dispatcher) takes its input as usual.
+  bool InModalOpenedMeanwhile(QObject* obj) const {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == modalAtBegin_) return false;
+    if (auto* win = qobject_cast<QWindow*>(obj)) return modal->windowHandle() == win;
+    // A widget, or an action or shortcut that belongs to one.
+    for (QObject* o = obj; o; o = o->parent())
+      if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == modal;
+    return false;
+  }
+
+  std::set<QObject*> attached_;
+  std::vector<QPointer<QWidget>> controls_;
+  std::vector<Held> held_;
+  QPointer<QWidget> modalAtBegin_;
+  bool active_ = false;
+};
+
+ExchangeInputFilter& Filter() {
+  static ExchangeInputFilter* f = new ExchangeInputFilter;
+  return *f;
+}
+
+}  // namespace
+
+void AttachExchangeWindow(QObject* window) { Filter().Attach(window); }
+
+void AddEndOperationControl(QWidget* control) { Filter().AddControl(control); }
+
+void RemoveEndOperationControl(QWidget* control) { Filter().RemoveControl(control); }

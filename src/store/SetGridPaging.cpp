@@ -1,0 +1,57 @@
+#include "store/SetGridPaging.h"
+
+#include <cmath>
+
+#include "core/ProgramState.h"
+
+namespace {
+
+// x, or the next whole number above it when it has a fraction.
+double UpToWhole(double x) { return x == std::floor(x) ? x : std::floor(x + 1); }
+
+}  // namespace
+
+void InitSetScrollBar(SetScrollBar& bar, int k, int32_t rows) {
+  auto& v = St().SetViewState;
+  v.ScrollScale[k] = static_cast<int32_t>(std::floor(v.SetCount / 32000.0 + 1));
+  double m = 0;
+  if (v.SetCount > rows) m = UpToWhole(double(v.SetCount - rows) / v.ScrollScale[k]);
+  bar.SetRange(1, static_cast<int16_t>(m + 1));
+}
+
+void SetScrollValueForFirstSet(SetScrollBar& bar, int k) {
+  const auto& v = St().SetViewState;
+  if (v.FirstVisibleSet[k] <= 0) return;
+  const int32_t scale = v.ScrollScale[k] > 0 ? v.ScrollScale[k] : 1;
+  bar.SetValue(static_cast<int16_t>(UpToWhole(double(v.FirstVisibleSet[k]) / scale)));
+}
+
+void CenterOnCurrentSet(const SetScrollBar& bar, int k, int32_t rows) {
+  auto& v = St().SetViewState;
+  int32_t first = v.CurrentSet - rows / 2 + 1;
+  if (first < 1) first = 1;
+  const int32_t last = v.ScrollScale[k] * bar.Max();
+  if (first > last) first = last;
+  v.FirstVisibleSet[k] = first;
+}
+
+int32_t FirstSetForScrollValue(int32_t value, int k) {
+  const int32_t scale = St().SetViewState.ScrollScale[k];
+  return (value - 1) * (scale > 0 ? scale : 1) + 1;
+}
+
+void OnlineGridFollowNewSet(OnlineGridView& grid) {
+  auto& s = St();
+  auto& v = s.SetViewState;
+  const int32_t rows = v.VisibleRows[0];
+  v.SetCount = s.OnlineSampleState.SampleCount;
+  InitSetScrollBar(grid.ScrollBar(), 0, rows);
+  if (v.SetCount <= rows) {
+    v.FirstVisibleSet[0] = 1;
+    grid.FillGrid();
+  }
+  if (v.FirstVisibleSet[0] == v.SetCount - rows) {
+    v.FirstVisibleSet[0] = v.SetCount - rows + 1;
+    SetScrollValueForFirstSet(grid.ScrollBar(), 0);
+  }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Paging of the set grids: a grid shows a window of consecutive sets from a
+// first visible set, with a vertical scroll bar beside it. Scroll bars take
+// 16-bit values, so one step may stand for several sets (the scroll scale).
+//
+// Slot k of SetViewState: 0 is the window shared by the value grids of pages
+// 4, 5 and 6 (and the simulation's comparison and print windows), 1 the
+// simulation grid of page 6.
+//
+// Mapping: scroll value v stands for the first visible set
+// (v - 1) * ScrollScale(k) + 1; a first visible set F gives the value
+// ceiling(F / ScrollScale(k)).
+#include <cstdint>
+
+// A set grid's scroll bar as the paging sees it; the pages put their widget
+// behind it. Setting a value that differs from the current one runs the
+// page's change handler.
+class SetScrollBar {
+ public:
+  virtual ~SetScrollBar() = default;
+  virtual void SetRange(int16_t min, int16_t max) = 0;
+  virtual int16_t Max() const = 0;
+  virtual void SetValue(int16_t value) = 0;
+};
+
+// A scroll bar without a widget.
+class PlainScrollBar : public SetScrollBar {
+ public:
+  void SetRange(int16_t min, int16_t max) override {
+    this->min = min;
+    this->max = max;
+  }
+  int16_t Max() const override { return max; }
+  void SetValue(int16_t v) override { value = v; }
+
+  int16_t min = 1, max = 1, value = 1;
+};
+
+// ScrollScale(k) and the range (Min 1, Max) for SetCount sets in a window of
+// rows rows.
+void InitSetScrollBar(SetScrollBar& bar, int k, int32_t rows);
+// The value that shows FirstVisibleSet(k); nothing while it is 0.
+void SetScrollValueForFirstSet(SetScrollBar& bar, int k);
+// FirstVisibleSet(k) so that CurrentSet lies in the window (the bar's value
+// is left to the fill that follows).
+void CenterOnCurrentSet(const SetScrollBar& bar, int k, int32_t rows);
+// The first visible set that scroll value v stands for in slot k.
+int32_t FirstSetForScrollValue(int32_t value, int k);
+
+// The online grid of page 4, as OnlineGridFollowNewSet needs it.
+class OnlineGridView {
+ public:
+  virtual ~OnlineGridView() = default;
+  virtual SetScrollBar& ScrollBar() = 0;
+  // Shows up to VisibleRows(0) sets from FirstVisibleSet(0) on.
+  virtual void FillGrid() = 0;
+};
+
+// After a stored sample: SetCount := SampleCount; the grid is refilled while
+// it is not full, follows the newest sets while it showed the last ones, and
+// stays where the user scrolled to otherwise.
+void OnlineGridFollowNewSet(OnlineGridView& grid);

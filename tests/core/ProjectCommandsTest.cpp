@@ -1,0 +1,316 @@
+// The project commands' file work and what they report: new project, save
+// as, open from the recent files, close, delete and conversion, offscreen with
+// the dialog and message-box recorders.
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <optional>
+
+#include "core/Common.h"
+#include "core/FileCopy.h"
+#include "core/MessageText.h"
+#include "core/PageModel.h"
+#include "core/ProgSettings.h"
+#include "core/RecentFiles.h"
+#include "core/ui/Form1.h"
+#include "core/ui/MainMenus.h"
+#include "core/ui/PageForm.h"
+#include "core/ui/ProjectCommands.h"
+#include "platform/Database.h"
+#include "platform/DialogService.h"
+#include "store/ProjectDb.h"
+#include "store/ProjectKeys.h"
+#include "support/MainWindowRig.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+const QString kNoProjectTitle = QStringLiteral("KORVELTA ");
+
+// What the installed import saw: the pointer shape while it ran.
+std::optional<Qt::CursorShape>& cursorDuringImport() {
+  static std::optional<Qt::CursorShape> shape;
+  return shape;
+}
+void RecordingImporter(const QString&) {
+  const QCursor* c = QGuiApplication::overrideCursor();
+  cursorDuringImport() = c ? c->shape() : Qt::ArrowCursor;
+  St().ProjectInfo.ProjectName = QStringLiteral("Importiert");
+}
+
+class ProjectCommandsTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    StartMainWindowForTest(tmp.path(), bridge);
+    boxes.setDefault(MsgResult::No);
+    cursorDuringImport().reset();
+  }
+  void TearDown() override {
+    SetOldProjectImporter(nullptr);
+    StopMainWindowForTest();
+    KorvTest::TearDown();
+  }
+  Form1& form() { return Form1::Instance(); }
+  QString newProject(const QString& name) {
+    dialogs.answerFile(path(name));
+    mnuNew_Click();
+    return path(name + QStringLiteral(".MDB"));
+  }
+  QByteArray bytes(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void write(const QString& p, const QByteArray& data) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+  }
+  static QString projectName(const QString& file) {
+    auto d = db::Database::open(file, db::Database::Mode::ReadOnly);
+    if (!d) return QStringLiteral("<no database>");
+    auto q = d->prepareUncached(QStringLiteral("SELECT \"Text\" FROM \"Overview\" WHERE \"Name\" = 'Project Name'"));
+    return q && q->next() ? q->value(0).toString() : QStringLiteral("<no key>");
+  }
+  QString cannotWrite(const QString& file, int reason) const {
+    return QStringLiteral("Kann Datei nicht schreiben!\r") + file + u'\r' + LT(u"DbErrorTexts", reason);
+  }
+  void expectNoProjectShown(const char* when) {
+    EXPECT_FALSE(St().ProjectFlags.ProjectOpen) << when;
+    EXPECT_EQ(form().windowTitle(), kNoProjectTitle) << when;
+    EXPECT_EQ(form().PanelText(2), QString()) << when;
+  }
+
+  Form1UiBridge bridge;
+  DialogRecorder dialogs;
+};
+
+// Something keeps the file from being written: write protection where the
+// test user cannot write a protected file, else another program's pending
+// write (the test may run with rights that write through any protection).
+class WriteBlock {
+ public:
+  explicit WriteBlock(const QString& file) : file_(file) {
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile probe(file);
+    if (!probe.open(QIODevice::ReadWrite)) return;  // protected for real
+    probe.close();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    holder_ = db::Database::open(file);
+    EXPECT_TRUE(holder_ && holder_->begin());
+  }
+  ~WriteBlock() {
+    holder_.reset();
+    QFile::setPermissions(file_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  // The DbErrorTexts entry that describes the block: read-only or locked.
+  int reason() const { return holder_ ? 2 : 1; }
+
+ private:
+  QString file_;
+  std::unique_ptr<db::Database> holder_;
+};
+
+}  // namespace
+
+TEST_F(ProjectCommandsTest, NewProjectTakesTheProposedNameUnchanged) {
+  const QString proposal = JoinPath(ProjectsFolder(), QStringLiteral("PROJECT1.MDB"));
+  dialogs.answerFile(proposal);
+  mnuNew_Click();
+  ASSERT_TRUE(QFile::exists(proposal));
+  EXPECT_TRUE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(St().ProjectPath, proposal);
+  EXPECT_EQ(form().PanelText(2), QStringLiteral("PROJECT1.MDB"));
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // Save as keeps the rule: the open project's own name unchanged does nothing.
+  dialogs.answerFile(proposal);
+  mnuSaveAs_Click();
+  EXPECT_EQ(St().ProjectPath, proposal);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ProjectCommandsTest, ConversionRunsUnderTheWaitCursorAndTakesTheProposedName) {
+  SetOldProjectImporter(RecordingImporter);
+  const QString source = path(QStringLiteral("OLD.QOR"));
+  write(source, "FORM0000QORS");
+  dialogs.answerFile(source);
+  dialogs.answerFile(path(QStringLiteral("OLD.MDB")));  // the proposal, unchanged
+  mnuConvert_Click();
+  ASSERT_TRUE(cursorDuringImport().has_value());
+  EXPECT_EQ(*cursorDuringImport(), Qt::WaitCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // back when done
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Konvertierung erfolgreich abgeschlossen."));
+  EXPECT_EQ(projectName(path(QStringLiteral("OLD.MDB"))), QStringLiteral("Importiert"));
+  EXPECT_EQ(RecentFiles().Item(1), path(QStringLiteral("OLD.MDB")));
+  expectNoProjectShown("after a conversion");  // the converted file is not opened
+}
+
+TEST_F(ProjectCommandsTest, ConversionWithoutAnImportLeavesEveryFileAsItWas) {
+  const QString source = path(QStringLiteral("OLD.QOR"));
+  const QString target = path(QStringLiteral("OLD.MDB"));
+  write(source, "FORM0000QORS");
+  write(target, "an older project");
+  boxes.setDefault(MsgResult::Yes);  // overwrite, if asked
+  dialogs.answerFile(source);
+  dialogs.answerFile(target);
+  mnuConvert_Click();
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Konvertierung abgebrochen."));
+  EXPECT_EQ(bytes(target), QByteArray("an older project"));
+  EXPECT_EQ(bytes(source), QByteArray("FORM0000QORS"));
+  EXPECT_FALSE(QFile::exists(PartFileName(target)));
+}
+
+TEST_F(ProjectCommandsTest, SaveAsWritesPendingChangesWhenTheProjectFileCannotBeWritten) {
+  const QString file = newProject(QStringLiteral("orig"));
+  St().ProjectInfo.ProjectName = QStringLiteral("Geändert");
+  St().ProjectFlags.ProjectModified = true;
+  const QString copy = path(QStringLiteral("copy.MDB"));
+  {
+    WriteBlock block(file);
+    boxes.clear();
+    dialogs.answerFile(copy);
+    mnuSaveAs_Click();
+    // Leaving the page could not store the changes, and said why.
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, cannotWrite(file, block.reason()));
+  }
+  EXPECT_EQ(St().ProjectPath, copy);
+  EXPECT_EQ(projectName(copy), QStringLiteral("Geändert"));
+  EXPECT_EQ(projectName(file), QStringLiteral("Neues Projekt"));
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+  EXPECT_EQ(RecentFiles().Item(1), copy);
+
+  // A key that cannot be written into the copy either: the failure is shown
+  // with the copy's path; no copy, the open project and its changes stay.
+  St().ProjectInfo.ProjectDescription = QString(256, u'x');
+  St().ProjectFlags.ProjectModified = true;
+  const QString second = path(QStringLiteral("second.MDB"));
+  boxes.clear();
+  dialogs.answerFile(second);
+  mnuSaveAs_Click();
+  ASSERT_EQ(boxes.shown.size(), 2u);  // leaving the page, then save as
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht schreiben!\r") + second + u'\r'))
+      << boxes.lastText().toStdString();
+  EXPECT_FALSE(QFile::exists(second));
+  EXPECT_FALSE(QFile::exists(PartFileName(second)));
+  EXPECT_EQ(St().ProjectPath, copy);
+  EXPECT_TRUE(St().ProjectFlags.ProjectModified);
+}
+
+TEST_F(ProjectCommandsTest, MessagesSayWhatHappenedToWhichFile) {
+  // A project file that is there but cannot be written.
+  const QString file = newProject(QStringLiteral("p"));
+  St().ProjectFlags.ProjectModified = true;
+  {
+    WriteBlock block(file);
+    boxes.clear();
+    SaveProjectSettings();
+    EXPECT_EQ(boxes.lastText(), cannotWrite(file, block.reason()));
+    EXPECT_TRUE(St().ProjectFlags.ProjectModified);
+  }
+  // A project file that is no database.
+  write(file, "FORM0000QORS");
+  boxes.clear();
+  mnuSave_Click();
+  EXPECT_EQ(boxes.lastText(), cannotWrite(file, 4));
+  mnuClose_Click();
+
+  // A new project in a folder that cannot be written.
+  boxes.clear();
+  newProject(QStringLiteral("missing/folder/y"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), cannotWrite(path(QStringLiteral("missing/folder/y.MDB")), 0));
+
+  // A recent file that is gone: not found, and it leaves the list.
+  const QString gone = path(QStringLiteral("gone.MDB"));
+  AddFileMRU(gone);
+  AddFileMRU(file);
+  boxes.clear();
+  Open_File(1, 2);
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Konnte Pfad/Datei nicht finden: \r") + gone +
+                                  QStringLiteral("\rDer Eintrag wird aus der Liste der zuletzt verwendeten "
+                                                 "Dateien entfernt."));
+  EXPECT_EQ(RecentFiles().Entries(), QStringList({file}));
+  EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
+}
+
+TEST_F(ProjectCommandsTest, WithoutAProjectTheWindowShowsTheProgramTitleOnly) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  } cases[] = {
+      {"close", [] { mnuClose_Click(); }},
+      {"delete the open project",
+       [this] {
+         dialogs.answerFile(St().ProjectPath);
+         boxes.answer(MsgResult::Yes);
+         mnuDelete_Click();
+       }},
+      {"a new project that cannot be made", [this] { newProject(QStringLiteral("missing/folder/z")); }},
+      {"a cancelled new project",
+       [this] {
+         dialogs.answerCancel();
+         mnuNew_Click();
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    newProject(QStringLiteral("n%1").arg(++n));
+    St().ProjectFlags.ProjectModified = false;
+    ASSERT_EQ(form().windowTitle(), QStringLiteral("KORVELTA [ Neues Projekt ]"));
+    c.act();
+    expectNoProjectShown(c.name);
+    EXPECT_EQ(LoadedPageForm(1), nullptr);
+  }
+}
+
+TEST_F(ProjectCommandsTest, ALeftOverPartialCopyIsRemovedByTheNextCopy) {
+  const QString file = newProject(QStringLiteral("keep"));
+  const QString dated = path(QStringLiteral("keep 13-12-2026 21-46-34.MDB.part"));
+  const QString saved = path(QStringLiteral("other.mdb.part"));
+  const QString foreign = path(QStringLiteral("download.zip.part"));
+  for (const QString& f : {dated, saved, foreign}) write(f, "cut off");
+  dialogs.answerFile(path(QStringLiteral("copy")));
+  mnuSaveAs_Click();
+  EXPECT_EQ(bytes(path(QStringLiteral("copy.MDB"))), bytes(file));
+  EXPECT_FALSE(QFile::exists(dated));
+  EXPECT_FALSE(QFile::exists(saved));
+  EXPECT_FALSE(QFile::exists(PartFileName(path(QStringLiteral("copy.MDB")))));
+  EXPECT_TRUE(QFile::exists(foreign));  // not one of ours
+}
+
+TEST(MessageTextTest, APeriodIsAppendedOnlyWhenMissing) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"database is locked", "database is locked."},
+      {"Die Datei ist nicht vorhanden.", "Die Datei ist nicht vorhanden."},
+      {"Kann Datei nicht lesen!", "Kann Datei nicht lesen!"},
+      {"Fortfahren?", "Fortfahren?"},
+      {"Ende. ", "Ende. "},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EndWithPeriod(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(ProjectCommandsTest, StoreMessagesEndInOnePeriod) {
+  // The layer's own text ends in a period already.
+  St().ProjectPath = path(QStringLiteral("absent.MDB"));
+  boxes.clear();
+  EXPECT_FALSE(OpenProjectDbChecked());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht öffnen!\r")));
+  EXPECT_TRUE(boxes.lastText().endsWith(QStringLiteral("ist nicht vorhanden."))) << boxes.lastText().toStdString();
+  // The engine's text has none: one is added.
+  write(St().ProjectPath, "no database");
+  boxes.clear();
+  EXPECT_FALSE(OpenProjectDbChecked());
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht öffnen!\rDie Datei ist keine Datenbank."));
+}

@@ -1,0 +1,98 @@
+// Paging of the set grids: scroll scale and range, the value for a first
+// visible set, centring, and the online grid following new sets.
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "core/ProgramState.h"
+#include "store/SetGridPaging.h"
+
+namespace {
+
+class SetGridPagingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProgramState(); }
+  void TearDown() override { ResetProgramState(); }
+  SetViewStateRec& v() { return St().SetViewState; }
+  PlainScrollBar bar;
+};
+
+TEST_F(SetGridPagingTest, ScaleAndRangeFollowTheSetCount) {
+  struct Case {
+    int32_t sets, rows, scale, max;
+  };
+  const Case cases[] = {{0, 5, 1, 1},         {5, 5, 1, 1},          {50, 5, 1, 46},    {100, 15, 1, 86},
+                        {31999, 5, 1, 31995}, {32000, 5, 2, 15999},  {70000, 5, 3, 23333},
+                        {100000, 5, 4, 25000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sets);
+    v().SetCount = c.sets;
+    InitSetScrollBar(bar, 1, c.rows);
+    EXPECT_EQ(v().ScrollScale[1], c.scale);
+    EXPECT_EQ(bar.min, 1);
+    EXPECT_EQ(bar.max, c.max);
+  }
+  // The last value of 100 000 sets stands for set 99 997.
+  EXPECT_EQ(FirstSetForScrollValue(25000, 1), 99997);
+}
+
+TEST_F(SetGridPagingTest, ScrollValueForTheFirstVisibleSet) {
+  v().ScrollScale[0] = 4;
+  bar.value = 7;
+  v().FirstVisibleSet[0] = 0;
+  SetScrollValueForFirstSet(bar, 0);
+  EXPECT_EQ(bar.value, 7);
+  v().FirstVisibleSet[0] = 10;
+  SetScrollValueForFirstSet(bar, 0);
+  EXPECT_EQ(bar.value, 3);
+  v().FirstVisibleSet[0] = 12;
+  SetScrollValueForFirstSet(bar, 0);
+  EXPECT_EQ(bar.value, 3);
+}
+
+TEST_F(SetGridPagingTest, CentringKeepsTheCurrentSetInTheWindow) {
+  struct Case {
+    int32_t sets, rows, current, first;
+  };
+  const Case cases[] = {{0, 5, 0, 1}, {50, 5, 49, 46}, {50, 5, 2, 1}, {100, 16, 50, 43}, {100, 5, 50, 49}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    v().SetCount = c.sets;
+    v().CurrentSet = c.current;
+    InitSetScrollBar(bar, 0, c.rows);
+    CenterOnCurrentSet(bar, 0, c.rows);
+    EXPECT_EQ(v().FirstVisibleSet[0], c.first);
+  }
+}
+
+// An online grid that notes what it showed.
+class GridRecorder : public OnlineGridView {
+ public:
+  SetScrollBar& ScrollBar() override { return bar; }
+  void FillGrid() override { calls << QStringLiteral("fill %1").arg(St().SetViewState.FirstVisibleSet[0]); }
+  PlainScrollBar bar;
+  QStringList calls;
+};
+
+TEST_F(SetGridPagingTest, OnlineGridFollowsTheNewestSetsUnlessScrolledAway) {
+  GridRecorder grid;
+  v().VisibleRows[0] = 5;
+  for (int n = 1; n <= 6; ++n) {
+    St().OnlineSampleState.SampleCount = n;
+    OnlineGridFollowNewSet(grid);
+  }
+  EXPECT_EQ(grid.calls, QStringList({"fill 1", "fill 1", "fill 1", "fill 1", "fill 1"}));
+  EXPECT_EQ(v().SetCount, 6);
+  EXPECT_EQ(v().FirstVisibleSet[0], 2);
+  EXPECT_EQ(grid.bar.value, 2);
+  EXPECT_EQ(grid.bar.max, 2);
+  // The user scrolls back to sets 1..5: sample 7 leaves the window there.
+  v().FirstVisibleSet[0] = 1;
+  grid.bar.value = 1;
+  St().OnlineSampleState.SampleCount = 7;
+  OnlineGridFollowNewSet(grid);
+  EXPECT_EQ(v().FirstVisibleSet[0], 1);
+  EXPECT_EQ(grid.bar.value, 1);
+  EXPECT_EQ(grid.bar.max, 3);
+}
+
+}  // namespace
