@@ -3,7 +3,7 @@
 # argument "test" also those only the tests use.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-      libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+      libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n)
 if [ "${1:-}" = "test" ]; then
   pkgs+=(libmodbus-dev xvfb xauth xdotool)
 fi

@@ -7,6 +7,7 @@
 #include "core/UiBridge.h"
 #include "core/ui/Form1.h"
 #include "core/ui/Splash.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 
 namespace {
@@ -51,6 +52,8 @@ void UnloadStartForms() {
 }
 
 int RunProgram(QApplication& app) {
+  // Qt's dialogs and buttons speak the program's German.
+  QtTranslations qtTexts(QStringLiteral("de"));
   WidgetMessageBoxes boxes;
   SetMessageBoxService(&boxes);
   Main();
