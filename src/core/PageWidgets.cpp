@@ -40,6 +40,16 @@ void StatusProgress(int16_t mode, double fraction) {
   }
 }
 
+ProgressScope::ProgressScope() : started_(progressActive()) { StatusProgress(0); }
+
+void ProgressScope::finish() {
+  if (done_) return;
+  done_ = true;
+  if (!started_) return;
+  Ui().ProgressEnd();
+  RefreshCurrentPage();
+}
+
 void InitQuantityScales() {
   auto& s = St();
   auto set = [&](std::initializer_list<int> codes, double v) {

@@ -19,20 +19,21 @@ int ProgressBarValue(double fraction);
 QString ProgressPercentText(double fraction);
 
 // Shows the progress for the life of the object and removes it whatever ends
-// the operation (also an early return or an exception).
+// the operation (also an early return or an exception). A display it started
+// is removed even when the operation changed the set count meanwhile.
 class ProgressScope {
  public:
-  ProgressScope() { StatusProgress(0); }
+  ProgressScope();
   ~ProgressScope() { finish(); }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
-  void set(double fraction) const { StatusProgress(1, fraction); }
-  void finish() {
-    if (!done_) StatusProgress(2);
-    done_ = true;
+  void set(double fraction) const {
+    if (started_) StatusProgress(1, fraction);
   }
+  void finish();
 
  private:
+  bool started_ = false;
   bool done_ = false;
 };
 

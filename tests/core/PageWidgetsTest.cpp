@@ -68,6 +68,20 @@ TEST_F(PageWidgetsTest, ProgressScopeEndsTheDisplayOnEveryWayOut) {
     progress.finish();
   }
   EXPECT_EQ(bridge.log, QStringList({"begin", "end"}));
+  // The operation deletes sets: the display it started still goes.
+  bridge.log.clear();
+  {
+    ProgressScope progress;
+    St().SetViewState.SetCount = 10;
+  }
+  EXPECT_EQ(bridge.log, QStringList({"begin", "end"}));
+  // Too few sets at the start: nothing is shown, nothing removed.
+  bridge.log.clear();
+  {
+    ProgressScope progress;
+    St().SetViewState.SetCount = 500;
+  }
+  EXPECT_TRUE(bridge.log.isEmpty());
 }
 
 TEST_F(PageWidgetsTest, QuantityScalesFromTheDefaultScaleEnds) {
