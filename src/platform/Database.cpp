@@ -583,6 +583,10 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
 
 bool Database::applyPragmas(QString* error) {
   sqlite3_busy_timeout(db_, 5000);
+  // A double-quoted name is a column or table, never a text: a misspelt or
+  // missing column is an error instead of a constant that matches nothing.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   // Reading the schema once tells whether the file is a database at all.
   const char* setup =
       mode_ == Mode::ReadOnly

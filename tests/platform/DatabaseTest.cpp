@@ -152,6 +152,13 @@ TEST_F(DatabaseTest, UpdateThatTouchesNoRowFails) {
   EXPECT_EQ(raw("U sum", 1).second.toDouble(), 230.5);
 }
 
+TEST_F(DatabaseTest, AMissingQuotedColumnIsAnErrorNotAText) {
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}, {"Name", "Polpaarzahl"}}));
+  // Read as a text constant, the name would match the row instead of failing.
+  EXPECT_FALSE(d->execute(QStringLiteral("SELECT \"Set\" FROM V WHERE Name = \"Polpaarzahl\"")));
+  EXPECT_TRUE(d->errorText().contains(QStringLiteral("Polpaarzahl"))) << d->errorText().toStdString();
+}
+
 TEST_F(DatabaseTest, StatementsArePreparedOncePerOpenDatabase) {
   const QString sql = QStringLiteral("SELECT Name FROM V WHERE \"Set\" = ?");
   db::Statement* a = d->prepare(sql);
