@@ -194,11 +194,34 @@ constexpr DefaultTextRow kRows[] = {
     R(u"ProjectInfoLabels", u"13", u"Ihre Firma", kF1, 13),
     R(u"ProjectInfoLabels", u"14", u"Ihr Name", kF1, 14),
     R(u"ProjectInfoLabels", u"15", u"Neues Projekt", kF1, 15),
+    // Page 1: the captions without a language-file entry of their own.
+    N(u"GeneralDataLabels", u"Optional", u"Firma/Bearbeiter (optional)"),
+    N(u"GeneralDataLabels", u"Description", u"Projektbeschreibung (optional)"),
+    N(u"GeneralDataLabels", u"DateTime", u"Datum/Zeit"),
+    N(u"GeneralDataLabels", u"Database", u"Projektdatenbank:"),
+    N(u"GeneralDataLabels", u"SaveAs", u"Unter anderem Namen speichern"),
 
     // The network kind comes from the entries that also name the two tabs
     // of the network-configuration page ("1-Phasen-Netz", "3-Phasen-Netz").
     R(u"NetworkTexts", u"1", u"1-Phasen-Netz /Wechselstrombetriebsmittel", kF2, 6),
     R(u"NetworkTexts", u"2", u"3-Phasen-Netz /Drehstrombetriebsmittel", kF2, 7),
+
+    // Page 2: tabs, frame captions and labels of the configurations.
+    N(u"NetConfLabels", u"TabA", u"1-Phasen-Netz"),
+    N(u"NetConfLabels", u"TabB", u"3-Phasen-Netz"),
+    N(u"NetConfLabels", u"TabC", u"Asynchronmaschine"),
+    N(u"NetConfLabels", u"TabD", u"3-Phasen-Spannungsmessung"),
+    N(u"NetConfLabels", u"0", u"Semi-sequentielle Messung mit optimierter Abtastrate"),
+    N(u"NetConfLabels", u"1", u"Semi-sequentielle Messung mit optimierter Abtastrate"),
+    N(u"NetConfLabels", u"2", u"Drehstromasynchronmaschine - (symmetrische Last)"),
+    N(u"NetConfLabels", u"3", u"Sequentielle Messung (Rekorder-Funktion)"),
+    N(u"NetConfLabels", u"4", u"Sequentielle Einzelphasenmessung (Rekorder-Funktion)"),
+    N(u"NetConfLabels", u"5", u"Drehstromasynchronmaschine - Einzelphasenmessung (symmetrische Last)"),
+    N(u"NetConfLabels", u"6", u"3-Phasen Spannungsmessung"),
+    N(u"NetConfLabels", u"Choice", u"Auswahl"),
+    N(u"NetConfLabels", u"Measured", u"Gemessene Größen:"),
+    N(u"NetConfLabels", u"Calculated", u"Berechnete Größen:"),
+    N(u"NetConfLabels", u"Footnote", u"* nicht bei allen Messgeräten verfügbar"),
 
     R(u"WiringTexts", u"2", u"Messgerät", kF3, 2),
     R(u"WiringTexts", u"8", u"1 Phase, 2 Leiter\r(single phase: 1b)", kF3, 8),

@@ -29,7 +29,13 @@ void SetMessageBoxDefaultTitle(const QString& title) { defaultTitle() = title.tr
 QString MessageBoxDefaultTitle() { return defaultTitle(); }
 
 MsgResult ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
+  return ShowMessageBoxWithDefault(text, buttons, icon, 0, title);
+}
+
+MsgResult ShowMessageBoxWithDefault(const QString& text, MsgButtons buttons, MsgIcon icon, int defaultButton,
+                                    const QString& title) {
   MessageBoxRequest req;
+  req.defaultButton = defaultButton;
   req.text = text;
   req.title = title;
   if (req.title.isEmpty()) req.title = defaultTitle();

@@ -14,6 +14,7 @@ struct MessageBoxRequest {
   QString title;  // already resolved: the default title when none was given
   MsgIcon icon = MsgIcon::None;
   MsgButtons buttons = MsgButtons::Ok;
+  int defaultButton = 0;  // the button Enter chooses: 0 the first, 1 the second, ...
 };
 
 class MessageBoxService {
@@ -34,6 +35,10 @@ QString MessageBoxDefaultTitle();
 // The plain box. An empty title shows the default title.
 MsgResult ShowMessageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                          MsgIcon icon = MsgIcon::None, const QString& title = QString());
+// The same with another default button than the first (index in the order of
+// the buttons, as MessageBoxRequest::defaultButton).
+MsgResult ShowMessageBoxWithDefault(const QString& text, MsgButtons buttons, MsgIcon icon, int defaultButton,
+                                    const QString& title = QString());
 
 // Records every box and answers from a queue (then with defaultAnswer, or the
 // first button of the box when no default is set). Installs itself while it

@@ -143,7 +143,8 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"ConversionMessages", 4},  {"GraphHelpTexts", 4},       {"PrintMessages", 2},
       {"ScheduleMessages", 3},    {"ModbusSearchTexts", 10},
       {"DbErrorTexts", 5},        {"FileCopyTexts", 5},        {"RecentFileMessages", 1},
-      {"OnlineTexts", 5},         {"SetValueMessages", 1},
+      {"OnlineTexts", 5},         {"SetValueMessages", 1},     {"NetConfLabels", 15},
+      {"GeneralDataLabels", 5},
   };
   std::map<QString, int> actual;
   for (const auto& [group, keys] : St().LangText.groups()) actual[group] = int(keys.size());

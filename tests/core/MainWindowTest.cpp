@@ -1,5 +1,6 @@
 // The main window's menus and project commands, offscreen, with the dialog,
 // message-box and desktop recorders.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -467,4 +468,45 @@ TEST_F(MainWindowTest, RecentFileSurvivesTheNextStart) {
   EXPECT_TRUE(St().ProjectFlags.ProjectOpen);
   EXPECT_EQ(St().ProjectPath, file);
   EXPECT_EQ(St().ProjectFlags.WizardPage, 1);
+}
+
+// A new project walks its set-up pages with the pages' own buttons: general
+// data, configuration, then the instrument page, or the machine page for a
+// configuration with a machine; back leads the same way home.
+TEST_F(MainWindowTest, NewProjectWalksTheSetUpPagesWithThePagesButtons) {
+  newProject(QStringLiteral("walk"));
+  auto shown = [](int page) {
+    PageForm* f = LoadedPageForm(page);
+    return f && !f->isHidden() && St().ProjectFlags.WizardPage == page;
+  };
+  ASSERT_TRUE(shown(1));
+  LoadedPageForm(1)->cmdForw->click();
+  ASSERT_TRUE(shown(2));
+  EXPECT_EQ(LoadedPageForm(1), nullptr);  // a page left is unloaded
+  LoadedPageForm(2)->cmdForw->click();
+  ASSERT_TRUE(shown(3));
+  LoadedPageForm(3)->cmdBack->click();
+  ASSERT_TRUE(shown(2));
+
+  // The induction machine: forward leads to the machine page.
+  auto* opt = LoadedPageForm(2)->findChild<QAbstractButton*>(QStringLiteral("optNetConf_2"));
+  ASSERT_NE(opt, nullptr);
+  opt->click();
+  EXPECT_EQ(St().iNetConfIndex, 2);
+  EXPECT_TRUE(enabled("mnuEngine"));
+  LoadedPageForm(2)->cmdForw->click();
+  ASSERT_TRUE(shown(10)) << boxes.lastText().toStdString();
+  LoadedPageForm(10)->cmdForw->click();
+  ASSERT_TRUE(shown(3));
+  LoadedPageForm(3)->cmdBack->click();
+  ASSERT_TRUE(shown(10));
+  LoadedPageForm(10)->cmdBack->click();
+  ASSERT_TRUE(shown(2));
+  LoadedPageForm(2)->cmdBack->click();
+  ASSERT_TRUE(shown(1));
+  // Leaving the configuration page stored the change.
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+  LoadedPageForm(1)->cmdBack->click();
+  EXPECT_EQ(St().ProjectFlags.WizardPage, 0);
+  EXPECT_EQ(LoadedPageForm(1), nullptr);
 }

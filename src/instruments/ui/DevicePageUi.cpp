@@ -3,13 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QWidget>
-#include <algorithm>
 
 #include "core/Common.h"
 #include "core/ProgramState.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
-#include "platform/VbRuntime.h"
+#include "measurement/SettingLists.h"
 
 void FillDeviceCombo(QComboBox* combo) {
   if (!combo) return;
@@ -19,13 +18,12 @@ void FillDeviceCombo(QComboBox* combo) {
 void FillIntervalCombo(QComboBox* combo) {
   if (!combo) return;
   auto& s = St();
-  const int minimum = std::max<int>(1, s.MinInterval);
-  const double old = vb::RoundHalfEven(vb::Val(ToPointDecimal(combo->currentText())));
-  const bool firstWasOld = combo->count() > 0 && vb::Val(ToPointDecimal(combo->itemText(0))) == old;
+  const IntervalChoice c =
+      ChooseIntervalList(combo->currentText(), combo->count() > 0 ? combo->itemText(0) : QString(), s.MinInterval);
   combo->clear();
-  for (int i = minimum; i <= 10; ++i) combo->addItem(QString::number(i));
-  QString text = (old < minimum || firstWasOld) ? QString::number(minimum) : NumberToLocalText(old);
-  combo->setCurrentText(text);
+  combo->addItems(c.entries);
+  combo->setCurrentText(c.boxText);
+  QString text = c.boxText;
   s.Interval = RoundToStepVar(text, 100, true);
 }
 

@@ -1,37 +1,52 @@
 #include "measurement/ui/FormF1.h"
 
+#include <QEvent>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageHostUi.h"
 #include "core/ui/ProjectCommands.h"
+#include "measurement/GeneralData.h"
 
 FormF1::FormF1(QWidget* parent) : PageForm(1, QStringLiteral("FormF1"), QStringLiteral("Allgemeine Daten"), true, parent) {
-  auto* form = new QFormLayout();
-  txtName = new QLineEdit(this);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtCompany = new QLineEdit(this);
-  txtCompany->setObjectName(QStringLiteral("txtCompany"));
-  txtEditor = new QLineEdit(this);
-  txtEditor->setObjectName(QStringLiteral("txtEditor"));
-  txtDescription = new QPlainTextEdit(this);
-  txtDescription->setObjectName(QStringLiteral("txtDescription"));
-  form->addRow(QStringLiteral("Projekt:"), txtName);
-  form->addRow(QStringLiteral("Firma:"), txtCompany);
-  form->addRow(QStringLiteral("Bearbeiter:"), txtEditor);
-  form->addRow(QStringLiteral("Beschreibung:"), txtDescription);
+  fraCurProj = new QGroupBox(this);
+  fraCurProj->setObjectName(QStringLiteral("fraCurProj"));
+  auto* form = new QFormLayout(fraCurProj);
+  auto lineBox = [this](const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(KeyTextLimit);
+    e->installEventFilter(this);
+    return e;
+  };
+  txtName = lineBox("txtName");
+  txtFirm = lineBox("txtFirm");
+  txtWho = lineBox("txtWho");
+  txtDescr = new QPlainTextEdit(this);
+  txtDescr->setObjectName(QStringLiteral("txtDescr"));
+  txtDescr->installEventFilter(this);
+  form->addRow(LT(u"ProjectInfoLabels", 11).trimmed(), txtName);
+  form->addRow(new QLabel(LT(u"GeneralDataLabels", u"Optional"), this));
+  form->addRow(LT(u"ProjectInfoLabels", 3).trimmed(), txtFirm);
+  form->addRow(LT(u"ProjectInfoLabels", 4).trimmed(), txtWho);
+  form->addRow(new QLabel(LT(u"GeneralDataLabels", u"Description"), this));
+  form->addRow(txtDescr);
+  form->addRow(new QLabel(LT(u"GeneralDataLabels", u"DateTime"), this));
   for (int i = 0; i < 3; ++i) {
     lblDate[static_cast<size_t>(i)] = new QLabel(this);
     lblDate[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblDate_%1").arg(i));
   }
-  form->addRow(QStringLiteral("Erstellt:"), lblDate[0]);
-  form->addRow(QStringLiteral("Gespeichert:"), lblDate[2]);
-  lblDate[1]->hide();
+  lblDate[0]->hide();
+  form->addRow(LT(u"ProjectInfoLabels", 8).trimmed(), lblDate[1]);
+  form->addRow(LT(u"ProjectInfoLabels", 9).trimmed(), lblDate[2]);
   auto* pathRow = new QHBoxLayout();
   lblDBPath = new QLabel(this);
   lblDBPath->setObjectName(QStringLiteral("lblDBPath"));
@@ -39,49 +54,78 @@ FormF1::FormF1(QWidget* parent) : PageForm(1, QStringLiteral("FormF1"), QStringL
   lblDBPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   cmdEdit = new QPushButton(QStringLiteral("..."), this);
   cmdEdit->setObjectName(QStringLiteral("cmdEdit"));
+  cmdEdit->setToolTip(LT(u"GeneralDataLabels", u"SaveAs"));
   pathRow->addWidget(lblDBPath, 1);
   pathRow->addWidget(cmdEdit);
-  form->addRow(QStringLiteral("Datei:"), pathRow);
-  Body()->addLayout(form);
+  form->addRow(LT(u"GeneralDataLabels", u"Database"), pathRow);
+  Body()->addWidget(fraCurProj);
   Body()->addStretch(1);
 
-  auto modified = [] { St().ProjectFlags.ProjectModified = true; };
-  connect(txtName, &QLineEdit::textEdited, this, [this, modified] {
-    St().ProjectInfo.ProjectName = txtName->text();
-    modified();
+  // One rule for the four boxes: a text that differs from its variable
+  // marks the project modified; filling the boxes changes nothing.
+  connect(txtName, &QLineEdit::textChanged, this, [this](const QString& text) {
+    TakeGeneralDataText(St().ProjectInfo.ProjectName, text);
+    fraCurProj->setTitle(CurrentProjectCaption(text));
+    SetMainCaption();
   });
-  connect(txtCompany, &QLineEdit::textEdited, this, [this, modified] {
-    St().ProjectInfo.ProjectCompany = txtCompany->text();
-    modified();
-  });
-  connect(txtEditor, &QLineEdit::textEdited, this, [this, modified] {
-    St().ProjectInfo.ProjectEditor = txtEditor->text();
-    modified();
-  });
-  connect(txtDescription, &QPlainTextEdit::textChanged, this, [this, modified] {
-    if (St().SuppressEvents) return;
-    St().ProjectInfo.ProjectDescription = txtDescription->toPlainText();
-    modified();
-  });
-  // Copy of the project file under another name (save as from the page).
-  connect(cmdEdit, &QPushButton::clicked, this, [this] {
-    if (SaveProjectCopyAs(LT(u"FileDialogTitles", 2)))
-      lblDBPath->setText(CompactPathText(this, St().ProjectPath, lblDBPath));
-  });
-  lblDBPath->setText(CompactPathText(this, St().ProjectPath, lblDBPath));
+  connect(txtFirm, &QLineEdit::textChanged, this,
+          [](const QString& text) { TakeGeneralDataText(St().ProjectInfo.ProjectCompany, text); });
+  connect(txtWho, &QLineEdit::textChanged, this,
+          [](const QString& text) { TakeGeneralDataText(St().ProjectInfo.ProjectEditor, text); });
+  connect(txtDescr, &QPlainTextEdit::textChanged, this, [this] { txtDescr_Change(); });
+  connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+  ShowPath();
 }
 
 void FormF1::InitPage(int) {
   const auto& p = St().ProjectInfo;
-  St().SuppressEvents = true;
-  txtName->setText(p.ProjectName);
-  txtCompany->setText(p.ProjectCompany);
-  txtEditor->setText(p.ProjectEditor);
-  txtDescription->setPlainText(p.ProjectDescription);
-  lblDate[0]->setText(p.ProjectCreated != 0 ? DateTimeToText(p.ProjectCreated) : QString());
+  lblDate[1]->setText(p.ProjectCreated != 0 ? DateTimeToText(p.ProjectCreated) : QString());
   lblDate[2]->setText(p.ProjectSaved != 0 ? DateTimeToText(p.ProjectSaved) : QString());
-  St().SuppressEvents = false;
+  // Copies: each setText runs the change handler, which writes back.
+  const QString name = p.ProjectName, firm = p.ProjectCompany, who = p.ProjectEditor, descr = p.ProjectDescription;
+  txtName->setText(name);
+  txtFirm->setText(firm);
+  txtWho->setText(who);
+  txtDescr->setPlainText(DescriptionForBox(descr));
+  fraCurProj->setTitle(CurrentProjectCaption(txtName->text()));
+  ShowPath();
+}
+
+void FormF1::RefreshPage() {
+  const vb::Date saved = St().ProjectInfo.ProjectSaved;
+  lblDate[2]->setText(saved != 0 ? DateTimeToText(saved) : QString());
+}
+
+void FormF1::txtDescr_Change() {
+  const QString box = txtDescr->toPlainText();
+  const QString limited = LimitDescriptionBoxText(box);
+  if (limited != box) {
+    // More than a key holds: the excess is not taken (this runs the handler
+    // again with the shortened text).
+    txtDescr->setPlainText(limited);
+    txtDescr->moveCursor(QTextCursor::End);
+    return;
+  }
+  // The box's own line ends are taken as the program's: a description that
+  // only differs in them is not a change.
+  if (DescriptionForBox(St().ProjectInfo.ProjectDescription) == box) return;
+  TakeGeneralDataText(St().ProjectInfo.ProjectDescription, DescriptionFromBox(box));
+}
+
+bool FormF1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      (watched == txtName || watched == txtFirm || watched == txtWho || watched == txtDescr))
+    St().ProjectFlags.ProjectModified = true;
+  return PageForm::eventFilter(watched, event);
+}
+
+void FormF1::cmdEdit_Click() {
+  if (SaveProjectCopyAs(LT(u"FileDialogTitles", 2))) ShowPath();
+}
+
+void FormF1::ShowPath() {
   lblDBPath->setText(CompactPathText(this, St().ProjectPath, lblDBPath));
+  lblDBPath->setToolTip(St().ProjectPath);
 }
 
 void InitPageF1(int arg) {

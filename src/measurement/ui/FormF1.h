@@ -4,6 +4,7 @@
 
 #include "core/ui/PageForm.h"
 
+class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -12,14 +13,28 @@ class FormF1 : public PageForm {
  public:
   explicit FormF1(QWidget* parent = nullptr);
   void InitPage(int arg) override;
+  // After a save while the page is shown: the time of the last save.
+  void RefreshPage() override;
 
+  // Copies the project file to another name and continues with the copy.
+  void cmdEdit_Click();
+
+  QGroupBox* fraCurProj = nullptr;
   QLineEdit* txtName = nullptr;
-  QLineEdit* txtCompany = nullptr;
-  QLineEdit* txtEditor = nullptr;
-  QPlainTextEdit* txtDescription = nullptr;
-  std::array<QLabel*, 3> lblDate{};  // 0 created, 1 (caption), 2 last save
+  QLineEdit* txtFirm = nullptr;
+  QLineEdit* txtWho = nullptr;
+  QPlainTextEdit* txtDescr = nullptr;
+  std::array<QLabel*, 3> lblDate{};  // 1 created, 2 last save (0 unused)
   QLabel* lblDBPath = nullptr;
   QPushButton* cmdEdit = nullptr;
+
+ protected:
+  // Every key press in one of the four boxes marks the project modified.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowPath();
+  void txtDescr_Change();
 };
 
 // Sets up page 1 from the project's general data.

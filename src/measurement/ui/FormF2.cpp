@@ -1,104 +1,108 @@
 #include "measurement/ui/FormF2.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
-#include "core/ColumnOrder.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "core/UiBridge.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
-#include "platform/MessageBoxService.h"
+#include "measurement/NetConfiguration.h"
 #include "platform/ui/TabStrip.h"
-#include "store/ProjectDb.h"
 
 namespace {
-const char* const kConfNames[7] = {"Einphasennetz", "Dreiphasennetz (Summenwerte)",
-                                   "Asynchronmaschine (symmetrische Last)",
-                                   "Einphasennetz (Rekorder)", "Dreiphasennetz je Phase (Rekorder)",
-                                   "Asynchronmaschine je Phase (Rekorder)",
-                                   "Dreiphasige Spannungsmessung"};
+const char* const kTabKeys[4] = {"A", "B", "C", "D"};
+// The configurations in page order and the tab (0..3 = A..D) of each.
+const int kPageOrder[7] = {0, 3, 1, 4, 2, 5, 6};
+int TabOf(int c) { return c == 6 ? 3 : (c % 3); }
 }  // namespace
 
 QString ConfigurationTabKey(int c) {
-  switch (c) {
-    case 0: case 3: return QStringLiteral("Single");
-    case 1: case 4: return QStringLiteral("Three");
-    case 6: return QStringLiteral("Voltage");
-    case 2: case 5: return QStringLiteral("Machine");
-    default: return {};
-  }
+  if (c < 0 || c > 6) return {};
+  return QString::fromLatin1(kTabKeys[TabOf(c)]);
 }
 
 FormF2::FormF2(QWidget* parent)
     : PageForm(2, QStringLiteral("FormF2"), QStringLiteral("Netz - Konfiguration"), true, parent) {
   tabPage = new KTabStrip(this);
   tabPage->setObjectName(QStringLiteral("tabPage"));
-  tabPage->AddTab(QStringLiteral("Single"), QStringLiteral("Einphasig"));
-  tabPage->AddTab(QStringLiteral("Three"), QStringLiteral("Dreiphasig"));
-  tabPage->AddTab(QStringLiteral("Voltage"), QStringLiteral("Spannung"));
-  tabPage->AddTab(QStringLiteral("Machine"), QStringLiteral("Asynchronmaschine"));
+  // The strip shows the tabs in the order A, B, D, C.
+  for (const char* key : {"A", "B", "D", "C"})
+    tabPage->AddTab(QString::fromLatin1(key), LT(u"NetConfLabels", QStringLiteral("Tab") + QString::fromLatin1(key)));
   Body()->addWidget(tabPage, 1);
-  for (int i = 0; i < 7; ++i) {
-    auto* o = new QRadioButton(QString::fromUtf8(kConfNames[i]), this);
-    o->setObjectName(QStringLiteral("optNetConf_%1").arg(i));
-    optNetConf[static_cast<size_t>(i)] = o;
-    Body()->addWidget(o);
-    connect(o, &QRadioButton::clicked, this, [this, i] { optNetConf_Click(i); });
+  std::array<QVBoxLayout*, 4> tabLayouts{};
+  for (int t = 0; t < 4; ++t) {
+    auto* frame = new QWidget(tabPage->ClientArea());
+    frame->setObjectName(QStringLiteral("fraInvisible_%1").arg(t));
+    tabLayouts[static_cast<size_t>(t)] = new QVBoxLayout(frame);
+    fraInvisible[static_cast<size_t>(t)] = frame;
   }
-  txtWiring = new QPlainTextEdit(this);
-  txtWiring->setObjectName(QStringLiteral("txtWiring"));
-  txtWiring->setReadOnly(true);
-  txtWiring->setMaximumHeight(90);
-  Body()->addWidget(txtWiring);
+  for (int p = 0; p < 7; ++p) {
+    const int c = kPageOrder[p];
+    auto* box = new QGroupBox(LT(u"NetConfLabels", c), this);
+    box->setObjectName(QStringLiteral("fraNet_%1").arg(c));
+    auto* g = new QGridLayout(box);
+    auto* opt = new QRadioButton(LT(u"NetConfLabels", u"Choice"), box);
+    opt->setObjectName(QStringLiteral("optNetConf_%1").arg(c));
+    opt->setAutoExclusive(false);  // the page keeps exactly one option set itself
+    g->addWidget(opt, 0, 0, 1, 2);
+    g->addWidget(new QLabel(LT(u"NetConfLabels", u"Measured"), box), 1, 0);
+    g->addWidget(new QLabel(LT(u"NetConfLabels", u"Calculated"), box), 1, 1);
+    for (int j = 0; j < 2; ++j) {
+      auto* t = new QPlainTextEdit(box);
+      t->setObjectName(QStringLiteral("txtDescr_%1").arg(2 * p + j));
+      t->setReadOnly(true);
+      t->setLineWrapMode(QPlainTextEdit::NoWrap);
+      txtDescr[static_cast<size_t>(2 * p + j)] = t;
+      g->addWidget(t, 2, j);
+    }
+    fraNet[static_cast<size_t>(c)] = box;
+    optNetConf[static_cast<size_t>(c)] = opt;
+    tabLayouts[static_cast<size_t>(TabOf(c))]->addWidget(box);
+    connect(opt, &QRadioButton::clicked, this, [this, c] { optNetConf_Click(c); });
+  }
+  for (int t = 0; t < 4; ++t) FitPageToMainWindow(tabPage, QString::fromLatin1(kTabKeys[t]), fraInvisible[static_cast<size_t>(t)]);
+  lblNotAvailable = new QLabel(LT(u"NetConfLabels", u"Footnote"), this);
+  lblNotAvailable->setObjectName(QStringLiteral("lblNotAvailable"));
+  Body()->addWidget(lblNotAvailable);
   connect(tabPage, &KTabStrip::tabClicked, this, [this](const QString&) { ShowTabFrame(tabPage, QString()); });
+  ShowTabFrame(tabPage, QStringLiteral("A"));
 }
 
 void FormF2::InitPage(int) {
-  auto& s = St();
-  s.SuppressEvents = true;
-  for (int i = 0; i < 7; ++i) optNetConf[static_cast<size_t>(i)]->setEnabled(s.NetConfAvailable[i]);
-  // Tabs of configuration pairs of which neither is offered are removed.
-  for (const QString& key : {QStringLiteral("Single"), QStringLiteral("Three"), QStringLiteral("Voltage"),
-                             QStringLiteral("Machine")}) {
-    bool any = false;
-    for (int i = 0; i < 7; ++i)
-      if (s.NetConfAvailable[i] && ConfigurationTabKey(i) == key) any = true;
-    if (!any) RemoveTab(tabPage, key);
+  const auto& s = St();
+  for (int c = 0; c < 6; ++c) fraNet[static_cast<size_t>(c)]->setVisible(s.NetConfAvailable[c]);
+  // Tabs of which no configuration is offered are removed.
+  const int pairs[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 6}};
+  for (int t = 0; t < 4; ++t)
+    if (!s.NetConfAvailable[pairs[t][0]] && !s.NetConfAvailable[pairs[t][1]])
+      RemoveTab(tabPage, QString::fromLatin1(kTabKeys[t]));
+  SelectOption(s.iNetConfIndex);
+  if (s.iNetConfIndex >= 0 && s.iNetConfIndex <= 6) ShowTabFrame(tabPage, ConfigurationTabKey(s.iNetConfIndex));
+  BuildWiringTexts();
+  for (QPlainTextEdit* t : txtDescr) AdjustTextScrollBars(t);
+}
+
+void FormF2::BuildWiringTexts() {
+  for (int p = 0; p < 7; ++p) {
+    const int c = kPageOrder[p];
+    txtDescr[static_cast<size_t>(2 * p)]->setPlainText(MeasuredQuantitiesText(c));
+    // The calculated box of configuration 6 is not written.
+    if (c != 6) txtDescr[static_cast<size_t>(2 * p + 1)]->setPlainText(CalculatedQuantitiesText(c));
   }
-  if (s.iNetConfIndex >= 0 && s.iNetConfIndex < 7) {
-    optNetConf[static_cast<size_t>(s.iNetConfIndex)]->setChecked(true);
-    ShowTabFrame(tabPage, ConfigurationTabKey(s.iNetConfIndex));
-    txtWiring->setPlainText(QString::fromUtf8(kConfNames[s.iNetConfIndex]));
-  }
-  AdjustTextScrollBars(txtWiring);
-  s.SuppressEvents = false;
+}
+
+void FormF2::SelectOption(int index) {
+  for (int i = 0; i < 7; ++i) optNetConf[static_cast<size_t>(i)]->setChecked(i == index);
 }
 
 void FormF2::optNetConf_Click(int index) {
-  auto& s = St();
-  if (s.SuppressEvents || index == s.iNetConfIndex) return;
-  if (s.SetViewState.SetCount > 0 &&
-      ShowMessageBox(LT(u"QueryMessages", 72), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
-    optNetConf[static_cast<size_t>(s.iNetConfIndex)]->setChecked(true);
-    return;
-  }
-  s.iNetConfIndex = static_cast<int16_t>(index);
-  s.ErrorCounters.DbErrorCount = 0;
-  if (OpenProjectDbChecked()) {
-    DropValueTables();
-    CreateValueTables();
-    CloseProjectDbChecked();
-  }
-  s.SetViewState.SetCount = 0;
-  BuildColumnList();
-  const bool machine = s.iNetConfIndex == 2 || s.iNetConfIndex == 5;
-  Ui().SetMenuEnabled(QStringLiteral("mnuEngine"), machine);
-  if (!machine) s.MachineUsable = false;
-  s.ProjectFlags.ProjectModified = true;
-  InitPage(1);
+  SelectOption(index);
+  if (ChangeNetConfiguration(index) != NetConfChange::Changed) SelectOption(St().iNetConfIndex);
 }
 
 void InitPageF2(int arg) {

@@ -5,6 +5,7 @@
 #include "core/ui/PageForm.h"
 
 class KTabStrip;
+class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
 
@@ -14,14 +15,26 @@ class FormF2 : public PageForm {
   explicit FormF2(QWidget* parent = nullptr);
   void InitPage(int arg) override;
 
-  std::array<QRadioButton*, 7> optNetConf{};
+  // The user's choice of a configuration; a declined or failed change
+  // selects the current configuration's option again.
+  void optNetConf_Click(int index);
+
   KTabStrip* tabPage = nullptr;
-  QPlainTextEdit* txtWiring = nullptr;  // wiring description
+  std::array<QWidget*, 4> fraInvisible{};  // behind tabs "A", "B", "C", "D"
+  std::array<QGroupBox*, 7> fraNet{};
+  std::array<QRadioButton*, 7> optNetConf{};
+  // Measured quantities of the configuration at position p (order 0, 3, 1,
+  // 4, 2, 5, 6) in box 2p, calculated ones in box 2p + 1.
+  std::array<QPlainTextEdit*, 14> txtDescr{};
+  QLabel* lblNotAvailable = nullptr;
 
  private:
-  void optNetConf_Click(int index);
+  void SelectOption(int index);
+  // Writes the quantity lists into the txtDescr boxes.
+  void BuildWiringTexts();
 };
 
-// Key of the tab that shows a configuration (its pair of configurations).
+// Key of the tab that shows a configuration ("A" for 0 and 3, "B" for 1 and
+// 4, "C" for 2 and 5, "D" for 6); empty for other values.
 QString ConfigurationTabKey(int configuration);
 void InitPageF2(int arg);

@@ -12,6 +12,8 @@
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/ui/DevicePageUi.h"
+#include "measurement/SettingLists.h"
+#include "measurement/ui/SettingListsUi.h"
 #include "platform/ExchangeScope.h"
 #include "platform/VbRuntime.h"
 #include "platform/ui/ExchangeInputFilter.h"
@@ -58,10 +60,12 @@ FormF3::FormF3(QWidget* parent)
     auto* box = new QComboBox(this);
     box->setObjectName(QStringLiteral("cboDevTrans_%1").arg(k));
     box->setEditable(true);
+    FillComboFromList(box, TransformerRatioListText(k));
     cboDevTrans[static_cast<size_t>(k)] = box;
     g->addWidget(caption, row + k / 2, (k % 2) * 2);
     g->addWidget(box, row + k / 2, (k % 2) * 2 + 1);
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, k] { StoreDevTrans(k); });
+    connect(box, &QComboBox::activated, this, [this, k] { StoreDevTrans(k); });
   }
   for (int i = 0; i < 2; ++i) {
     auto* l = new QLabel(this);

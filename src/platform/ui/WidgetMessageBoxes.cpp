@@ -26,6 +26,18 @@ MsgResult WidgetMessageBoxes::show(const MessageBoxRequest& r) {
       break;
     case MsgButtons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
   }
+  if (r.defaultButton > 0) {
+    // The buttons in the order of the request's button set.
+    QList<QMessageBox::StandardButton> order;
+    switch (r.buttons) {
+      case MsgButtons::Ok: order = {QMessageBox::Ok}; break;
+      case MsgButtons::OkCancel: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+      case MsgButtons::YesNo: order = {QMessageBox::Yes, QMessageBox::No}; break;
+      case MsgButtons::YesNoCancel: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+      case MsgButtons::RetryCancel: order = {QMessageBox::Retry, QMessageBox::Cancel}; break;
+    }
+    if (r.defaultButton < order.size()) box.setDefaultButton(order[r.defaultButton]);
+  }
   switch (box.exec()) {
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
