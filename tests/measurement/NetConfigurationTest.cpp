@@ -143,6 +143,17 @@ TEST_F(NetConfigurationTest, PageShowsTheListsAndTheCurrentOption) {
   EXPECT_EQ(page->lblNotAvailable->text(), QStringLiteral("* nicht bei allen Messgeräten verfügbar"));
 }
 
+TEST_F(NetConfigurationTest, QuantityBoxesDecideTheirScrollBarsAtTheirShownSize) {
+  Form1::Instance().show();
+  QPlainTextEdit* box = page->txtDescr[0];  // five lines
+  ASSERT_TRUE(box->isVisible());
+  box->resize(300, 40);
+  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  box->resize(480, 200);
+  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
 TEST_F(NetConfigurationTest, ChangeWithSetsAsksAndRebuildsTheValueTables) {
   AddSets(3);
   Mark();

@@ -1,5 +1,7 @@
 #include "measurement/ui/FormF2.h"
 
+#include <QEvent>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -58,6 +60,7 @@ FormF2::FormF2(QWidget* parent)
       t->setReadOnly(true);
       t->setLineWrapMode(QPlainTextEdit::NoWrap);
       txtDescr[static_cast<size_t>(2 * p + j)] = t;
+      t->installEventFilter(this);
       g->addWidget(t, 2, j);
     }
     fraNet[static_cast<size_t>(c)] = box;
@@ -85,6 +88,12 @@ void FormF2::InitPage(int) {
   if (s.iNetConfIndex >= 0 && s.iNetConfIndex <= 6) ShowTabFrame(tabPage, ConfigurationTabKey(s.iNetConfIndex));
   BuildWiringTexts();
   for (QPlainTextEdit* t : txtDescr) AdjustTextScrollBars(t);
+}
+
+bool FormF2::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize)
+    if (auto* box = qobject_cast<QPlainTextEdit*>(watched)) AdjustTextScrollBars(box);
+  return PageForm::eventFilter(watched, event);
 }
 
 void FormF2::BuildWiringTexts() {

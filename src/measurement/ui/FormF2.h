@@ -28,6 +28,11 @@ class FormF2 : public PageForm {
   std::array<QPlainTextEdit*, 14> txtDescr{};
   QLabel* lblNotAvailable = nullptr;
 
+ protected:
+  // A quantity box that gets its size (first showing, a resized window)
+  // decides its scroll bars again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void SelectOption(int index);
   // Writes the quantity lists into the txtDescr boxes.
