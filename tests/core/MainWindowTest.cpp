@@ -31,33 +31,11 @@
 #include "support/TestEnv.h"
 
 namespace {
-class MainWindowTest : public KorvTest {
+class MainWindowTest : public MainWindowFixture<KorvTest> {
  protected:
-  void SetUp() override {
-    KorvTest::SetUp();
-    StartMainWindowForTest(tmp.path(), bridge);
-    boxes.setDefault(MsgResult::No);
-  }
-  void TearDown() override {
-    StopMainWindowForTest();
-    KorvTest::TearDown();
-  }
   static bool enabled(const char* name) { return MenuItemEnabled(QString::fromUtf8(name)); }
   static QAction* item(const char* name) { return MenuItem(QString::fromUtf8(name)); }
-  Form1& form() { return Form1::Instance(); }
-  // Creates a project "name" through the new command.
-  QString newProject(const QString& name) {
-    dialogs.answerFile(path(name));
-    mnuNew_Click();
-    return path(name + QStringLiteral(".MDB"));
-  }
-  QByteArray bytes(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
 
-  Form1UiBridge bridge;
-  DialogRecorder dialogs;
   DesktopRecorder desktop;
 };
 

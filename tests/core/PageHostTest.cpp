@@ -19,23 +19,14 @@
 #include "support/TestEnv.h"
 
 namespace {
-class PageHostTest : public KorvTest {
+class PageHostTest : public MainWindowFixture<KorvTest> {
  protected:
   void SetUp() override {
-    KorvTest::SetUp();
-    StartMainWindowForTest(tmp.path(), bridge);
-    boxes.setDefault(MsgResult::No);
-    dialogs.answerFile(path(QStringLiteral("p")));
-    mnuNew_Click();
+    MainWindowFixture::SetUp();
+    newProject(QStringLiteral("p"));
     ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
     St().iNetConfIndex = 0;
   }
-  void TearDown() override {
-    StopMainWindowForTest();
-    KorvTest::TearDown();
-  }
-  Form1UiBridge bridge;
-  DialogRecorder dialogs;
 };
 
 // The window's page host, noting the pointer in force while a page is set up.

@@ -42,28 +42,15 @@ void RecordingImporter(const QString&) {
   St().ProjectInfo.ProjectName = QStringLiteral("Importiert");
 }
 
-class ProjectCommandsTest : public KorvTest {
+class ProjectCommandsTest : public MainWindowFixture<KorvTest> {
  protected:
   void SetUp() override {
-    KorvTest::SetUp();
-    StartMainWindowForTest(tmp.path(), bridge);
-    boxes.setDefault(MsgResult::No);
+    MainWindowFixture::SetUp();
     cursorDuringImport().reset();
   }
   void TearDown() override {
     SetOldProjectImporter(nullptr);
-    StopMainWindowForTest();
-    KorvTest::TearDown();
-  }
-  Form1& form() { return Form1::Instance(); }
-  QString newProject(const QString& name) {
-    dialogs.answerFile(path(name));
-    mnuNew_Click();
-    return path(name + QStringLiteral(".MDB"));
-  }
-  QByteArray bytes(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    MainWindowFixture::TearDown();
   }
   void write(const QString& p, const QByteArray& data) {
     QFile f(p);
@@ -84,9 +71,6 @@ class ProjectCommandsTest : public KorvTest {
     EXPECT_EQ(form().windowTitle(), kNoProjectTitle) << when;
     EXPECT_EQ(form().PanelText(2), QString()) << when;
   }
-
-  Form1UiBridge bridge;
-  DialogRecorder dialogs;
 };
 
 // Something keeps the file from being written: write protection where the

@@ -20,23 +20,15 @@
 
 namespace {
 
-class GeneralDataPageTest : public KorvTest {
+class GeneralDataPageTest : public MainWindowFixture<KorvTest> {
  protected:
   void SetUp() override {
-    KorvTest::SetUp();
-    StartMainWindowForTest(tmp.path(), bridge);
-    boxes.setDefault(MsgResult::No);
-    dialogs.answerFile(path(QStringLiteral("orig")));
-    mnuNew_Click();
-    file = path(QStringLiteral("orig.MDB"));
+    MainWindowFixture::SetUp();
+    file = newProject(QStringLiteral("orig"));
     ASSERT_EQ(St().ProjectPath, file);
     page = LoadedPage<FormF1>(1);
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(page->isHidden());
-  }
-  void TearDown() override {
-    StopMainWindowForTest();
-    KorvTest::TearDown();
   }
   static QString key(const QString& path, const char* name) {
     auto d = db::Database::open(path, db::Database::Mode::ReadOnly);
@@ -45,17 +37,11 @@ class GeneralDataPageTest : public KorvTest {
     q->bind(1, QString::fromLatin1(name));
     return q->next() ? q->value(0).toString() : QStringLiteral("<no key>");
   }
-  static QByteArray bytes(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
   static void press(QWidget* w, int key) {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
   }
 
-  Form1UiBridge bridge;
-  DialogRecorder dialogs;
   QString file;
   FormF1* page = nullptr;
 };

@@ -40,20 +40,13 @@ namespace {
 const QString kIskra = QString::fromUtf16(DevNameIskra_1b);
 const QString kWt130 = QString::fromUtf16(DevNameWT130_1P2W);
 
-class InstrumentPageTest : public DriverRigTest {
+class InstrumentPageTest : public MainWindowFixture<DriverRigTest> {
  protected:
   void SetUp() override {
-    DriverRigTest::SetUp();
-    StartMainWindowForTest(tmp.path(), bridge);
-    boxes.setDefault(MsgResult::No);
-    dialogs.answerFile(path(QStringLiteral("p")));
-    mnuNew_Click();
+    MainWindowFixture::SetUp();
+    newProject(QStringLiteral("p"));
     ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
     St().iNetConfIndex = 0;
-  }
-  void TearDown() override {
-    StopMainWindowForTest();
-    DriverRigTest::TearDown();
   }
   // A simulated instrument behind COM3, chosen as the project's instrument
   // (not yet identified), and the page opened through the page model.
@@ -87,9 +80,6 @@ class InstrumentPageTest : public DriverRigTest {
     auto* l = form->findChild<QLabel*>(QStringLiteral("lblDeviceID"));
     return l ? l->text() : QStringLiteral("<none>");
   }
-
-  Form1UiBridge bridge;
-  DialogRecorder dialogs;
 };
 
 const std::vector<int32_t> kRed{LedRed, LedOff, LedOff};

@@ -39,24 +39,16 @@ const QString kPerPhase = QStringLiteral(
     "Wp- abs [Wh] - absolute negative Wirkarbeit\r\nWq+ abs [varh] - absolute positive Blindarbeit\r\n"
     "Wq- abs [varh] - absolute negative Blindarbeit");
 
-class NetConfigurationTest : public KorvTest {
+class NetConfigurationTest : public MainWindowFixture<KorvTest> {
  protected:
   void SetUp() override {
-    KorvTest::SetUp();
-    StartMainWindowForTest(tmp.path(), bridge);
-    boxes.setDefault(MsgResult::No);
-    dialogs.answerFile(path(QStringLiteral("conf")));
-    mnuNew_Click();
-    file = path(QStringLiteral("conf.MDB"));
+    MainWindowFixture::SetUp();
+    file = newProject(QStringLiteral("conf"));
     ASSERT_EQ(St().ProjectPath, file);
     UnloadAndOpen(2);
     page = LoadedPage<FormF2>(2);
     ASSERT_NE(page, nullptr);
     boxes.clear();
-  }
-  void TearDown() override {
-    StopMainWindowForTest();
-    KorvTest::TearDown();
   }
   // Stores sets 1..n and a simulation table into the project file.
   void AddSets(int n) {
@@ -109,8 +101,6 @@ class NetConfigurationTest : public KorvTest {
     St().ProjectFlags.ProjectModified = false;
   }
 
-  Form1UiBridge bridge;
-  DialogRecorder dialogs;
   QString file;
   FormF2* page = nullptr;
 };

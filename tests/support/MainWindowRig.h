@@ -14,6 +14,9 @@
 #include "core/ui/Form1.h"
 #include "core/ui/PageForm.h"
 #include "core/ui/PageHostUi.h"
+#include "core/ui/ProjectCommands.h"
+#include "platform/DialogService.h"
+#include "platform/MessageBoxService.h"
 
 inline void StartMainWindowForTest(const QString& programFolder, UiBridge& bridge) {
   QApplication::setQuitOnLastWindowClosed(false);
@@ -34,3 +37,33 @@ inline void StopMainWindowForTest() {
   SetUiBridge(nullptr);
   SetPageHost(nullptr);
 }
+
+// A fixture with the main window started before and stopped after each test.
+// Base is KorvTest or a fixture built on it; questions are answered No.
+template <class Base>
+class MainWindowFixture : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    StartMainWindowForTest(this->tmp.path(), bridge);
+    this->boxes.setDefault(MsgResult::No);
+  }
+  void TearDown() override {
+    StopMainWindowForTest();
+    Base::TearDown();
+  }
+  Form1& form() { return Form1::Instance(); }
+  // Creates project "name" in the test folder through the new command.
+  QString newProject(const QString& name) {
+    dialogs.answerFile(this->path(name));
+    mnuNew_Click();
+    return this->path(name + QStringLiteral(".MDB"));
+  }
+  static QByteArray bytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  Form1UiBridge bridge;
+  DialogRecorder dialogs;
+};
