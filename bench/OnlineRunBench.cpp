@@ -83,15 +83,29 @@ void Prepare() {
   s.TimeSchedule = std::make_unique<clsTimeSchedule>();
 }
 
+// A run on the simulated clock with an instant instrument and store, set up
+// from the program's defaults with the given interval.
+double PreparedWithInterval(double interval) {
+  Prepare();
+  St().Interval = interval;
+  return interval;
+}
+
+struct RunRig {
+  explicit RunRig(double interval) : interval(PreparedWithInterval(interval)) {}
+  double interval;  // first: the program state is ready before the run is built
+  SimClock clock;
+  QuickInstrument instrument{clock};
+  QuickStore store;
+  OnlinePageView view;
+  OnlineRun run{clock, instrument, store, view};
+};
+
 void BM_SimulatedDay(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    Prepare();
-    SimClock clock;
-    QuickInstrument instrument(clock);
-    QuickStore store;
-    OnlinePageView view;
-    OnlineRun run(clock, instrument, store, view);
+    RunRig rig(1);
+    auto& [interval, clock, instrument, store, view, run] = rig;
     run.StartStopClicked();
     instrument.readAt.reserve(86400);
     state.ResumeTiming();
@@ -130,13 +144,8 @@ BENCHMARK(BM_SimulatedDay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One tick between two due times: lamp, schedule and two clock values.
 void BM_IdleTick(benchmark::State& state) {
-  Prepare();
-  SimClock clock;
-  QuickInstrument instrument(clock);
-  QuickStore store;
-  OnlinePageView view;
-  OnlineRun run(clock, instrument, store, view);
-  St().Interval = 1e9;  // never due after the first sample
+  RunRig rig(1e9);  // never due after the first sample
+  auto& [interval, clock, instrument, store, view, run] = rig;
   run.StartStopClicked();
   clock.Advance(50);
   run.Tick();
@@ -149,13 +158,8 @@ BENCHMARK(BM_IdleTick);
 
 // One tick that takes a sample (due at every tick).
 void BM_SampleTick(benchmark::State& state) {
-  Prepare();
-  SimClock clock;
-  QuickInstrument instrument(clock);
-  QuickStore store;
-  OnlinePageView view;
-  OnlineRun run(clock, instrument, store, view);
-  St().Interval = 0.05;
+  RunRig rig(0.05);  // due at every tick
+  auto& [interval, clock, instrument, store, view, run] = rig;
   run.StartStopClicked();
   for (auto _ : state) {
     clock.Advance(50);

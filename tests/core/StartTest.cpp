@@ -16,6 +16,7 @@
 #include "core/ui/Form1.h"
 #include "core/ui/Splash.h"
 #include "core/ui/Start.h"
+#include "support/StartRig.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -26,20 +27,9 @@ void RunEventsFor(int ms) {
   loop.exec();
 }
 
-class StartTest : public KorvTest {
+class StartTest : public StartFixture {
  protected:
-  void SetUp() override {
-    KorvTest::SetUp();
-    savedFolder = QDir::currentPath();
-  }
-  void TearDown() override {
-    UnloadStartForms();
-    QDir::setCurrent(savedFolder);
-    KorvTest::TearDown();
-  }
   QString projectsFolder() const { return tmp.filePath(QStringLiteral("home/Documents/KORVELTA")); }
-
-  QString savedFolder;
 };
 
 const QString kVersion = QStringLiteral("V%1.%2.%3")

@@ -9,24 +9,18 @@
 #include "core/Start.h"
 #include "core/ui/Start.h"
 #include "platform/SettingsStore.h"
+#include "support/StartRig.h"
 #include "support/TestEnv.h"
 
 namespace {
 
 const QByteArray kShippedContent = QByteArrayLiteral("shipped motor database");
 
-class UserFilesTest : public KorvTest {
+class UserFilesTest : public StartFixture {
  protected:
-  void SetUp() override {
-    KorvTest::SetUp();
-    savedFolder = QDir::currentPath();
-  }
   void TearDown() override {
-    UnloadStartForms();
-    QDir::setCurrent(savedFolder);
-    const QString shipped = path(QStringLiteral("MOTORDATABASE/MOTOR_DB.MDB"));
-    if (QFile::exists(shipped)) QFile::setPermissions(shipped, QFile::ReadOwner | QFile::WriteOwner);
-    KorvTest::TearDown();
+    if (QFile::exists(shipped())) QFile::setPermissions(shipped(), QFile::ReadOwner | QFile::WriteOwner);
+    StartFixture::TearDown();
   }
   // The shipped motor database in the program folder, read-only as installed.
   void shipMotorDb() {
@@ -53,7 +47,6 @@ class UserFilesTest : public KorvTest {
   QString userProjects() const { return path(QStringLiteral("home/Documents/KORVELTA")); }
   QString userCopy() const { return path(QStringLiteral("home/.local/share/KORVELTA/KORVELTA/MOTOR_DB.MDB")); }
   QString shipped() const { return path(QStringLiteral("MOTORDATABASE/MOTOR_DB.MDB")); }
-  QString savedFolder;
 };
 
 TEST_F(UserFilesTest, FirstStartMakesProjectsFolderAndCopiesMotorDbWritable) {
