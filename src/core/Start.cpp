@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Version.h"
+#include "core/FileCopy.h"
 #include "core/GraphColours.h"
 #include "core/LangText.h"
 #include "core/ProgSettings.h"
@@ -82,18 +83,10 @@ bool ProvideUserMotorDb() {
   if (!QFileInfo(copy).isFile()) {
     // A copy left from an earlier start is the user's data and is kept.
     if (!QFileInfo(shipped).isFile() || !QDir().mkpath(QFileInfo(copy).absolutePath())) return false;
-    // Copied under a temporary name first, so that an interrupted copy is
-    // never taken for the user's database.
-    const QString part = copy + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(shipped, part)) return false;
-    // The shipped file is read-only; the user's copy is written.
-    QFile::setPermissions(part, QFile::permissions(part) | QFile::ReadOwner | QFile::WriteOwner);
-    if (!QFile::rename(part, copy)) {
-      QFile::remove(part);
-      return false;
-    }
+    // An interrupted copy is never taken for the user's database.
+    if (!CopyFileSafely(shipped, copy)) return false;
   }
+  // The shipped file is read-only; the user's copy is written.
   QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ReadOwner | QFile::WriteOwner);
   settings.setMotorDatabase(copy);
   return true;
