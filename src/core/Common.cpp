@@ -106,16 +106,26 @@ QString ReplaceCharAt(const QString& text, const QString& replacement, int16_t p
   return text.left(position - 1) + replacement + text.mid(position);
 }
 
+DateTimeTextForm CurrentDateTimeTextForm() {
+  DateTimeTextForm f{QLocale::system(), {}, {}};
+  f.dateFormat = f.locale.dateFormat(QLocale::ShortFormat);
+  if (!f.dateFormat.contains(QStringLiteral("yyyy")))
+    f.dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  f.timeFormat = f.locale.timeFormat(QLocale::LongFormat);
+  f.timeFormat.remove(u't');  // no time-zone name
+  f.timeFormat = f.timeFormat.trimmed();
+  if (f.timeFormat.isEmpty()) f.timeFormat = QStringLiteral("HH:mm:ss");
+  return f;
+}
+
+QString DateText(const DateTimeTextForm& form, const QDate& date) { return form.locale.toString(date, form.dateFormat); }
+
+QString TimeText(const DateTimeTextForm& form, const QTime& time) { return form.locale.toString(time, form.timeFormat); }
+
 QString DateTimeToText(vb::Date dateTime) {
   const QDateTime dt = vb::ToDateTime(dateTime);
-  const QLocale loc = QLocale::system();
-  QString df = loc.dateFormat(QLocale::ShortFormat);
-  if (!df.contains(QStringLiteral("yyyy"))) df.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-  QString tf = loc.timeFormat(QLocale::LongFormat);
-  tf.remove(u't');  // no time-zone name
-  tf = tf.trimmed();
-  if (tf.isEmpty()) tf = QStringLiteral("HH:mm:ss");
-  return loc.toString(dt.date(), df) + u' ' + loc.toString(dt.time(), tf);
+  const DateTimeTextForm form = CurrentDateTimeTextForm();
+  return DateText(form, dt.date()) + u' ' + TimeText(form, dt.time());
 }
 
 // ---- rounding --------------------------------------------------------------

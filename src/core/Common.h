@@ -15,7 +15,10 @@
 // - "Locale text" of a number is its plain text (at most 15 significant
 //   digits, no exponent for ordinary magnitudes) with St().DecimalSep as the
 //   decimal separator.
+#include <QDate>
+#include <QLocale>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <cstdint>
 #include <optional>
@@ -50,6 +53,19 @@ QString ReplaceCharAt(const QString& text, const QString& replacement, int16_t p
 
 // The date part, one blank, the time part, in the locale's formats.
 QString DateTimeToText(vb::Date dateTime);
+
+// The forms DateTimeToText writes with: the system locale's short date form
+// with a four-digit year and its long time form without the time zone. A
+// loop over many dates takes them once and writes each date and time of day
+// with DateTimeText (the same text, without a conversion of the time zone).
+struct DateTimeTextForm {
+  QLocale locale;
+  QString dateFormat;
+  QString timeFormat;
+};
+DateTimeTextForm CurrentDateTimeTextForm();
+QString DateText(const DateTimeTextForm& form, const QDate& date);
+QString TimeText(const DateTimeTextForm& form, const QTime& time);
 
 // ---- rounding --------------------------------------------------------------
 

@@ -12,10 +12,12 @@ constexpr const char16_t* kPrintExport = u"PRINT/EXPORT";
 constexpr const char16_t* kF1 = u"FORMF1";
 constexpr const char16_t* kF2 = u"FORMF2";
 constexpr const char16_t* kF3 = u"FORMF3";
+constexpr const char16_t* kF4 = u"FORMF4";
 constexpr const char16_t* kF6 = u"FORMF6";
 constexpr const char16_t* kF8 = u"FORMF8";
 constexpr const char16_t* kF10 = u"FORMF10";
 constexpr const char16_t* kH5 = u"FORMH5";
+constexpr const char16_t* kH7 = u"FORMH7";
 constexpr const char16_t* kH10 = u"FORMH10";
 
 using enum LangRule;
@@ -257,11 +259,49 @@ constexpr DefaultTextRow kRows[] = {
     R(u"TransformerTexts", u"37", u"Messwandler (Hardware)", kF3, 37),
     R(u"TransformerTexts", u"40", u"Übersetzung", kF3, 40),
 
+    R(u"InstrumentPageLabels", u"1", u"Messgerät - Konfiguration", kF3, 1),
+    R(u"InstrumentPageLabels", u"29", u"Auswahl:", kF3, 29, AppendColon),
+    R(u"InstrumentPageLabels", u"31", u"Schnittstelle:", kF3, 31, AppendColon),
+    R(u"InstrumentPageLabels", u"33", u"Messtakt:", kF3, 33, AppendColon),
+    R(u"InstrumentPageLabels", u"34", u"Akustischer Takt:", kF3, 34, AppendColon),
+    R(u"InstrumentPageLabels", u"35", u"Status:", kF3, 35, AppendColon),
+    R(u"InstrumentPageLabels", u"38", u"Messbereichsendwert (Angaben für Diagrammdarstellung)", kF3, 38),
+    R(u"InstrumentPageLabels", u"39", u"Start-Trigger", kF3, 39),
+    R(u"InstrumentPageLabels", u"41", u"Von Messgerät lesen", kF3, 41),
+    R(u"InstrumentPageLabels", u"42", u"In Messgerät speichern", kF3, 42),
+    R(u"InstrumentPageLabels", u"43", u"Zähler zurücksetzen", kF3, 43),
+    R(u"InstrumentPageLabels", u"58", u"Einstellungen", kF3, 58),
+    R(u"InstrumentPageLabels", u"59", u"Zeitsteuerung", kF3, 59),
+    N(u"InstrumentPageLabels", u"Diag", u"Selbst&diagnose"),
+    N(u"InstrumentPageLabels", u"End0", u"U [V] x"),
+    N(u"InstrumentPageLabels", u"End1", u"I  [A] x"),
+    N(u"InstrumentPageLabels", u"End2", u"P [kW] x"),
+    N(u"InstrumentPageLabels", u"End3", u"f  [Hz] x"),
+    N(u"InstrumentPageLabels", u"End4", u"M [Nm] x"),
+    N(u"InstrumentPageLabels", u"End5", u"n [rpm] x"),
+    N(u"InstrumentPageLabels", u"Trans0", u"U prim. [V]:"),
+    N(u"InstrumentPageLabels", u"Trans1", u"U sek. [V]:"),
+    N(u"InstrumentPageLabels", u"Trans2", u"I prim. [A]:"),
+    N(u"InstrumentPageLabels", u"Trans3", u"I sek. [A]:"),
+    N(u"InstrumentPageLabels", u"Trigger0", u"U [V]:"),
+    N(u"InstrumentPageLabels", u"Trigger1", u"I [A]:"),
+    N(u"PortBoxLabels", u"Device", u"Gerät:"),
+    N(u"PortBoxLabels", u"DeviceTip", u"Serielle Schnittstelle dieses Rechners, für die die gewählte Nummer steht"),
+
     R(u"ScheduleLabels", u"53", u"Startzeit", kF3, 53),
     R(u"ScheduleLabels", u"54", u"Endzeit", kF3, 54),
     R(u"ScheduleLabels", u"55", u"Dauer", kF3, 55),
     R(u"ScheduleLabels", u"56", u"Manuell", kF3, 56),
     R(u"ScheduleLabels", u"57", u"Datum/Zeit", kF3, 57),
+    R(u"ScheduleLabels", u"44", u"Start der Messung", kF3, 44),
+    R(u"ScheduleLabels", u"45", u"Ende der Messung", kF3, 45),
+    R(u"ScheduleLabels", u"47", u"Zyklusdauer (Messdauer + Pause):", kF3, 47, AppendColon),
+    R(u"ScheduleLabels", u"48", u"Anzahl der Zyklen", kF3, 48),
+    R(u"ScheduleLabels", u"49", u"Wiederholen bis Endzeitpunkt", kF3, 49),
+    R(u"ScheduleLabels", u"50", u"Änderungen speichern", kF3, 50),
+    R(u"ScheduleLabels", u"51", u"Änderungen als neuen Satz speichern", kF3, 51),
+    R(u"ScheduleLabels", u"52", u"Aktuellen Satz löschen", kF3, 52),
+    N(u"ScheduleLabels", u"Cycle", u"Messreihe zyklisch wiederholen"),
 
     R(u"EvaluationTexts", u"11", u"Beginn der Messung:", kF6, 11, AppendColon),
     R(u"EvaluationTexts", u"12", u"Ende der Messung:", kF6, 12, AppendColon),
@@ -539,6 +579,22 @@ constexpr DefaultTextRow kRows[] = {
     N(u"OnlineTexts", u"AutoStart", u"Auto-START in: "),
     N(u"OnlineTexts", u"ScheduledSeries", u"Geplante Messreihen"),
     N(u"OnlineTexts", u"TimedSeries", u"Zeitgesteuerte Messreihe"),
+    // Page 4: caption, tabs and labels.
+    R(u"OnlinePageLabels", u"1", u"Messgerät - Messung Online", kF4, 1),
+    R(u"OnlinePageLabels", u"2", u"Einstellungen", kF4, 2),
+    R(u"OnlinePageLabels", u"3", u"Messwerte", kF4, 3),
+    R(u"OnlinePageLabels", u"4", u"ASM Datenblatt", kF4, 4),
+    R(u"OnlinePageLabels", u"5", u"Übersicht", kF4, 5),
+    R(u"OnlinePageLabels", u"6", u"Messwandler", kF4, 6),
+    R(u"OnlinePageLabels", u"7", u"Starttrigger", kF4, 7),
+    R(u"OnlinePageLabels", u"8", u"Aktuelle Messung", kF4, 8),
+    R(u"OnlinePageLabels", u"10", u"Messdauer:", kF4, 10, AppendColon),
+    R(u"OnlinePageLabels", u"11", u"Beginn der Messung:", kF4, 11, AppendColon),
+    R(u"OnlinePageLabels", u"12", u"Sample:", kF4, 12, AppendColon),
+    R(u"OnlinePageLabels", u"14", u"nur Anzeige:", kF4, 14),
+    N(u"OnlinePageLabels", u"Beep", u"Signalton:"),
+    N(u"OnlinePageLabels", u"Drop", u"Messwerte löschen"),
+    N(u"OnlineTexts", u"LiveTableHeading", u" |Sum|L1|L2|L3"),
     N(u"OnlineTexts", u"CopyFailed",
       u"Die Messreihe konnte nicht in eine eigene Projektdatei kopiert werden.\r"
       u"Die Messung wurde beendet; die Messwerte bleiben im Projekt."),
@@ -569,6 +625,24 @@ constexpr DefaultTextRow kRows[] = {
          u"FormH5"),
     Late(R(u"ModbusSearchTexts", u"18", u"Das Interval darf nur zwischen 1 und 247 liegen.", kH5, 18),
          u"FormH5"),
+
+    // Captions and tool tips of the column order, Modbus address and wiring
+    // dialogs.
+    N(u"DialogTexts", u"ColumnOrderCaption", u"Reihenfolge ändern"),
+    N(u"DialogTexts", u"ColumnOrderTip", u"Einige Werte werden in bestimmten Tabellen nicht angezeigt."),
+    N(u"DialogTexts", u"MoveToTop", u"An den Anfang"),
+    N(u"DialogTexts", u"MoveToEnd", u"Ans Ende"),
+    N(u"DialogTexts", u"MoveUp", u"Eine Stelle nach oben"),
+    N(u"DialogTexts", u"MoveDown", u"Eine Stelle nach unten"),
+    Late(R(u"DialogTexts", u"ModbusCaption", u"MODBUS Geräteadresse", kH5, 1), u"FormH5"),
+    Late(R(u"DialogTexts", u"ModbusTabCheck", u"Manuelle Eingabe", kH5, 2), u"FormH5"),
+    Late(R(u"DialogTexts", u"ModbusTabSearch", u"Automatische Suche", kH5, 3), u"FormH5"),
+    Late(R(u"DialogTexts", u"ModbusCheck", u"Überprüfung", kH5, 4), u"FormH5"),
+    Late(R(u"DialogTexts", u"ModbusSearch", u"Suche starten", kH5, 5), u"FormH5"),
+    Late(R(u"DialogTexts", u"ModbusAddress", u"MODBUS Adresse:", kH5, 8, AppendColon), u"FormH5"),
+    Late(R(u"DialogTexts", u"ModbusRange", u"Suchintervall:", kH5, 9, AppendColon), u"FormH5"),
+    N(u"DialogTexts", u"ModbusSearchEnded", u"Suche bei Adresse # abgebrochen."),
+    Late(R(u"DialogTexts", u"WiringCaption", u"Schaltung", kH7, 1), u"FormH7"),
 };
 
 constexpr MenuCaptionRow kMenus[] = {

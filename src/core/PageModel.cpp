@@ -7,6 +7,7 @@
 #include "platform/MessageBoxService.h"
 #include "core/WaitCursor.h"
 #include "store/ProjectKeys.h"
+#include "evaluation/Evaluation.h"
 #include "evaluation/Recompute.h"
 
 namespace {
@@ -71,6 +72,8 @@ void ShowCurrentPage() {
   if (!CanShowPage()) return;
   const int page = St().ProjectFlags.WizardPage;
   if (!IsProjectPage(page) || !host()) return;
+  // The pages that show evaluation results find them up to date.
+  EvaluateForPage(page);
   host()->SetUpPage(page);
   if (PageShowsDeviceId(page)) host()->AddDeviceIdLabel(page);
   host()->ShowPage(page);

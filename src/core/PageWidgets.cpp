@@ -106,6 +106,11 @@ QString GridHeaderText(int code) {
   return sym ? sym->SymbolWithUnit(static_cast<int16_t>(code)) : QString();
 }
 
+QString GridNumberText(double value, double factor, double divisor, bool si) {
+  const double v = value / divisor;
+  return si ? FormatSI(v, static_cast<int32_t>(factor), false) : NumberToLocalText(vb::Int(factor * v + 0.5) / factor);
+}
+
 QString GridScaleText(int code, double scale) {
   switch (code) {
     case 0: case 1: case 3: case 4: case 5: case 9:

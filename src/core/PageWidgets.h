@@ -62,6 +62,9 @@ constexpr int RowNumberColumnCode = -32000;
 QString GridHeaderText(int code);
 // Scale text of a column: SI form for U, I, Pel, S, Q and Pmech, else plain.
 QString GridScaleText(int code, double scale);
+// Text of a number in a value grid: divided by divisor, then with an SI
+// prefix rounded to 1/factor of the prefixed unit, or rounded to 1/factor.
+QString GridNumberText(double value, double factor, double divisor, bool si);
 
 // The y positions (world units, rounded) of the dotted lines of the scale
 // bar: from h + top - 1 in steps of h while not past 4h, h = scaleHeight / 5.

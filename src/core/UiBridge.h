@@ -29,6 +29,8 @@ class UiBridge {
   virtual bool MenuEnabled(const QString& /*menuName*/) const { return false; }
   // Locks (restore false) or restores (true) the six top-level menus.
   virtual void LockMainMenus(bool /*restore*/) {}
+  // True while LockMainMenus holds the menus locked.
+  virtual bool MainMenusLocked() const { return false; }
 
   // Instrument status on the pages 3, 4 and 10 (arguments are page numbers).
   // The fill colour (a colour number; 0x8000000F = the button-face colour,

@@ -2,9 +2,47 @@
 
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "core/PageModel.h"
 #include "evaluation/Energies.h"
+#include "evaluation/SetValues.h"
+#include "simulation/Simulation.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+
+void StoreCurrentSetValues() {
+  ComputeSetValues(true);
+  if (!OpenProjectDbChecked()) return;
+  UpdateSet(St().SetViewState.CurrentSet);
+  CloseProjectDbChecked();
+  RefreshCurrentPage();
+}
+
+void RecalcMechanicalAllSets() {
+  ProgramState& st = St();
+  st.SetViewState.SetCount = CountSets();
+  const int32_t count = st.SetViewState.SetCount;
+  if (count < 1) return;
+  if (!MachineValuesComputable()) {
+    // Nothing to recompute: a measured set keeps its Edit 0. The results of
+    // an evaluation still depend on the machine's rated data.
+    st.EvaluationValid = 0;
+    return;
+  }
+  ProgressScope progress;
+  if (!OpenProjectDbChecked()) return;
+  {
+    db::Transaction pass(*st.ProjectDb);
+    for (int32_t s = 1; s <= count; ++s) {
+      progress.set(static_cast<double>(s) / count);
+      if (!ReadSet(s, false)) continue;
+      ComputeSetValues(false);
+      UpdateSet(s);
+    }
+    if (pass.active() && !pass.commit())
+      ReportStoreFailure(4, st.ProjectDb->errorText());
+  }
+  CloseProjectDbChecked();
+}
 
 void RecalcEnergiesAllSets() {
   ProgramState& st = St();
@@ -35,4 +73,6 @@ void RecalcEnergiesAllSets() {
   CloseProjectDbChecked();
 }
 
-void RecalcSimulationIfPresent() {}
+void RecalcSimulationIfPresent() {
+  if (St().bASMSim) SimulateAllSets();
+}

@@ -1,5 +1,20 @@
 #pragma once
-// Passes that bring the derived values of all stored sets up to date.
+// Passes that bring the derived values of stored sets up to date after a
+// change: of one set in the value editor, of the method or the machine, of
+// the sets as a whole. Each writes the sets through the store, which clears
+// EvaluationValid.
+
+// The set just edited (SetBuffer, set CurrentSet): power triangle and machine
+// values again, Edit 255, stored; the current page is redrawn.
+void StoreCurrentSetValues();
+
+// The operating point (n, M, Pmech, eta, Method) of every set again, after a
+// change of the method or of the project machine; those sets get Edit 255.
+// When the operating point cannot be computed (no machine configuration, no
+// usable machine) no set is touched: each keeps its values and its Edit, and
+// only EvaluationValid is cleared. Call it with the database closed; nothing
+// happens without sets. A set that cannot be read is skipped.
+void RecalcMechanicalAllSets();
 
 // Integrates the energies of every set again from the stored times (backward
 // rectangle rule from t = 0) and stores Wp, Wp+, Wp-, Wq in each set. Call it
@@ -8,6 +23,5 @@
 void RecalcEnergiesAllSets();
 
 // Runs the simulation of the comparison machine again over all sets when one
-// is chosen (bASMSim). The machine simulation is not part of the program yet,
-// so there is nothing to run.
+// is chosen (bASMSim).
 void RecalcSimulationIfPresent();

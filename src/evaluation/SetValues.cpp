@@ -47,6 +47,14 @@ void ComputePowerTriangle(double U, double I, double P, double phiOld) {
   st.PowerTriangle.phi = phi;
 }
 
+bool MachineValuesComputable() {
+  const ProgramState& st = St();
+  // The method is always 0 or 1; any other value leaves the machine fields
+  // as they are rather than storing a letter that does not exist.
+  return (st.iNetConfIndex == 2 || st.iNetConfIndex == 5) && st.MachineUsable &&
+         (st.iCalcMethod == 0 || st.iCalcMethod == 1);
+}
+
 void ComputeSetValues(bool recalcPower) {
   ProgramState& st = St();
   SetRecord& set = st.SetViewState.SetBuffer;
@@ -57,10 +65,7 @@ void ComputeSetValues(bool recalcPower) {
     set.cosphi_sum = st.PowerTriangle.cosphi;
     set.phi_sum = st.PowerTriangle.phi;
   }
-  // The method is always 0 or 1; any other value leaves the machine fields
-  // as they are rather than storing a letter that does not exist.
-  if ((st.iNetConfIndex == 2 || st.iNetConfIndex == 5) && st.MachineUsable &&
-      (st.iCalcMethod == 0 || st.iCalcMethod == 1)) {
+  if (MachineValuesComputable()) {
     ComputeAsmOperatingPoint(set.U_sum, set.I_sum, set.f_sum, set.P_sum, set.phi_sum, st.iCalcMethod);
     set.n = st.AsmOperatingPoint.n;
     set.M = st.AsmOperatingPoint.M;

@@ -14,6 +14,10 @@ double PowerTriangleFactor();
 // negative (capacitive).
 void ComputePowerTriangle(double U, double I, double P, double phiOld);
 
+// True when ComputeSetValues computes the operating point: configurations 2
+// and 5 with a usable machine and a method of 0 or 1.
+bool MachineValuesComputable();
+
 // Works on SetBuffer: with recalcPower the power triangle of the sums; in
 // configurations 2 and 5 with a usable machine the operating point and the
 // method letter; always Edit := 255.

@@ -534,9 +534,38 @@ QVariantList Statement::row() const {
   return r;
 }
 
+bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+bool Statement::number(int i, double* out) const {
+  switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_FLOAT: *out = sqlite3_column_double(stmt_, i); return true;
+    case SQLITE_INTEGER: *out = double(sqlite3_column_int64(stmt_, i)); return true;
+    default: return false;
+  }
+}
+
+bool Statement::integer(int i, qint64* out) const {
+  if (sqlite3_column_type(stmt_, i) != SQLITE_INTEGER) return false;
+  *out = sqlite3_column_int64(stmt_, i);
+  return true;
+}
+
+QByteArrayView Statement::utf8(int i) const {
+  if (sqlite3_column_type(stmt_, i) != SQLITE_TEXT) return {};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+  return QByteArrayView(text, sqlite3_column_bytes(stmt_, i));
+}
+
 QString Statement::sql() const { return Utf16(sqlite3_sql(stmt_)); }
 
 // ---------------------------------------------------------------- Database
+
+namespace {
+// Extended result codes; and no mutex around every call: a connection belongs
+// to the one thread that opened it (the program's user-interface thread), so
+// the engine need not guard it against others.
+constexpr int kConnectionFlags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+}  // namespace
 
 std::unique_ptr<Database> Database::create(const QString& path, QString* error) {
   if (QFileInfo::exists(path)) {
@@ -546,8 +575,7 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
   std::unique_ptr<Database> d(new Database);
   d->path_ = path;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
-                           nullptr);
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kConnectionFlags, nullptr);
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -568,8 +596,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
   std::unique_ptr<Database> d(new Database);
   d->path_ = path;
   d->mode_ = mode;
-  const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                    SQLITE_OPEN_EXRESCODE;
+  const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {

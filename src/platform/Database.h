@@ -16,6 +16,7 @@
 // The kind of a column is kept in its declared type (see ColumnSql), so it is
 // known again after the file is reopened. Values always travel as bound
 // parameters; statement texts never carry values.
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -115,6 +116,17 @@ class Statement {
   bool hasColumn(const QString& name) const { return columnIndex(name) >= 0; }
   // All values of the current row in column order.
   QVariantList row() const;
+
+  // Typed reads of the current row, without a QVariant or a look at the
+  // declared type, for loops over many rows. number: true with *out when the
+  // value is stored as an integer or a real number, false for NULL, text and
+  // blobs (read those through value()). integer: the same for a value stored
+  // as an integer. utf8: the bytes of a value stored as text, valid until the
+  // statement steps or is reset; empty otherwise.
+  bool isNull(int i) const;
+  bool number(int i, double* out) const;
+  bool integer(int i, qint64* out) const;
+  QByteArrayView utf8(int i) const;
 
   // Rows changed by the last exec of an INSERT, UPDATE or DELETE.
   int changes() const { return changes_; }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -40,6 +41,28 @@ QString ComPortDevicePath(int n) {
   if (!mapped.isEmpty()) return mapped;
   return QStringLiteral("/dev/ttyUSB%1").arg(n - 1);
 }
+
+void SetComPortDevicePath(int n, const QString& path) {
+  SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n), path);
+}
+
+namespace {
+const QStringList* g_systemPortsForTests = nullptr;
+}  // namespace
+
+QStringList SystemSerialPorts() {
+  QStringList out;
+  if (g_systemPortsForTests) {
+    out = *g_systemPortsForTests;
+  } else {
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) out << info.systemLocation();
+  }
+  out.removeDuplicates();
+  out.sort();
+  return out;
+}
+
+void SetSystemSerialPortsForTests(const QStringList* ports) { g_systemPortsForTests = ports; }
 
 bool IsPseudoTerminal(const QString& path) {
   struct stat st {};

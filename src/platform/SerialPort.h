@@ -11,6 +11,7 @@
 // present, else to /dev/ttyUSB<n-1>.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The properties of the port control, set in this order before the port is
@@ -46,6 +47,12 @@ LineSettings ParseLineSettings(const QString& settings);
 
 // The device path of port number n.
 QString ComPortDevicePath(int n);
+// Maps port number n to a device path (the per-user setting "Ports"/"COM<n>").
+void SetComPortDevicePath(int n, const QString& path);
+// The device paths of the serial ports the system reports, sorted.
+QStringList SystemSerialPorts();
+// Replaces the system's list (tests); nullptr asks the system again.
+void SetSystemSerialPortsForTests(const QStringList* ports);
 
 // The one seam between the drivers and the port.
 class SerialTransport {

@@ -9,6 +9,7 @@
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "platform/MessageBoxService.h"
+#include "store/SetAccess.h"
 
 using db::ColType;
 
@@ -114,6 +115,7 @@ bool Exec(const QString& sql) {
 void ReleaseRecordsets() {
   St().AllSetsRecordset.release();
   St().OneSetRecordset.release();
+  DropSetCursors();  // their statements end before the database
 }
 
 }  // namespace

@@ -133,6 +133,69 @@ bool ColumnIn(const ColumnList& cols, const QString& name) {
 
 // ---- the one-set query -----------------------------------------------------
 
+const QString& ReadOneSql() {
+  static const QString sql = kJoin + QStringLiteral(" WHERE SampledValues.\"Set\" = ?");
+  return sql;
+}
+const QString& ReadTempSql() {
+  static const QString sql = QStringLiteral("SELECT * FROM \"Temp\" WHERE \"SampledValues_Set\" = ?");
+  return sql;
+}
+// The cursors of a read scope: every set from a number on, in set order.
+const QString& CursorSql() {
+  static const QString sql =
+      kJoin + QStringLiteral(" WHERE SampledValues.\"Set\" >= ? ORDER BY SampledValues.\"Set\"");
+  return sql;
+}
+
+// A time stamp in the form the store writes, "YYYY-MM-DD HH:MM:SS".
+bool ParseStamp(QByteArrayView t, QDate* date, QTime* time) {
+  if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+    return false;
+  int v[6];
+  const int pos[6] = {0, 5, 8, 11, 14, 17};
+  const int len[6] = {4, 2, 2, 2, 2, 2};
+  for (int k = 0; k < 6; ++k) {
+    v[k] = 0;
+    for (int j = 0; j < len[k]; ++j) {
+      const char c = t[pos[k] + j];
+      if (c < '0' || c > '9') return false;
+      v[k] = v[k] * 10 + (c - '0');
+    }
+  }
+  *date = QDate(v[0], v[1], v[2]);
+  *time = QTime(v[3], v[4], v[5]);
+  return date->isValid() && time->isValid();
+}
+
+// CurrentSetTimeText of the rows of one statement, as DateTimeToText writes
+// it: the locale's forms are taken once and the text of a date is kept while
+// the sets stay on that date. The stamp is local time already, so no time
+// zone is looked up per set.
+struct TimeTexts {
+  DateTimeTextForm form = CurrentDateTimeTextForm();
+  bool plainTime = form.timeFormat == u"HH:mm:ss";
+  QByteArray lastDate;
+  QString lastDateText;
+
+  QString text(const db::Statement& q, int column) {
+    if (q.isNull(column)) return QString();
+    const QByteArrayView stamp = q.utf8(column);
+    QDate date;
+    QTime time;
+    if (ParseStamp(stamp, &date, &time)) {
+      if (stamp.first(10) != QByteArrayView(lastDate)) {
+        lastDate = stamp.first(10).toByteArray();
+        lastDateText = DateText(form, date) + u' ';
+      }
+      return lastDateText + (plainTime ? QString::fromLatin1(stamp.sliced(11)) : TimeText(form, time));
+    }
+    // The other forms a date may have: a number, or a text another tool wrote.
+    const double days = db::FromStorage(db::ColType::DateTime, q.value(column)).toDouble();
+    return days == 0 ? QString() : DateTimeToText(days);
+  }
+};
+
 // Column positions of the fields a configuration reads, worked out once for a
 // statement and kept while the same prepared statement is used.
 struct ReadPlan {
@@ -143,21 +206,12 @@ struct ReadPlan {
   std::vector<Field> fields;
   std::vector<int> index;  // -1: the column is missing
   int timeIndex = -1;
+  int setIndex = -1;
+  TimeTexts times;
 };
 
-ReadPlan& Plan() {
-  // A cache of positions only; it describes a statement of the open database
-  // and is checked against it before every use.
-  static ReadPlan plan;
-  return plan;
-}
-
-const ReadPlan& PlanFor(const db::Statement* st, int conf) {
-  ReadPlan& p = Plan();
-  if (p.database == St().ProjectDb.get() && p.statement == st && p.conf == conf &&
-      p.columnCount == st->columnCount())
-    return p;
-  p = ReadPlan{};
+ReadPlan MakePlan(const db::Statement* st, int conf) {
+  ReadPlan p;
   p.database = St().ProjectDb.get();
   p.statement = st;
   p.conf = conf;
@@ -167,6 +221,22 @@ const ReadPlan& PlanFor(const db::Statement* st, int conf) {
     p.index.push_back(st->columnIndex(c));
   }
   p.timeIndex = st->columnIndex(QStringLiteral("Time"));
+  p.setIndex = st->columnIndex(QStringLiteral("SampledValues.Set"));
+  return p;
+}
+
+ReadPlan& Plan() {
+  // A cache of positions only; it describes a statement of the open database
+  // and is checked against it before every use.
+  static ReadPlan plan;
+  return plan;
+}
+
+ReadPlan& PlanFor(const db::Statement* st, int conf) {
+  ReadPlan& p = Plan();
+  if (p.database != St().ProjectDb.get() || p.statement != st || p.conf != conf ||
+      p.columnCount != st->columnCount())
+    p = MakePlan(st, conf);
   return p;
 }
 
@@ -194,7 +264,112 @@ bool WriteFailure(const QString& text) {
   return false;
 }
 
+// Copies the current row of q into SetBuffer, LastReadSet and
+// CurrentSetTimeText. Numbers stored as numbers are read as they are; NULL,
+// texts and whatever else go the way of the column's kind, with its message.
+bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
+  ProgramState& st = St();
+  st.SetViewState.LastReadSet = setNumber;
+  SetRecord& buf = st.SetViewState.SetBuffer;
+  for (size_t i = 0; i < plan.fields.size(); ++i) {
+    const Field& f = plan.fields[i];
+    const int c = plan.index[i];
+    if (c < 0) return ReadFailure(MissingColumnText(f.column));
+    if (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) {
+      if (q.number(c, &(buf.*(f.member)))) continue;
+    } else if (f.kind == FieldKind::Byte) {
+      qint64 e = 0;
+      if (q.integer(c, &e) && e >= 0 && e <= 255) {
+        buf.Edit = static_cast<uint8_t>(e);
+        continue;
+      }
+    } else if (const QByteArrayView text = q.utf8(c); text.data()) {
+      buf.Method = QString::fromUtf8(text);
+      continue;
+    }
+    const QVariant v = q.value(c);
+    if (v.isNull()) return ReadFailure(NoValueText(f.column));
+    switch (f.kind) {
+      case FieldKind::Text: buf.Method = v.toString(); break;
+      case FieldKind::Byte: {
+        const int e = v.toInt();
+        if (e < 0 || e > 255) return ReadFailure(QStringLiteral("Überlauf (Spalte \"Edit\")"));
+        buf.Edit = static_cast<uint8_t>(e);
+        break;
+      }
+      default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) return ReadFailure(QStringLiteral("Typen unverträglich (Spalte \"%1\")").arg(f.column));
+        buf.*(f.member) = d;
+      }
+    }
+  }
+  if (plan.timeIndex < 0) return ReadFailure(MissingColumnText(QStringLiteral("Time")));
+  st.CurrentSetTimeText = plan.times.text(q, plan.timeIndex);
+  return true;
+}
+
+// How far a cursor steps forward to a wanted set before it searches instead.
+constexpr int32_t kStepAhead = 8;
+
 }  // namespace
+
+// Two cursors over the value tables in set order, each with the set of the
+// row it stands on (0: none) and when it was used last.
+struct SetReadScope::Cursors {
+  struct Cursor {
+    std::unique_ptr<db::Statement> statement;
+    ReadPlan plan;
+    int32_t rowSet = 0;
+    uint64_t used = 0;
+  };
+  Cursor cursor[2];
+  uint64_t clock = 0;
+
+  // The cursor standing on set n: the one a few rows before n steps forward,
+  // else the one used longest ago searches for n. Null when there is no such
+  // set, or on a failure (reported).
+  Cursor* find(int32_t n) {
+    Cursor* pick = nullptr;
+    for (Cursor& c : cursor)
+      if (c.statement && c.rowSet > 0 && c.rowSet < n && n - c.rowSet <= kStepAhead &&
+          (!pick || c.rowSet > pick->rowSet))
+        pick = &c;
+    if (!pick) {
+      pick = cursor[0].used <= cursor[1].used ? &cursor[0] : &cursor[1];
+      db::Database& d = *St().ProjectDb;
+      if (!pick->statement) {
+        pick->statement = d.prepareUncached(CursorSql());
+        if (!pick->statement) {
+          ReadFailure(d.errorText());
+          return nullptr;
+        }
+      }
+      pick->statement->reset();
+      pick->statement->bind(1, QVariant(qlonglong(n)));
+    }
+    pick->used = ++clock;
+    db::Statement& q = *pick->statement;
+    if (pick->plan.statement != &q || pick->plan.conf != St().iNetConfIndex)
+      pick->plan = MakePlan(&q, St().iNetConfIndex);
+    do {
+      qint64 set = 0;
+      if (!q.next()) {
+        pick->rowSet = 0;
+        if (!q.ok()) ReadFailure(q.errorText());
+        return nullptr;
+      }
+      if (!q.integer(pick->plan.setIndex, &set)) {
+        pick->rowSet = 0;
+        ReadFailure(MissingColumnText(QStringLiteral("Set")));
+        return nullptr;
+      }
+      pick->rowSet = static_cast<int32_t>(set);
+    } while (pick->rowSet < n);
+    return pick->rowSet == n ? pick : nullptr;
+  }
+};
 
 // ---- record fields ---------------------------------------------------------
 
@@ -257,12 +432,24 @@ QString NonFiniteFieldText(const QString& column) {
 // ---- read scope ------------------------------------------------------------
 
 SetReadScope::SetReadScope() : database_(St().ProjectDb.get()) {
-  if (database_ && !database_->inTransaction()) own_ = database_->begin();
+  if (!database_) return;
+  if (!database_->inTransaction()) own_ = database_->begin();
+  if (!St().ReadScope) {
+    St().ReadScope = this;
+    cursors_ = std::make_unique<Cursors>();
+  }
 }
 
 SetReadScope::~SetReadScope() {
+  cursors_.reset();  // the cursors end before the transaction
+  if (St().ReadScope == this) St().ReadScope = nullptr;
   // Nothing to end when the database was closed inside the scope.
   if (own_ && St().ProjectDb.get() == database_ && database_->inTransaction()) database_->commit();
+}
+
+void DropSetCursors() {
+  SetReadScope* scope = St().ReadScope;
+  if (scope && scope->cursors_) scope->cursors_ = std::make_unique<SetReadScope::Cursors>();
 }
 
 // ---- the operations --------------------------------------------------------
@@ -282,10 +469,18 @@ bool OpenValuesRecordset() {
 
 bool ReadSet(int32_t setNumber, bool fromTemp) {
   ProgramState& st = St();
-  st.SqlText = fromTemp ? QStringLiteral("SELECT * FROM \"Temp\" WHERE \"SampledValues_Set\" = ?")
-                        : kJoin + QStringLiteral(" WHERE SampledValues.\"Set\" = ?");
+  st.SqlText = fromTemp ? ReadTempSql() : ReadOneSql();
   st.OneSetRecordset.release();
   if (!st.ProjectDb) return ReadFailure(NotOpenText());
+  SetReadScope* scope = st.ReadScope;
+  if (!fromTemp && scope && scope->cursors_ && scope->database_ == st.ProjectDb.get()) {
+    SetReadScope::Cursors::Cursor* c = scope->cursors_->find(setNumber);
+    if (!c) return false;  // no such set (nothing changes), or reported
+    st.OneSetRecordset.open = true;
+    st.OneSetRecordset.source = CursorSql();
+    st.OneSetRecordset.statement = c->statement.get();
+    return LoadRow(*c->statement, c->plan, setNumber);
+  }
   db::Statement* q = st.ProjectDb->prepare(st.SqlText);
   if (!q) return ReadFailure(st.ProjectDb->errorText());
   st.OneSetRecordset.open = true;
@@ -303,43 +498,15 @@ bool ReadSet(int32_t setNumber, bool fromTemp) {
     db::Statement* s;
     ~Rewind() { s->reset(); }
   } rewind{q};
-
-  st.SetViewState.LastReadSet = setNumber;
-  SetRecord& buf = st.SetViewState.SetBuffer;
-  const ReadPlan& plan = PlanFor(q, st.iNetConfIndex);
-  for (size_t i = 0; i < plan.fields.size(); ++i) {
-    const Field& f = plan.fields[i];
-    if (plan.index[i] < 0) return ReadFailure(MissingColumnText(f.column));
-    const QVariant v = q->value(plan.index[i]);
-    if (v.isNull()) return ReadFailure(NoValueText(f.column));
-    switch (f.kind) {
-      case FieldKind::Text: buf.Method = v.toString(); break;
-      case FieldKind::Byte: {
-        const int e = v.toInt();
-        if (e < 0 || e > 255) return ReadFailure(QStringLiteral("Überlauf (Spalte \"Edit\")"));
-        buf.Edit = static_cast<uint8_t>(e);
-        break;
-      }
-      default: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok) return ReadFailure(QStringLiteral("Typen unverträglich (Spalte \"%1\")").arg(f.column));
-        buf.*(f.member) = d;
-      }
-    }
-  }
-  if (plan.timeIndex < 0) return ReadFailure(MissingColumnText(QStringLiteral("Time")));
-  // A date whatever the column's declared type: other tools declare it TEXT.
-  const double time = db::FromStorage(db::ColType::DateTime, q->value(plan.timeIndex)).toDouble();
-  st.CurrentSetTimeText = time == 0 ? QString() : DateTimeToText(time);
-  return true;
+  return LoadRow(*q, PlanFor(q, st.iNetConfIndex), setNumber);
 }
 
 bool UpdateSet(int32_t setNumber) {
   ProgramState& st = St();
   const int conf = st.iNetConfIndex;
-  st.SqlText = kJoin + QStringLiteral(" WHERE SampledValues.\"Set\" = ?");
+  st.SqlText = ReadOneSql();
   st.OneSetRecordset.release();
+  DropSetCursors();  // a cursor would not see what is written here
   if (!st.ProjectDb) return WriteFailure(NotOpenText());
   db::Database& d = *st.ProjectDb;
   const SetRecord& buf = st.SetViewState.SetBuffer;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 
 #include "platform/Database.h"
 #include "store/SetRecord.h"
@@ -32,9 +33,14 @@ bool UpdateSet(int32_t setNumber);
 
 // Holds one read transaction of the open project database over a loop of
 // ReadSet calls, so that the engine takes and checks its file lock once for
-// the loop instead of once per set (about five times faster). It ends when
-// the object goes out of scope. Meant for loops that only read; it does
-// nothing when a transaction is already running or no database is open.
+// the loop instead of once per set (about five times faster). Inside the
+// scope ReadSet also reads through two cursors that step through the sets in
+// order: a loop that reads ascending sets (or two such runs interleaved, as
+// the evaluation's sliding window does) costs about one step of a scan per
+// set instead of a search for each. It ends when the object goes out of
+// scope. Meant for loops that only read; UpdateSet and closing the database
+// drop the cursors, and the next read searches again. The transaction is
+// left alone when one is already running; no database open: nothing happens.
 class SetReadScope {
  public:
   SetReadScope();
@@ -42,10 +48,20 @@ class SetReadScope {
   SetReadScope(const SetReadScope&) = delete;
   SetReadScope& operator=(const SetReadScope&) = delete;
 
+  struct Cursors;
+
  private:
+  friend bool ReadSet(int32_t, bool);
+  friend void DropSetCursors();
   db::Database* database_ = nullptr;
   bool own_ = false;
+  SetReadScope* outer_ = nullptr;
+  std::unique_ptr<Cursors> cursors_;
 };
+
+// Ends the statements of the read scope's cursors (before the database
+// closes or a set is written).
+void DropSetCursors();
 
 // The value-table column that holds a record field and back. Column names as
 // stored ("U sum", "Wp+ rel", "Method", "t", "Edit"). Unknown names give a

@@ -19,6 +19,8 @@ struct StoreRecordset {
   }
 };
 
+class SetReadScope;
+
 struct StoreVars {
   SetViewStateRec SetViewState;
   SetRecord AsmOperatingPoint;  // last operating point of the machine model
@@ -30,4 +32,5 @@ struct StoreVars {
   StoreRecordset AllSetsRecordset;   // where new rows are appended
   StoreRecordset OneSetRecordset;    // the one-set query of the set reader/writer
   QString DbErrorText;               // engine's description of the last failure
+  SetReadScope* ReadScope = nullptr;  // the read scope ReadSet reads through, if any
 };

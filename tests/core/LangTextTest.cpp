@@ -130,7 +130,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"HelpDocumentPath", 1},    {"MenuCaptions", 29},        {"FileDialogTitles", 6},
       {"FileFilters", 4},         {"CommonWords", 24},         {"QuantityNames", 25},
       {"ProjectInfoLabels", 10},  {"NetworkTexts", 2},         {"WiringTexts", 22},
-      {"WiringLabels", 5},        {"TransformerTexts", 4},     {"ScheduleLabels", 5},
+      {"WiringLabels", 5},        {"TransformerTexts", 4},     {"ScheduleLabels", 14},
       {"EvaluationTexts", 6},     {"ExtremeHeadings", 5},      {"MeanHeadings", 3},
       {"EnergyHeadings", 5},      {"CycleEnergyHeadings", 4},  {"CostHeadings", 3},
       {"TariffLabels", 2},        {"UtilisationHeadings", 7},  {"TorqueHeadings", 3},
@@ -143,8 +143,10 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"ConversionMessages", 4},  {"GraphHelpTexts", 4},       {"PrintMessages", 2},
       {"ScheduleMessages", 3},    {"ModbusSearchTexts", 10},
       {"DbErrorTexts", 5},        {"FileCopyTexts", 5},        {"RecentFileMessages", 1},
-      {"OnlineTexts", 5},         {"SetValueMessages", 1},     {"NetConfLabels", 15},
-      {"GeneralDataLabels", 5},
+      {"OnlineTexts", 6},         {"SetValueMessages", 1},     {"NetConfLabels", 15},
+      {"GeneralDataLabels", 5},   {"DialogTexts", 15},
+      {"InstrumentPageLabels", 26}, {"PortBoxLabels", 2},
+      {"OnlinePageLabels", 14},
   };
   std::map<QString, int> actual;
   for (const auto& [group, keys] : St().LangText.groups()) actual[group] = int(keys.size());

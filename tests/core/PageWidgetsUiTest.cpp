@@ -55,7 +55,8 @@ TEST_F(PageWidgetsUiTest, ValueGridsInConfiguration2) {
     EXPECT_EQ(header->ColData(c), code);
     EXPECT_EQ(values->ColData(c), code);
     EXPECT_EQ(header->TextMatrix(0, c), GridHeaderText(code)) << code;
-    EXPECT_EQ(header->columnWidth(c), GridColumnLayoutFor(code).widthTwips / 15) << code;
+    // At least the layout width; wider where the header text needs it.
+    EXPECT_GE(header->columnWidth(c), GridColumnLayoutFor(code).widthTwips / 15) << code;
     EXPECT_EQ(values->columnWidth(c), header->columnWidth(c));
     EXPECT_EQ(header->CellPicture(1, c).isNull(), code < 0) << code;
     if (code >= 0) {

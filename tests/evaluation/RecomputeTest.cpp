@@ -1,8 +1,13 @@
-// The energy pass over all stored sets.
+// The passes over stored sets after a change: energies, machine values, one
+// edited set.
 #include "evaluation/Recompute.h"
 
 #include "core/LangText.h"
+#include "core/Start.h"
 #include "core/UiBridge.h"
+#include "evaluation/Evaluation.h"
+#include "machine/MachineModel.h"
+#include "machine/MachineTestUtil.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -104,6 +109,106 @@ TEST_F(RecalcEnergiesTest, ProgressOnlyAboveOneHundredSets) {
     EXPECT_EQ(ui.ends, ui.begins) << count;
     EXPECT_EQ(read(count).Wp, 10.0 * (count - 1));
   }
+}
+
+// Measured sets (Edit 0) of a configuration-2 project near the rated point
+// of the example motor, with machine values from an earlier machine.
+class RecalcMachineTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    InitDefaults();
+    auto& s = St();
+    s.iNetConfIndex = 2;
+    s.ProjectPath = path(QStringLiteral("M.MDB"));
+    ASSERT_TRUE(CreateProjectDb(s.ProjectPath));
+    ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+    for (int i = 1; i <= 3; ++i) {
+      SetRecord& b = s.SetViewState.SetBuffer;
+      b = SetRecord();
+      b.U_sum = 400;
+      b.I_sum = 8.5;
+      b.f_sum = 50;
+      b.P_sum = 4000 + 400 * i;
+      b.phi_sum = 34.9;
+      b.S_sum = 5889;
+      b.Q_sum = 3370;
+      b.cosphi_sum = 0.82;
+      b.Wp = 1000 * i;
+      b.n = 1111;
+      b.M = 11;
+      b.Pmech = 1111;
+      b.eta = 0.5;
+      b.Method = QStringLiteral("V");
+      b.t = i - 1;
+      ASSERT_TRUE(AppendEditedSet(i));
+      b.Edit = 0;
+      ASSERT_TRUE(UpdateSet(i));
+    }
+    CloseProjectDbChecked();
+  }
+  SetRecord read(int s) {
+    EXPECT_TRUE(OpenProjectDbChecked());
+    EXPECT_TRUE(ReadSet(s));
+    CloseProjectDbChecked();
+    return St().SetViewState.SetBuffer;
+  }
+};
+
+TEST_F(RecalcMachineTest, PassWithoutAUsableMachineKeepsEveryMeasuredSet) {
+  St().MachineUsable = false;
+  St().EvaluationValid = 1;
+  RecalcMechanicalAllSets();
+  for (int s = 1; s <= 3; ++s) {
+    const SetRecord r = read(s);
+    EXPECT_EQ(r.Edit, 0) << s;
+    EXPECT_EQ(r.n, 1111);
+    EXPECT_EQ(r.Method, QStringLiteral("V"));
+  }
+  EXPECT_EQ(St().SetViewState.SetCount, 3);
+  EXPECT_EQ(St().EvaluationValid, 0);  // the rated data behind the results changed
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(RecalcMachineTest, PassRecomputesTheOperatingPointOfEverySet) {
+  auto& st = St();
+  st.MachineI = ExampleMotor();
+  ComputeAsmModel();
+  ASSERT_TRUE(st.MachineUsable);
+  st.iCalcMethod = 1;
+  RecalcMechanicalAllSets();
+  for (int s = 1; s <= 3; ++s) {
+    const SetRecord r = read(s);
+    ComputeAsmOperatingPoint(400, 8.5, 50, 4000 + 400 * s, 34.9, 1);
+    EXPECT_DOUBLE_EQ(r.n, st.AsmOperatingPoint.n) << s;
+    EXPECT_DOUBLE_EQ(r.M, st.AsmOperatingPoint.M);
+    EXPECT_EQ(r.Method, QStringLiteral("P"));
+    EXPECT_EQ(r.Edit, 255);
+    EXPECT_EQ(r.S_sum, 5889);  // the power triangle is not recomputed
+    EXPECT_EQ(r.Wp, 1000 * s);
+  }
+  // Every set now counts as corrected.
+  st.Interval = 1;
+  EvaluateAllSets();
+  EXPECT_EQ(st.SetViewState.CorrectedSetCount, 3);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(RecalcMachineTest, StoringTheEditedSetChangesOnlyThatSet) {
+  auto& st = St();
+  ASSERT_TRUE(OpenProjectDbChecked() && ReadSet(2));
+  CloseProjectDbChecked();
+  st.SetViewState.CurrentSet = 2;
+  st.SetViewState.SetBuffer.P_sum = 2000;
+  StoreCurrentSetValues();
+  const SetRecord r = read(2);
+  EXPECT_EQ(r.P_sum, 2000);
+  EXPECT_NEAR(r.S_sum, 400 * 8.5 * std::sqrt(3.0), 1E-9);
+  EXPECT_NEAR(r.cosphi_sum, 2000 / r.S_sum, 1E-12);
+  EXPECT_EQ(r.Edit, 255);
+  EXPECT_EQ(r.Wp, 2000);  // energies follow only when page 5 is left
+  EXPECT_EQ(read(1).Edit, 0);
+  EXPECT_EQ(read(3).Edit, 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/ui/InstrumentBridgeUi.h"
 #include "core/ui/MainMenus.h"
 #include "core/ui/PageHostUi.h"
+#include "core/ui/PageWidgetsUi.h"
 #include "core/ui/ProjectCommands.h"
 #include "instruments/DeviceNames.h"
 #include "instruments/DeviceOperations.h"
@@ -393,6 +394,11 @@ TEST_F(InstrumentPageTest, InputDuringADiagnosisIsDroppedNotRunAfterwards) {
   ASSERT_NE(f, nullptr);
   f->cmdDiag->click();
   ASSERT_TRUE(f->cmdReset->isEnabled());
+  // The reset button lies on the settings tab, in the window as the user
+  // sees it.
+  form().show();
+  ShowTabFrame(f->tabPage, QStringLiteral("B"));
+  ASSERT_TRUE(f->cmdReset->isVisible());
   auto resets = [&] {
     int n = -1;
     Device<IskraWithUser>([&](IskraWithUser& d) { n = d.resetCount; });

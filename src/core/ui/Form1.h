@@ -65,6 +65,7 @@ class Form1UiBridge : public UiBridge {
   void SetMenuEnabled(const QString& menuName, bool enabled) override;
   bool MenuEnabled(const QString& menuName) const override;
   void LockMainMenus(bool restore) override;
+  bool MainMenusLocked() const override;
   // Instrument status of pages 3, 4 and 10 (core/ui/InstrumentBridgeUi.cpp).
   void SetLedColour(int page, int lamp, int32_t colour) override;
   void EnableF3DeviceControls(bool enable) override;

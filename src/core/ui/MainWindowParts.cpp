@@ -78,3 +78,4 @@ void Form1UiBridge::SetFileDialogName(const QString&) {
 void Form1UiBridge::SetMenuEnabled(const QString& menuName, bool enabled) { SetMenuItemEnabled(menuName, enabled); }
 bool Form1UiBridge::MenuEnabled(const QString& menuName) const { return MenuItemEnabled(menuName); }
 void Form1UiBridge::LockMainMenus(bool restore) { ::LockMainMenus(restore); }
+bool Form1UiBridge::MainMenusLocked() const { return ::MainMenusLocked(); }

@@ -35,7 +35,9 @@ PageForm::PageForm(int page, const QString& objectName, const QString& caption, 
     nav->addWidget(cmdForw);
   }
   outer->addLayout(nav);
-  connect(cmdBack, &QPushButton::clicked, this, [this] { GoFromPage(page_, false); });
+  connect(cmdBack, &QPushButton::clicked, this, [this] {
+    if (CanGoBack()) GoFromPage(page_, false);
+  });
   if (cmdForw)
     connect(cmdForw, &QPushButton::clicked, this, [this] {
       if (CanGoForward()) GoFromPage(page_, true);
@@ -54,7 +56,8 @@ void PageForm::Unload() {
                static_cast<int32_t>(PixelsToTwipsX(pos.x())));
 }
 
-void PageForm::AddValueGridControls() {
+void PageForm::AddValueGridControls(QBoxLayout* into) {
+  QBoxLayout* box = into ? into : Body();
   auto* row = new QHBoxLayout();
   auto* chartArea = new QWidget(this);
   chartArea->setObjectName(QStringLiteral("chartArea"));
@@ -73,11 +76,11 @@ void PageForm::AddValueGridControls() {
   auto* combo = new QComboBox(this);
   combo->setObjectName(QStringLiteral("cboEngine"));
   row->addWidget(combo, 0, Qt::AlignTop);
-  Body()->addLayout(row);
+  box->addLayout(row);
   auto* header = new KGrid(this);
   header->setObjectName(QStringLiteral("flxHeader"));
   header->setMaximumHeight(3 * 18 + 4);
-  Body()->addWidget(header);
+  box->addWidget(header);
   auto* gridRow = new QHBoxLayout();
   auto* values = new KGrid(this);
   values->setObjectName(QStringLiteral("flxvalues"));
@@ -85,7 +88,7 @@ void PageForm::AddValueGridControls() {
   auto* scroll = new QScrollBar(Qt::Vertical, this);
   scroll->setObjectName(QStringLiteral("ScrollFlex"));
   gridRow->addWidget(scroll);
-  Body()->addLayout(gridRow, 1);
+  box->addLayout(gridRow, 1);
   auto* legend = new KPictureBox(this);
   legend->setObjectName(QStringLiteral("picColour"));
   legend->resize(12, 11);

@@ -11,6 +11,7 @@
 
 class KGrid;
 class KPictureBox;
+class QBoxLayout;
 class QComboBox;
 class QScrollBar;
 class QTimer;
@@ -33,6 +34,8 @@ class PageForm : public QWidget {
   virtual QTimer* PageTimer() const { return nullptr; }
   // The page's own checks before the forward switch; false keeps the page.
   virtual bool CanGoForward() { return true; }
+  // The page's own checks before the back switch; false keeps the page.
+  virtual bool CanGoBack() { return true; }
 
   // Runs the unload handler once and hides the page; the host deletes it.
   void Unload();
@@ -47,8 +50,9 @@ class PageForm : public QWidget {
   QVBoxLayout* Body() const { return body_; }
 
   // The controls of the value pages (mini chart, scale labels, method combo,
-  // header and value grids, legend picture, scroll bar).
-  void AddValueGridControls();
+  // header and value grids, legend picture, scroll bar), added to into or,
+  // without it, to the page's contents area.
+  void AddValueGridControls(QBoxLayout* into = nullptr);
 
  private:
   int page_;

@@ -105,6 +105,11 @@ void SetGridColumnWidths(KGrid* grid) {
     const GridColumnLayout l = GridColumnLayoutFor(static_cast<int>(grid->ColData(c)));
     grid->SetColWidthTwips(c, l.widthTwips);
     grid->SetColAlignment(c, toQt(l.align));
+    // A column is at least as wide as its header text needs.
+    if (grid->Rows() > 0 && !grid->TextMatrix(0, c).isEmpty()) {
+      const int need = grid->sizeHintForIndex(grid->model()->index(0, c)).width() + (grid->showGrid() ? 1 : 0);
+      if (need > grid->columnWidth(c)) grid->setColumnWidth(c, need);
+    }
   }
   if (grid->Rows() > 1)
     for (int c = 0; c < grid->Cols(); ++c) grid->SetCellAlignment(1, c, Qt::AlignCenter);
@@ -140,9 +145,7 @@ void SetGridNumber(KGrid* grid, double value, int quantity, double factor, doubl
                    const QString& context) {
   if (!grid) return;
   grid->SetCellForeColour(AssessValueQuality(value, QString::number(quantity), context, false));
-  const double v = value / divisor;
-  grid->SetText(si ? FormatSI(v, static_cast<int32_t>(factor), false)
-                   : NumberToLocalText(vb::Int(factor * v + 0.5) / factor));
+  grid->SetText(GridNumberText(value, factor, divisor, si));
 }
 
 void AppendGridRow(KGrid* grid, int first, int last, const QString& text) {

@@ -22,6 +22,7 @@
 #include "core/ui/FormH2.h"
 #include "core/ui/MainMenus.h"
 #include "core/ui/PageHostUi.h"
+#include "instruments/ui/FormH5.h"
 #include "machine/MotorDb.h"
 #include "platform/Desktop.h"
 #include "platform/DialogService.h"
@@ -35,10 +36,6 @@ const QString kCR = QStringLiteral("\r");
 
 OldProjectImporter& importer() {
   static OldProjectImporter f = nullptr;
-  return f;
-}
-ModalDialogFn& modbusDialog() {
-  static ModalDialogFn f = nullptr;
   return f;
 }
 ModalDialogFn& motorDbDialog() {
@@ -81,7 +78,6 @@ constexpr int kNotFound = 9;     // FileMessages
 }  // namespace
 
 void SetOldProjectImporter(OldProjectImporter f) { importer() = f; }
-void SetModbusDialog(ModalDialogFn fn) { modbusDialog() = fn; }
 void SetMotorDatabaseDialog(ModalDialogFn fn) { motorDbDialog() = fn; }
 
 void ShowProjectFileName() {
@@ -139,6 +135,8 @@ bool CloseProject() {
 bool CloseProjectVar() { return CloseProject(); }
 
 void ResetMainMenuLock() { menusLocked() = false; }
+
+bool MainMenusLocked() { return menusLocked(); }
 
 void LockMainMenus(bool restore) {
   // Locks do not nest: a second lock keeps the states stored by the first,
@@ -393,9 +391,7 @@ void RunBrowser(const QString& target) { RunMailto(target); }
 
 void mnuInfo_Click() { FormH2::ShowModal(); }
 
-void mnuModbus_Click() {
-  if (modbusDialog()) modbusDialog()();
-}
+void mnuModbus_Click() { FormH5::ShowDlg(Form1::Existing()); }
 
 void mnuDatabaseOpt_Click() {
   if (motorDbDialog()) motorDbDialog()();

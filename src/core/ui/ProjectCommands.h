@@ -20,6 +20,8 @@ bool CloseProjectVar();
 // restore false: store and disable the six top-level menus; true: give
 // them their stored states back. Locks do not nest.
 void LockMainMenus(bool restore);
+// True while LockMainMenus(false) holds the menus locked.
+bool MainMenusLocked();
 // A new menu tree starts unlocked.
 void ResetMainMenuLock();
 // The menus of an open project (open true) or of none (false).
@@ -63,7 +65,6 @@ void RunBrowser(const QString& target);
 void SetOldProjectImporter(OldProjectImporter importer);
 // Optional dialogs installed by their subsystems (modal; nullptr: nothing).
 using ModalDialogFn = void (*)();
-void SetModbusDialog(ModalDialogFn fn);
 void SetMotorDatabaseDialog(ModalDialogFn fn);
 
 // The main window's unload (every way the window closes): false when the

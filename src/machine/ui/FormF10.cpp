@@ -13,6 +13,8 @@
 #include "core/ui/PageHostUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/ui/DevicePageUi.h"
+#include "instruments/ui/PortBoxUi.h"
+#include "instruments/ui/FormH7.h"
 #include "platform/ExchangeScope.h"
 #include "platform/ui/ExchangeInputFilter.h"
 
@@ -29,6 +31,10 @@ FormF10::FormF10(QWidget* parent)
   cboInterval->setObjectName(QStringLiteral("cboInterval"));
   cboInterval->setEditable(true);
   g->addWidget(cboInterval, 0, 3);
+  portBox = new ComPortBox(this);
+  cboCOM = portBox->cboCOM;
+  g->addWidget(new QLabel(LT(u"TransformerTexts", 32) + u':', this), 7, 0);
+  g->addWidget(portBox, 7, 1, 1, 3);
   cmdSetup = new QPushButton(QStringLiteral("Selbsttest"), this);
   cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
   g->addWidget(cmdSetup, 1, 0);
@@ -68,6 +74,8 @@ FormF10::FormF10(QWidget* parent)
   // activated: only a choice of the user, not the filling of the list.
   connect(cboSelect, &QComboBox::activated, this, [this] { cboSelect_Click(); });
   connect(cmdSetup, &QPushButton::clicked, this, [this] { cmdSetup_Click(); });
+  // The wiring of the instrument chosen in the list.
+  connect(cmdInfo[0], &QPushButton::clicked, this, [this] { FormH7::ShowWiring(cboSelect->currentText()); });
   // The page talks to the instrument: its window stays alive during the
   // exchanges. The no-load button is the cancel while the no-load run lasts
   // (during the diagnosis it is disabled): a click on it is taken after the
@@ -89,6 +97,7 @@ void FormF10::InitPage(int) {
   cboInterval->clear();
   cboInterval->setEditText(NumberToLocalText(s.Interval));
   ApplySelectedDevice(this);
+  portBox->ShowPort();
   SetLed(10, LedNoState);
   ShowDeviceState();
   s.ProjectFlags.ProjectModified = modified;

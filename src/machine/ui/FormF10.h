@@ -5,6 +5,7 @@
 #include "core/ui/PageForm.h"
 #include "platform/ui/TickTimer.h"
 
+class ComPortBox;
 class QComboBox;
 
 class FormF10 : public PageForm {
@@ -23,6 +24,9 @@ class FormF10 : public PageForm {
   std::array<QLabel*, 2> lblDevTrans{};
   QComboBox* cboSelect = nullptr;
   QComboBox* cboInterval = nullptr;
+  // The serial port: its number box cboCOM and the device of the number.
+  ComPortBox* portBox = nullptr;
+  QComboBox* cboCOM = nullptr;
   QPushButton* cmdSetup = nullptr;
   std::array<QPushButton*, 2> cmdInfo{};
   std::array<QPushButton*, 3> cmdEdit{};

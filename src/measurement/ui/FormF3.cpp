@@ -1,10 +1,16 @@
 #include "measurement/ui/FormF3.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
@@ -12,87 +18,231 @@
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/ui/DevicePageUi.h"
+#include "instruments/ui/PortBoxUi.h"
+#include "measurement/InstrumentPage.h"
 #include "measurement/SettingLists.h"
+#include "measurement/ui/ScheduleEditorF3.h"
 #include "measurement/ui/SettingListsUi.h"
 #include "platform/ExchangeScope.h"
-#include "platform/VbRuntime.h"
 #include "platform/ui/ExchangeInputFilter.h"
+#include "platform/ui/FieldChecks.h"
+#include "platform/ui/TabStrip.h"
+
+namespace {
+
+const char* const kTabKeys[3] = {"A", "B", "C"};
+
+QString PageText(QStringView key) { return LT(u"InstrumentPageLabels", key); }
+
+QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QComboBox* NamedCombo(QWidget* parent, const QString& name, bool editable) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(name);
+  c->setEditable(editable);
+  if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
+// Window background for a usable box, button face for a locked one.
+void EnableBox(QWidget* box, bool enable) {
+  box->setEnabled(enable);
+  QPalette p = box->palette();
+  p.setColor(QPalette::Base, QApplication::palette().color(enable ? QPalette::Base : QPalette::Button));
+  box->setPalette(p);
+}
+
+}  // namespace
 
 FormF3::FormF3(QWidget* parent)
-    : PageForm(3, QStringLiteral("FormF3"), QStringLiteral("Messgeräte - Konfiguration"), true, parent) {
-  auto* g = new QGridLayout();
-  int row = 0;
-  cboSelect = new QComboBox(this);
-  cboSelect->setObjectName(QStringLiteral("cboSelect"));
-  g->addWidget(new QLabel(QStringLiteral("Auswahl:"), this), row, 0);
-  g->addWidget(cboSelect, row++, 1, 1, 4);
-  static const char* const kWiringCaptions[6] = {"Bezeichnung:", "Netz:", "U-Messung:", "I-Messung:", "P-Messung:", ""};
-  for (int i = 0; i < 6; ++i) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QStringLiteral("lblWiringtext_%1").arg(i));
-    lblWiringtext[static_cast<size_t>(i)] = l;
-    g->addWidget(new QLabel(QString::fromUtf8(kWiringCaptions[i]), this), row, 0);
-    g->addWidget(l, row++, 1, 1, 4);
+    : PageForm(3, QStringLiteral("FormF3"), PageText(u"1"), true, parent) {
+  fieldChecks = new FieldCheckGroup(this);
+  tabPage = new KTabStrip(this);
+  tabPage->setObjectName(QStringLiteral("tabPage"));
+  tabPage->AddTab(QStringLiteral("A"), LT(u"WiringTexts", 2));
+  tabPage->AddTab(QStringLiteral("B"), PageText(u"58"));
+  tabPage->AddTab(QStringLiteral("C"), PageText(u"59"));
+  Body()->addWidget(tabPage, 1);
+  for (int t = 0; t < 3; ++t) {
+    auto* frame = new QWidget(tabPage->ClientArea());
+    frame->setObjectName(QStringLiteral("fraInvisible_%1").arg(t));
+    fraInvisible[size_t(t)] = frame;
   }
-  cboInterval = new QComboBox(this);
-  cboInterval->setObjectName(QStringLiteral("cboInterval"));
-  g->addWidget(new QLabel(QStringLiteral("Intervall [s]:"), this), row, 0);
-  g->addWidget(cboInterval, row++, 1);
-  g->addWidget(new QLabel(QStringLiteral("Status:"), this), row, 0);
+
+  // ---- tab "A": instrument ------------------------------------------------
+  auto* a = new QGridLayout(fraInvisible[0]);
+  int row = 0;
+  cboSelect = NamedCombo(fraInvisible[0], QStringLiteral("cboSelect"), false);
+  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblSelect"), PageText(u"29")), row, 0);
+  a->addWidget(cboSelect, row++, 1, 1, 4);
+  Picture1 = new QFrame(fraInvisible[0]);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setFrameShape(QFrame::StyledPanel);
+  auto* wiring = new QGridLayout(Picture1);
+  for (int i = 0; i < 6; ++i) {
+    if (i < 5) {
+      lblText[size_t(i)] = NamedLabel(Picture1, QStringLiteral("lblText_%1").arg(i), LT(u"WiringLabels", i));
+      wiring->addWidget(lblText[size_t(i)], i, 0, Qt::AlignTop);
+    }
+    lblWiringtext[size_t(i)] = NamedLabel(Picture1, QStringLiteral("lblWiringtext_%1").arg(i));
+    lblWiringtext[size_t(i)]->setWordWrap(true);
+    wiring->addWidget(lblWiringtext[size_t(i)], i, 1);
+  }
+  wiring->setColumnStretch(1, 1);
+  a->addWidget(Picture1, row++, 0, 1, 5);
+
+  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblInterface"), PageText(u"31")), row, 0);
+  lblCom = NamedLabel(fraInvisible[0], QStringLiteral("lblCom"), LT(u"TransformerTexts", 32) + u':');
+  a->addWidget(lblCom, row, 1);
+  portBox = new ComPortBox(fraInvisible[0]);
+  cboCOM = portBox->cboCOM;
+  a->addWidget(portBox, row++, 2, 1, 3);
+  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblPulse"), PageText(u"33")), row, 0);
+  lblInterval = NamedLabel(fraInvisible[0], QStringLiteral("lblInterval"), LT(u"CommonWords", 16) + QStringLiteral(" [s]:"));
+  a->addWidget(lblInterval, row, 1);
+  cboInterval = NamedCombo(fraInvisible[0], QStringLiteral("cboInterval"), true);
+  a->addWidget(cboInterval, row, 2);
+  chkTakt = new QCheckBox(PageText(u"34"), fraInvisible[0]);
+  chkTakt->setObjectName(QStringLiteral("chkTakt"));
+  chkTakt->setLayoutDirection(Qt::RightToLeft);
+  a->addWidget(chkTakt, row++, 3, 1, 2);
+  lblStatus = NamedLabel(fraInvisible[0], QStringLiteral("lblStatus"), PageText(u"35"));
+  a->addWidget(lblStatus, row, 0);
+  auto* lamps = new QHBoxLayout();
   for (int i = 0; i < 3; ++i) {
-    auto* led = new QLabel(this);
-    led->setObjectName(QStringLiteral("shpLED_%1").arg(i));
+    auto* led = NamedLabel(fraInvisible[0], QStringLiteral("shpLED_%1").arg(i));
     led->setFixedSize(14, 14);
     led->setAutoFillBackground(true);
-    shpLED[static_cast<size_t>(i)] = led;
-    g->addWidget(led, row, 1 + i);
+    shpLED[size_t(i)] = led;
+    lamps->addWidget(led);
   }
-  cmdDiag = new QPushButton(QStringLiteral("Selbst&diagnose"), this);
+  lamps->addStretch(1);
+  a->addLayout(lamps, row, 1, 1, 2);
+  cmdDiag = new QPushButton(PageText(u"Diag"), fraInvisible[0]);
   cmdDiag->setObjectName(QStringLiteral("cmdDiag"));
-  g->addWidget(cmdDiag, row++, 4);
+  a->addWidget(cmdDiag, row++, 3, 1, 2);
+  a->setRowStretch(row, 1);
+  a->setColumnStretch(4, 1);
 
-  g->addWidget(new QLabel(QStringLiteral("Messwandler (Hardware):"), this), row++, 0, 1, 5);
-  static const char* const kTransCaptions[4] = {"U prim.", "U sek.", "I prim.", "I sek."};
-  for (int k = 0; k < 4; ++k) {
-    auto* caption = new QLabel(QString::fromUtf8(kTransCaptions[k]), this);
-    caption->setObjectName(QStringLiteral("lblValDevTrans_%1").arg(k));
-    lblValDevTrans[static_cast<size_t>(k)] = caption;
-    auto* box = new QComboBox(this);
-    box->setObjectName(QStringLiteral("cboDevTrans_%1").arg(k));
-    box->setEditable(true);
-    FillComboFromList(box, TransformerRatioListText(k));
-    cboDevTrans[static_cast<size_t>(k)] = box;
-    g->addWidget(caption, row + k / 2, (k % 2) * 2);
-    g->addWidget(box, row + k / 2, (k % 2) * 2 + 1);
-    connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, k] { StoreDevTrans(k); });
-    connect(box, &QComboBox::activated, this, [this, k] { StoreDevTrans(k); });
+  // ---- tab "B": settings --------------------------------------------------
+  auto* b = new QGridLayout(fraInvisible[1]);
+  const std::array<QString, 2> transTitles{LT(u"TransformerTexts", 36), LT(u"TransformerTexts", 37)};
+  for (int side = 0; side < 2; ++side) {
+    const bool instrument = side == 1;
+    auto* box = new QGroupBox(transTitles[size_t(side)], fraInvisible[1]);
+    box->setObjectName(QStringLiteral("lblTransformer_%1").arg(side));
+    auto* g = new QGridLayout(box);
+    for (int k = 0; k < 4; ++k) {
+      auto* caption = NamedLabel(box, QString(), PageText(QStringLiteral("Trans%1").arg(k)));
+      auto* combo = NamedCombo(box, QStringLiteral("%1_%2").arg(instrument ? QStringLiteral("cboDevTrans") : QStringLiteral("cboTrans")).arg(k), true);
+      g->addWidget(caption, k / 2, (k % 2) * 2);
+      g->addWidget(combo, k / 2, (k % 2) * 2 + 1);
+      if (instrument) {
+        caption->setObjectName(QStringLiteral("lblValDevTrans_%1").arg(k));
+        lblValDevTrans[size_t(k)] = caption;
+        cboDevTrans[size_t(k)] = combo;
+      } else {
+        cboTrans[size_t(k)] = combo;
+      }
+    }
+    for (int j = 0; j < 2; ++j) {
+      auto* ratio = NamedLabel(box, QStringLiteral("lblRatio_%1").arg(2 * side + j), LT(u"TransformerTexts", 40) + u':');
+      lblRatio[size_t(2 * side + j)] = ratio;
+      auto* label = NamedLabel(box, QStringLiteral("%1_%2").arg(instrument ? QStringLiteral("lblDevTrans") : QStringLiteral("lblTrans")).arg(j));
+      (instrument ? lblDevTrans : lblTrans)[size_t(j)] = label;
+      g->addWidget(ratio, j, 4);
+      g->addWidget(label, j, 5);
+    }
+    if (instrument) {
+      for (int i = 0; i < 2; ++i) {
+        auto* button = new QPushButton(PageText(i == 0 ? QStringView(u"41") : QStringView(u"42")), box);
+        button->setObjectName(QStringLiteral("cmdDevTrans_%1").arg(i));
+        cmdDevTrans[size_t(i)] = button;
+        g->addWidget(button, 2, i * 2, 1, 2);
+      }
+    }
+    g->setColumnStretch(5, 1);
+    b->addWidget(box, side, 0, 1, 2);
   }
+  auto* ends = new QGroupBox(PageText(u"38"), fraInvisible[1]);
+  ends->setObjectName(QStringLiteral("lblScaleEnd"));
+  auto* e = new QGridLayout(ends);
+  for (int k = 0; k < 6; ++k) {
+    lblEnd[size_t(k)] = NamedLabel(ends, QStringLiteral("lblEnd_%1").arg(k), PageText(QStringLiteral("End%1").arg(k)));
+    cboEnd[size_t(k)] = NamedCombo(ends, QStringLiteral("cboEnd_%1").arg(k), false);
+    e->addWidget(lblEnd[size_t(k)], k % 3, (k / 3) * 2);
+    e->addWidget(cboEnd[size_t(k)], k % 3, (k / 3) * 2 + 1);
+  }
+  b->addWidget(ends, 2, 0);
+  auto* trigger = new QGroupBox(PageText(u"39"), fraInvisible[1]);
+  trigger->setObjectName(QStringLiteral("lblStartTrigger"));
+  auto* t = new QGridLayout(trigger);
   for (int i = 0; i < 2; ++i) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QStringLiteral("lblDevTrans_%1").arg(i));
-    lblDevTrans[static_cast<size_t>(i)] = l;
-    g->addWidget(l, row + i, 4);
+    cboTrigger[size_t(i)] = NamedCombo(trigger, QStringLiteral("cboTrigger_%1").arg(i), true);
+    t->addWidget(NamedLabel(trigger, QString(), PageText(QStringLiteral("Trigger%1").arg(i))), i, 0);
+    t->addWidget(cboTrigger[size_t(i)], i, 1);
   }
-  row += 2;
-  for (int i = 0; i < 2; ++i) {
-    auto* b = new QPushButton(i == 0 ? QStringLiteral("Von Messgerät lesen") : QStringLiteral("In Messgerät speichern"), this);
-    b->setObjectName(QStringLiteral("cmdDevTrans_%1").arg(i));
-    cmdDevTrans[static_cast<size_t>(i)] = b;
-    g->addWidget(b, row, i * 2, 1, 2);
-    connect(b, &QPushButton::clicked, this, [this, i] { cmdDevTrans_Click(i); });
-  }
-  cmdReset = new QPushButton(QStringLiteral("Zähler zurücksetzen"), this);
+  b->addWidget(trigger, 2, 1);
+  cmdReset = new QPushButton(PageText(u"43"), fraInvisible[1]);
   cmdReset->setObjectName(QStringLiteral("cmdReset"));
-  g->addWidget(cmdReset, row++, 4);
-  Body()->addLayout(g);
-  Body()->addStretch(1);
+  b->addWidget(cmdReset, 3, 1, Qt::AlignRight);
+  b->setRowStretch(4, 1);
 
-  // activated: only a choice of the user, not the filling of the list.
+  // ---- tab "C": the schedule editor's place -------------------------------
+  auto* c = new QVBoxLayout(fraInvisible[2]);
+  fraTimeControl = new QWidget(fraInvisible[2]);
+  fraTimeControl->setObjectName(QStringLiteral("fraTimeControl"));
+  new QVBoxLayout(fraTimeControl);
+  c->addWidget(fraTimeControl, 1);
+  scheduleEditor = new ScheduleEditorF3(fraTimeControl);
+
+  for (int i = 0; i < 3; ++i) FitPageToMainWindow(tabPage, QString::fromLatin1(kTabKeys[i]), fraInvisible[size_t(i)]);
+  connect(tabPage, &KTabStrip::tabClicked, this, [this](const QString&) { ShowTabFrame(tabPage, QString()); });
+  ShowTabFrame(tabPage, QStringLiteral("A"));
+
+  // ---- events -------------------------------------------------------------
+  // activated: only a choice of the user, not the filling of the lists;
+  // textEdited: only typing.
   connect(cboSelect, &QComboBox::activated, this, [this] { cboSelect_Click(); });
-  cboInterval->setEditable(true);
-  connect(cboInterval->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboInterval_LostFocus(); });
+  fieldChecks->Add(cboInterval, [this] { return cboInterval_LostFocus(); });
+  connect(cboInterval, &QComboBox::activated, this, [this] { cboInterval_LostFocus(); });
+  connect(chkTakt, &QCheckBox::clicked, this, [this] { chkTakt_Click(); });
   connect(cmdDiag, &QPushButton::clicked, this, [this] { cmdDiag_Click(); });
+  for (int k = 0; k < 4; ++k) {
+    QComboBox* trans = cboTrans[size_t(k)];
+    connect(trans->lineEdit(), &QLineEdit::textEdited, this, [this, k] { cboTrans_Change(k); });
+    connect(trans, &QComboBox::activated, this, [this, k] {
+      cboTrans_Change(k);
+      cboTrans_LostFocus(k);
+    });
+    fieldChecks->Add(trans, [this, k] {
+      cboTrans_LostFocus(k);
+      return true;
+    });
+    QComboBox* dev = cboDevTrans[size_t(k)];
+    connect(dev->lineEdit(), &QLineEdit::textEdited, this, [this, k] { cboDevTrans_Change(k); });
+    connect(dev->lineEdit(), &QLineEdit::editingFinished, this, [this, k] { StoreDevTrans(k); });
+    connect(dev, &QComboBox::activated, this, [this, k] { StoreDevTrans(k); });
+  }
+  for (int i = 0; i < 2; ++i) {
+    connect(cmdDevTrans[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdDevTrans_Click(i); });
+    fieldChecks->Add(cboTrigger[size_t(i)], [this, i] {
+      cboTrigger_LostFocus(i);
+      return true;
+    });
+    connect(cboTrigger[size_t(i)], &QComboBox::activated, this, [this, i] { cboTrigger_LostFocus(i); });
+  }
+  for (int k = 0; k < 6; ++k) connect(cboEnd[size_t(k)], &QComboBox::activated, this, [this, k] { cboEnd_Click(k); });
   connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
+  // A rejected field on a tab not shown: its tab comes to the front.
+  fieldChecks->SetRevealer([this](QWidget* field) {
+    for (int i = 0; i < 3; ++i)
+      if (fraInvisible[size_t(i)]->isAncestorOf(field)) ShowTabFrame(tabPage, QString::fromLatin1(kTabKeys[i]));
+  });
   // The page talks to the instrument: its window stays alive during the
   // exchanges, and input made meanwhile is dropped.
   AttachExchangeWindow(this);
@@ -102,68 +252,165 @@ void FormF3::InitPage(int) {
   auto& s = St();
   // Setting the page up never marks the project modified.
   const bool modified = s.ProjectFlags.ProjectModified;
+  chkTakt->setChecked(s.AcousticBeat != 0);
+
   cboSelect->clear();
   FillDeviceCombo(cboSelect);
+  for (int k = 0; k < 6; ++k) {
+    cboEnd[size_t(k)]->clear();
+    const StepRange r = ScaleEndRange(k);
+    FillComboSteps(cboEnd[size_t(k)], r.start, r.largest);
+  }
+  for (QComboBox* box : cboTrigger) {
+    box->clear();
+    FillComboSteps(box, TriggerRange().start, TriggerRange().largest);
+  }
+  for (int k = 0; k < 4; ++k) {
+    cboTrans[size_t(k)]->clear();
+    FillComboFromList(cboTrans[size_t(k)], TransformerRatioListText(k));
+    cboDevTrans[size_t(k)]->clear();
+    FillComboFromList(cboDevTrans[size_t(k)], TransformerRatioListText(k));
+  }
+
+  // An instrument not offered in this configuration gives way to the first
+  // offered one.
   SelectMeasurementDevice(cboSelect);
   s.OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
   ShowDeviceState();
+
   cboInterval->clear();
   cboInterval->setEditText(NumberToLocalText(s.Interval));
+  const double trans[4] = {s.TransPrim[0], s.TransSec[0], s.TransPrim[1], s.TransSec[1]};
+  for (int k = 0; k < 4; ++k) cboTrans[size_t(k)]->setEditText(NumberToLocalText(trans[k]));
   ShowDeviceTransformer();
+  ShowTransformerLabels();
+  for (int k = 0; k < 6; ++k) ShowScaleEnd(k);
+  for (int i = 0; i < 2; ++i) cboTrigger[size_t(i)]->setEditText(NumberToLocalText(s.StartTrigger[i]));
+  portBox->ShowPort();
+
   ApplySelectedDevice(this);
+  const bool machineRows = MachineScaleEndsShown();
+  for (int k = 4; k < 6; ++k) {
+    cboEnd[size_t(k)]->setVisible(machineRows);
+    lblEnd[size_t(k)]->setVisible(machineRows);
+  }
+  scheduleEditor->InitTimeControls();
+  fieldChecks->Reset();
   s.ProjectFlags.ProjectModified = modified;
   cmdDiag->setFocus();
 }
 
-void FormF3::cboSelect_Click() { ChangeMeasurementDevice(this); }
-
-void FormF3::cboInterval_LostFocus() {
-  auto& s = St();
-  double v = vb::Val(ToPointDecimal(cboInterval->currentText()));
-  if (v <= 0) v = 1;
-  v = vb::Int(v);
-  QString text = NumberToLocalText(v);
-  cboInterval->setEditText(text);
-  const double minimum = cboInterval->count() > 0 ? vb::Val(ToPointDecimal(cboInterval->itemText(0))) : 1;
-  if (!CheckRange(text, minimum, 60)) {
-    cboInterval->setFocus();
-    return;
+bool FormF3::CanGoForward() {
+  if (!fieldChecks->Commit()) return false;
+  if (IsNanovipDevice(St().MeasurementDevice)) {
+    QString text = cboInterval->currentText();
+    if (!CheckRange(text, NanovipMinInterval, MaxTypedInterval)) {
+      ShowTabFrame(tabPage, QStringLiteral("A"));
+      cboInterval->setFocus();
+      return false;
+    }
   }
-  if (v != s.Interval) {
-    s.Interval = v;
-    s.ProjectFlags.ProjectModified = true;
-  }
+  return true;
 }
 
-void FormF3::EnableF3Settings(int flag) {
-  const bool on = flag == 1;
-  for (QWidget* w : {static_cast<QWidget*>(cboSelect), static_cast<QWidget*>(cboInterval),
-                     static_cast<QWidget*>(cmdDiag)})
-    w->setEnabled(on);
+bool FormF3::CanGoBack() { return fieldChecks->Commit(); }
+
+void FormF3::OnUnload() {
+  // A value typed last and not yet taken is taken now (left by a menu).
+  fieldChecks->CommitTyped();
+}
+
+void FormF3::cboSelect_Click() { ChangeMeasurementDevice(this); }
+
+bool FormF3::cboInterval_LostFocus() {
+  const double v = IntervalFromText(cboInterval->currentText());
+  QString text = NumberToLocalText(v);
+  cboInterval->setEditText(text);
+  const double minimum = cboInterval->count() > 0 ? TypedNumber(cboInterval->itemText(0)) : 1;
+  if (!CheckRange(text, minimum, MaxTypedInterval)) return false;
+  TakeInterval(v);
+  return true;
+}
+
+void FormF3::chkTakt_Click() { TakeAcousticBeat(chkTakt->isChecked() ? 1 : 0); }
+
+void FormF3::cboTrans_Change(int k) {
+  const auto& s = St();
+  const double v = TransformerFromText(cboTrans[size_t(k)]->currentText());
+  lblTrans[size_t(TransformerQuantity(k))]->setText(LiveRatioLabel(k, v, s.TransPrim, s.TransSec));
+}
+
+void FormF3::cboTrans_LostFocus(int k) {
+  const double v = TransformerFromText(cboTrans[size_t(k)]->currentText());
+  cboTrans[size_t(k)]->setEditText(NumberToLocalText(v));
+  TakeTransformer(k, v, false);
+  // A secondary value of 0 became 1: its box shows it too.
+  const auto& s = St();
+  cboTrans[1]->setEditText(NumberToLocalText(s.TransSec[0]));
+  cboTrans[3]->setEditText(NumberToLocalText(s.TransSec[1]));
+  ShowTransformerLabels();
+}
+
+void FormF3::cboDevTrans_Change(int k) {
+  const auto& s = St();
+  const double v = TransformerFromText(cboDevTrans[size_t(k)]->currentText());
+  lblDevTrans[size_t(TransformerQuantity(k))]->setText(LiveRatioLabel(k, v, s.DevTransPrim, s.DevTransSec));
+}
+
+void FormF3::StoreDevTrans(int k) {
+  TakeTransformer(k, TransformerFromText(cboDevTrans[size_t(k)]->currentText()), true);
+  ShowDeviceTransformer();
+}
+
+void FormF3::ShowTransformerLabels() {
+  const auto& s = St();
+  for (int j = 0; j < 2; ++j) lblTrans[size_t(j)]->setText(RatioLabelText(s.TransPrim[j], s.TransSec[j]));
 }
 
 void FormF3::ShowDeviceTransformer() {
   const auto& s = St();
   const double values[4] = {s.DevTransPrim[0], s.DevTransSec[0], s.DevTransPrim[1], s.DevTransSec[1]};
-  for (int k = 0; k < 4; ++k) cboDevTrans[static_cast<size_t>(k)]->setEditText(NumberToLocalText(values[k]));
-  for (int i = 0; i < 2; ++i)
-    lblDevTrans[static_cast<size_t>(i)]->setText(NumberToLocalText(s.DevTransPrim[i]) + QStringLiteral(" / ") +
-                                                 NumberToLocalText(s.DevTransSec[i]));
+  for (int k = 0; k < 4; ++k) cboDevTrans[size_t(k)]->setEditText(NumberToLocalText(values[k]));
+  for (int j = 0; j < 2; ++j) lblDevTrans[size_t(j)]->setText(RatioLabelText(s.DevTransPrim[j], s.DevTransSec[j]));
 }
 
-void FormF3::StoreDevTrans(int k) {
-  auto& s = St();
-  double v = vb::Val(ToPointDecimal(cboDevTrans[static_cast<size_t>(k)]->currentText()));
-  if (v <= 0) v = 1;
-  const int j = k / 2;
-  if (k % 2 == 0) s.DevTransPrim[j] = v;
-  else s.DevTransSec[j] = v;
-  for (double& sec : s.DevTransSec)
-    if (sec == 0) sec = 1;
-  ShowDeviceTransformer();
+void FormF3::ShowScaleEnd(int k) {
+  QComboBox* box = cboEnd[size_t(k)];
+  const QString text = ScaleEndEntryText(k);
+  const int at = box->findText(text);
+  box->setCurrentIndex(at);
+  box->setPlaceholderText(at < 0 ? text : QString());
+}
+
+void FormF3::cboEnd_Click(int k) {
+  QComboBox* box = cboEnd[size_t(k)];
+  if (box->currentIndex() < 0) return;
+  TakeScaleEnd(k, ScaleEndFromEntry(k, box->currentText()));
+  box->setPlaceholderText(QString());
+}
+
+void FormF3::cboTrigger_LostFocus(int i) {
+  const double v = TriggerFromText(cboTrigger[size_t(i)]->currentText());
+  cboTrigger[size_t(i)]->setEditText(NumberToLocalText(v));
+  TakeStartTrigger(i, v);
+}
+
+void FormF3::EnableF3Settings(int flag) {
+  const bool on = SettingsControlsEnabled(flag);
+  for (QWidget* box : {static_cast<QWidget*>(cboCOM), static_cast<QWidget*>(cboInterval),
+                       static_cast<QWidget*>(cboSelect)})
+    EnableBox(box, on);
+  for (QWidget* w : {static_cast<QWidget*>(portBox), static_cast<QWidget*>(chkTakt), static_cast<QWidget*>(cmdDiag),
+                     static_cast<QWidget*>(lblCom), static_cast<QWidget*>(lblStatus),
+                     static_cast<QWidget*>(lblInterval), static_cast<QWidget*>(Picture1)})
+    w->setEnabled(on);
+  // The tabs, not the frames that lie in the strip's client area.
+  tabPage->Bar()->setEnabled(on);
 }
 
 void FormF3::cmdDiag_Click() {
+  // A value typed last is taken (or rejected) before the instrument is asked.
+  if (!fieldChecks->Commit()) return;
   clsWaitCursor wait;
   wait.Show();
   St().MeasurementDevice = cboSelect->currentText();
@@ -184,6 +431,7 @@ void FormF3::cmdDiag_Click() {
 
 void FormF3::cmdDevTrans_Click(int index) {
   if (!St().OnlineSampleState.DeviceIdentified) return;
+  if (!fieldChecks->Commit()) return;
   clsWaitCursor wait;
   wait.Show();
   SetNavButtons(this, false);
@@ -199,6 +447,7 @@ void FormF3::cmdDevTrans_Click(int index) {
 
 void FormF3::cmdReset_Click() {
   if (!St().OnlineSampleState.DeviceIdentified) return;
+  if (!fieldChecks->Commit()) return;
   clsWaitCursor wait;
   wait.Show();
   SetNavButtons(this, false);

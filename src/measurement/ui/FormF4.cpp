@@ -1,18 +1,60 @@
 #include "measurement/ui/FormF4.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 
+#include "core/Common.h"
+#include "core/GraphColours.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "core/Symbols.h"
+#include "core/UiBridge.h"
 #include "core/ui/PageHostUi.h"
+#include "evaluation/ui/FormH3.h"
 #include "instruments/DeviceOperations.h"
+#include "instruments/ui/FormH7.h"
+#include "measurement/OnlineGridF4.h"
 #include "measurement/OnlineRun.h"
 #include "measurement/ui/OnlineRunF4.h"
+#include "platform/DialogService.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ui/ExchangeInputFilter.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/TabStrip.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "store/SetGridPaging.h"
+
+namespace {
+
+constexpr const char* kTabKeys[4] = {"A", "B", "C", "D"};
+
+QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QString Symbol(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
+QString SymbolWithUnit(int q) { return St().SymbolSet ? St().SymbolSet->SymbolWithUnit(int16_t(q)) : QString(); }
+
+// The rows of an event's cell in a grid; false outside the cells.
+bool CellAt(KGrid* grid, const QPoint& pos, int& row, int& col) {
+  row = grid->rowAt(pos.y());
+  col = grid->columnAt(pos.x());
+  return row >= 0 && col >= 0;
+}
+
+}  // namespace
 
 std::vector<ValueGridColumn> ColumnListFromOrder() {
   std::vector<ValueGridColumn> out;
@@ -21,60 +63,58 @@ std::vector<ValueGridColumn> ColumnListFromOrder() {
 }
 
 FormF4::FormF4(QWidget* parent)
-    : PageForm(4, QStringLiteral("FormF4"), QStringLiteral("Messen über Schnittstelle"), true, parent) {
+    : PageForm(4, QStringLiteral("FormF4"), LT(u"OnlinePageLabels", 1), true, parent) {
   Timer1 = new TickTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setTimerType(Qt::PreciseTimer);
   Timer1->setInterval(50);
-  auto* row = new QHBoxLayout();
+
+  tabPage = new KTabStrip(this);
+  tabPage->setObjectName(QStringLiteral("tabPage"));
+  for (int t = 0; t < 4; ++t) tabPage->AddTab(QString::fromLatin1(kTabKeys[t]), LT(u"OnlinePageLabels", 2 + t));
+  Body()->addWidget(tabPage, 1);
+  fraInvisible = {BuildSettingsTab(), BuildValuesTab(), BuildMachineTab(), BuildOverviewTab()};
+  for (int t = 0; t < 4; ++t) {
+    fraInvisible[size_t(t)]->setObjectName(QStringLiteral("fraInvisible_%1").arg(t));
+    FitPageToMainWindow(tabPage, QString::fromLatin1(kTabKeys[t]), fraInvisible[size_t(t)]);
+  }
+  const QStringList shown = OnlinePageTabKeys(St().iNetConfIndex);
+  for (int t = 0; t < 4; ++t)
+    if (!shown.contains(QString::fromLatin1(kTabKeys[t]))) RemoveTab(tabPage, QString::fromLatin1(kTabKeys[t]));
+  connect(tabPage, &KTabStrip::tabClicked, this, [this](const QString&) { ShowTabFrame(tabPage, QString()); });
+  ShowTabFrame(tabPage, QStringLiteral("B"));
+
+  auto* runRow = new QHBoxLayout();
   cmdSTART = new QPushButton(LT(u"CommonWords", 13) + u' ' + LT(u"CommonWords", 8), this);
   cmdSTART->setObjectName(QStringLiteral("cmdSTART"));
-  cmdDrop = new QPushButton(QStringLiteral("Messwerte verwerfen"), this);
-  cmdDrop->setObjectName(QStringLiteral("cmdDrop"));
-  cmdInfo = new QPushButton(QStringLiteral("?"), this);
-  cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
-  shpLED = new QLabel(this);
-  shpLED->setObjectName(QStringLiteral("shpLED"));
+  shpLED = NamedLabel(this, QStringLiteral("shpLED"));
   shpLED->setFixedSize(14, 14);
   shpLED->setAutoFillBackground(true);
-  row->addWidget(cmdSTART);
-  row->addWidget(cmdDrop);
-  row->addWidget(cmdInfo);
-  row->addWidget(shpLED);
-  for (int i = 0; i < 2; ++i) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QStringLiteral("lblDevTrans_%1").arg(i));
-    lblDevTrans[static_cast<size_t>(i)] = l;
-    row->addWidget(l);
-  }
-  row->addStretch(1);
-  Body()->addLayout(row);
-  AddValueGridControls();
-  auto* scheduleRow = new QHBoxLayout();
-  lblScheduledMeasurements = new QLabel(LT(u"OnlineTexts", u"ScheduledSeries"), this);
-  lblScheduledMeasurements->setObjectName(QStringLiteral("lblScheduledMeasurements"));
-  picTimer = new QLabel(QStringLiteral("\u23F1"), this);
-  picTimer->setObjectName(QStringLiteral("picTimer"));
-  picTimer->setToolTip(LT(u"OnlineTexts", u"TimedSeries"));
-  picTimer->hide();
-  scheduleRow->addWidget(lblScheduledMeasurements);
-  scheduleRow->addWidget(picTimer);
-  scheduleRow->addStretch(1);
-  Body()->addLayout(scheduleRow);
-  flxTimeControl = new KGrid(this);
-  flxTimeControl->setObjectName(QStringLiteral("flxTimeControl"));
-  flxTimeControl->setMaximumHeight(4 * 20);
-  Body()->addWidget(flxTimeControl);
+  runRow->addWidget(cmdSTART);
+  runRow->addWidget(shpLED);
+  runRow->addStretch(1);
+  Body()->addLayout(runRow);
+  LayoutGrids();
+
   Online = std::make_unique<OnlineRunF4>(*this);
   connect(Timer1, &QTimer::timeout, this, [this] { Online->Run().Tick(); });
   connect(cmdSTART, &QPushButton::clicked, this, [this] { Online->Run().StartStopClicked(); });
+  connect(cmdDrop, &QPushButton::clicked, this, [this] { cmdDrop_Click(); });
+  connect(cmdInfo, &QPushButton::clicked, this, [this] { FormH7::ShowWiring(St().MeasurementDevice, this); });
   // A click in the schedule only restores the highlight of the current series.
   connect(flxTimeControl, &QTableWidget::cellClicked, this,
           [this](int, int) { Online->Run().Control().HighlightOnlineSetRow(1); });
-  if (auto* engine = findChild<QComboBox*>(QStringLiteral("cboEngine")))
-    connect(engine, &QComboBox::activated, this, [this, engine](int i) {
-      if (i >= 0) Online->Run().SelectedMethod = int16_t(engine->itemData(i).toInt());
-    });
+  connect(cboEngine, &QComboBox::activated, this, [this](int i) { cboEngine_Click(i); });
+  connect(ScrollFlex, &QScrollBar::valueChanged, this, [this](int v) { ScrollFlex_Change(v); });
+  // The header follows the first visible column of the values and back.
+  connect(flxvalues->horizontalScrollBar(), &QScrollBar::valueChanged, flxHeader->horizontalScrollBar(),
+          &QScrollBar::setValue);
+  connect(flxHeader->horizontalScrollBar(), &QScrollBar::valueChanged, flxvalues->horizontalScrollBar(),
+          &QScrollBar::setValue);
+  for (KGrid* g : {flxHeader, flxvalues}) {
+    g->viewport()->setMouseTracking(true);
+    g->viewport()->installEventFilter(this);
+  }
   // The page talks to the instrument: its window stays alive during the
   // exchanges. The run button is the stop while a run lasts (the page talks
   // to the instrument only then): a click on it is taken after the exchange.
@@ -86,16 +126,373 @@ FormF4::~FormF4() {
   Timer1->stop();
 }
 
+QWidget* FormF4::BuildSettingsTab() {
+  auto* frame = new QWidget(tabPage->ClientArea());
+  auto* box = new QVBoxLayout(frame);
+  auto* g = new QGridLayout();
+  int row = 0;
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblDevice"), LT(u"WiringTexts", 2) + u':'), row, 0);
+  lblDeviceName = NamedLabel(frame, QStringLiteral("lblDeviceName"));
+  g->addWidget(lblDeviceName, row, 1, 1, 2);
+  cmdInfo = new QPushButton(QStringLiteral("?"), frame);
+  cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
+  g->addWidget(cmdInfo, row++, 3, Qt::AlignLeft);
+
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblTransformer"), LT(u"OnlinePageLabels", 6)), row, 0);
+  g->addWidget(new QLabel(LT(u"TransformerTexts", 36), frame), row, 1);
+  g->addWidget(new QLabel(LT(u"TransformerTexts", 37), frame), row++, 2);
+  for (int i = 0; i < 2; ++i) {
+    const QString name = i == 0 ? QStringLiteral("lblU_0") : QStringLiteral("lblI_0");
+    g->addWidget(NamedLabel(frame, name, LT(u"TransformerTexts", 40) + (i == 0 ? QStringLiteral(" U") : QStringLiteral(" I"))), row, 0);
+    lblTrans[size_t(i)] = NamedLabel(frame, QStringLiteral("lblTrans_%1").arg(i));
+    lblDevTrans[size_t(i)] = NamedLabel(frame, QStringLiteral("lblDevTrans_%1").arg(i), QStringLiteral("-"));
+    g->addWidget(lblTrans[size_t(i)], row, 1);
+    g->addWidget(lblDevTrans[size_t(i)], row++, 2);
+  }
+
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblStartTrigger"), LT(u"OnlinePageLabels", 7)), row++, 0);
+  for (int i = 0; i < 2; ++i) {
+    g->addWidget(new QLabel(SymbolWithUnit(i) + u':', frame), row, 0);
+    lblTrigger[size_t(i)] = NamedLabel(frame, QStringLiteral("lblTrigger_%1").arg(i));
+    g->addWidget(lblTrigger[size_t(i)], row++, 1);
+  }
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblBeep"), LT(u"OnlinePageLabels", u"Beep")), row, 0);
+  lblTakt = NamedLabel(frame, QStringLiteral("lblTakt"));
+  g->addWidget(lblTakt, row++, 1);
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblt"), LT(u"CommonWords", 16) + QStringLiteral(" [s]:")), row, 0);
+  lblInterval = NamedLabel(frame, QStringLiteral("lblInterval"));
+  g->addWidget(lblInterval, row++, 1);
+  g->setColumnStretch(4, 1);
+  box->addLayout(g);
+
+  auto* scheduleRow = new QHBoxLayout();
+  lblScheduledMeasurements =
+      NamedLabel(frame, QStringLiteral("lblScheduledMeasurements"), LT(u"OnlineTexts", u"ScheduledSeries"));
+  picTimer = NamedLabel(frame, QStringLiteral("picTimer"), QStringLiteral("\u23F1"));
+  picTimer->setToolTip(LT(u"OnlineTexts", u"TimedSeries"));
+  picTimer->hide();
+  scheduleRow->addWidget(lblScheduledMeasurements);
+  scheduleRow->addWidget(picTimer);
+  scheduleRow->addStretch(1);
+  box->addLayout(scheduleRow);
+  flxTimeControl = new KGrid(frame);
+  flxTimeControl->setObjectName(QStringLiteral("flxTimeControl"));
+  flxTimeControl->setMaximumHeight(4 * 20);
+  box->addWidget(flxTimeControl);
+
+  auto* counters = new QGridLayout();
+  counters->addWidget(
+      NamedLabel(frame, QStringLiteral("lblCurrentMeasurement"), LT(u"OnlinePageLabels", 8)), 0, 0, 1, 2);
+  for (int i = 0; i < 3; ++i) {
+    lblTitles[size_t(i)] = NamedLabel(frame, QStringLiteral("lblTitles_%1").arg(i), LT(u"OnlinePageLabels", 12 - i));
+    counters->addWidget(lblTitles[size_t(i)], 1 + i, 0);
+  }
+  for (int i = 0; i < 3; ++i) {
+    lblCount[size_t(i)] = NamedLabel(frame, QStringLiteral("lblCount_%1").arg(i));
+    counters->addWidget(lblCount[size_t(i)], 1 + i, 1);
+  }
+  counters->setColumnStretch(2, 1);
+  box->addLayout(counters);
+  cmdDrop = new QPushButton(LT(u"OnlinePageLabels", u"Drop"), frame);
+  cmdDrop->setObjectName(QStringLiteral("cmdDrop"));
+  box->addWidget(cmdDrop, 0, Qt::AlignLeft);
+  box->addStretch(1);
+  return frame;
+}
+
+QWidget* FormF4::BuildValuesTab() {
+  auto* frame = new QWidget(tabPage->ClientArea());
+  auto* box = new QVBoxLayout(frame);
+  AddValueGridControls(box);
+  flxHeader = findChild<KGrid*>(QStringLiteral("flxHeader"));
+  flxvalues = findChild<KGrid*>(QStringLiteral("flxvalues"));
+  ScrollFlex = findChild<QScrollBar*>(QStringLiteral("ScrollFlex"));
+  cboEngine = findChild<QComboBox*>(QStringLiteral("cboEngine"));
+  lblEngineExtra = NamedLabel(frame, QStringLiteral("lblEngineExtra"), LT(u"OnlinePageLabels", 14));
+  lblEngineExtra->hide();
+  // "nur Anzeige:" stands right before the method combo; the time at the
+  // left edge of the chart right under the chart.
+  for (int i = 0; i < box->count(); ++i) {
+    auto* sub = qobject_cast<QBoxLayout*>(box->itemAt(i)->layout());
+    if (!sub) continue;
+    const int at = sub->indexOf(cboEngine);
+    if (at >= 0) sub->insertWidget(at, lblEngineExtra, 0, Qt::AlignTop);
+    if (sub->indexOf(ScrollFlex) >= 0) sub->setAlignment(ScrollFlex, Qt::AlignTop);
+  }
+  lblCount[3] = NamedLabel(frame, QStringLiteral("lblCount_3"));
+  box->insertWidget(1, lblCount[3]);
+  flxHeader->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  flxHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  flxvalues->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  flxvalues->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  flxvalues->SetRows(0);
+  ScrollFlex->setRange(1, 1);
+  return frame;
+}
+
+QWidget* FormF4::BuildMachineTab() {
+  auto* frame = new QWidget(tabPage->ClientArea());
+  auto* g = new QGridLayout(frame);
+  int row = 0;
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblEngine_0"), LT(u"MachineTexts", 16)), row++, 0, 1, 2);
+  lblComment = NamedLabel(frame, QStringLiteral("lblComment"));
+  lblComment->setWordWrap(true);
+  g->addWidget(lblComment, row++, 0, 1, 2);
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblEngine_1"), LT(u"MachineTexts", 6) + u':'), row, 0);
+  lblEnData[0] = NamedLabel(frame, QStringLiteral("lblEnData_0"));
+  g->addWidget(lblEnData[0], row++, 1);
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblEngine_11"), LT(u"MachineTexts", 3)), row++, 0, 1, 2);
+  // Pmech in kW, then U, M, n, I, eta and cosphi as the quantity catalogue
+  // names them.
+  const QString captions[6] = {SymbolWithUnit(0), SymbolWithUnit(8), SymbolWithUnit(7),
+                               SymbolWithUnit(1), SymbolWithUnit(10), SymbolWithUnit(6)};
+  g->addWidget(new QLabel(Symbol(9) + QStringLiteral(" [kW]:"), frame), row, 0);
+  lblEnData[1] = NamedLabel(frame, QStringLiteral("lblEnData_1"));
+  g->addWidget(lblEnData[1], row++, 1);
+  for (int i = 0; i < 6; ++i) {
+    g->addWidget(new QLabel(captions[i] + u':', frame), row, 0);
+    lblEnData[size_t(2 + i)] = NamedLabel(frame, QStringLiteral("lblEnData_%1").arg(2 + i));
+    g->addWidget(lblEnData[size_t(2 + i)], row++, 1);
+  }
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblEngine_9"), LT(u"MachineParamLabels", 1) + u':'), row, 0);
+  lblEnData[8] = NamedLabel(frame, QStringLiteral("lblEnData_8"));
+  g->addWidget(lblEnData[8], row++, 1);
+  g->addWidget(new QLabel(LT(u"MachineParamLabels", 2) + QStringLiteral(" [Ohm]:"), frame), row, 0);
+  lblEnData[9] = NamedLabel(frame, QStringLiteral("lblEnData_9"));
+  g->addWidget(lblEnData[9], row++, 1);
+  g->addWidget(NamedLabel(frame, QStringLiteral("lblMethodLabel"), LT(u"MachineTexts", 41) + u':'), row, 0);
+  lblMethod = NamedLabel(frame, QStringLiteral("lblMethod"));
+  g->addWidget(lblMethod, row++, 1);
+  g->setRowStretch(row, 1);
+  g->setColumnStretch(2, 1);
+  return frame;
+}
+
+QWidget* FormF4::BuildOverviewTab() {
+  auto* frame = new QWidget(tabPage->ClientArea());
+  auto* box = new QVBoxLayout(frame);
+  flxExtraValues = new KGrid(frame);
+  flxExtraValues->setObjectName(QStringLiteral("flxExtraValues"));
+  box->addWidget(flxExtraValues);
+  box->addStretch(1);
+  return frame;
+}
+
+void FormF4::LayoutGrids() {
+  const int h = flxHeader->verticalHeader()->defaultSectionSize();
+  const int border = 2 * flxHeader->frameWidth();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int32_t visible = St().SetViewState.VisibleRows[0];
+  const int rows = visible > 0 ? visible : 5;
+  flxHeader->setMaximumHeight(QWIDGETSIZE_MAX);
+  flxHeader->setFixedHeight(3 * h + bar + border);
+  flxvalues->setFixedHeight(rows * h + bar + border);
+  ScrollFlex->setFixedHeight(rows * h);
+  // The live table shows its heading row and all 17 quantities.
+  flxExtraValues->setMinimumHeight(18 * h + border);
+}
+
 void FormF4::InitPage(int) {
   auto& s = St();
   Timer1->stop();
-  if (s.Interval < 1) s.Interval = 1;
+  const bool modified = s.ProjectFlags.ProjectModified;
+  if (s.Interval < 1.0) s.Interval = 1.0;
+  const OnlineSettingsTexts t = OnlineSettingsLabelTexts();
+  lblTakt->setText(t.beep);
+  lblInterval->setText(t.interval);
+  lblDeviceName->setText(t.device);
+  for (size_t i = 0; i < 2; ++i) {
+    lblTrigger[i]->setText(t.trigger[i]);
+    lblTrans[i]->setText(t.trans[i]);
+    lblDevTrans[i]->setText(QStringLiteral("-"));
+  }
   InitQuantityScales();
-  FillEngineCombo(this);
+  ShowMachineDataF4();
   DrawScaleBar(this, true);
-  SetupValueGrids(this, ColumnListFromOrder());
   ShowDeviceState();
+  SetupGridF4();
+  LayoutGrids();
+  if (RefreshSetCount()) {
+    s.SetViewState.FirstVisibleSet[0] = 1;
+    FillGridF4();
+  }
+  InitSetScrollBar(Online->Grid().ScrollBar(), 0, s.SetViewState.VisibleRows[0]);
+  if (s.iNetConfIndex == 4 || s.iNetConfIndex == 5) Online->BuildLiveTable();
+  if (cmdForw) cmdForw->setFocus();
+  s.ProjectFlags.ProjectModified = modified;
   Online->InitOnlineTimeControl();
+}
+
+void FormF4::ShowMachineDataF4() {
+  const MachineSheetTexts t = MachineSheetTextsF4();
+  if (t.shown) {
+    lblComment->setText(t.comment);
+    for (size_t i = 0; i < t.data.size(); ++i) lblEnData[i]->setText(t.data[i]);
+  }
+  cboEngine->clear();
+  FillEngineCombo(this);
+  // The run takes the method the combo shows.
+  if (cboEngine->currentIndex() >= 0) Online->Run().SelectedMethod = int16_t(cboEngine->currentData().toInt());
+  lblEngineExtra->hide();
+}
+
+void FormF4::ShowMethod(const QString& name) {
+  lblMethod->setText(name);
+  lblEngineExtra->show();
+}
+
+void FormF4::SetupGridF4() {
+  std::vector<ValueGridColumn> columns;
+  for (int16_t code : St().ColumnOrder) columns.push_back({code, true, OnlineChartDrawsQuantity(code)});
+  SetupValueGrids(this, columns);
+}
+
+void FormF4::FillGridF4() {
+  auto& s = St();
+  auto& v = s.SetViewState;
+  if (v.SetCount <= 0) {
+    flxvalues->SetRows(0);
+    return;
+  }
+  if (!OpenProjectDbChecked()) return;
+  flxvalues->SetRedraw(false);
+  std::vector<int> codes;
+  for (int c = 1; c < flxvalues->Cols(); ++c) codes.push_back(int(flxvalues->ColData(c)));
+  const int16_t method = Online->Run().SelectedMethod;
+  flxvalues->SetRows(0);
+  {
+    SetReadScope scope;
+    const int32_t rows = v.VisibleRows[0];
+    int r = 0;
+    for (int32_t n = std::max(v.FirstVisibleSet[0], int32_t(1)); n <= v.SetCount && r < rows; ++n, ++r) {
+      flxvalues->SetRows(r + 1);
+      if (!ReadSet(n)) {
+        // What could not be read stays empty: no values of another set.
+        flxvalues->SetTextMatrix(r, 0, QString::number(n));
+        continue;
+      }
+      const SetRecord& set = v.SetBuffer;
+      flxvalues->SetTextMatrix(r, 0, SetNumberText(n, set.Edit));
+      const std::vector<ValueGridCell> cells = ValueGridRowCells(set, codes, method, s.CurrentSetTimeText);
+      for (size_t i = 0; i < cells.size(); ++i) {
+        const int c = int(i) + 1;
+        flxvalues->SetCellForeColour(r, c, cells[i].colour);
+        flxvalues->SetTextMatrix(r, c, cells[i].text);
+      }
+    }
+  }
+  flxvalues->SetRedraw(true);
+  CloseProjectDbChecked();
+}
+
+void FormF4::cmdDrop_Click() {
+  if (ShowMessageBox(LT(u"QueryMessages", 71), MsgButtons::YesNo) == MsgResult::Yes) {
+    Online->Run().Control().ClearMeasuredValues();
+    lblMethod->clear();
+    lblEngineExtra->hide();
+    // The comparison machine goes with the simulated values; the key is
+    // saved with the project so that it agrees with the dropped table.
+    auto& s = St();
+    s.bASMSim = false;
+    s.ProjectFlags.ProjectModified = true;
+  }
+  Ui().EnableF4Buttons(1);
+}
+
+void FormF4::cboEngine_Click(int index) {
+  if (index < 0) return;
+  Online->Run().SelectedMethod = int16_t(cboEngine->itemData(index).toInt());
+  // The grid shows the operating points by the method chosen.
+  if (flxvalues->Rows() > 0 && !Online->Run().Measuring()) FillGridF4();
+}
+
+void FormF4::ScrollFlex_Change(int value) {
+  if (St().SuppressEvents) return;
+  St().SetViewState.FirstVisibleSet[0] = FirstSetForScrollValue(value, 0);
+  FillGridF4();
+}
+
+void FormF4::flxvalues_MouseMove(int /*row*/, int col) {
+  if (flxvalues->Rows() == 0) return;
+  flxvalues->setToolTip(col == 0 ? LT(u"CommonWords", 19) : QString());
+}
+
+void FormF4::flxHeader_MouseMove(int row, int col) {
+  flxHeader->SetRow(row);
+  flxHeader->SetCol(col);
+  switch (row) {
+    case 0:
+      flxHeader->setToolTip(LT(u"GraphHelpTexts", 66));
+      break;
+    case 1:
+      flxHeader->setToolTip(flxHeader->CellPicture(row, col).isNull() ? QString() : LT(u"GraphHelpTexts", 65));
+      break;
+    case 2:
+      flxHeader->setToolTip(flxHeader->TextMatrix(row, col).isEmpty() ? QString() : LT(u"PrintTexts", 17));
+      break;
+    default:
+      break;
+  }
+}
+
+void FormF4::flxHeader_MouseUp(Qt::MouseButton button, int row, int col) {
+  auto& s = St();
+  flxHeader->SetRow(row);
+  flxHeader->SetCol(col);
+  if (!flxHeader->CellPicture(row, col).isNull()) {
+    const int q = int(flxHeader->ColData(col));
+    if (q < 0 || q >= QuantityCount || !s.GraphColourSet) return;
+    const int16_t qi = int16_t(q);
+    if (button != Qt::RightButton) {
+      flxHeader->SetCellPicture(row, col, DrawColourLegend(this, s.QuantityVisible[q], s.GraphColourSet->colour(qi), true));
+      return;
+    }
+    int32_t colour = s.GraphColourSet->colour(qi);
+    if (Dialogs().chooseColour(colour)) s.GraphColourSet->setColour(qi, colour);
+    flxHeader->SetCellPicture(row, col, DrawColourLegend(this, s.QuantityVisible[q], s.GraphColourSet->colour(qi), false));
+    return;
+  }
+  if (row == 0 && button == Qt::RightButton && FormH3::ShowDlg(this)) {
+    SetupGridF4();
+    if (flxvalues->Rows() > 0) FillGridF4();
+  }
+}
+
+bool FormF4::eventFilter(QObject* watched, QEvent* event) {
+  const bool header = watched == flxHeader->viewport();
+  const bool values = watched == flxvalues->viewport();
+  if (header || values) {
+    KGrid* grid = header ? flxHeader : flxvalues;
+    int row = 0, col = 0;
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (CellAt(grid, e->position().toPoint(), row, col)) {
+          if (header)
+            flxHeader_MouseMove(row, col);
+          else
+            flxvalues_MouseMove(row, col);
+        }
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (header && CellAt(grid, e->position().toPoint(), row, col)) flxHeader_MouseUp(e->button(), row, col);
+        break;
+      }
+      case QEvent::ToolTip: {
+        const auto* e = static_cast<QHelpEvent*>(event);
+        if (grid->toolTip().isEmpty())
+          QToolTip::hideText();
+        else
+          QToolTip::showText(e->globalPos(), grid->toolTip(), grid->viewport());
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return PageForm::eventFilter(watched, event);
 }
 
 void InitPageF4(int arg) {

@@ -1,5 +1,9 @@
 #pragma once
-// Page 4: the online measurement.
+// Page 4: the online measurement. Tab "A" shows the settings the run uses,
+// the schedule and the counters of the current measurement; tab "B" the chart
+// and the paged grid of the stored sets; tab "C" (machine configurations) the
+// rated data of the project machine; tab "D" (per-phase recorder
+// configurations) the live table.
 #include <array>
 #include <memory>
 #include <vector>
@@ -9,7 +13,9 @@
 #include "platform/ui/TickTimer.h"
 
 class KGrid;
+class KTabStrip;
 class OnlineRunF4;
+class QScrollBar;
 
 class FormF4 : public PageForm {
   Q_OBJECT
@@ -19,19 +25,76 @@ class FormF4 : public PageForm {
   void InitPage(int arg) override;
   QTimer* PageTimer() const override { return Timer1; }
 
+  // Tab "C": the rated data of the project machine and the method combo.
+  void ShowMachineDataF4();
+  // Both value grids in the order of ColumnOrder.
+  void SetupGridF4();
+  // Up to VisibleRows(0) sets from FirstVisibleSet(0) on.
+  void FillGridF4();
+  // The method of the run on tab "C", with "nur Anzeige:" beside the combo.
+  void ShowMethod(const QString& name);
+
+  // Event handlers.
+  void cmdDrop_Click();
+  void cboEngine_Click(int index);
+  void ScrollFlex_Change(int value);
+  void flxvalues_MouseMove(int row, int col);
+  void flxHeader_MouseMove(int row, int col);
+  void flxHeader_MouseUp(Qt::MouseButton button, int row, int col);
+
   TickTimer* Timer1 = nullptr;  // 50 ms timer of the online measurement
   QPushButton* cmdSTART = nullptr;
-  QPushButton* cmdDrop = nullptr;
-  QPushButton* cmdInfo = nullptr;
   QLabel* shpLED = nullptr;
+
+  KTabStrip* tabPage = nullptr;
+  std::array<QWidget*, 4> fraInvisible{};  // the frames of tabs "A".."D"
+
+  // Tab "A".
+  QLabel* lblDeviceName = nullptr;
+  QPushButton* cmdInfo = nullptr;
+  std::array<QLabel*, 2> lblTrans{};
   std::array<QLabel*, 2> lblDevTrans{};
+  std::array<QLabel*, 2> lblTrigger{};
+  QLabel* lblTakt = nullptr;
+  QLabel* lblInterval = nullptr;
   // The schedule of the run: its grid, its label and the timed-series icon.
   QLabel* lblScheduledMeasurements = nullptr;
   KGrid* flxTimeControl = nullptr;
   QLabel* picTimer = nullptr;
+  std::array<QLabel*, 3> lblTitles{};
+  std::array<QLabel*, 4> lblCount{};
+  QPushButton* cmdDrop = nullptr;
+
+  // Tab "B" (the chart, the method combo and the grids come from
+  // AddValueGridControls).
+  KGrid* flxHeader = nullptr;
+  KGrid* flxvalues = nullptr;
+  QScrollBar* ScrollFlex = nullptr;
+  QComboBox* cboEngine = nullptr;
+  QLabel* lblEngineExtra = nullptr;
+
+  // Tab "C".
+  QLabel* lblComment = nullptr;
+  std::array<QLabel*, 10> lblEnData{};
+  QLabel* lblMethod = nullptr;
+
+  // Tab "D".
+  KGrid* flxExtraValues = nullptr;
+
   // The online measurement run of the page (Timer1 ticks it, cmdSTART starts
   // and stops it).
   std::unique_ptr<OnlineRunF4> Online;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* BuildSettingsTab();
+  QWidget* BuildValuesTab();
+  QWidget* BuildMachineTab();
+  QWidget* BuildOverviewTab();
+  // The heights of the grids from their row height.
+  void LayoutGrids();
 };
 
 // The column list of the value grids from ColumnOrder (every column shown,

@@ -26,7 +26,18 @@ class OnlineRunF4 : public OnlinePageView {
   void SetTimerEnabled(bool enabled) override;
   void SetTimerIconVisible(bool visible) override;
   void HighlightScheduleRow(int row) override;
+  // The method of the run on tab "C".
+  void ShowMethod(const QString& name) override;
   OnlineGridView& Grid() override { return grid_; }
+  // The chart on Picture1, the counters lblCount_0..3 and the live table
+  // flxExtraValues; each draws nothing when its control is missing.
+  void UpdateOnlineChart(int mode) override;
+  void ShowLiveValues() override;
+  void ShowSeriesStart(vb::Date start) override;
+  void ShowElapsed(const QString& text) override;
+  void ClearValueGrids() override;
+  // Lays out the live table (configurations 4 and 5).
+  void BuildLiveTable();
 
  private:
   class ScrollAdapter : public SetScrollBar {
@@ -41,7 +52,8 @@ class OnlineRunF4 : public OnlinePageView {
    public:
     ScrollAdapter scroll;
     SetScrollBar& ScrollBar() override { return scroll; }
-    void FillGrid() override {}
+    void FillGrid() override;
+    FormF4* form = nullptr;
   };
 
   FormF4& form_;

@@ -1,0 +1,326 @@
+#include "evaluation/Evaluation.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <deque>
+
+#include "core/PageWidgets.h"
+#include "core/ProgSettings.h"
+#include "core/ProgramState.h"
+#include "core/UiBridge.h"
+#include "evaluation/Utilisation.h"
+#include "machine/MachineFormulas.h"
+#include "platform/ExchangeScope.h"
+#include "platform/VbRuntime.h"
+#include "simulation/Simulation.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+
+namespace {
+
+// The 48 quantities of the global extremes and where a set holds them
+// (QuantityIndex 14 Wp+ and 15 Wp- have none).
+struct ExtremeSource {
+  int quantity;
+  double SetRecord::*field;
+};
+const ExtremeSource kExtremeSources[] = {
+    {0, &SetRecord::U_sum},         {16, &SetRecord::U_1},          {17, &SetRecord::U_2},
+    {18, &SetRecord::U_3},          {1, &SetRecord::I_sum},         {19, &SetRecord::I_1},
+    {20, &SetRecord::I_2},          {21, &SetRecord::I_3},          {37, &SetRecord::I_N},
+    {2, &SetRecord::f_sum},         {3, &SetRecord::P_sum},         {22, &SetRecord::P_1},
+    {23, &SetRecord::P_2},          {24, &SetRecord::P_3},          {4, &SetRecord::S_sum},
+    {28, &SetRecord::S_1},          {29, &SetRecord::S_2},          {30, &SetRecord::S_3},
+    {5, &SetRecord::Q_sum},         {25, &SetRecord::Q_1},          {26, &SetRecord::Q_2},
+    {27, &SetRecord::Q_3},          {11, &SetRecord::phi_sum},      {31, &SetRecord::phi_1},
+    {32, &SetRecord::phi_2},        {33, &SetRecord::phi_3},        {6, &SetRecord::cosphi_sum},
+    {34, &SetRecord::cosphi_1},     {35, &SetRecord::cosphi_2},     {36, &SetRecord::cosphi_3},
+    {7, &SetRecord::n},             {8, &SetRecord::M},             {9, &SetRecord::Pmech},
+    {10, &SetRecord::eta},          {12, &SetRecord::Wp},           {13, &SetRecord::Wq},
+    {38, &SetRecord::Wp_abs},       {39, &SetRecord::Wp_plus_abs},  {40, &SetRecord::Wp_minus_abs},
+    {41, &SetRecord::Wq_abs},       {42, &SetRecord::Wq_plus_abs},  {43, &SetRecord::Wq_minus_abs},
+    {44, &SetRecord::Wp_rel},       {45, &SetRecord::Wp_plus_rel},  {46, &SetRecord::Wp_minus_rel},
+    {47, &SetRecord::Wq_rel},       {48, &SetRecord::Wq_plus_rel},  {49, &SetRecord::Wq_minus_rel},
+};
+
+bool MachineConfiguration() {
+  const int c = St().iNetConfIndex;
+  return c == 2 || c == 5;
+}
+
+void SetExtreme(double value, int q, int32_t set, ExtremeTable& table) {
+  table.Min[q] = {value, set};
+  table.Max[q] = {value, set};
+}
+
+// Energy rows 0..4 of one set (every evaluated set but the first): P > 0
+// into Pos, P < 0 into Neg (by the sign of Q for the reactive row 1), always
+// into Total.
+void AddEnergies(const SetRecord& b) {
+  auto& rows = St().EnergyBalance;
+  const double P = b.P_sum;
+  const double byActive[] = {P, b.I_sum, b.S_sum, b.Pmech};
+  const int activeRows[] = {0, 2, 3, 4};
+  for (int k = 0; k < 4; ++k) {
+    EnergyBalanceRow& r = rows[activeRows[k]];
+    if (P > 0) r.Pos += byActive[k];
+    if (P < 0) r.Neg += byActive[k];
+    r.Total += byActive[k];
+  }
+  const double Q = b.Q_sum;
+  if (Q > 0) rows[1].Pos += Q;
+  if (Q < 0) rows[1].Neg += Q;
+  rows[1].Total += Q;
+}
+
+// While the evaluation reads its sets the menus are locked and window events
+// other than user input run now and then; input made meanwhile is dropped.
+// A lock that was already there (a modal page) is left as it was.
+class QuietWindow {
+ public:
+  QuietWindow() : lock_(!Ui().MainMenusLocked()) {
+    if (lock_) Ui().LockMainMenus(false);
+  }
+  ~QuietWindow() {
+    if (lock_) Ui().LockMainMenus(true);
+  }
+  QuietWindow(const QuietWindow&) = delete;
+  QuietWindow& operator=(const QuietWindow&) = delete;
+  // Lets pending window events run, at most every 20 ms, so that a long pass
+  // spends its time on the sets.
+  void Breathe() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::milliseconds(20)) return;
+    last_ = now;
+    ExchangeWaiting();
+  }
+
+ private:
+  bool lock_;
+  ExchangeScope input_;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+// The window quantities of a set: its "sum" values 0 U .. 6 cosphi, 7 n,
+// 8 M, 9 Pmech, 10 eta, 11 phi, and 12 its losses.
+using WindowValues = std::array<double, WindowQuantityCount>;
+
+WindowValues WindowValuesOf(const SetRecord& b, double losses) {
+  return {b.U_sum, b.I_sum,  b.f_sum, b.P_sum, b.S_sum, b.Q_sum, b.cosphi_sum,
+          b.n,     b.M,      b.Pmech, b.eta,   b.phi_sum, losses};
+}
+
+// Adds (sign 1) or removes (-1) a set's values to or from the window sums:
+// sums of squares and sums of 0..11, the machine values 7..10 and the plain
+// sum of the losses only in configurations 2 and 5.
+void AddToWindowSums(const WindowValues& v, double sign) {
+  auto& sums = St().WindowSums;
+  const bool machine = MachineConfiguration();
+  for (int k = 0; k < WindowLosses; ++k) {
+    if (!machine && k >= 7 && k <= 10) continue;
+    sums.SumSq[k] += sign * v[k] * v[k];
+    sums.Sum[k] += sign * v[k];
+  }
+  if (machine) sums.Sum[WindowLosses] += sign * v[WindowLosses];
+}
+
+// The values of the sets in the window, oldest first, so that the set that
+// leaves need not be read again; a fixed number of places.
+class WindowRing {
+ public:
+  explicit WindowRing(size_t places) : values_(places) {}
+  void push(const WindowValues& v) {
+    values_[(start_ + size_) % values_.size()] = v;
+    ++size_;
+  }
+  WindowValues pop() {
+    const WindowValues v = values_[start_];
+    start_ = (start_ + 1) % values_.size();
+    --size_;
+    return v;
+  }
+
+ private:
+  std::vector<WindowValues> values_;
+  size_t start_ = 0;
+  size_t size_ = 0;
+};
+
+void ClearResults() {
+  auto& st = St();
+  st.WindowSetCount = 0;
+  st.SetViewState.CorrectedSetCount = 0;
+  st.SkippedSetCount = 0;
+  st.EvaluatedSetCount = 0;
+  st.SetLosses = 0;
+  st.GlobalExtremes.Clear(QuantityCount);
+  st.WindowRmsExtremes.Clear(WindowQuantityCount);
+  st.WindowAvgExtremes.Clear(WindowQuantityCount);
+  st.WindowSums = WindowSumsRec{};
+  st.EnergyBalance.fill(EnergyBalanceRow{});
+  st.CharacteristicValues.fill(CharacteristicValue{});
+  st.QualityCounts.fill(0);
+}
+
+}  // namespace
+
+void UpdateExtremes(double value, int quantity, int32_t set, ExtremeTable& table) {
+  ExtremeRecord& mn = table.Min[quantity];
+  ExtremeRecord& mx = table.Max[quantity];
+  if (set == 1 || value < mn.Value) mn = {value, set};
+  if (set == 1 || value > mx.Value) mx = {value, set};
+}
+
+void UpdateWindowSums(bool add) {
+  const auto& st = St();
+  AddToWindowSums(WindowValuesOf(st.SetViewState.SetBuffer, st.SetLosses), add ? 1.0 : -1.0);
+}
+
+void FinishEvaluation() {
+  auto& st = St();
+  const double w = st.WindowSetCount;
+  for (int k = 0; k < WindowQuantityCount; ++k) {
+    for (ExtremeRecord* r : {&st.WindowRmsExtremes.Min[k], &st.WindowRmsExtremes.Max[k]})
+      r->Value = w > 0 ? std::sqrt(std::fabs(r->Value) / w) : 0;
+    for (ExtremeRecord* r : {&st.WindowAvgExtremes.Min[k], &st.WindowAvgExtremes.Max[k]})
+      r->Value = w != 0 ? r->Value / w : 0;
+  }
+  auto& rows = st.EnergyBalance;
+  for (int j = 0; j <= 4; ++j) {
+    rows[j].Pos *= st.Interval;
+    rows[j].Neg *= st.Interval;
+    rows[j].Total *= st.Interval;
+  }
+  auto efficiency = [](const EnergyBalanceRow& mech, const EnergyBalanceRow& elec) {
+    return EnergyBalanceRow{asmf::CalcEfficiency(mech.Pos, elec.Pos, 0), asmf::CalcEfficiency(mech.Neg, elec.Neg, 0),
+                            asmf::CalcEfficiency(mech.Total, elec.Total, 0)};
+  };
+  if (st.MachineUsable) rows[5] = efficiency(rows[4], rows[0]);
+  const clsProgSettings* ps = st.ProgramSettings.get();
+  const double tariff[3] = {ps ? ps->EnergyCosts(0) : 0, ps ? ps->EnergyCosts(1) : 0, ps ? ps->EnergyCosts(2) : 0};
+  const double cycles = ps ? ps->Cycles() : 0;
+  rows[6].Pos = std::fabs(rows[0].Pos / 3600000 * tariff[0]);
+  rows[6].Neg = std::fabs(rows[0].Neg / 3600000 * tariff[1]);
+  rows[6].Total = rows[6].Pos - rows[6].Neg;
+  rows[7].Pos = std::fabs(rows[1].Pos / 3600000 * tariff[2]);
+  for (int j = 0; j <= 7; ++j) {
+    if (j == 5 && st.MachineUsable) {
+      rows[13] = efficiency(rows[12], rows[8]);
+    } else {
+      rows[j + 8] = {cycles * rows[j].Pos, cycles * rows[j].Neg, cycles * rows[j].Total};
+    }
+  }
+  if (MachineConfiguration()) ComputeCharacteristicValues();
+}
+
+void EvaluateAllSets() {
+  auto& st = St();
+  st.EvaluationValid = 0;
+  ClearResults();
+  ComputeTimeWindow();
+  const int32_t count = st.SetViewState.SetCount;
+  // The window length in sets. Without a usable Interval (0 from a project
+  // file) there is no window; the pass then gives no valid result.
+  const bool windowUsable = st.Interval > 0 && std::isfinite(st.Interval) && std::isfinite(st.TimeWindow);
+  const double length = windowUsable ? std::max(1.0, vb::Int(st.TimeWindow / st.Interval) + 1) : 0;
+  const bool machine = MachineConfiguration();
+
+  // Up to WindowBufferLimit sets the window keeps the values of its sets;
+  // a longer window reads the set that leaves it again.
+  const bool buffered = windowUsable && length <= st.WindowBufferLimit;
+  WindowRing ring(buffered ? static_cast<size_t>(std::min<double>(length, std::max(count, 0))) + 1 : 0);
+
+  QuietWindow window;
+  ProgressScope progress;
+  if (!OpenProjectDbChecked()) return;
+  bool complete = true;
+  {
+    SetReadScope reading;
+    SetRecord& b = st.SetViewState.SetBuffer;
+    // The window holds the last `length` sets that were read: from `oldest`
+    // to the current one, without the unreadable ones in between.
+    int32_t oldest = 0;
+    std::deque<int32_t> unreadInWindow;
+    int lastPercent = -1;
+    for (int32_t i = 1; i <= count; ++i) {
+      window.Breathe();
+      const double fraction = double(i) / count;
+      if (ProgressBarValue(fraction) != lastPercent) {
+        lastPercent = ProgressBarValue(fraction);
+        progress.set(fraction);
+      }
+      if (!ReadSet(i, false)) {
+        ++st.SkippedSetCount;
+        if (oldest > 0 && !buffered) unreadInWindow.push_back(i);
+        continue;
+      }
+      const int32_t n = ++st.EvaluatedSetCount;
+      if (b.Edit == 255) ++st.SetViewState.CorrectedSetCount;
+      for (const ExtremeSource& e : kExtremeSources) {
+        if (n == 1)
+          SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
+        else
+          UpdateExtremes(b.*e.field, e.quantity, i, st.GlobalExtremes);
+      }
+      if (n > 1) AddEnergies(b);
+      if (machine) {
+        auto& rows = st.CharacteristicValues;
+        rows[6].Value += b.I_sum * b.I_sum;
+        rows[7].Value += b.M * b.M;
+        rows[8].Value += b.Pmech * b.Pmech;
+        st.SetLosses = asmf::DifferenceMagnitude(b.P_sum, b.Pmech);
+        rows[10].Value += st.SetLosses;
+        st.QualityCounts[AssessSetQuality(b, QString())] += 1;
+      }
+      if (!windowUsable) continue;
+      const WindowValues entering = WindowValuesOf(b, st.SetLosses);
+      AddToWindowSums(entering, 1);
+      if (buffered) ring.push(entering);
+      st.WindowSetCount += 1;
+      if (oldest == 0) oldest = i;
+      if (st.WindowSetCount > length) {
+        // The oldest set leaves the window.
+        st.WindowSetCount -= 1;
+        if (buffered) {
+          AddToWindowSums(ring.pop(), -1);
+        } else if (!ReadSet(oldest, false)) {
+          complete = false;  // its values stay in the sums
+        } else {
+          st.SetLosses = asmf::DifferenceMagnitude(b.P_sum, b.Pmech);
+          UpdateWindowSums(false);
+        }
+        ++oldest;
+        while (!unreadInWindow.empty() && unreadInWindow.front() <= oldest) {
+          if (unreadInWindow.front() == oldest) ++oldest;
+          unreadInWindow.pop_front();
+        }
+        for (int k = 0; k < WindowQuantityCount; ++k) {
+          UpdateExtremes(st.WindowSums.SumSq[k], k, i, st.WindowRmsExtremes);
+          UpdateExtremes(st.WindowSums.Sum[k], k, i, st.WindowAvgExtremes);
+        }
+      } else {
+        // The window is still filling: its results are those of all sets so far.
+        for (int k = 0; k < WindowQuantityCount; ++k) {
+          SetExtreme(st.WindowSums.SumSq[k], k, i, st.WindowRmsExtremes);
+          SetExtreme(st.WindowSums.Sum[k], k, i, st.WindowAvgExtremes);
+        }
+      }
+    }
+  }
+  CloseProjectDbChecked();
+  FinishEvaluation();
+  progress.finish();
+  if (complete && windowUsable) st.EvaluationValid = 1;
+}
+
+bool PageShowsEvaluation(int page) { return page == 6 || page == 8 || page == 9; }
+
+void EvaluateForPage(int page) {
+  auto& st = St();
+  if (!PageShowsEvaluation(page) || !st.ProjectFlags.ProjectOpen) return;
+  if (!RefreshSetCount()) return;
+  if (st.EvaluationValid == 0) EvaluateAllSets();
+  if (page != 8 && st.bASMSim) EvaluateSimulatedValues();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The evaluation over all sets of the open project: extremes with their sets,
+// the sliding time window's rms values and averages, the energy balance with
+// costs and cycles, the machine utilisation and the count of sets per
+// value-quality class. The results live in the shared program state
+// (EvaluationVars) until the next evaluation.
+#include <cstdint>
+
+#include "evaluation/EvaluationVars.h"
+
+// Reads sets 1..SetCount once each, in order, and computes every result.
+// Needs the database closed; opens and closes it itself. A set that cannot be
+// read is skipped and counted in SkippedSetCount: the results are those of
+// the other sets. While it runs, the main menus are locked and only window
+// events other than user input run (repaint, progress display; above
+// ProgressThreshold sets the status bar shows the progress). EvaluationValid
+// becomes 1 only when the pass completed and Interval was usable.
+void EvaluateAllSets();
+
+// Min and Max of quantity q take (value, set) when set is 1 or the value is
+// smaller / larger than the one held. Equal values keep the earlier set.
+void UpdateExtremes(double value, int quantity, int32_t set, ExtremeTable& table);
+
+// Adds (add) or removes the set in SetBuffer, with SetLosses, to or from the
+// window sums: U, I, f, P, S, Q, cosphi and phi; n, M, Pmech, eta and the
+// losses only in configurations 2 and 5.
+void UpdateWindowSums(bool add);
+
+// After the set loop: window rms values and averages, energies and costs,
+// cycles; the machine utilisation in configurations 2 and 5.
+void FinishEvaluation();
+
+// Pages whose set-up shows evaluation results (6, 8, 9).
+bool PageShowsEvaluation(int page);
+
+// Before such a page is set up: with a project open that holds sets,
+// EvaluateAllSets when EvaluationValid is 0, and for pages 6 and 9 the
+// evaluation of the simulated sets. Updates SetCount.
+void EvaluateForPage(int page);

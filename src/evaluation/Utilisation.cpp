@@ -1,0 +1,85 @@
+#include "evaluation/Utilisation.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/ProgramState.h"
+#include "machine/MachineFormulas.h"
+#include "machine/MachineModel.h"
+
+namespace {
+
+// A rated value to divide by: none when it is missing, 0 or not a number.
+std::optional<double> Usable(std::optional<double> rated) {
+  if (!rated || *rated == 0 || !std::isfinite(*rated)) return std::nullopt;
+  return rated;
+}
+
+void Rate(CharacteristicValue& row, std::optional<double> rated, const QString& context) {
+  if (!rated) {
+    row.Ratio.reset();
+    row.Colour = AssessValueQuality(0, QString(), QStringLiteral("-"), true);
+  } else {
+    row.Ratio = std::fabs(row.Value / *rated);
+    row.Colour = AssessValueQuality(*row.Ratio, QString(), context, true);
+  }
+  row.Quality = St().QualityText;
+}
+
+}  // namespace
+
+void TakeLargerMagnitudeExtreme(int row, int quantity, const ExtremeTable& table) {
+  CharacteristicValue& r = St().CharacteristicValues[row];
+  const ExtremeRecord& mn = table.Min[quantity];
+  const ExtremeRecord& mx = table.Max[quantity];
+  const ExtremeRecord& larger = std::fabs(mn.Value) <= std::fabs(mx.Value) ? mx : mn;
+  r.Value = std::fabs(larger.Value);
+  r.Set = larger.Set;
+}
+
+void PowerFromTorque(int row, int sourceRow) {
+  auto& st = St();
+  CharacteristicValue& r = st.CharacteristicValues[row];
+  if (!st.MachineI.n) {
+    r.Value = 0;
+    return;
+  }
+  const CharacteristicValue& src = st.CharacteristicValues[sourceRow];
+  r.Value = src.Value * *st.MachineI.n * asmf::kPi / 30;
+  r.Set = src.Set;
+}
+
+void ComputeCharacteristicValues() {
+  auto& st = St();
+  auto& rows = st.CharacteristicValues;
+  const double count = st.EvaluatedSetCount == 0 ? 1E-10 : double(st.EvaluatedSetCount);
+  TakeLargerMagnitudeExtreme(0, 8, st.GlobalExtremes);
+  TakeLargerMagnitudeExtreme(1, 1, st.WindowRmsExtremes);
+  TakeLargerMagnitudeExtreme(2, 8, st.WindowRmsExtremes);
+  TakeLargerMagnitudeExtreme(3, 9, st.WindowRmsExtremes);
+  PowerFromTorque(4, 2);
+  TakeLargerMagnitudeExtreme(5, WindowLosses, st.WindowAvgExtremes);
+  for (int r : {6, 7, 8}) {
+    rows[r].Value = std::sqrt(std::fabs(rows[r].Value) / count);
+    rows[r].Set = count;
+  }
+  PowerFromTorque(9, 7);
+  rows[10].Value /= count;
+  rows[10].Set = count;
+
+  const MachineData& m = st.MachineI;
+  if (!m.Pmech) {
+    for (CharacteristicValue& row : rows) Rate(row, std::nullopt, QString());
+    return;
+  }
+  const std::optional<double> breakdown =
+      m.Mkipp_Mn ? Usable(st.AsmResults.Kippmoment) : std::nullopt;
+  const std::optional<double> current = Usable(m.I);
+  const std::optional<double> torque = Usable(m.M);
+  const std::optional<double> power = Usable(m.Pmech);
+  const std::optional<double> losses = Usable(asmf::DifferenceMagnitude(st.AsmResults.Pelec_n, *m.Pmech));
+  const QString extreme = QStringLiteral("Extrem");
+  Rate(rows[0], breakdown, QStringLiteral("Mmax"));
+  const std::optional<double> rated[] = {current, torque, power, power, losses};
+  for (int r = 1; r <= 10; ++r) Rate(rows[r], rated[(r - 1) % 5], extreme);
+}

@@ -1,0 +1,103 @@
+#include "instruments/ui/PortBoxUi.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <functional>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "instruments/PortChoice.h"
+
+namespace {
+
+// The device list is asked for again each time it opens: a port plugged in
+// meanwhile shows up.
+class DeviceCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> beforePopup;
+  void showPopup() override {
+    if (beforePopup) beforePopup();
+    QComboBox::showPopup();
+  }
+};
+
+}  // namespace
+
+ComPortBox::ComPortBox(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("fraCOM"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  cboCOM = new QComboBox(this);
+  cboCOM->setObjectName(QStringLiteral("cboCOM"));
+  cboCOM->setEditable(true);
+  cboCOM->setInsertPolicy(QComboBox::NoInsert);
+  row->addWidget(cboCOM, 1);
+  lblComDevice = new QLabel(LT(u"PortBoxLabels", u"Device"), this);
+  lblComDevice->setObjectName(QStringLiteral("lblComDevice"));
+  row->addWidget(lblComDevice);
+  auto* device = new DeviceCombo(this);
+  device->setObjectName(QStringLiteral("cboComDevice"));
+  device->setToolTip(LT(u"PortBoxLabels", u"DeviceTip"));
+  device->beforePopup = [this] { FillDeviceChoices(PortNumberFromText(cboCOM->currentText())); };
+  cboComDevice = device;
+  row->addWidget(cboComDevice, 2);
+  FillNumberEntries();
+
+  // A typed number is taken when the box is left, a picked entry at once.
+  connect(cboCOM->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboCOM_LostFocus(); });
+  connect(cboCOM, &QComboBox::activated, this, [this] { cboCOM_LostFocus(); });
+  connect(cboComDevice, &QComboBox::activated, this, [this] { cboComDevice_Click(); });
+}
+
+void ComPortBox::FillNumberEntries() {
+  const QSignalBlocker block(cboCOM);
+  const QString text = cboCOM->currentText();
+  cboCOM->clear();
+  cboCOM->addItems(PortEntries());
+  cboCOM->setEditText(text);
+}
+
+void ComPortBox::FillDeviceChoices(int n) {
+  const QSignalBlocker block(cboComDevice);
+  cboComDevice->clear();
+  cboComDevice->addItems(PortDeviceChoices(n));
+  cboComDevice->setCurrentIndex(cboComDevice->findText(PortDevice(n)));
+}
+
+void ComPortBox::ShowPort() {
+  const int n = std::max(1, int(St().ComPort));
+  FillNumberEntries();
+  {
+    const QSignalBlocker block(cboCOM);
+    const int at = cboCOM->findText(PortEntryText(n));
+    if (at >= 0) cboCOM->setCurrentIndex(at);
+    cboCOM->setEditText(PortEntryText(n));
+  }
+  FillDeviceChoices(n);
+}
+
+void ComPortBox::cboCOM_LostFocus() {
+  const int n = PortNumberFromText(cboCOM->currentText());
+  const bool changed = TakePortNumber(n);
+  {
+    const QSignalBlocker block(cboCOM);
+    cboCOM->setEditText(PortEntryText(n));
+  }
+  FillDeviceChoices(n);
+  if (changed) emit portChanged();
+}
+
+void ComPortBox::cboComDevice_Click() {
+  const int n = PortNumberFromText(cboCOM->currentText());
+  const QString path = cboComDevice->currentText();
+  if (path.isEmpty()) return;
+  ChoosePortDevice(n, path);
+  FillNumberEntries();
+  const QSignalBlocker block(cboCOM);
+  cboCOM->setEditText(PortEntryText(n));
+}

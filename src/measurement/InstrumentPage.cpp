@@ -1,0 +1,92 @@
+#include "measurement/InstrumentPage.h"
+
+#include "core/Common.h"
+#include "core/ProgramState.h"
+#include "instruments/DeviceNames.h"
+#include "platform/VbRuntime.h"
+
+namespace {
+
+template <class T>
+bool TakeIfChanged(T& variable, T value) {
+  if (variable == value) return false;
+  variable = value;
+  St().ProjectFlags.ProjectModified = true;
+  return true;
+}
+
+}  // namespace
+
+double TypedNumber(const QString& text) { return vb::Val(ToPointDecimal(text.trimmed())); }
+
+double IntervalFromText(const QString& text) {
+  double v = TypedNumber(text);
+  if (v <= 0) v = 1;
+  return vb::Int(v);
+}
+
+bool IsNanovipDevice(const QString& device) {
+  const QString name = QString::fromUtf16(DevNameNanovip_1P2W);
+  return device.contains(name.left(name.indexOf(u' ')));
+}
+
+double TransformerFromText(const QString& text) {
+  const double v = TypedNumber(text);
+  return v <= 0 ? 1 : v;
+}
+
+QString RatioLabelText(double prim, double sec) {
+  return NumberToLocalText(prim) + QStringLiteral(" / ") + NumberToLocalText(sec);
+}
+
+QString LiveRatioLabel(int k, double v, const double prim[2], const double sec[2]) {
+  const int j = TransformerQuantity(k);
+  return IsPrimaryTransformerBox(k) ? RatioLabelText(v, sec[j]) : RatioLabelText(prim[j], v);
+}
+
+void TakeTransformer(int k, double v, bool instrument) {
+  if (k < 0 || k > 3) return;
+  auto& s = St();
+  const int j = TransformerQuantity(k);
+  double* prim = instrument ? s.DevTransPrim : s.TransPrim;
+  double* sec = instrument ? s.DevTransSec : s.TransSec;
+  double& target = IsPrimaryTransformerBox(k) ? prim[j] : sec[j];
+  if (instrument) target = v;
+  else TakeIfChanged(target, v);
+  for (int q = 0; q < 2; ++q)
+    if (sec[q] == 0) sec[q] = 1;
+}
+
+double ScaleEndFromEntry(int k, const QString& entry) {
+  const double v = TypedNumber(entry);
+  return k == 2 ? v * 1000 : v;
+}
+
+QString ScaleEndEntryText(int k) {
+  if (k < 0 || k > 5) return {};
+  const double v = St().ScaleEndValues[k];
+  return NumberToLocalText(k == 2 ? v / 1000 : v);
+}
+
+bool TakeScaleEnd(int k, double v) {
+  if (k < 0 || k > 5) return false;
+  return TakeIfChanged(St().ScaleEndValues[k], v);
+}
+
+bool TakeStartTrigger(int i, double v) {
+  if (i < 0 || i > 1) return false;
+  return TakeIfChanged(St().StartTrigger[i], v);
+}
+
+bool TakeInterval(double v) { return TakeIfChanged(St().Interval, v); }
+
+bool TakeAcousticBeat(int v) { return TakeIfChanged(St().AcousticBeat, int32_t(v)); }
+
+bool MachineScaleEndsShown() { return St().MachineUsable; }
+
+DeviceChoice OfferedDevice(const QString& current, const QStringList& offered) {
+  if (!current.isEmpty() && offered.contains(current)) return {current, false};
+  return {offered.isEmpty() ? current : offered.first(), !offered.isEmpty()};
+}
+
+bool IdentifiedDeviceControlsEnabled(int flag) { return flag != 0 && St().OnlineSampleState.DeviceIdentified; }

@@ -1,0 +1,153 @@
+// The "Zeitsteuerung" tab's controls: laid into the tab's frame, typing
+// corrected in the boxes, the duration moving the stop pickers, and the
+// conflict marks painted into the grid and cleared by a click.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "measurement/TimeSchedule.h"
+#include "measurement/ui/ScheduleEditorF3.h"
+#include "platform/ui/Grid.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+const QDate kDay(2030, 6, 3);
+vb::Date At(int h, int m) { return vb::FromDateTime(QDateTime(kDay, QTime(h, m))); }
+
+void Type(QLineEdit* box, const QString& keys) {
+  box->selectAll();
+  for (QChar ch : keys) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &press);
+  }
+}
+void Enter(QLineEdit* box) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(box, &press);
+}
+void Choose(QComboBox* box, int k) {
+  box->setCurrentIndex(k);
+  emit box->activated(k);
+}
+
+class ScheduleEditorF3Test : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    St().TimeSchedule = std::make_unique<clsTimeSchedule>();
+  }
+  template <class T>
+  T* Find(const char* name) {
+    T* w = frame.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QStringList Row(int r) {
+    QStringList out;
+    for (int c = 0; c < grid->Cols(); ++c) out << grid->TextMatrix(r, c);
+    return out;
+  }
+  bool RowRed(int r) {
+    for (int c = 0; c < grid->Cols(); ++c)
+      if (grid->CellForeColour(r, c) != 255) return false;
+    return true;
+  }
+  void Open() {
+    editor = new ScheduleEditorF3(&frame);
+    editor->InitTimeControls();
+    grid = Find<KGrid>("flxTimeControl");
+  }
+
+  QWidget frame;
+  ScheduleEditorF3* editor = nullptr;
+  KGrid* grid = nullptr;
+};
+
+TEST_F(ScheduleEditorF3Test, FreshTabShowsTheManualSeriesWithTheTimedControlsLocked) {
+  Open();
+  ASSERT_EQ(grid->Rows(), 2);
+  EXPECT_EQ(Row(0), QStringList({"", "Startzeit", "Endzeit", "Dauer"}));
+  EXPECT_EQ(Row(1), QStringList({"1", "Manuell", "Manuell", ""}));
+  EXPECT_EQ(Find<QComboBox>("cboMode_0")->count(), 2);
+  EXPECT_EQ(Find<QComboBox>("cboMode_1")->itemText(2), QStringLiteral("Dauer"));
+  EXPECT_FALSE(Find<QCheckBox>("chkCycle")->isEnabled());
+  EXPECT_FALSE(Find<QDateEdit>("dtpDate_0")->isEnabled());
+  EXPECT_FALSE(Find<QTimeEdit>("dtpTime_1")->isEnabled());
+  EXPECT_FALSE(Find<QLineEdit>("txtPeriod_1")->isEnabled());
+  EXPECT_EQ(Find<QLineEdit>("txtPeriod_2")->text(), QStringLiteral("01"));
+  EXPECT_EQ(Find<QLineEdit>("txtPeriod_5")->text(), QStringLiteral("02"));
+  EXPECT_EQ(Find<QLineEdit>("txtCycle")->text(), QStringLiteral("1"));
+  EXPECT_EQ(Find<QPushButton>("cmdNewDates")->toolTip(), QStringLiteral("Änderungen als neuen Satz speichern"));
+}
+
+TEST_F(ScheduleEditorF3Test, TypedDurationMovesTheStopAndIsStored) {
+  Open();
+  Choose(Find<QComboBox>("cboMode_0"), StartTimed);
+  Find<QDateEdit>("dtpDate_0")->setDate(kDay);
+  Find<QTimeEdit>("dtpTime_0")->setTime(QTime(10, 0));
+  Choose(Find<QComboBox>("cboMode_1"), StopDuration);
+  QLineEdit* hours = Find<QLineEdit>("txtPeriod_0");
+  QLineEdit* minutes = Find<QLineEdit>("txtPeriod_1");
+  QLineEdit* seconds = Find<QLineEdit>("txtPeriod_2");
+  ASSERT_TRUE(minutes->isEnabled());
+  Type(hours, "0x");  // only digits pass
+  EXPECT_EQ(hours->text(), QStringLiteral("0"));
+  Enter(hours);
+  EXPECT_EQ(hours->text(), QStringLiteral("00"));
+  Type(seconds, "0");
+  Enter(seconds);
+  Type(minutes, "75");
+  EXPECT_EQ(minutes->text(), QStringLiteral("00"));
+  Type(minutes, "30");
+  Enter(minutes);
+  EXPECT_EQ(Find<QDateEdit>("dtpDate_1")->date(), kDay);
+  EXPECT_EQ(Find<QTimeEdit>("dtpTime_1")->time(), QTime(10, 30));
+
+  QCheckBox* cycle = Find<QCheckBox>("chkCycle");
+  ASSERT_TRUE(cycle->isEnabled());
+  cycle->click();
+  QLineEdit* count = Find<QLineEdit>("txtCycle");
+  ASSERT_TRUE(count->isEnabled());
+  Type(count, "401");
+  EXPECT_EQ(count->text(), QStringLiteral("400"));
+  Type(count, "2");
+  Find<QPushButton>("cmdSaveDates")->click();
+  ASSERT_EQ(grid->Rows(), 3);
+  EXPECT_EQ(Row(1), QStringList({"1", DateTimeToText(At(10, 0)), DateTimeToText(At(10, 30)), "00:30:00"}));
+  EXPECT_FALSE(cycle->isChecked());
+  EXPECT_FALSE(count->isEnabled());
+}
+
+TEST_F(ScheduleEditorF3Test, ConflictPaintsTheRowRedUntilARowIsClicked) {
+  St().TimeSchedule->Series = {{StartTimed, StopTimed, At(8, 0), At(9, 0), 3600},
+                               {StartTimed, StopTimed, At(10, 0), At(11, 0), 3600}};
+  Open();
+  EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+  Find<QTimeEdit>("dtpTime_0")->setTime(QTime(10, 30));
+  Find<QTimeEdit>("dtpTime_1")->setTime(QTime(11, 30));
+  Find<QPushButton>("cmdNewDates")->click();
+  EXPECT_EQ(grid->Rows(), 3);
+  EXPECT_FALSE(RowRed(1));
+  EXPECT_TRUE(RowRed(2));
+  EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), LT(u"ScheduleMessages", 73) + u'\r' + LT(u"ScheduleMessages", 74));
+  EXPECT_EQ(Find<QTimeEdit>("dtpTime_0")->time(), QTime(10, 30));  // kept for correcting
+
+  emit grid->cellClicked(1, 2);
+  EXPECT_FALSE(RowRed(2));
+  EXPECT_EQ(grid->CellForeColour(2, 0), 0);
+  EXPECT_EQ(St().TimeSchedule->CurrentSet, 0);
+  EXPECT_EQ(grid->selectionModel()->selectedRows().front().row(), 1);
+}
+
+}  // namespace

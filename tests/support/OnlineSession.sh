@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# A user's online measurement, in a real window under a virtual X server:
+# the user opens a project made for a simulated ISKRA instrument on COM3,
+# runs the self-diagnosis on the instrument page, goes to page 4, starts the
+# measurement at an interval of 1 s, stops it after five samples and ends the
+# program. The project file then holds the five sets, 1 s apart.
+# Usage: OnlineSession.sh <path of korvelta> <path of korvelta_simtool>
+set -u
+EXE="$1"
+SIM="$2"
+for tool in Xvfb xdotool sqlite3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+T=$(mktemp -d)
+XPID=""
+SIMPID=""
+PPID_PROG=""
+cleanup() {
+  [ -n "$PPID_PROG" ] && kill "$PPID_PROG" 2>/dev/null
+  [ -n "$SIMPID" ] && kill "$SIMPID" 2>/dev/null
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+  rm -rf "$T"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output"; cat "$T/prog.log" 2>/dev/null
+  echo "--- instrument log (last lines)"; tail -n 20 "$T/sim.log" 2>/dev/null
+  exit 1
+}
+
+mkdir -p "$T/cfg/KORVELTA" "$T/projects" "$T/home"
+export HOME="$T/home"
+export XDG_CONFIG_HOME="$T/cfg"
+unset XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+export QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+
+# The simulated instrument: five good samples, then a frequency out of range,
+# which the program does not store (the user's stop does not race a sixth).
+"$SIM" serve "$T/sim.log" 5 >"$T/sim.out" 2>&1 &
+SIMPID=$!
+SLAVE=""
+for _ in $(seq 1 100); do
+  SLAVE=$(head -n 1 "$T/sim.out" 2>/dev/null)
+  [ -n "$SLAVE" ] && break
+  sleep 0.1
+done
+[ -n "$SLAVE" ] && [ -e "$SLAVE" ] || fail "the simulated instrument did not start"
+# COM3 is the simulator's terminal for this user.
+printf '[Ports]\nCOM3=%s\n' "$SLAVE" >"$T/cfg/KORVELTA/KORVELTA.ini"
+
+PROJECT="$T/projects/online.MDB"
+"$SIM" prepare "$PROJECT" 3 >>"$T/prog.log" 2>&1 || fail "the project could not be prepared"
+[ -f "$PROJECT" ] || fail "no project file"
+
+exec 5<> <(:)
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
+XPID=$!
+DNUM=""
+for _ in $(seq 1 100); do
+  read -r -t 0.1 DNUM <&5 && break
+done
+[ -n "$DNUM" ] || fail "the X server did not start"
+export DISPLAY=":$DNUM"
+
+wait_window() {
+  local pattern="$1" w=""
+  for _ in $(seq 1 150); do
+    w=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
+wait_title() {
+  for _ in $(seq 1 150); do
+    [ "$(main_title)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "main window title is '$(main_title)', expected '$1'"
+}
+focus_main() { xdotool windowfocus --sync "$MAIN" 2>/dev/null; sleep 0.5; }
+# Lines of the instrument log that match the pattern.
+log_count() { grep -c "$1" "$T/sim.log" 2>/dev/null || true; }
+# Waits until the instrument log has a line matching the pattern.
+wait_log() {
+  local pattern="$1" tries="$2"
+  for _ in $(seq 1 "$tries"); do
+    grep -q "$pattern" "$T/sim.log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+sets_in_file() { sqlite3 "file:$PROJECT?mode=ro" 'SELECT COUNT(*) FROM SampledValues' 2>/dev/null; }
+
+"$EXE" >>"$T/prog.log" 2>&1 &
+PPID_PROG=$!
+MAIN=$(wait_window '^KORVELTA') || fail "no main window"
+sleep 2
+for _ in $(seq 1 100); do
+  [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -eq 1 ] && break
+  sleep 0.2
+done
+MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
+
+# Open the project.
+focus_main
+xdotool key ctrl+o
+wait_window '^Öffnen$' >/dev/null || fail "no open dialog"
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 15 "$PROJECT"
+xdotool key Return
+wait_title "KORVELTA [ Neues Projekt ]"
+
+# The instrument page; its self-diagnosis button has the focus.
+focus_main
+xdotool key alt+m; sleep 1; xdotool key k; sleep 1.5
+focus_main
+xdotool key space
+# The identification asks for the model (input registers 1..3 of address 33).
+wait_log '^R 2104000100' 150 || fail "the self-diagnosis did not reach the instrument"
+# The diagnosis is over when the instrument has been quiet for a second.
+last=-1
+for _ in $(seq 1 100); do
+  n=$(wc -l <"$T/sim.log")
+  [ "$n" -eq "$last" ] && break
+  last=$n
+  sleep 1
+done
+
+# Page 4. Its forward button has the focus. The grids before the start
+# button keep the tab key for their cells, so the user goes backwards: past
+# the back button, round to the start button, the page's last control, and
+# presses the space bar until the measurement starts (the instrument is read).
+focus_main
+xdotool key alt+m; sleep 1; xdotool key s; sleep 2
+focus_main
+xdotool key shift+Tab; sleep 0.3
+started=""
+for _ in $(seq 1 6); do
+  xdotool key shift+Tab; sleep 0.3
+  xdotool key space
+  if wait_log '^F 1$' 50; then started=1; break; fi
+done
+[ -n "$started" ] || fail "the measurement did not start"
+
+# The sixth reading is the first one out of range: five sets are stored.
+wait_log '^F 6$' 300 || fail "the instrument was not read six times"
+[ "$(sets_in_file)" = "5" ] || fail "the project holds $(sets_in_file) sets after five samples"
+# Stop (the start button is the stop button while the run lasts).
+xdotool key space
+# No further reading after the stop: the count stays within the next
+# second and a half, when a running measurement would have read again.
+reads=$(log_count '^F ')
+sleep 2.5
+[ "$(log_count '^F ')" -eq "$reads" ] || fail "the measurement did not stop"
+
+# End the program; leaving the page saves the project.
+focus_main
+xdotool key ctrl+q
+for _ in $(seq 1 100); do
+  kill -0 "$PPID_PROG" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$PPID_PROG" 2>/dev/null && fail "the program did not end"
+wait "$PPID_PROG"; rc=$?
+PPID_PROG=""
+[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+
+rows=$(sqlite3 "file:$PROJECT?mode=ro" \
+  'SELECT "Set", t, "U sum", "f sum", Edit FROM SampledValues ORDER BY "Set"' | tr '\n' ' ')
+expected='1|0|230.0|50.0|0 2|1|230.0|50.0|0 3|2|230.0|50.0|0 4|3|230.0|50.0|0 5|4|230.0|50.0|0 '
+[ "$rows" = "$expected" ] || fail "sets in the project file: '$rows'"
+[ "$(sqlite3 "file:$PROJECT?mode=ro" 'SELECT COUNT(*) FROM ComputedValues')" = "5" ] ||
+  fail "the computed values do not hold five sets"
+
+echo "online session passed"
