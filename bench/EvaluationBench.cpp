@@ -169,7 +169,9 @@ void BM_CApiScan(benchmark::State& state) {
   int64_t rows = 0;
   for (auto _ : state) {
     sqlite3* d = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &d, SQLITE_OPEN_READONLY, nullptr);
+    // Opened as the program opens its connections: without the engine's
+    // mutex around every call.
+    sqlite3_open_v2(file.toUtf8().constData(), &d, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(d,
                        "SELECT * FROM \"SampledValues\" INNER JOIN \"ComputedValues\" ON "

@@ -55,6 +55,13 @@ void SetExtreme(double value, int q, int32_t set, ExtremeTable& table) {
   table.Max[q] = {value, set};
 }
 
+inline void TrackExtreme(double value, int q, int32_t set, ExtremeTable& table) {
+  ExtremeRecord& mn = table.Min[q];
+  ExtremeRecord& mx = table.Max[q];
+  if (set == 1 || value < mn.Value) mn = {value, set};
+  if (set == 1 || value > mx.Value) mx = {value, set};
+}
+
 // Energy rows 0..4 of one set (every evaluated set but the first): P > 0
 // into Pos, P < 0 into Neg (by the sign of Q for the reactive row 1), always
 // into Total.
@@ -167,10 +174,7 @@ void ClearResults() {
 }  // namespace
 
 void UpdateExtremes(double value, int quantity, int32_t set, ExtremeTable& table) {
-  ExtremeRecord& mn = table.Min[quantity];
-  ExtremeRecord& mx = table.Max[quantity];
-  if (set == 1 || value < mn.Value) mn = {value, set};
-  if (set == 1 || value > mx.Value) mx = {value, set};
+  TrackExtreme(value, quantity, set, table);
 }
 
 void UpdateWindowSums(bool add) {
@@ -262,7 +266,7 @@ void EvaluateAllSets() {
         if (n == 1)
           SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
         else
-          UpdateExtremes(b.*e.field, e.quantity, i, st.GlobalExtremes);
+          TrackExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
       }
       if (n > 1) AddEnergies(b);
       if (machine) {
@@ -297,8 +301,8 @@ void EvaluateAllSets() {
           unreadInWindow.pop_front();
         }
         for (int k = 0; k < WindowQuantityCount; ++k) {
-          UpdateExtremes(st.WindowSums.SumSq[k], k, i, st.WindowRmsExtremes);
-          UpdateExtremes(st.WindowSums.Sum[k], k, i, st.WindowAvgExtremes);
+          TrackExtreme(st.WindowSums.SumSq[k], k, i, st.WindowRmsExtremes);
+          TrackExtreme(st.WindowSums.Sum[k], k, i, st.WindowAvgExtremes);
         }
       } else {
         // The window is still filling: its results are those of all sets so far.

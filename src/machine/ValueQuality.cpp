@@ -67,6 +67,33 @@ int RateAgainst(Rating rating, double value, const MachineData& ref, double pEle
   return 0;
 }
 
+enum class Context { Other, Set, Mmax, Extrem, MachineI, MachineII };
+
+// The context by its text, compared by length first: the evaluation asks for
+// every value of every set.
+Context ContextOf(QStringView c) {
+  switch (c.size()) {
+    case 0: return Context::MachineI;
+    case 3: return c == u"Set" ? Context::Set : c == u"SIM" ? Context::MachineII : Context::Other;
+    case 4: return c == u"Mmax" ? Context::Mmax : Context::Other;
+    case 6: return c == u"Extrem" ? Context::Extrem : Context::Other;
+    default: return Context::Other;
+  }
+}
+
+// The quantity index a key gives; keys of one or two digits are read directly.
+bool KeyIndex(const QString& key, int* index) {
+  auto digit = [&key](qsizetype i) { return key[i] >= u'0' && key[i] <= u'9' ? key[i].unicode() - u'0' : -1; };
+  const qsizetype n = key.size();
+  if (n >= 1 && n <= 2 && digit(0) >= 0 && digit(n - 1) >= 0) {
+    *index = n == 1 ? digit(0) : digit(0) * 10 + digit(1);
+    return true;
+  }
+  bool ok = false;
+  *index = key.trimmed().toInt(&ok);
+  return ok;
+}
+
 int32_t ColourOf(int cls) {
   static const int32_t kDefault[4] = {0, 49152, 40443, 192};
   const QString& text = St().StateColours[cls];
@@ -79,19 +106,19 @@ int32_t ColourOf(int cls) {
 int32_t AssessValueQuality(double value, const QString& key, const QString& context, bool label) {
   auto& st = St();
   int cls = 0;
-  if (context == u"Set") {
+  const Context ctx = ContextOf(context);
+  if (ctx == Context::Set) {
     st.SetQuality = 0;
-  } else if (context == u"Mmax") {
+  } else if (ctx == Context::Mmax) {
     cls = value <= 0.8 ? 1 : value <= 1 ? 2 : 3;
-  } else if (context == u"Extrem") {
+  } else if (ctx == Context::Extrem) {
     cls = value <= 0.85 ? 1 : value <= 1 ? 2 : 3;
-  } else if (context.isEmpty() || context == u"SIM") {
-    bool ok = false;
-    const int k = key.trimmed().toInt(&ok);
+  } else if (ctx == Context::MachineI || ctx == Context::MachineII) {
+    int k = 0;
     QuantityRule rule{};
-    if (ok && RuleForKey(k, &rule)) {
+    if (KeyIndex(key, &k) && RuleForKey(k, &rule)) {
       if (st.iNetConfIndex == 2 || st.iNetConfIndex == 5) {
-        if (context.isEmpty())
+        if (ctx == Context::MachineI)
           cls = RateAgainst(rule.rating, value, st.MachineI, st.AsmResults.Pelec_n);
         else
           cls = RateAgainst(rule.rating, value, st.MachineII, CalcElecPower(st.MachineII));

@@ -537,16 +537,21 @@ QVariantList Statement::row() const {
 bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
 
 bool Statement::number(int i, double* out) const {
-  switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_FLOAT: *out = sqlite3_column_double(stmt_, i); return true;
-    case SQLITE_INTEGER: *out = double(sqlite3_column_int64(stmt_, i)); return true;
+  // One call into the statement for the type and the value together: the
+  // connection has no mutex (kConnectionFlags), so its value may be read
+  // directly.
+  sqlite3_value* v = sqlite3_column_value(stmt_, i);
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_FLOAT: *out = sqlite3_value_double(v); return true;
+    case SQLITE_INTEGER: *out = double(sqlite3_value_int64(v)); return true;
     default: return false;
   }
 }
 
 bool Statement::integer(int i, qint64* out) const {
-  if (sqlite3_column_type(stmt_, i) != SQLITE_INTEGER) return false;
-  *out = sqlite3_column_int64(stmt_, i);
+  sqlite3_value* v = sqlite3_column_value(stmt_, i);
+  if (sqlite3_value_type(v) != SQLITE_INTEGER) return false;
+  *out = sqlite3_value_int64(v);
   return true;
 }
 

@@ -178,8 +178,12 @@ struct TimeTexts {
   QByteArray lastDate;
   QString lastDateText;
 
-  QString text(const db::Statement& q, int column) {
-    if (q.isNull(column)) return QString();
+  // Writes the text of the stamp in column of q's row into out.
+  void write(const db::Statement& q, int column, QString& out) {
+    if (q.isNull(column)) {
+      out.clear();
+      return;
+    }
     const QByteArrayView stamp = q.utf8(column);
     QDate date;
     QTime time;
@@ -188,11 +192,19 @@ struct TimeTexts {
         lastDate = stamp.first(10).toByteArray();
         lastDateText = DateText(form, date) + u' ';
       }
-      return lastDateText + (plainTime ? QString::fromLatin1(stamp.sliced(11)) : TimeText(form, time));
+      if (!plainTime) {
+        out = lastDateText + TimeText(form, time);
+      } else if (out.size() == lastDateText.size() + 8 && out.startsWith(lastDateText)) {
+        QChar* clock = out.data() + lastDateText.size();  // the same date: only the time of day
+        for (int k = 0; k < 8; ++k) clock[k] = QLatin1Char(stamp[11 + k]);
+      } else {
+        out = lastDateText + QString::fromLatin1(stamp.sliced(11));
+      }
+      return;
     }
     // The other forms a date may have: a number, or a text another tool wrote.
     const double days = db::FromStorage(db::ColType::DateTime, q.value(column)).toDouble();
-    return days == 0 ? QString() : DateTimeToText(days);
+    out = days == 0 ? QString() : DateTimeToText(days);
   }
 };
 
@@ -264,6 +276,17 @@ bool WriteFailure(const QString& text) {
   return false;
 }
 
+// True when text (UTF-8) is the same as s, for plain ASCII texts; false
+// otherwise.
+bool SameText(const QString& s, QByteArrayView text) {
+  if (s.size() != text.size()) return false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80 || s[i].unicode() != c) return false;
+  }
+  return true;
+}
+
 // Copies the current row of q into SetBuffer, LastReadSet and
 // CurrentSetTimeText. Numbers stored as numbers are read as they are; NULL,
 // texts and whatever else go the way of the column's kind, with its message.
@@ -284,7 +307,7 @@ bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
         continue;
       }
     } else if (const QByteArrayView text = q.utf8(c); text.data()) {
-      buf.Method = QString::fromUtf8(text);
+      if (!SameText(buf.Method, text)) buf.Method = QString::fromUtf8(text);
       continue;
     }
     const QVariant v = q.value(c);
@@ -306,7 +329,7 @@ bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
     }
   }
   if (plan.timeIndex < 0) return ReadFailure(MissingColumnText(QStringLiteral("Time")));
-  st.CurrentSetTimeText = plan.times.text(q, plan.timeIndex);
+  plan.times.write(q, plan.timeIndex, st.CurrentSetTimeText);
   return true;
 }
 

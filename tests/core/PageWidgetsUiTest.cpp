@@ -75,6 +75,23 @@ TEST_F(PageWidgetsUiTest, ValueGridsInConfiguration2) {
   EXPECT_EQ(header->CellAlignment(1, cU), Qt::AlignCenter);
 }
 
+// Rebuilt in another order, a column without a legend keeps nothing of the
+// legend and scale end of the quantity that stood there before.
+TEST_F(PageWidgetsUiTest, RebuiltValueGridsLeaveNoOldLegendBehind) {
+  St().iNetConfIndex = 0;
+  BuildColumnList();
+  InitQuantityScales();
+  FormF4 page;
+  SetupValueGrids(&page, {{0, true, true}, {ColSampleTime, true, false}});
+  auto* header = page.findChild<KGrid*>(QStringLiteral("flxHeader"));
+  ASSERT_FALSE(header->CellPicture(1, 1).isNull());
+  SetupValueGrids(&page, {{ColSampleTime, true, false}, {0, true, true}});
+  EXPECT_TRUE(header->CellPicture(1, 1).isNull());
+  EXPECT_TRUE(header->TextMatrix(2, 1).isEmpty());
+  EXPECT_FALSE(header->CellPicture(1, 2).isNull());
+  EXPECT_EQ(header->TextMatrix(2, 2), GridScaleText(0, St().QuantityScale[0]));
+}
+
 TEST_F(PageWidgetsUiTest, LegendToggleWritesBack) {
   int32_t visible = 1;
   const QImage off = DrawColourLegend(nullptr, visible, 255, true);

@@ -220,6 +220,8 @@ TEST_F(EvaluationTest, MachineConfigurationCountsQualityAndSumsTheRun) {
   s.MachineI.U = 400;
   s.MachineI.f = 50;
   s.MachineI.I = 10;
+  s.MachineI.Pmech = 4000;
+  s.AsmResults.Pelec_n = 5000;
   std::vector<SetRecord> sets = powers({1000, 1000, 1000, 1000});
   for (int i = 0; i < 4; ++i) {
     sets[i].U_sum = i == 2 ? 430 : 400;  // 7.5 % off: class 2
@@ -232,7 +234,6 @@ TEST_F(EvaluationTest, MachineConfigurationCountsQualityAndSumsTheRun) {
   EvaluateAllSets();
   EXPECT_NEAR(s.CharacteristicValues[6].Value, std::sqrt(30.0 / 4), 1E-12);
   EXPECT_EQ(s.CharacteristicValues[6].Set, 4);
-  // Without a rated power the rating gives no class for power values.
   EXPECT_EQ(s.QualityCounts[1], 3);
   EXPECT_EQ(s.QualityCounts[2], 1);
   EXPECT_EQ(s.SetViewState.CorrectedSetCount, 1);
@@ -315,6 +316,34 @@ TEST_F(EvaluationTest, UnreadableSetIsSkippedAndTheResultIsThatOfTheOtherSets) {
     EXPECT_EQ(s.CharacteristicValues[row].Quality, expected.CharacteristicValues[row].Quality) << row;
   }
   EXPECT_EQ(s.QualityCounts, expected.QualityCounts);
+}
+
+TEST_F(EvaluationTest, LongWindowReadsTheLeavingSetAgainWithTheSameResult) {
+  settings().setTWindowSize(3);
+  St().MachineI.Pmech = 4000;
+  std::vector<SetRecord> sets = powers({900, 3000, 1500, 7777, 400, 2500, 1200, 10, 5000});
+  for (SetRecord& r : sets) {
+    r.M = r.P_sum / 100;
+    r.Pmech = r.P_sum * 0.8;
+  }
+  makeProject(2, sets);
+  breakSet(5);
+  EvaluateAllSets();
+  const EvaluationVars kept = St();
+  St().WindowBufferLimit = 2;  // the window of 4 sets no longer fits
+  boxes.clear();
+  EvaluateAllSets();
+  const auto& s = St();
+  EXPECT_EQ(s.EvaluationValid, 1);
+  EXPECT_EQ(boxes.shown.size(), 1u);  // the unreadable set is not read twice
+  for (int k = 0; k < WindowQuantityCount; ++k)
+    for (auto [t, e] : {std::pair{&s.WindowRmsExtremes, &kept.WindowRmsExtremes},
+                        std::pair{&s.WindowAvgExtremes, &kept.WindowAvgExtremes}}) {
+      EXPECT_DOUBLE_EQ(t->Min[k].Value, e->Min[k].Value) << k;
+      EXPECT_DOUBLE_EQ(t->Max[k].Value, e->Max[k].Value) << k;
+      EXPECT_EQ(t->Min[k].Set, e->Min[k].Set) << k;
+      EXPECT_EQ(t->Max[k].Set, e->Max[k].Set) << k;
+    }
 }
 
 TEST_F(EvaluationTest, IntervalOfZeroGivesNoWindowAndNoValidResult) {

@@ -2,9 +2,13 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QScrollBar>
 
+#include "core/Common.h"
 #include "core/PageModel.h"
+#include "core/ui/PageWidgetsUi.h"
 #include "platform/Twips.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
@@ -56,34 +60,72 @@ void PageForm::Unload() {
                static_cast<int32_t>(PixelsToTwipsX(pos.x())));
 }
 
+namespace {
+// The area of the mini chart: the picture fills it between the scale labels
+// and follows its size; the chart is drawn anew at the new size.
+class ChartArea : public QWidget {
+ public:
+  explicit ChartArea(QWidget* form) : QWidget(form), form_(form) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    auto* pic = findChild<KPictureBox*>(QStringLiteral("Picture1"));
+    if (!pic) return;
+    int left = 0, right = 0, labelHeight = 0;
+    for (int k = 0; k <= 5; ++k) {
+      if (auto* l = findChild<QLabel*>(QStringLiteral("lblLeft_%1").arg(k))) left = std::max(left, l->width());
+      if (auto* r = findChild<QLabel*>(QStringLiteral("lblRight_%1").arg(k))) {
+        right = std::max(right, r->width());
+        labelHeight = std::max(labelHeight, r->height());
+      }
+    }
+    const int gap = 8;
+    const int top = labelHeight / 2;
+    pic->setGeometry(left + gap, top, std::max(2, width() - left - right - 2 * gap),
+                     std::max(2, height() - 2 * top));
+    if (form_->isVisible()) DrawScaleBar(form_, true);
+  }
+
+ private:
+  QWidget* form_;
+};
+}  // namespace
+
 void PageForm::AddValueGridControls(QBoxLayout* into) {
   QBoxLayout* box = into ? into : Body();
   auto* row = new QHBoxLayout();
-  auto* chartArea = new QWidget(this);
+  auto* chartArea = new ChartArea(this);
   chartArea->setObjectName(QStringLiteral("chartArea"));
   chartArea->setMinimumSize(360, 140);
   auto* pic = new KPictureBox(this);
   pic->setObjectName(QStringLiteral("Picture1"));
   pic->setParent(chartArea);
   pic->setGeometry(50, 10, 260, 110);
+  // The scale labels: the fraction of the scale end at each grid line.
   for (int k = 0; k <= 5; ++k) {
-    auto* l = new QLabel(chartArea);
+    auto* l = new QLabel(NumberToLocalText(k / 5.0), chartArea);
     l->setObjectName(QStringLiteral("lblLeft_%1").arg(k));
-    auto* r = new QLabel(chartArea);
+    l->adjustSize();
+    auto* r = new QLabel(QString::number(20 * k) + QStringLiteral(" %"), chartArea);
     r->setObjectName(QStringLiteral("lblRight_%1").arg(k));
+    r->adjustSize();
   }
   row->addWidget(chartArea, 1);
   auto* combo = new QComboBox(this);
   combo->setObjectName(QStringLiteral("cboEngine"));
   row->addWidget(combo, 0, Qt::AlignTop);
-  box->addLayout(row);
+  box->addLayout(row, 1);
   auto* header = new KGrid(this);
   header->setObjectName(QStringLiteral("flxHeader"));
+  // Tab moves on to the next control instead of through the cells.
+  header->setTabKeyNavigation(false);
   header->setMaximumHeight(3 * 18 + 4);
   box->addWidget(header);
   auto* gridRow = new QHBoxLayout();
   auto* values = new KGrid(this);
   values->setObjectName(QStringLiteral("flxvalues"));
+  values->setTabKeyNavigation(false);
   gridRow->addWidget(values, 1);
   auto* scroll = new QScrollBar(Qt::Vertical, this);
   scroll->setObjectName(QStringLiteral("ScrollFlex"));

@@ -115,6 +115,18 @@ void SetGridColumnWidths(KGrid* grid) {
     for (int c = 0; c < grid->Cols(); ++c) grid->SetCellAlignment(1, c, Qt::AlignCenter);
 }
 
+void WidenValueColumnsToContents(QWidget* form) {
+  auto* header = child<KGrid>(form, QStringLiteral("flxHeader"));
+  auto* values = child<KGrid>(form, QStringLiteral("flxvalues"));
+  if (!values || values->Rows() == 0) return;
+  for (int c = 0; c < values->Cols(); ++c) {
+    const int need = values->ContentWidth(c);
+    if (need <= values->columnWidth(c)) continue;
+    values->setColumnWidth(c, need);
+    if (header && c < header->Cols()) header->setColumnWidth(c, need);
+  }
+}
+
 QImage DrawColourLegend(QWidget* form, int32_t& visible, int32_t colour, bool toggle) {
   auto* pic = child<KPictureBox>(form, QStringLiteral("picColour"));
   QImage img;
@@ -168,6 +180,8 @@ void SetupValueGrids(QWidget* form, const std::vector<ValueGridColumn>& columns)
   header->clearSpans();
   header->SetCols(2);
   header->SetRows(3);
+  // The legend and scale cells of the old columns do not stay behind.
+  header->Clear();
   header->SetFixedRows(1);
   header->SetFixedCols(1);
   header->SetColData(0, RowNumberColumnCode);

@@ -33,6 +33,9 @@ void FillEngineCombo(QWidget* form);
 void SetupValueGrids(QWidget* form, const std::vector<ValueGridColumn>& columns);
 // Widths and alignments from the column codes (column data).
 void SetGridColumnWidths(KGrid* grid);
+// Widens a column of flxvalues, and the same column of flxHeader, where a
+// value shown needs more room than the column has; never narrows one.
+void WidenValueColumnsToContents(QWidget* form);
 // The legend picture of a quantity: a ring, with a dot when visible is 1.
 // toggle flips visible (0 <-> 1) first, written back.
 QImage DrawColourLegend(QWidget* form, int32_t& visible, int32_t colour, bool toggle);

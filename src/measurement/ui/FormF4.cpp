@@ -381,6 +381,7 @@ void FormF4::FillGridF4() {
       }
     }
   }
+  WidenValueColumnsToContents(this);
   flxvalues->SetRedraw(true);
   CloseProjectDbChecked();
 }

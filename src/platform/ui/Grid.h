@@ -49,6 +49,8 @@ class KGrid : public QTableWidget {
   // the non-fixed cells of a column.
   void SetColWidthTwips(int c, int twips);
   int ColWidthTwips(int c) const;
+  // The width (pixels) the widest cell of a column needs.
+  int ContentWidth(int c) const { return sizeHintForColumn(c); }
   void SetColAlignment(int c, Qt::Alignment a);
   Qt::Alignment ColAlignment(int c) const;
 

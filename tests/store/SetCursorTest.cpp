@@ -1,0 +1,81 @@
+// ReadSet inside a read scope reads through cursors that step through the
+// sets: what it reads must be what a single read finds, whatever the order.
+#include <QFile>
+#include <vector>
+
+#include "core/LangText.h"
+#include "store/AppendSets.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class SetCursorTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    St().iNetConfIndex = 2;
+    St().ProjectPath = path(QStringLiteral("C.MDB"));
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+    ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+    // Sets 1..30 without 12 and 13.
+    for (int n = 1; n <= 30; ++n) {
+      if (n == 12 || n == 13) continue;
+      St().SetViewState.SetBuffer.U_sum = 100 + n;
+      St().SetViewState.SetBuffer.M = n / 10.0;
+      ASSERT_TRUE(AppendEditedSet(n));
+    }
+  }
+  void TearDown() override {
+    CloseProjectDbChecked();
+    KorvTest::TearDown();
+  }
+  // U sum of set n, or -1 when ReadSet finds no such set.
+  double read(int n) { return ReadSet(n) ? St().SetViewState.SetBuffer.U_sum : -1; }
+};
+
+TEST_F(SetCursorTest, AnyOrderOfReadsFindsWhatASingleReadFinds) {
+  // Two ascending runs interleaved (a sliding window), jumps back and ahead,
+  // the same set twice, sets that do not exist.
+  std::vector<int> order;
+  for (int i = 1; i <= 30; ++i) {
+    order.push_back(i);
+    if (i > 4) order.push_back(i - 4);
+  }
+  for (int n : {7, 7, 29, 3, 31, 12, 14, 0, 11, 13, 30, 1}) order.push_back(n);
+  std::vector<double> alone;
+  for (int n : order) alone.push_back(read(n));
+  std::vector<double> inScope;
+  {
+    SetReadScope scope;
+    for (int n : order) inScope.push_back(read(n));
+  }
+  EXPECT_EQ(inScope, alone);
+  EXPECT_EQ(read(12), -1);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SetCursorTest, ASetWrittenInsideTheScopeIsReadAsWritten) {
+  SetReadScope scope;
+  ASSERT_EQ(read(5), 105);
+  EXPECT_EQ(read(6), 106);
+  ASSERT_TRUE(ReadSet(7));
+  St().SetViewState.SetBuffer.U_sum = 777;
+  ASSERT_TRUE(UpdateSet(7));
+  EXPECT_EQ(read(7), 777);
+  EXPECT_EQ(read(8), 108);
+}
+
+TEST_F(SetCursorTest, DatabaseClosedAndOpenedInsideTheScopeIsReadAgain) {
+  SetReadScope scope;
+  ASSERT_EQ(read(5), 105);
+  ASSERT_TRUE(CloseProjectDbChecked());
+  EXPECT_EQ(read(6), -1);  // closed: reported
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  ASSERT_TRUE(OpenProjectDbChecked());
+  EXPECT_EQ(read(6), 106);
+  EXPECT_EQ(read(7), 107);
+}
+
+}  // namespace
