@@ -1,6 +1,9 @@
 // The passes over stored sets after a change: energies, machine values, one
 // edited set.
 #include "evaluation/Recompute.h"
+#include "machine/MachinePage.h"
+
+#include <QFile>
 
 #include "core/LangText.h"
 #include "core/Start.h"
@@ -212,3 +215,54 @@ TEST_F(RecalcMachineTest, StoringTheEditedSetChangesOnlyThatSet) {
 }
 
 }  // namespace
+
+// Leaving the machine page stores the machine in the project; a machine that
+// changed there has the operating point of every set computed again, an
+// unchanged one leaves the sets alone.
+TEST_F(RecalcMachineTest, LeavingTheMachinePageRecomputesOnlyAfterAChange) {
+  auto& st = St();
+  st.ProjectFlags.ProjectOpen = true;
+  // The project's machine table takes its columns from the motor database.
+  st.MotorDbPath = path(QStringLiteral("MOTOR_DB.MDB"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"), st.MotorDbPath));
+  QFile::setPermissions(st.MotorDbPath, QFile::ReadOwner | QFile::WriteOwner);
+  st.MachineI = ExampleMotor();
+  ComputeAsmModel();
+  ASSERT_TRUE(st.MachineUsable);
+  st.iCalcMethod = 1;
+  LeaveMachinePage();
+  for (const auto& b : boxes.shown) ADD_FAILURE() << b.text.toStdString();
+  EXPECT_EQ(read(2).Edit, 255);
+  EXPECT_EQ(read(2).Method, QStringLiteral("P"));
+
+  ASSERT_TRUE(OpenProjectDbChecked() && ReadSet(2));
+  st.SetViewState.SetBuffer.Edit = 0;
+  ASSERT_TRUE(UpdateSet(2));
+  CloseProjectDbChecked();
+  LeaveMachinePage();
+  EXPECT_EQ(read(2).Edit, 0);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The method follows what the machine holds: power balance needs the rated
+// data, space vector the connection.
+TEST(MachinePageMethodTest, MethodFollowsTheDataOfTheMachine) {
+  struct Case {
+    int16_t method;
+    bool rated, connection;
+    int16_t expected;
+  } cases[] = {
+      {0, true, false, 1}, {0, true, true, 0}, {0, false, false, 0},
+      {1, false, true, 0}, {1, true, true, 1}, {1, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    ResetProgramState();
+    auto& st = St();
+    st.iCalcMethod = c.method;
+    st.AsmKnownFlags[0] = c.rated;
+    st.AsmKnownFlags[3] = c.connection;
+    LeaveMachinePage();
+    EXPECT_EQ(st.iCalcMethod, c.expected) << c.method << c.rated << c.connection;
+  }
+  ResetProgramState();
+}

@@ -15,6 +15,7 @@
 #include "instruments/ui/DevicePageUi.h"
 #include "instruments/ui/PortBoxUi.h"
 #include "instruments/ui/FormH7.h"
+#include "machine/MachinePage.h"
 #include "platform/ExchangeScope.h"
 #include "platform/ui/ExchangeInputFilter.h"
 
@@ -121,7 +122,7 @@ void FormF10::cmdSetup_Click() {
 
 void FormF10::OnUnload() {
   Timer1->stop();
-  Ui().SetStatusPanelText(3, QString());
+  LeaveMachinePage();
 }
 
 void ShowMotorDataWindow(int arg) {
