@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
       libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n)
 if [ "${1:-}" = "test" ]; then
-  pkgs+=(libmodbus-dev xvfb xauth xdotool)
+  pkgs+=(libmodbus-dev xvfb xauth xdotool sqlite3)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

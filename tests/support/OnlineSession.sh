@@ -55,34 +55,9 @@ PROJECT="$T/projects/online.MDB"
 "$SIM" prepare "$PROJECT" 3 >>"$T/prog.log" 2>&1 || fail "the project could not be prepared"
 [ -f "$PROJECT" ] || fail "no project file"
 
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
-XPID=$!
-DNUM=""
-for _ in $(seq 1 100); do
-  read -r -t 0.1 DNUM <&5 && break
-done
-[ -n "$DNUM" ] || fail "the X server did not start"
-export DISPLAY=":$DNUM"
+. "$(dirname "$0")/XSession.sh"
+start_xserver
 
-wait_window() {
-  local pattern="$1" w=""
-  for _ in $(seq 1 150); do
-    w=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
-wait_title() {
-  for _ in $(seq 1 150); do
-    [ "$(main_title)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "main window title is '$(main_title)', expected '$1'"
-}
-focus_main() { xdotool windowfocus --sync "$MAIN" 2>/dev/null; sleep 0.5; }
 # Lines of the instrument log that match the pattern.
 log_count() { grep -c "$1" "$T/sim.log" 2>/dev/null || true; }
 # Waits until the instrument log has a line matching the pattern.
@@ -96,15 +71,7 @@ wait_log() {
 }
 sets_in_file() { sqlite3 "file:$PROJECT?mode=ro" 'SELECT COUNT(*) FROM SampledValues' 2>/dev/null; }
 
-"$EXE" >>"$T/prog.log" 2>&1 &
-PPID_PROG=$!
-MAIN=$(wait_window '^KORVELTA') || fail "no main window"
-sleep 2
-for _ in $(seq 1 100); do
-  [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -eq 1 ] && break
-  sleep 0.2
-done
-MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
+start_program
 
 # Open the project.
 focus_main
@@ -160,16 +127,7 @@ sleep 2.5
 [ "$(log_count '^F ')" -eq "$reads" ] || fail "the measurement did not stop"
 
 # End the program; leaving the page saves the project.
-focus_main
-xdotool key ctrl+q
-for _ in $(seq 1 100); do
-  kill -0 "$PPID_PROG" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$PPID_PROG" 2>/dev/null && fail "the program did not end"
-wait "$PPID_PROG"; rc=$?
-PPID_PROG=""
-[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+end_program
 
 rows=$(sqlite3 "file:$PROJECT?mode=ro" \
   'SELECT "Set", t, "U sum", "f sum", Edit FROM SampledValues ORDER BY "Set"' | tr '\n' ' ')

@@ -28,68 +28,14 @@ unset XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-# A free display number, chosen by the server itself.
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
-XPID=$!
-DNUM=""
-for _ in $(seq 1 100); do
-  read -r -t 0.1 DNUM <&5 && break
-done
-[ -n "$DNUM" ] || fail "the X server did not start"
-export DISPLAY=":$DNUM"
-
-# Waits until a visible window's title matches the pattern; prints its id.
-wait_window() {
-  local pattern="$1" w=""
-  for _ in $(seq 1 150); do
-    w=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
-wait_title() {
-  for _ in $(seq 1 150); do
-    [ "$(main_title)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "main window title is '$(main_title)', expected '$1'"
-}
-focus_main() { xdotool windowfocus --sync "$MAIN" 2>/dev/null; sleep 0.5; }
-
-start_program() {
-  "$EXE" >>"$T/prog.log" 2>&1 &
-  PPID_PROG=$!
-  MAIN=$(wait_window '^KORVELTA') || fail "no main window"
-  # The splash window closes by itself after 2 s; then one window is left.
-  sleep 2
-  for _ in $(seq 1 100); do
-    [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -eq 1 ] && break
-    sleep 0.2
-  done
-  MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
-}
+. "$(dirname "$0")/XSession.sh"
+start_xserver
 
 open_first_recent_file() {
   focus_main
   xdotool key alt+d; sleep 1.5
   # From the first item upwards: "Beenden", then the newest recent file.
   xdotool key Up; sleep 0.4; xdotool key Up; sleep 0.4; xdotool key Return
-}
-
-end_program() {
-  focus_main
-  xdotool key ctrl+q
-  for _ in $(seq 1 100); do
-    kill -0 "$PPID_PROG" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$PPID_PROG" 2>/dev/null && fail "the program did not end"
-  wait "$PPID_PROG"; local rc=$?
-  PPID_PROG=""
-  [ "$rc" -eq 0 ] || fail "the program ended with $rc"
 }
 
 PROJECT="$T/projects/userproj.MDB"
