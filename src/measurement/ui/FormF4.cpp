@@ -1,6 +1,8 @@
 #include "measurement/ui/FormF4.h"
 
 #include <QComboBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,6 +63,21 @@ std::vector<ValueGridColumn> ColumnListFromOrder() {
   for (int16_t code : St().ColumnOrder) out.push_back({code, true, code >= 0 && code < QuantityCount});
   return out;
 }
+
+namespace {
+// The icon of a timed series: a small clock face at ten past ten.
+QPixmap TimerIcon(const QColor& colour) {
+  QPixmap pm(14, 14);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 1.2));
+  p.drawEllipse(QRectF(1, 1, 12, 12));
+  p.drawLine(QPointF(7, 7), QPointF(7, 3.5));
+  p.drawLine(QPointF(7, 7), QPointF(10, 8.5));
+  return pm;
+}
+}  // namespace
 
 FormF4::FormF4(QWidget* parent)
     : PageForm(4, QStringLiteral("FormF4"), LT(u"OnlinePageLabels", 1), true, parent) {
@@ -168,7 +185,8 @@ QWidget* FormF4::BuildSettingsTab() {
   auto* scheduleRow = new QHBoxLayout();
   lblScheduledMeasurements =
       NamedLabel(frame, QStringLiteral("lblScheduledMeasurements"), LT(u"OnlineTexts", u"ScheduledSeries"));
-  picTimer = NamedLabel(frame, QStringLiteral("picTimer"), QStringLiteral("\u23F1"));
+  picTimer = NamedLabel(frame, QStringLiteral("picTimer"), QString());
+  picTimer->setPixmap(TimerIcon(picTimer->palette().color(QPalette::WindowText)));
   picTimer->setToolTip(LT(u"OnlineTexts", u"TimedSeries"));
   picTimer->hide();
   scheduleRow->addWidget(lblScheduledMeasurements);

@@ -42,6 +42,9 @@ void FillTimeGrid(KGrid& grid) {
     for (size_t i = 0; i < rows.size(); ++i)
       for (int c = 0; c < 4; ++c) grid.SetTextMatrix(int(i) + 1, c, rows[i][size_t(c)]);
   }
+  // Dates and times are shown whole: a column is widened where they need it.
+  for (int c = 0; c < grid.Cols(); ++c)
+    if (grid.ContentWidth(c) > grid.columnWidth(c)) grid.setColumnWidth(c, grid.ContentWidth(c));
   grid.SetRedraw(true);
 }
 
