@@ -18,6 +18,7 @@
 #include "core/PageWidgets.h"
 #include "core/ui/PageHostUi.h"
 #include "instruments/IskraFixture.h"
+#include "measurement/OnlinePageRunRig.h"
 #include "machine/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "measurement/TimeSchedule.h"
@@ -322,40 +323,17 @@ TEST_F(OnlinePageTest, HeaderTextsFitTheirColumns) {
 }
 
 // Three samples from the simulated instrument land in the grid as they come.
-class OnlinePageRunTest : public IskraSimTest {};
+class OnlinePageRunTest : public OnlinePageRunRig {};
 
 TEST_F(OnlinePageRunTest, ThreeSamplesFromTheInstrumentFillTheGrid) {
-  auto& s = St();
-  for (bool& b : s.NetConfAvailable) b = true;
-  InitDefaults();
-  NewProjectData();
-  PrepareInstrumentState(QStringLiteral("ISKRA MI71XX 1Ø2W (1b)"), 3);
-  s.iNetConfIndex = 0;
-  BuildColumnList();
-  s.Interval = 1;
-  s.TransPrim[0] = s.TransPrim[1] = 1;
-  s.TransSec[0] = s.TransSec[1] = 1;
-  s.TimeSchedule = std::make_unique<clsTimeSchedule>();
-  s.TimeSchedule->Series = {{StartManual, StopManual, 0, 0, 0}};
-  SetValue(16, "230.123 V");
-  SetValue(13, " 53.645 A");
-  SetValue(28, " 49.987 Hz");
-  SetValue(32, "  0.0  ");
-  s.ProjectPath = path(QStringLiteral("RUN.MDB"));
-  ASSERT_TRUE(CreateProjectDb(s.ProjectPath));
-  ASSERT_TRUE(RunDeviceCommand(CmdPortSettings));
-
+  PrepareRun({StartManual, StopManual, 0, 0, 0}, "230.123 V", " 53.645 A", " 49.987 Hz", QStringLiteral("RUN.MDB"));
   FormF4 page;
   page.InitPage(1);
   page.cmdSTART->click();
   ASSERT_TRUE(page.Timer1->isActive());
-  QElapsedTimer limit;
-  limit.start();
-  while (page.flxvalues->Rows() < 3 && page.Timer1->isActive() && limit.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  RunEventsWhile([&] { return page.flxvalues->Rows() < 3 && page.Timer1->isActive(); });
   page.cmdSTART->click();
-  while (page.Timer1->isActive() && limit.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  RunEventsWhile([&] { return page.Timer1->isActive(); });
   ASSERT_FALSE(page.Timer1->isActive());
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 

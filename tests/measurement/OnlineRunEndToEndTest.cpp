@@ -7,6 +7,7 @@
 
 #include "core/Start.h"
 #include "instruments/IskraFixture.h"
+#include "measurement/OnlinePageRunRig.h"
 #include "measurement/OnlineRun.h"
 #include "measurement/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
@@ -16,36 +17,18 @@
 
 namespace {
 
-TEST_F(IskraSimTest, StartButtonRecordsAManualSeriesWithADuration) {
+class OnlineRunEndToEndTest : public OnlinePageRunRig {};
+
+TEST_F(OnlineRunEndToEndTest, StartButtonRecordsAManualSeriesWithADuration) {
   auto& s = St();
-  for (bool& b : s.NetConfAvailable) b = true;
-  NewProjectData();
-  PrepareInstrumentState(QStringLiteral("ISKRA MI71XX 1Ø2W (1b)"), 3);
-  s.iNetConfIndex = 0;
-  s.Interval = 1;
-  s.TransPrim[0] = s.TransPrim[1] = 1;
-  s.TransSec[0] = s.TransSec[1] = 1;
-  s.SetViewState.VisibleRows[0] = 5;
-  s.TimeSchedule = std::make_unique<clsTimeSchedule>();
-  s.TimeSchedule->Series = {{StartManual, StopDuration, 0, 0, 5}};
-  SetValue(16, "230.0 V");
-  SetValue(13, "  5.0 A");
-  SetValue(28, " 50.0 Hz");
-  SetValue(32, "  0.0  ");
-  s.ProjectPath = path(QStringLiteral("E2E.MDB"));
-  ASSERT_TRUE(CreateProjectDb(s.ProjectPath));
-  ASSERT_TRUE(RunDeviceCommand(CmdPortSettings));
+  PrepareRun({StartManual, StopDuration, 0, 0, 5}, "230.0 V", "  5.0 A", " 50.0 Hz", QStringLiteral("E2E.MDB"));
 
   FormF4 page;
   page.InitPage(1);
   page.cmdSTART->click();
   ASSERT_TRUE(page.Timer1->isActive());
-  // The run ends by itself: wait for the timer to be stopped (with a limit
-  // far above the 5 s of the series for a stuck run).
-  QElapsedTimer limit;
-  limit.start();
-  while (page.Timer1->isActive() && limit.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  // The run ends by itself: the timer is stopped.
+  RunEventsWhile([&] { return page.Timer1->isActive(); });
   ASSERT_FALSE(page.Timer1->isActive());
   EXPECT_FALSE(page.Online->Run().Active());
   EXPECT_FALSE(port.IsOpen());
