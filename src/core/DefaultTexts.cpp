@@ -18,7 +18,11 @@ constexpr const char16_t* kF8 = u"FORMF8";
 constexpr const char16_t* kF10 = u"FORMF10";
 constexpr const char16_t* kH5 = u"FORMH5";
 constexpr const char16_t* kH7 = u"FORMH7";
+constexpr const char16_t* kH6 = u"FORMH6";
+constexpr const char16_t* kH11 = u"FORMH11";
 constexpr const char16_t* kH10 = u"FORMH10";
+constexpr const char16_t* kH9 = u"FORMH9";
+constexpr const char16_t* kH15 = u"FORMH15";
 
 using enum LangRule;
 
@@ -64,8 +68,12 @@ constexpr LangPiece kFilter2[] = {E(kDialogues, 1), T(u" (*.*)|*.*|"), E(kDialog
 constexpr LangPiece kFilter3[] = {E(kDialogues, 2), T(u" (*.MDB)|*.MDB|QOR Projekte (*.QOR)|*.QOR|")};
 constexpr LangPiece kMethodV[] = {E(kF10, 42), T(u"(V)")};
 constexpr LangPiece kMethodP[] = {E(kF10, 43), T(u"(P)")};
+constexpr LangPiece kF6Corrected[] = {T(u"* "), E(kF6, 14), T(u": ")};
 constexpr LangPiece kPrint12[] = {T(u"("), E(kPrintExport, 12), T(u")")};
 constexpr LangPiece kPrint14[] = {Ref(u"PrintTexts", u"13"), T(u" ("), E(kPrintExport, 14), T(u")")};
+constexpr LangPiece kTariffKwh0[] = {E(kH10, 3), T(u" / kWh :")};
+constexpr LangPiece kTariffKwh1[] = {E(kH10, 4), T(u" / kWh :")};
+constexpr LangPiece kTariffKvarh0[] = {E(kH10, 3), T(u" / kvarh :")};
 constexpr LangPiece kQuery13[] = {E(kDialogues, 13), T(u"\r")};
 constexpr LangPiece kQuery14[] = {E(kDialogues, 14), T(u"\r")};
 constexpr LangPiece kDevice19[] = {E(kDialogues, 19), T(u": \r\n")};
@@ -310,6 +318,28 @@ constexpr DefaultTextRow kRows[] = {
     R(u"EvaluationTexts", u"36", u"Motor/Generator I", kF6, 36),
     R(u"EvaluationTexts", u"37", u"Motor/Generator II", kF6, 37),
 
+    // The tabular evaluation page.
+    R(u"EvaluationPageLabels", u"1", u"Messgerät - Auswertung tabellarisch", kF6, 1),
+    R(u"EvaluationPageLabels", u"2", u"Messtabelle", kF6, 2),
+    N(u"EvaluationPageLabels", u"TabB", u"Extremwerte"),
+    N(u"EvaluationPageLabels", u"TabC", u"Energie (Sample)"),
+    N(u"EvaluationPageLabels", u"TabD", u"ASM Auslastung"),
+    R(u"EvaluationPageLabels", u"6", u"ASM Simulation", kF6, 6),
+    R(u"EvaluationPageLabels", u"7", u"Erster Satz", kF6, 7),
+    R(u"EvaluationPageLabels", u"8", u"Letzter Satz", kF6, 8),
+    R(u"EvaluationPageLabels", u"9", u"Satz suchen", kF6, 9),
+    R(u"EvaluationPageLabels", u"10", u"Excel/ASCII E&xport", kF6, 10),
+    B(u"EvaluationPageLabels", u"14", u"* korregierte Datensätze, Anzahl:", kF6Corrected),
+    R(u"EvaluationPageLabels", u"24", u"Anzahl der Zyklen: ", kF6, 24, AppendColonSpace),
+    R(u"EvaluationPageLabels", u"38", u"Auswahl", kF6, 38),
+    R(u"EvaluationPageLabels", u"39", u"Vergleich", kF6, 39),
+    R(u"EvaluationPageLabels", u"40", u"Auswertung", kF6, 40),
+    R(u"EvaluationPageLabels", u"41", u"Drucken", kF6, 41),
+    N(u"EvaluationPageLabels", u"Options", u"Optionen"),
+    N(u"EvaluationPageLabels", u"ExportValues", u" &Messwertetabelle"),
+    N(u"EvaluationPageLabels", u"ExportEvaluation", u"&Auswertung"),
+    N(u"EvaluationPageLabels", u"Info", u"Info"),
+
     R(u"ExtremeHeadings", u"0", u"Extremwerte", kF6, 3),
     C(u"ExtremeHeadings", u"1", u"CommonWords", u"18"),
     C(u"ExtremeHeadings", u"2", u"CommonWords", u"19"),
@@ -350,6 +380,33 @@ constexpr DefaultTextRow kRows[] = {
     R(u"TorqueHeadings", u"1", u"Auslastungswerte im Zeitfenster", kF6, 34),
     R(u"TorqueHeadings", u"2", u"Auslastungswerte über die gesamte Messdauer", kF6, 35),
 
+    // Short labels of the result tables: notation, the same in every language.
+    N(u"ResultLabels", u"rms", u"rms"),
+    N(u"ResultLabels", u"avg", u"avg"),
+    N(u"ResultLabels", u"MG", u"M/G"),
+    N(u"ResultLabels", u"LC", u"L/C"),
+    N(u"ResultLabels", u"Wel", u"Wel"),
+    N(u"ResultLabels", u"Wq", u"Wq"),
+    N(u"ResultLabels", u"Charge", u"I"),
+    N(u"ResultLabels", u"Ws", u"Ws"),
+    N(u"ResultLabels", u"Wmech", u"Wmech"),
+    N(u"ResultLabels", u"eta", u"eta"),
+    N(u"ResultLabels", u"Pth", u"Pth"),
+    N(u"ResultLabels", u"Mkipp", u"M kipp"),
+    N(u"ResultLabels", u"In", u"I n"),
+    N(u"ResultLabels", u"Mn", u"M n"),
+    N(u"ResultLabels", u"Pmechn", u"Pmech n"),
+    N(u"ResultLabels", u"Pthn", u"Pth n"),
+
+    // Messages of the export file.
+    N(u"ExportTexts", u"Replaced",
+      u"Einige Zeichen lassen sich in der Exportdatei nicht darstellen und wurden durch \"?\" ersetzt."),
+    N(u"ExportTexts", u"IsProject",
+      u"Die geöffnete Projektdatei kann nicht als Exportdatei gewählt werden:\r"),
+    N(u"ExportTexts", u"IsMotorDb",
+      u"Die Motordatenbank kann nicht als Exportdatei gewählt werden:\r"),
+    N(u"ExportTexts", u"WriteFailed", u"Die Exportdatei konnte nicht geschrieben werden:\r"),
+
     R(u"MachineTexts", u"3", u"Bemessungsdaten", kF10, 3),
     R(u"MachineTexts", u"4", u"Leerlaufdaten", kF10, 4),
     R(u"MachineTexts", u"6", u"Polpaare", kF10, 6),
@@ -365,6 +422,46 @@ constexpr DefaultTextRow kRows[] = {
     R(u"MachineParamLabels", u"5", u"Wärmebeständigkeitsklasse", kF10, 11),
     R(u"MachineParamLabels", u"6", u"Gewicht", kF10, 12),
     R(u"MachineParamLabels", u"7", u"Reibmoment gegen Null setzen", kF10, 15),
+
+    // Captions of the machine data page (FORMF10 entry numbers; the others
+    // keep their German text).
+    R(u"MachinePageLabels", u"1", u"Motor/Generator - Datenbank", kF10, 1),
+    R(u"MachinePageLabels", u"2", u"Auswahl", kF10, 2),
+    R(u"MachinePageLabels", u"13", u"Inneres Reibmoment", kF10, 13),
+    R(u"MachinePageLabels", u"14", u"gegen Null setzen", kF10, 14),
+    R(u"MachinePageLabels", u"17", u"Bemerkungen:", kF10, 17, AppendColon),
+    R(u"MachinePageLabels", u"18", u"S1-Betrieb", kF10, 18),
+    R(u"MachinePageLabels", u"19", u"bekannt", kF10, 19),
+    R(u"MachinePageLabels", u"20", u"Motor", kF10, 20),
+    R(u"MachinePageLabels", u"21", u"Generator", kF10, 21),
+    R(u"MachinePageLabels", u"22", u"Über Schnittstelle ermitteln", kF10, 22),
+    R(u"MachinePageLabels", u"23", u"Info...", kF10, 23),
+    R(u"MachinePageLabels", u"27", u"Messgerät", kF10, 27),
+    R(u"MachinePageLabels", u"28", u"Einstellungen", kF10, 28),
+    R(u"MachinePageLabels", u"29", u"Messwandler", kF10, 29),
+    R(u"MachinePageLabels", u"30", u"Status:", kF10, 30, AppendColon),
+    N(u"MachinePageLabels", u"Search", u"Suchen..."),
+    N(u"MachinePageLabels", u"Edit", u"Bearbeiten"),
+    N(u"MachinePageLabels", u"Delete", u"Löschen"),
+    N(u"MachinePageLabels", u"Accept", u"Übernehmen"),
+    N(u"MachinePageLabels", u"Setup", u"Selbstdiagnose"),
+    N(u"MachinePageLabels", u"Software", u"Software"),
+    N(u"MachinePageLabels", u"Hardware", u"Hardware"),
+    N(u"MachinePageLabels", u"InfoTip", u"Berechnete Modellwerte der Maschine"),
+    N(u"MachinePageLabels", u"Rated0", u"Pmech [kW]:"),
+    N(u"MachinePageLabels", u"Rated1", u"U [V]:"),
+    N(u"MachinePageLabels", u"Rated2", u"f [Hz]:"),
+    N(u"MachinePageLabels", u"Rated3", u"n [rpm]:"),
+    N(u"MachinePageLabels", u"Rated4", u"I [A]:"),
+    N(u"MachinePageLabels", u"Rated5", u"cosphi:"),
+    N(u"MachinePageLabels", u"NoLoad0", u"Po [kW]:"),
+    N(u"MachinePageLabels", u"NoLoad1", u"Uo [V]:"),
+    N(u"MachinePageLabels", u"NoLoad2", u"Io [A]:"),
+    N(u"MachinePageLabels", u"NoLoad3", u"fo [Hz]:"),
+    N(u"MachinePageLabels", u"Rs", u"R [Ohm]:"),
+    N(u"MachinePageLabels", u"Breakdown", u"Mmax/Mn:"),
+    N(u"MachinePageLabels", u"Thermal", u"Tth [min]:"),
+    N(u"MachinePageLabels", u"Mass", u"m [kg]:"),
 
     R(u"ConnectionNames", u"0", u"Stern", kF10, 25),
     R(u"ConnectionNames", u"1", u"Dreieck", kF10, 26),
@@ -519,6 +616,9 @@ constexpr DefaultTextRow kRows[] = {
       u"Es existiert bereits ein Satz mit gleichen Angaben.\r"
       u"Ändern Sie die Angabe unter Bemerkungen, um sie dennoch aufzunehmen.",
       kDialogues, 49),
+    N(u"MotorDbMessages", u"NoKey",
+      u"Die angezeigte Maschine ist nicht in der Motordatenbank gespeichert.\r"
+      u"Nur gespeicherte Maschinen können gelöscht werden."),
     R(u"MotorDbMessages", u"4",
       u"Die Bemessungsdaten sind unvollständig.\r\nMaschine ohne Bemessungsdaten übernehmen?",
       kDialogues, 50),
@@ -643,6 +743,35 @@ constexpr DefaultTextRow kRows[] = {
     Late(R(u"DialogTexts", u"ModbusRange", u"Suchintervall:", kH5, 9, AppendColon), u"FormH5"),
     N(u"DialogTexts", u"ModbusSearchEnded", u"Suche bei Adresse # abgebrochen."),
     Late(R(u"DialogTexts", u"WiringCaption", u"Schaltung", kH7, 1), u"FormH7"),
+
+    Late(R(u"EvaluationDialogTexts", u"TimeWindowCaption", u"Dimension des Zeitfensters", kH9, 1), u"FormH9"),
+    Late(R(u"EvaluationDialogTexts", u"TimeWindowWhole", u"Gesamte Messdauer", kH9, 2), u"FormH9"),
+    Late(R(u"EvaluationDialogTexts", u"TimeWindowFixed", u"Manuelle Angabe:", kH9, 3, AppendColon), u"FormH9"),
+    Late(R(u"EvaluationDialogTexts", u"TimeWindowThermal", u"Thermische Zeitkonstante:", kH9, 4, AppendColon),
+         u"FormH9"),
+    N(u"EvaluationDialogTexts", u"TimeWindowFactorUnit", u"* Tth"),
+    R(u"EvaluationDialogTexts", u"OptionsCaption", u"Optionen", kH10, 1),
+    R(u"EvaluationDialogTexts", u"OptionsCosts", u"Energiekosten", kH10, 2),
+    B(u"EvaluationDialogTexts", u"OptionsTariff0", u"Verbrauch / kWh:", kTariffKwh0),
+    B(u"EvaluationDialogTexts", u"OptionsTariff1", u"Lieferung / kWh:", kTariffKwh1),
+    B(u"EvaluationDialogTexts", u"OptionsTariff2", u"Verbrauch / kvarh:", kTariffKvarh0),
+    R(u"EvaluationDialogTexts", u"OptionsOther", u"Sonstiges", kH10, 5),
+    R(u"EvaluationDialogTexts", u"OptionsCurrency", u"Währung:", kH10, 6, AppendColon),
+    R(u"EvaluationDialogTexts", u"OptionsCycles", u"Anzahl der Zyklen:", kH10, 7, AppendColon),
+    N(u"EvaluationDialogTexts", u"OptionsCyclesRange",
+      u"Ungültige Eingabe im Feld \"#\" (Optionen): die Anzahl muss eine ganze Zahl von # bis # sein. "
+      u"Es wurde nichts gespeichert."),
+    Late(R(u"EvaluationDialogTexts", u"GoToSetCaption", u"Satz suchen", kH15, 1), u"FormH15"),
+    Late(R(u"DialogTexts", u"SearchCaption", u"Datenbankeinträge suchen", kH6, 1), u"FormH6"),
+    N(u"DialogTexts", u"SearchPmech", u"Pmech [kW]"),
+    N(u"DialogTexts", u"SearchU", u"U [V]"),
+    N(u"DialogTexts", u"SearchButton", u"Suchen"),
+    Late(R(u"DialogTexts", u"SwitchDbCaption", u"Motor/Generator Datenbank wechseln", kH11, 1), u"FormH11"),
+    Late(R(u"DialogTexts", u"SwitchDbInUse", u"Bisher angeschlossene Datenbank", kH11, 2), u"FormH11"),
+    Late(R(u"DialogTexts", u"SwitchDbNew", u"Neue Datenbank:", kH11, 3), u"FormH11"),
+    N(u"DialogTexts", u"SwitchDbFolders", u"Ordner"),
+    N(u"DialogTexts", u"SwitchDbFiles", u"Dateien (*.mdb)"),
+    N(u"DialogTexts", u"MachineInfoCaption", u"Motor/Generator Info"),
 };
 
 constexpr MenuCaptionRow kMenus[] = {

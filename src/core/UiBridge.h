@@ -58,6 +58,10 @@ class UiBridge {
   virtual void SetMotorDataOnlineMode(bool /*enable*/, const QString& /*mode*/) {}
   // The system's short warning sound.
   virtual void Beep() {}
+  // The motor database file is missing: offers the switch to another one
+  // (modal). True when a compatible database is now in use; false when the
+  // user cancelled or closed it, and without a window side.
+  virtual bool OfferMotorDbSwitch() { return false; }
 };
 
 UiBridge& Ui();

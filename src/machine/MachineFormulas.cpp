@@ -38,7 +38,12 @@ double CalcRatedTorque(const MachineData& rec) {
     ReportAsmError(1);
     return 0;
   }
-  return 60.0 * VarToDouble(rec.Pmech) / (2.0 * kPi * n);
+  const double M = 60.0 * VarToDouble(rec.Pmech) / (2.0 * kPi * n);
+  if (!std::isfinite(M)) {  // a speed too small to divide by
+    ReportAsmError(1);
+    return 0;
+  }
+  return M;
 }
 
 double CalcElecPower(const MachineData& rec) {
@@ -58,11 +63,11 @@ int16_t CalcPolePairs(const MachineData& rec) {
   }
   double p = vb::Int(60.0 * f / n);
   if (pm < 0) p += 1;  // a generator runs above synchronous speed
-  if (p == 0 || p > 10) {
+  // Below 1 (a negative frequency or speed) there are no pole pairs either.
+  if (!(p >= 1 && p <= 10)) {
     ReportAsmError(2);
     return 0;
   }
-  if (p < -32768) p = -32768;
   return static_cast<int16_t>(p);
 }
 
@@ -119,7 +124,8 @@ double CalcNoLoadPowerFactor(const MachineData& rec) {
     ReportAsmError(3);
     return 0;
   }
-  const double c = po / (kSqrt3 * uo * io);
+  const double apparent = kSqrt3 * uo * io;
+  const double c = apparent != 0 ? po / apparent : 0;
   if (c > 0 && c < 1) return c;
   ReportAsmError(3);
   return 0;
@@ -192,6 +198,9 @@ double CalcStatorResistanceEstimate(const MachineData& rec) {
   if (pm == 0) return 0;
   const double x = std::fabs(pm) / 1000.0;
   const double x2 = x * x, x3 = x2 * x, x4 = x3 * x, x5 = x4 * x;
+  // Toward 0 W the last term wins and the estimate turns negative; a power so
+  // small that its fifth power is no number any more ends the same way.
+  if (x5 == 0) return kUnknownStatorResistance;
   const double r = 6.0 / x + 4.4 / x2 - 0.9 / x3 + 0.083 / x4 - 0.00235 / x5 - 0.01;
   // Above about 600 kW the polynomial turns negative; a resistance at or below
   // 0 would turn the sign of the space-vector torque, so such an estimate
@@ -226,7 +235,9 @@ double CalcThermalTimeConstant(const MachineData& rec) {
   else if (cl == u"B") dT = 80;
   else if (cl == u"F") dT = 105;
   else if (cl == u"H") dT = 125;
-  return dT * 445.0 * VarToDouble(rec.Masse) / (std::fabs(pm) * (1 - eta) / eta);
+  const double losses = std::fabs(pm) * (1 - eta) / eta;
+  if (losses == 0 || !std::isfinite(losses)) return 0;
+  return dT * 445.0 * VarToDouble(rec.Masse) / losses;
 }
 
 double GetThermalTimeConstant(const MachineData& rec) {
@@ -280,15 +291,16 @@ double FrictionTorque() {
 
 double LoadLossCoefficient(const MachineData& rec, double Pel, double& Po, double nSyn) {
   const double M = VarToDouble(rec.M);
-  if (M == 0) return 0;
+  const double M2 = M * M;
+  if (M2 == 0 || nSyn == 0) return 0;
   const double pm = VarToDouble(rec.Pmech);
   const double ratio = VarToDouble(rec.n) / nSyn;
-  double k = ((Pel - pm) - Po * ratio * ratio * ratio) / (M * M);
+  double k = ((Pel - pm) - Po * ratio * ratio * ratio) / M2;
   if (k < 0) {
     Po = 0;
-    k = (Pel - pm) / (M * M);
+    k = (Pel - pm) / M2;
   }
-  return k;
+  return std::isfinite(k) ? k : 0;
 }
 
 double SlipCoefficient(const MachineData& rec) {
@@ -296,7 +308,8 @@ double SlipCoefficient(const MachineData& rec) {
   const int p = rec.Polpaarzahl;
   if (f == 0 || p == 0 || M == 0) return 0;
   const double uf = VarToDouble(rec.U) / f;
-  return uf * uf * p * p * (f / p - VarToDouble(rec.n) / 60.0) / M;
+  const double r2 = uf * uf * p * p * (f / p - VarToDouble(rec.n) / 60.0) / M;
+  return std::isfinite(r2) ? r2 : 0;
 }
 
 // ---- operating-point helpers ----------------------------------------------

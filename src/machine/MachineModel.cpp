@@ -52,6 +52,10 @@ void RatedDataStep() {
   r.Po_rech = GetRatedNoLoadLoss(m);
   if (AsmHasError()) return;
   m.eta = CalcEfficiency(VarToDouble(m.Pmech), r.Pelec_n, 0);
+  // Rated data without losses (efficiency 1 or more), or whose electrical
+  // power is 0 or of the other sign than the mechanical one (efficiency 0),
+  // describe no machine.
+  if (!(*m.eta > 0 && *m.eta < 1)) ReportAsmError(1);
   if (AsmHasError()) return;
   r.k_maschine = LoadLossCoefficient(m, r.Pelec_n, r.Po_rech, r.nSyn_n);
   if (AsmHasError()) return;
@@ -141,6 +145,37 @@ void SetScaleEnds() {
 
 }  // namespace
 
+void TidyMachineRecord(MachineData& m) {
+  auto finite = [](std::optional<double>& v) {
+    if (v && !std::isfinite(*v)) v.reset();
+  };
+  for (auto* v : {&m.Pmech, &m.U, &m.M, &m.n, &m.I, &m.f, &m.cosphi, &m.eta, &m.Po, &m.Uo, &m.Io,
+                  &m.fo, &m.Rs, &m.Mkipp_Mn, &m.Tth, &m.Masse})
+    finite(*v);
+  for (auto* v : {&m.U, &m.I, &m.f, &m.n, &m.Po, &m.Uo, &m.Io, &m.fo, &m.Rs, &m.Tth, &m.Masse})
+    if (*v && **v < 0) v->reset();
+  // A rated voltage or current of 0 is emptied by its field.
+  for (auto* v : {&m.U, &m.I})
+    if (*v && **v == 0) v->reset();
+  if (m.cosphi) {
+    const double c = *m.cosphi, a = std::fabs(c), sign = c < 0 ? -1.0 : 1.0;
+    if (a == 0 || a > 1)
+      m.cosphi.reset();
+    else if (a > 0.9999999)
+      m.cosphi = sign * 0.9999999;
+    else if (a < 0.0000001)
+      m.cosphi = sign * 0.0000001;
+  }
+  if (m.Mkipp_Mn && *m.Mkipp_Mn < 1) m.Mkipp_Mn.reset();
+  if (m.Polpaarzahl < 0 || m.Polpaarzahl > 10) m.Polpaarzahl = 0;
+  if (!(m.Pmech && m.U && m.f && m.n && m.I && m.cosphi)) {
+    for (auto* v : {&m.Pmech, &m.U, &m.M, &m.n, &m.I, &m.f, &m.cosphi, &m.eta}) v->reset();
+  }
+  if (!(m.Po && m.Uo && m.Io && m.fo)) {
+    for (auto* v : {&m.Po, &m.Uo, &m.Io, &m.fo}) v->reset();
+  }
+}
+
 void AsmCalcStep(int16_t step) {
   auto& st = St();
   auto& m = st.MachineI;
@@ -205,6 +240,7 @@ void CheckNoLoadPlausibility() {
 void ComputeAsmModel() {
   auto& st = St();
   const bool* k = st.AsmKnownFlags;
+  TidyMachineRecord(st.MachineI);
   SetKnownFlags();
   // A failed identification has already replaced part of MachineI and of the
   // model; operating points must not be computed from that.

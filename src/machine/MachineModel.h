@@ -4,7 +4,22 @@
 #include <QString>
 #include <cstdint>
 
-// Identifies the model of MachineI; sets MachineUsable; clears EvaluationValid.
+#include "machine/MachineData.h"
+
+// Brings a machine as a table row may hold it to what the data fields accept,
+// so that the model never meets a value it cannot work with: a value that is
+// not a finite number, a negative voltage, current, frequency, speed, no-load
+// value, resistance, time constant or mass, a rated U, I or cosphi of 0, a
+// cosphi of magnitude above 1 and a Mkipp_Mn below 1 count as missing; a
+// cosphi of magnitude at or near 1 becomes +-0.9999999 (near 0: +-0.0000001);
+// pole pairs outside 0..10 become 0 (not given). The rated group (Pmech, U, f,
+// n, I, cosphi with M and eta) and the no-load group (Po, Uo, Io, fo) are
+// present only as a whole: a group with a missing value is missing entirely,
+// as the data fields would store it.
+void TidyMachineRecord(MachineData& m);
+
+// Identifies the model of MachineI (tidied first, see TidyMachineRecord); sets
+// MachineUsable; clears EvaluationValid.
 // Afterwards AsmErrorCount is 0 on success. A failed identification shows one
 // message, leaves ScaleEndValues and EvaluationValid alone and clears
 // MachineUsable (the half-identified model must not compute operating points).

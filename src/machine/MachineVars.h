@@ -84,4 +84,7 @@ struct MachineVars {
 
   // The open motor database, or none; open only during one operation.
   std::shared_ptr<db::Database> MotorDb;
+  // The motor database file found compatible before its first write in this
+  // program run (empty until then).
+  QString MotorDbWriteChecked;
 };

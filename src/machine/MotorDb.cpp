@@ -7,6 +7,7 @@
 #include "core/LangText.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
+#include "core/UiBridge.h"
 #include "machine/MachineModel.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
@@ -17,6 +18,7 @@ namespace {
 
 const QString kTable = QStringLiteral("Motor");
 const QString kCR = QStringLiteral("\r");
+constexpr int kCannotRead = 5;  // FileMessages "Kann Datei nicht lesen!"
 
 QString NotOpenText() { return QStringLiteral("Die Datenbank ist nicht geöffnet."); }
 
@@ -169,10 +171,10 @@ bool CheckMotorDbPath() {
   st.OperationFailed = false;
   const QFileInfo info(st.MotorDbPath);
   if (st.MotorDbPath.isEmpty() || !info.exists() || !info.isFile()) {
-    ReportOpenError(st.MotorDbPath);
-    // The database switch dialog is offered here once the machine page brings
-    // it; until then a missing file ends like a cancelled switch.
-    st.OperationFailed = true;
+    // A plain warning: the open project's title stays as it is.
+    ShowWarning(LT(u"FileMessages", 9) + kCR + st.MotorDbPath);
+    // Only a switch to a compatible database lets the caller go on.
+    st.OperationFailed = !Ui().OfferMotorDbSwitch();
   }
   return !st.OperationFailed;
 }
@@ -211,6 +213,23 @@ bool IsMotorDbFile(const QString& path) {
   return st && st->next() && st->value(0).toLongLong() > 0;
 }
 
+namespace {
+// The check of the file in use before its first write, run once per path.
+bool MotorDbCompatibleOnce() {
+  auto& st = St();
+  if (!st.MotorDbPath.isEmpty() && st.MotorDbWriteChecked == st.MotorDbPath) return true;
+  if (!IsMotorDbFile(st.MotorDbPath)) return false;
+  st.MotorDbWriteChecked = st.MotorDbPath;
+  return true;
+}
+}  // namespace
+
+bool MotorDbWriteAllowed() {
+  if (MotorDbCompatibleOnce()) return true;
+  ShowWarning(LT(u"MachineMessages", 51));
+  return false;
+}
+
 // ---- rows ----------------------------------------------------------------------
 
 bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id) {
@@ -223,7 +242,9 @@ bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id) {
   const QVariant key = v("set_ID");
   rec.set_ID = key.isNull() ? std::nullopt : std::optional<int32_t>(static_cast<int32_t>(key.toLongLong()));
   rec.Hersteller = v("Hersteller").toString();
-  rec.Polpaarzahl = static_cast<int16_t>(v("Polpaarzahl").toInt());
+  // Pole pairs outside what a 16-bit field holds count as not given.
+  const qlonglong ppz = v("Polpaarzahl").toLongLong();
+  rec.Polpaarzahl = ppz >= 0 && ppz <= 32767 ? static_cast<int16_t>(ppz) : int16_t{0};
   rec.Pmech = ToOpt(v("Pmech"), 1000.0);
   rec.U = ToOpt(v("U"));
   rec.M = ToOpt(v("M"));
@@ -243,6 +264,8 @@ bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id) {
   rec.I_CL = ToOptText(v("I_CL"));
   rec.Masse = ToOpt(v("Masse"));
   rec.Mreib = v("Mreib").toInt() != 0;
+  // A row may hold what the data fields never accept.
+  TidyMachineRecord(rec);
   return true;
 }
 
@@ -259,6 +282,10 @@ int32_t LowestFreeMotorKey(db::Database& db) {
 }
 
 bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optional<int32_t> id) {
+  if (&db == St().MotorDb.get() && !MotorDbCompatibleOnce()) {
+    db.setError(LT(u"MachineMessages", 51));
+    return false;
+  }
   db::NamedValues values = TableValues(rec);
   if (isNew) {
     int32_t key;
@@ -282,6 +309,10 @@ bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optio
 
 bool DeleteMotorRecord() {
   if (!OpenMotorDb()) return false;
+  if (!MotorDbWriteAllowed()) {
+    CloseMotorDb();
+    return false;
+  }
   const auto& key = St().MachineI.set_ID;
   const bool ok = St().MotorDb->execute(
       QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)),
@@ -294,7 +325,9 @@ bool FindMotorRecord(db::Database* db, MachineData& rec, bool excludeSelf, std::
   QString err;
   const FindResult r = FindRow(db, rec, excludeSelf, id, &err);
   if (r == FindResult::Failed) {
-    ReportOpenError(err);
+    // A plain warning with the file and the engine's reason; the open
+    // project's title stays as it is.
+    ShowWarning(FileFailureText(kCannotRead, db ? db->path() : St().MotorDbPath, err));
     return false;
   }
   return r == FindResult::Found;
@@ -327,7 +360,10 @@ void EnsureMotorInDb(MachineData& rec, int slot) {
     const QString text = QStringLiteral("'") + rec.Hersteller + QStringLiteral("'") + kCR + kCR +
                          LT(u"MotorDbMessages", 0);
     if (ShowMessageBox(text, MsgButtons::YesNo) == MsgResult::Yes) {
-      if (!WriteMotorRecord(*st.MotorDb, rec, true)) {
+      if (!MotorDbWriteAllowed()) {
+        // Refused with the compatibility warning: the machine stays out.
+        ClearUseOfSlot(slot);
+      } else if (!WriteMotorRecord(*st.MotorDb, rec, true)) {
         // The user must learn that the machine was not stored.
         ShowWarning(LT(u"FileMessages", 4) + kCR + EndWithPeriod(DescribeDbError(st.MotorDb->errorText())));
         ClearUseOfSlot(slot);
@@ -337,7 +373,7 @@ void EnsureMotorInDb(MachineData& rec, int slot) {
     }
   } else if (r == FindResult::Failed) {
     // The search could not run: the user learns why, as from FindMotorRecord.
-    ReportOpenError(err);
+    ShowWarning(FileFailureText(kCannotRead, st.MotorDbPath, err));
     ClearUseOfSlot(slot);
   }
   CloseMotorDb();

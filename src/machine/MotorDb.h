@@ -20,10 +20,11 @@ class Database;
 
 // ---- the motor database file ------------------------------------------------
 
-// OperationFailed := false; when the file MotorDbPath does not exist, reports
-// the path (ReportOpenError) and offers the database switch. Until the switch
-// dialog is part of the program a missing file ends as a cancelled switch:
-// OperationFailed := true. Returns !OperationFailed.
+// OperationFailed := false; when the file MotorDbPath does not exist, shows
+// the path as a warning ("Konnte Pfad/Datei nicht finden: ") and offers the
+// database switch (UiBridge::OfferMotorDbSwitch). A switch that did not end
+// with a compatible database in use (cancelled, closed, or no window side)
+// leaves OperationFailed true. Returns !OperationFailed.
 bool CheckMotorDbPath();
 // When CheckMotorDbPath passes, opens MotorDbPath (shared, read and write)
 // into St().MotorDb. True when it is open afterwards.
@@ -36,6 +37,11 @@ std::unique_ptr<db::Database> OpenMotorDbForBrowsing(bool writable);
 // True when the file is a motor database: its table Motor has at least one row
 // and it has none of the project tables Overview, SampledValues, Settings.
 bool IsMotorDbFile(const QString& path);
+// May the motor database in use be written? Before the first write to a
+// MotorDbPath in a program run its file is checked once with IsMotorDbFile;
+// a file that fails is refused with the compatibility warning ("Die
+// ausgewählte Datenbank ist nicht kompatibel."), at every attempt.
+bool MotorDbWriteAllowed();
 
 // ---- rows ----------------------------------------------------------------------
 
@@ -46,20 +52,23 @@ bool IsMotorDbFile(const QString& path);
 bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id);
 // Writes rec as a new row (isNew) or over its row rec.set_ID. A new row takes
 // the key id when given; otherwise the lowest free key, which is also put
-// into rec.set_ID. False on a database failure.
+// into rec.set_ID. False on a database failure. A write to St().MotorDb runs
+// the check of MotorDbWriteAllowed without a box: a refused file gives false
+// with the compatibility text as db's error (callers that want the warning
+// itself ask MotorDbWriteAllowed first).
 bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew,
                       std::optional<int32_t> id = std::nullopt);
 // The lowest set_ID from 1 upwards that has no row (0 on a database failure).
 int32_t LowestFreeMotorKey(db::Database& db);
 // Deletes the row of MachineI.set_ID from the motor database. True when the
-// statement ran.
+// statement ran; false also when MotorDbWriteAllowed refused the file.
 bool DeleteMotorRecord();
 // True when db holds a row equal to rec (a missing value matches only a
 // missing column; M and eta compare rounded to two decimals). excludeSelf: the
 // row rec.set_ID does not count; else with id: only row id counts; else every
 // row counts and rec.set_ID becomes the first matching key, or missing. A
-// database failure shows ReportOpenError with the engine's description and
-// gives false.
+// database failure shows a plain warning ("Kann Datei nicht lesen!", the file
+// and the engine's description) and gives false; the project title stays.
 bool FindMotorRecord(db::Database* db, MachineData& rec, bool excludeSelf,
                      std::optional<int32_t> id = std::nullopt);
 // The keys of table Motor in the browse order of the machine page

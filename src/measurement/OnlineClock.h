@@ -29,3 +29,20 @@ class SystemOnlineClock : public OnlineClock {
 
 // Seconds since midnight of a date and time.
 double SecondsOfDay(vb::Date d);
+
+// The seconds-since-midnight clock of a running measurement: the wall
+// clock's time of day taken once when the run starts (Anchor), then
+// advanced by the monotonic clock. It restarts at 0 at each midnight it
+// passes; a step of the wall clock moves it not.
+class RunDayClock {
+ public:
+  explicit RunDayClock(OnlineClock& clock) : clock_(clock) {}
+  void Anchor();
+  // Seconds since midnight in single precision, 0 to below 86 400.
+  float Read() const;
+
+ private:
+  OnlineClock& clock_;
+  double anchorMono_ = 0;
+  double anchorDay_ = 0;
+};

@@ -125,11 +125,11 @@ QString SetNumberText(int32_t set, uint8_t edit) {
 }
 
 std::vector<ValueGridCell> ValueGridRowCells(const SetRecord& set, const std::vector<int>& codes, int16_t method,
-                                             const QString& timeText) {
+                                             const QString& timeText, bool recomputePoint) {
   auto& s = St();
   AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
   const int16_t m = method == 1 ? 1 : 0;
-  const bool withPoint = MachineConfiguration(s.iNetConfIndex) && s.MachineUsable;
+  const bool withPoint = recomputePoint && MachineConfiguration(s.iNetConfIndex) && s.MachineUsable;
   if (withPoint) ComputeAsmOperatingPoint(set.U_sum, set.I_sum, set.f_sum, set.P_sum, set.phi_sum, m);
   std::vector<ValueGridCell> cells;
   cells.reserve(codes.size());
@@ -153,7 +153,7 @@ std::vector<ValueGridCell> ValueGridRowCells(const SetRecord& set, const std::ve
         NumberFormat f{};
         double v = 0;
         if (!FormatOf(code, f)) break;
-        const bool fromPoint = code >= 7 && code <= 10;
+        const bool fromPoint = recomputePoint && code >= 7 && code <= 10;
         if (fromPoint && !withPoint) break;
         SetQuantityValue(fromPoint ? s.AsmOperatingPoint : set, code, v);
         cell.colour = AssessValueQuality(v, QString::number(code), QString(), false);

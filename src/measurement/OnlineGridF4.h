@@ -54,8 +54,10 @@ struct ValueGridCell {
 
 // The cells of the columns with the given codes, left to right, for one set
 // read from the store (timeText is the set's time stamp). Starts the row's
-// quality assessment afresh; in the machine configurations the operating
-// point is computed anew with method (0 space vector, 1 power balance) when
-// the machine is usable, and n, M, Pmech and eta come from it.
+// quality assessment afresh; with recomputePoint, in the machine
+// configurations the operating point is computed anew with method (0 space
+// vector, 1 power balance) when the machine is usable, and n, M, Pmech and
+// eta come from it. Without, they are the set's stored values and method
+// only gives the method letter.
 std::vector<ValueGridCell> ValueGridRowCells(const SetRecord& set, const std::vector<int>& codes, int16_t method,
-                                             const QString& timeText);
+                                             const QString& timeText, bool recomputePoint = true);

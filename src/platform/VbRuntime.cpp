@@ -16,7 +16,10 @@ double RoundHalfEven(double x, int digits) {
   const double y = x * scale;
   double r = std::nearbyint(y);  // default rounding mode: to nearest, ties to even
   // Guard against representation noise just off a tie (2.675 * 100 etc.).
-  if (std::fabs(std::fabs(y - std::trunc(y)) - 0.5) < 1e-9 * std::max(1.0, std::fabs(y))) {
+  // The noise is a few units in the last place of y, so the band scales with
+  // y; it must stay far below one half, or large numbers all become ties.
+  const double band = 1e-12 * std::max(1.0, std::fabs(y));
+  if (band < 0.25 && std::fabs(std::fabs(y - std::trunc(y)) - 0.5) < band) {
     const double lo = std::floor(y);
     r = (std::fmod(lo, 2.0) == 0.0) ? lo : lo + 1.0;
   }

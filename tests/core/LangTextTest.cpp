@@ -139,14 +139,18 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"PrintTexts", 21},         {"ReportKinds", 2},          {"PhaseHeadings", 4},
       {"MessageTitles", 4},       {"FileMessages", 8},         {"QueryMessages", 6},
       {"RangeMessage", 1},        {"DeviceMessages", 19},      {"AsmErrorMessages", 9},
-      {"MotorDbMessages", 5},     {"MachineMessages", 4},      {"SearchPrompts", 4},
+      {"MotorDbMessages", 6},     {"MachineMessages", 4},      {"SearchPrompts", 4},
       {"ConversionMessages", 4},  {"GraphHelpTexts", 4},       {"PrintMessages", 2},
       {"ScheduleMessages", 3},    {"ModbusSearchTexts", 10},
       {"DbErrorTexts", 5},        {"FileCopyTexts", 5},        {"RecentFileMessages", 1},
       {"OnlineTexts", 6},         {"SetValueMessages", 1},     {"NetConfLabels", 15},
-      {"GeneralDataLabels", 5},   {"DialogTexts", 15},
+      {"GeneralDataLabels", 5},   {"DialogTexts", 25},
       {"InstrumentPageLabels", 26}, {"PortBoxLabels", 2},
       {"OnlinePageLabels", 14},
+      {"EvaluationDialogTexts", 15},
+      {"MachinePageLabels", 37},
+      {"EvaluationPageLabels", 20},
+      {"ResultLabels", 16},       {"ExportTexts", 4},
   };
   std::map<QString, int> actual;
   for (const auto& [group, keys] : St().LangText.groups()) actual[group] = int(keys.size());

@@ -1,5 +1,6 @@
 // The wiring dialog: the six texts of an instrument+wiring name in their
 // places, reached also from the information button of page 10.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 
@@ -109,6 +110,8 @@ TEST_F(WiringFromPage10Test, InfoButtonShowsTheInstrumentChosenInTheList) {
   auto* f = LoadedPage<FormF10>(10);
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->cboSelect->currentText(), QStringLiteral("NORMA D4355 1Ø2W"));
+  // The instrument block is usable only while "Über Schnittstelle ermitteln" is on.
+  f->chkOnline->setChecked(true);
   f->cboSelect->setCurrentIndex(f->cboSelect->findText(QStringLiteral("ISKRA MI71XX 1Ø2W (1b)")));
   QStringList texts;
   WhenShown<FormH7> read([&texts](FormH7& d) {

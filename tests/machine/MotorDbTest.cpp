@@ -159,10 +159,13 @@ TEST_F(MotorDb, EqualitySearchWithMissingValues) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(RowCount(*d), 3);  // the text changed no statement
 
-  // No open database: the failure is reported and nothing is found.
+  // No open database: the failure is reported as a plain warning naming the
+  // motor database, and nothing is found.
   EXPECT_FALSE(FindMotorRecord(nullptr, probe, false));
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Konnte Pfad/Datei nicht finden: ")));
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht lesen!\r") + St().MotorDbPath +
+                                          QStringLiteral("\r")));
 }
 
 TEST_F(MotorDb, BrowseOrderAndDelete) {
@@ -258,6 +261,13 @@ TEST_F(MotorDb, FailedWriteAfterYesIsShown) {
   auto& s = St();
   s.ProjectMachinePresent = true;
   s.MachineUsable = true;
+  {
+    // A motor database holds at least one machine.
+    auto d = Motor();
+    MachineData other = ExampleMotor();
+    other.Hersteller = QStringLiteral("x");
+    ASSERT_TRUE(WriteMotorRecord(*d, other, true));
+  }
   MachineData m = ExampleMotor();
   m.Hersteller = QString(300, u'x');  // longer than a text column holds
   boxes.answer(MsgResult::Yes);
@@ -268,10 +278,10 @@ TEST_F(MotorDb, FailedWriteAfterYesIsShown) {
   EXPECT_FALSE(s.MachineUsable);
   EXPECT_FALSE(m.set_ID.has_value());
   auto d = Motor();
-  EXPECT_EQ(RowCount(*d), 0);
+  EXPECT_EQ(RowCount(*d), 1);
 }
 
-TEST_F(MotorDb, FailedSearchInABrokenMotorDatabaseIsShown) {
+TEST_F(MotorDb, BrokenMotorDatabaseIsAPlainWarningAndKeepsTheProjectTitle) {
   auto& s = St();
   {
     // A damaged motor database file: its first page (the list of tables) is
@@ -295,14 +305,18 @@ TEST_F(MotorDb, FailedSearchInABrokenMotorDatabaseIsShown) {
   }
   s.ProjectMachinePresent = true;
   s.MachineUsable = true;
+  s.ProjectFileInfo.ProjectTitle = QStringLiteral("/daten/Pruefstand.QOR");
   MachineData m = ExampleMotor();
   EnsureMotorInDb(m, 1);
-  // The engine's description is shown, and no question about adding the
-  // machine follows.
+  // A plain warning with the file and the engine's description; no question
+  // about adding the machine follows, and the open project keeps its title
+  // (the failure concerns the motor database, not the project file).
   ASSERT_EQ(boxes.shown.size(), 1u) << boxes.lastText().toStdString();
   EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
-  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Konnte Pfad/Datei nicht finden: \r")));
-  EXPECT_GT(boxes.shown[0].text.size(), QStringLiteral("Konnte Pfad/Datei nicht finden: \r").size());
+  const QString head = QStringLiteral("Kann Datei nicht lesen!\r") + s.MotorDbPath + QStringLiteral("\r");
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(head)) << boxes.shown[0].text.toStdString();
+  EXPECT_GT(boxes.shown[0].text.size(), head.size());
+  EXPECT_EQ(s.ProjectFileInfo.ProjectTitle, QStringLiteral("/daten/Pruefstand.QOR"));
   EXPECT_FALSE(s.MachineUsable);
   EXPECT_FALSE(s.MotorDb);
 
@@ -414,6 +428,13 @@ TEST_F(MotorDb, LoadProjectMotorByConfiguration) {
 TEST_F(MotorDb, ProjectMachineNotInTheMotorDatabaseIsOfferedOnce) {
   auto& s = St();
   NewProject(2);
+  {
+    // A motor database holds at least one machine.
+    auto d = Motor();
+    MachineData other = ExampleMotor();
+    other.Hersteller = QStringLiteral("x");
+    ASSERT_TRUE(WriteMotorRecord(*d, other, true));
+  }
   MachineData m = ExampleMotor();
   ASSERT_TRUE(SaveMotorToProject(m, 1));
   for (int load = 0; load < 2; ++load) {
@@ -423,7 +444,7 @@ TEST_F(MotorDb, ProjectMachineNotInTheMotorDatabaseIsOfferedOnce) {
     ASSERT_TRUE(OpenProjectDb());
     EXPECT_TRUE(LoadProjectMotor());
     CloseProjectDb();
-    EXPECT_EQ(s.MachineI.set_ID, 1);
+    EXPECT_EQ(s.MachineI.set_ID, 2);
   }
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(s.MachineUsable);

@@ -2,6 +2,7 @@
 // the pages shown through the page model, their buttons clicked, against
 // simulated instruments on a pseudo-terminal.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
@@ -304,6 +305,8 @@ TEST_F(InstrumentPageTest, Page10DiagnosisAndNoLoadButton) {
   Open<IskraResponder>(10, kIskra);
   auto* f = LoadedPage<FormF10>(10);
   ASSERT_NE(f, nullptr);
+  // The instrument block is usable only while "Über Schnittstelle ermitteln" is on.
+  f->chkOnline->setChecked(true);
   EXPECT_EQ(f->cboSelect->currentText(), kIskra);
   EXPECT_EQ(Lamps(f->shpLED), kRed);
   EXPECT_FALSE(f->cmdNoLoad->isEnabled());

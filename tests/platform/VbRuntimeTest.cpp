@@ -11,6 +11,11 @@ TEST(VbRuntime, RoundingFollowsTheRuntime) {
   EXPECT_EQ(vb::CInt(100000.0), 32767);
   EXPECT_DOUBLE_EQ(vb::RoundHalfEven(2.675, 2), 2.68);  // representation noise counts as a tie
   EXPECT_DOUBLE_EQ(vb::RoundHalfEven(0.125, 2), 0.12);
+  // Large whole numbers are no ties; large halves still round to even.
+  EXPECT_EQ(vb::CLng(2147483647.0), 2147483647);
+  EXPECT_DOUBLE_EQ(vb::RoundHalfEven(600000001.0), 600000001.0);
+  EXPECT_DOUBLE_EQ(vb::RoundHalfEven(600000001.5), 600000002.0);
+  EXPECT_DOUBLE_EQ(vb::RoundHalfEven(600000002.5), 600000002.0);
 }
 
 TEST(VbRuntime, ValReadsLeniently) {

@@ -78,4 +78,6 @@ class Form1UiBridge : public UiBridge {
   void DrawScaleBar(int page, bool withLabels) override;
   void SetMotorDataOnlineMode(bool enable, const QString& mode) override;
   void Beep() override;
+  // The switch of the motor database (machine/ui/FormH11.cpp).
+  bool OfferMotorDbSwitch() override;
 };

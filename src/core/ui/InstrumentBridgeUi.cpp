@@ -13,6 +13,7 @@
 #include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "machine/ui/FormF10.h"
+#include "machine/ui/NoLoadF10.h"
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
 #include "platform/Colours.h"
@@ -133,14 +134,8 @@ void Form1UiBridge::DrawScaleBar(int page, bool withLabels) {
   if (PageForm* f = LoadedPageForm(page)) ::DrawScaleBar(f, withLabels);
 }
 
-void Form1UiBridge::SetMotorDataOnlineMode(bool enable, const QString& /*mode*/) {
-  auto* f = LoadedPage<FormF10>(10);
-  if (!f) return;
-  for (QWidget* w : {static_cast<QWidget*>(f->cboSelect), static_cast<QWidget*>(f->cboInterval),
-                     static_cast<QWidget*>(f->cmdSetup)})
-    w->setEnabled(enable);
-  // The no-load run needs an identified instrument.
-  f->cmdNoLoad->setEnabled(enable && Identified());
+void Form1UiBridge::SetMotorDataOnlineMode(bool enable, const QString& mode) {
+  if (auto* f = LoadedPage<FormF10>(10)) SetMotorDataOnlineModeF10(*f, enable, mode);
 }
 
 void Form1UiBridge::Beep() { QApplication::beep(); }

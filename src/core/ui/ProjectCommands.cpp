@@ -23,6 +23,7 @@
 #include "core/ui/MainMenus.h"
 #include "core/ui/PageHostUi.h"
 #include "instruments/ui/FormH5.h"
+#include "machine/ui/FormH11.h"
 #include "machine/MotorDb.h"
 #include "platform/Desktop.h"
 #include "platform/DialogService.h"
@@ -36,10 +37,6 @@ const QString kCR = QStringLiteral("\r");
 
 OldProjectImporter& importer() {
   static OldProjectImporter f = nullptr;
-  return f;
-}
-ModalDialogFn& motorDbDialog() {
-  static ModalDialogFn f = nullptr;
   return f;
 }
 bool& menusLocked() {
@@ -78,7 +75,6 @@ constexpr int kNotFound = 9;     // FileMessages
 }  // namespace
 
 void SetOldProjectImporter(OldProjectImporter f) { importer() = f; }
-void SetMotorDatabaseDialog(ModalDialogFn fn) { motorDbDialog() = fn; }
 
 void ShowProjectFileName() {
   Form1* f = Form1::Existing();
@@ -393,9 +389,7 @@ void mnuInfo_Click() { FormH2::ShowModal(); }
 
 void mnuModbus_Click() { FormH5::ShowDlg(Form1::Existing()); }
 
-void mnuDatabaseOpt_Click() {
-  if (motorDbDialog()) motorDbDialog()();
-}
+void mnuDatabaseOpt_Click() { FormH11::ShowDlg(Form1::Existing()); }
 
 void UnloadAndOpenPage(int page) { UnloadAndOpen(page); }
 

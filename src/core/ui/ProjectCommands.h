@@ -63,9 +63,6 @@ void RunBrowser(const QString& target);
 // import; without it a conversion ends with "Konvertierung abgebrochen."
 // before any file is touched).
 void SetOldProjectImporter(OldProjectImporter importer);
-// Optional dialogs installed by their subsystems (modal; nullptr: nothing).
-using ModalDialogFn = void (*)();
-void SetMotorDatabaseDialog(ModalDialogFn fn);
 
 // The main window's unload (every way the window closes): false when the
 // user cancelled the save question and the window stays.

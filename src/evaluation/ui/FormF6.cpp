@@ -1,24 +1,490 @@
 #include "evaluation/ui/FormF6.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolTip>
 
+#include "core/LangText.h"
 #include "core/PageModel.h"
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
+#include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageHostUi.h"
+#include "core/ui/PageWidgetsUi.h"
+#include "evaluation/Evaluation.h"
+#include "evaluation/EvaluationPage.h"
+#include "evaluation/ResultTables.h"
+#include "evaluation/ui/ExportF6.h"
+#include "evaluation/ui/FormH10.h"
+#include "evaluation/ui/FormH15.h"
+#include "evaluation/ui/FormH3.h"
+#include "evaluation/ui/FormH9.h"
+#include "evaluation/ui/ResultGridsUi.h"
+#include "machine/ui/FormH8.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PrinterCombo.h"
 #include "platform/ui/TabStrip.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "store/SetGridPaging.h"
 
-FormF6::FormF6(QWidget* parent)
-    : PageForm(6, QStringLiteral("FormF6"), QStringLiteral("Auswertung tabellarisch"), true, parent) {
+namespace {
+
+constexpr const char* kTabKeys[5] = {"A", "B", "C", "D", "E"};
+
+QString PageText(QStringView key) { return LT(u"EvaluationPageLabels", key); }
+
+QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+// "Optionen", unless a language file gives the common word for it.
+QString OptionsCaption() {
+  const QString word = LT(u"CommonWords", 7);
+  return word.isEmpty() ? PageText(u"Options") : word;
+}
+
+// The value table's scroll bar as the set paging sees it.
+class ScrollFlexPaging : public SetScrollBar {
+ public:
+  explicit ScrollFlexPaging(QScrollBar* bar) : bar_(bar) {}
+  void SetRange(int16_t min, int16_t max) override { bar_->setRange(min, max); }
+  int16_t Max() const override { return int16_t(bar_->maximum()); }
+  void SetValue(int16_t value) override { bar_->setValue(value); }
+
+ private:
+  QScrollBar* bar_;
+};
+
+// SuppressEvents for the life of the object, restored afterwards.
+class SuppressScope {
+ public:
+  SuppressScope() : old_(St().SuppressEvents) { St().SuppressEvents = true; }
+  ~SuppressScope() { St().SuppressEvents = old_; }
+  SuppressScope(const SuppressScope&) = delete;
+  SuppressScope& operator=(const SuppressScope&) = delete;
+
+ private:
+  bool old_;
+};
+
+}  // namespace
+
+FormF6::FormF6(QWidget* parent) : PageForm(6, QStringLiteral("FormF6"), PageText(u"1"), true, parent) {
+  clsWaitCursor wait;
+  wait.Show();
   TabEvaluation = new KTabStrip(this);
   TabEvaluation->setObjectName(QStringLiteral("TabEvaluation"));
+  const QString captions[5] = {PageText(u"2"), PageText(u"TabB"), PageText(u"TabC"), PageText(u"TabD"),
+                               PageText(u"6")};
+  for (int t = 0; t < 5; ++t) TabEvaluation->AddTab(QString::fromLatin1(kTabKeys[t]), captions[t]);
   Body()->addWidget(TabEvaluation, 1);
-  cmdExcel = new QPushButton(QStringLiteral("Export"), this);
-  cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
-  Body()->addWidget(cmdExcel, 0, Qt::AlignLeft);
+
+  const QString window = LT(u"EvaluationTexts", 17) + u':';
+  fraInvisible = {BuildValuesTab(),
+                  BuildResultTab(flxExtrem, lbltWindow, QStringLiteral("lbltWindow"), window, 0),
+                  BuildResultTab(flxEnergy, lblZyklenCount, QStringLiteral("lblZyklenCount"), PageText(u"24"), 1),
+                  BuildResultTab(flxASM, lbltWindow2, QStringLiteral("lbltWindow2"), window, 2),
+                  BuildSimulationTab()};
+  flxExtrem->setObjectName(QStringLiteral("flxExtrem"));
+  flxEnergy->setObjectName(QStringLiteral("flxEnergy"));
+  flxASM->setObjectName(QStringLiteral("flxASM"));
+  for (int t = 0; t < 5; ++t) {
+    fraInvisible[size_t(t)]->setObjectName(QStringLiteral("fraInvisible_%1").arg(t));
+    FitPageToMainWindow(TabEvaluation, QString::fromLatin1(kTabKeys[t]), fraInvisible[size_t(t)]);
+  }
+  const QStringList shown = EvaluationPageTabKeys(St().iNetConfIndex);
+  for (int t = 0; t < 5; ++t)
+    if (!shown.contains(QString::fromLatin1(kTabKeys[t])))
+      RemoveTab(TabEvaluation, QString::fromLatin1(kTabKeys[t]));
+  connect(TabEvaluation, &KTabStrip::tabClicked, this,
+          [this](const QString&) { ShowTabFrame(TabEvaluation, QString()); });
+  ShowTabFrame(TabEvaluation, QStringLiteral("A"));
+
+  auto* exportRow = new QHBoxLayout();
+  const QString exportCaptions[2] = {PageText(u"ExportValues"), PageText(u"ExportEvaluation")};
+  for (int i = 0; i < 2; ++i) {
+    chkValue[size_t(i)] = new QCheckBox(exportCaptions[i], this);
+    chkValue[size_t(i)]->setObjectName(QStringLiteral("chkValue_%1").arg(i));
+    exportRow->addWidget(chkValue[size_t(i)]);
+    connect(chkValue[size_t(i)], &QCheckBox::clicked, this, [this, i](bool checked) { chkValue_Click(i, checked); });
+  }
+  cmdExcel = NamedButton(this, QStringLiteral("cmdExcel"), PageText(u"10"));
+  exportRow->addWidget(cmdExcel);
+  exportRow->addStretch(1);
+  Body()->addLayout(exportRow);
+
+  connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
+  connect(ScrollFlex, &QScrollBar::valueChanged, this, [this](int v) { ScrollFlex_Change(v); });
+  connect(flxvalues, &QTableWidget::currentCellChanged, this,
+          [this](int row, int, int, int) { flxvalues_RowColChange(row); });
+  for (int i = 0; i < 3; ++i) {
+    connect(cmdSet[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSet_Click(i); });
+    connect(cmdOptions[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+  }
+  connect(cmdInfo, &QPushButton::clicked, this, [this] { cmdInfo_Click(); });
+  flxvalues->viewport()->setMouseTracking(true);
+  flxvalues->viewport()->installEventFilter(this);
+  LayoutValueGrid();
 }
-void FormF6::InitPage(int) {}
+
+QWidget* FormF6::BuildValuesTab() {
+  auto* frame = new QWidget(TabEvaluation->ClientArea());
+  auto* box = new QVBoxLayout(frame);
+  auto* times = new QGridLayout();
+  const QString titles[3] = {LT(u"EvaluationTexts", 11), LT(u"EvaluationTexts", 12), LT(u"EvaluationTexts", 13)};
+  for (int i = 0; i < 3; ++i) {
+    lblAll[size_t(i)] = NamedLabel(frame, QStringLiteral("lblAll_%1").arg(i), u' ' + titles[i]);
+    lblTime[size_t(i)] = NamedLabel(frame, QStringLiteral("lblTime_%1").arg(i));
+    times->addWidget(lblAll[size_t(i)], i, 0);
+    times->addWidget(lblTime[size_t(i)], i, 1);
+  }
+  times->setColumnStretch(2, 1);
+  box->addLayout(times);
+
+  auto* gridRow = new QHBoxLayout();
+  gridRow->setSpacing(0);
+  flxvalues = new KGrid(frame);
+  flxvalues->setObjectName(QStringLiteral("flxvalues"));
+  flxvalues->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  flxvalues->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  flxvalues->setSelectionBehavior(QAbstractItemView::SelectRows);
+  flxvalues->setSelectionMode(QAbstractItemView::SingleSelection);
+  flxvalues->SetRows(0);
+  ScrollFlex = new QScrollBar(Qt::Vertical, frame);
+  ScrollFlex->setObjectName(QStringLiteral("ScrollFlex"));
+  ScrollFlex->setRange(1, 1);
+  gridRow->addWidget(flxvalues, 1, Qt::AlignTop);
+  gridRow->addWidget(ScrollFlex, 0, Qt::AlignTop);
+  box->addLayout(gridRow);
+
+  lblCorrected = NamedLabel(frame, QStringLiteral("lblCorrected"), PageText(u"14"));
+  box->addWidget(lblCorrected);
+  auto* setRow = new QHBoxLayout();
+  const QString setCaptions[3] = {PageText(u"7"), PageText(u"8"), PageText(u"9")};
+  for (int i = 0; i < 3; ++i) {
+    cmdSet[size_t(i)] = NamedButton(frame, QStringLiteral("cmdSet_%1").arg(i), setCaptions[i]);
+    cmdSet[size_t(i)]->setToolTip(setCaptions[i]);
+    setRow->addWidget(cmdSet[size_t(i)]);
+  }
+  setRow->addStretch(1);
+  box->addLayout(setRow);
+  box->addStretch(1);
+  return frame;
+}
+
+QWidget* FormF6::BuildResultTab(KGrid*& grid, QLabel*& label, const QString& labelName, const QString& labelText,
+                                int optionsIndex) {
+  auto* frame = new QWidget(TabEvaluation->ClientArea());
+  auto* box = new QVBoxLayout(frame);
+  auto* top = new QHBoxLayout();
+  label = NamedLabel(frame, labelName, labelText);
+  cmdOptions[size_t(optionsIndex)] =
+      NamedButton(frame, QStringLiteral("cmdOptions_%1").arg(optionsIndex), OptionsCaption());
+  top->addWidget(label);
+  top->addStretch(1);
+  top->addWidget(cmdOptions[size_t(optionsIndex)]);
+  box->addLayout(top);
+  grid = new KGrid(frame);
+  grid->SetRows(0);
+  box->addWidget(grid, 1);
+  return frame;
+}
+
+QWidget* FormF6::BuildSimulationTab() {
+  auto* frame = new QWidget(TabEvaluation->ClientArea());
+  auto* box = new QVBoxLayout(frame);
+  auto* machines = new QHBoxLayout();
+  machines->addWidget(NamedLabel(frame, QStringLiteral("Label1_0"), LT(u"EvaluationTexts", 36)));
+  machines->addWidget(NamedLabel(frame, QStringLiteral("Label1_1"), LT(u"EvaluationTexts", 37)));
+  box->addLayout(machines);
+  box->addStretch(1);
+  auto* buttons = new QHBoxLayout();
+  cmdChoice = NamedButton(frame, QStringLiteral("cmdChoice"), PageText(u"38"));
+  cmdCompare = NamedButton(frame, QStringLiteral("cmdCompare"), PageText(u"39"));
+  cmdEvaluation = NamedButton(frame, QStringLiteral("cmdEvaluation"), PageText(u"40"));
+  cmdPrint = NamedButton(frame, QStringLiteral("cmdPrint"), PageText(u"41"));
+  cmdInfo = NamedButton(frame, QStringLiteral("cmdInfo"), PageText(u"Info"));
+  for (QPushButton* b : {cmdChoice, cmdCompare, cmdEvaluation, cmdPrint, cmdInfo}) {
+    b->setEnabled(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  box->addLayout(buttons);
+  return frame;
+}
+
+void FormF6::LayoutValueGrid() {
+  flxvalues->SetRedraw(false);
+  const int h = flxvalues->verticalHeader()->defaultSectionSize();
+  const int border = 2 * flxvalues->frameWidth();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  // The caption row and one page of sets.
+  const int rows = ValueTablePageRows() + 1;
+  flxvalues->setFixedHeight(rows * h + bar + border);
+  ScrollFlex->setFixedHeight(rows * h + border);
+  flxvalues->SetRedraw(true);
+}
+
+void FormF6::EnableF6Controls(bool enabled) {
+  TabEvaluation->setEnabled(enabled);
+  cmdExcel->setEnabled(enabled);
+  ScrollFlex->setEnabled(enabled);
+  for (QCheckBox* c : chkValue) c->setEnabled(enabled);
+  for (QPushButton* b : cmdSet) b->setEnabled(enabled);
+}
+
+void FormF6::InitPage(int) {
+  auto& s = St();
+  const bool modified = s.ProjectFlags.ProjectModified;
+  if (!RefreshSetCount()) {
+    flxvalues->SetRows(0);
+    EnableF6Controls(false);
+    s.ProjectFlags.ProjectModified = modified;
+    return;
+  }
+  // The comparison machine's data, when there is one.
+  cmdInfo->setEnabled(s.bASMSim);
+  EnsureAnExportPart();
+  for (size_t i = 0; i < 2; ++i) chkValue[i]->setChecked(s.ExportParts[i] != 0);
+  const QStringList times = MeasureTimeTexts();
+  for (int i = 0; i < 3; ++i) lblTime[size_t(i)]->setText(times.value(i));
+  SetupGridF6();
+  ScrollFlexPaging bar(ScrollFlex);
+  const int32_t rows = ValueTablePageRows();
+  {
+    SuppressScope quiet;
+    InitSetScrollBar(bar, 0, rows - 1);
+  }
+  CenterOnCurrentSet(bar, 0, rows);
+  FillGridF6();
+  if (s.EvaluationValid == 0) {
+    EnableF6Controls(false);
+    SetNavButtons(this, false);
+    EvaluateAllSets();
+    lblCorrected->setText(PageText(u"14") + QString::number(s.SetViewState.CorrectedSetCount));
+    SetNavButtons(this, true);
+    EnableF6Controls(true);
+  } else {
+    lblCorrected->setText(PageText(u"14"));
+  }
+  RefreshEvaluationTabs();
+  s.ProjectFlags.ProjectModified = modified;
+}
+
+void FormF6::SetupGridF6() {
+  auto& s = St();
+  SuppressScope quiet;
+  flxvalues->SetRedraw(false);
+  flxvalues->clearSelection();
+  flxvalues->SetCols(2);
+  flxvalues->SetRows(2);
+  flxvalues->Clear();
+  flxvalues->SetFixedRows(1);
+  flxvalues->SetFixedCols(1);
+  flxvalues->SetColData(0, RowNumberColumnCode);
+  flxvalues->SetTextMatrix(0, 0, QString());
+  for (size_t i = 0; i < s.ColumnOrder.size(); ++i) {
+    const int c = int(i) + 1;
+    flxvalues->SetCols(c + 1);
+    flxvalues->SetColData(c, s.ColumnOrder[i]);
+    flxvalues->SetTextMatrix(0, c, GridHeaderText(s.ColumnOrder[i]));
+  }
+  SetGridColumnWidths(flxvalues);
+  flxvalues->SetRedraw(true);
+}
+
+void FormF6::FillGridF6() {
+  auto& s = St();
+  auto& v = s.SetViewState;
+  if (v.SetCount < 1) {
+    flxvalues->SetRows(0);
+    return;
+  }
+  SuppressScope quiet;
+  flxvalues->SetRedraw(false);
+  s.ErrorCounters.DbErrorCount = 0;
+  std::vector<int> codes;
+  for (int c = 1; c < flxvalues->Cols(); ++c) codes.push_back(int(flxvalues->ColData(c)));
+  flxvalues->clearSelection();
+  flxvalues->SetRows(1);
+  const bool open = OpenProjectDbChecked();
+  if (open) {
+    SetReadScope scope;
+    const int32_t rows = ValueTablePageRows();
+    const int32_t first = std::max(v.FirstVisibleSet[0], int32_t(1));
+    for (int32_t i = 0; first + i <= v.SetCount && i < rows; ++i) {
+      const int32_t n = first + i;
+      const int r = int(i) + 1;
+      flxvalues->SetRows(r + 1);
+      flxvalues->SetRow(r);
+      if (!ReadSet(n)) {
+        // What could not be read stays empty: no values of another set.
+        flxvalues->SetTextMatrix(r, 0, QString::number(n));
+        continue;
+      }
+      const SetRecord& set = v.SetBuffer;
+      flxvalues->SetTextMatrix(r, 0, SetNumberText(n, set.Edit));
+      const std::vector<ValueGridCell> cells = ValueTableRowCells(set, codes, s.CurrentSetTimeText);
+      for (size_t k = 0; k < cells.size(); ++k) {
+        const int c = int(k) + 1;
+        flxvalues->SetCellForeColour(r, c, cells[k].colour);
+        flxvalues->SetTextMatrix(r, c, cells[k].text);
+      }
+    }
+  }
+  flxvalues->SetRedraw(true);
+  ScrollFlexPaging bar(ScrollFlex);
+  SetScrollValueForFirstSet(bar, 0);
+  if (open) CloseProjectDbChecked();
+  PositionGridF6();
+}
+
+void FormF6::PositionGridF6() {
+  const auto& v = St().SetViewState;
+  SuppressScope quiet;
+  const int r = int(v.CurrentSet - v.FirstVisibleSet[0] + 1);
+  if (r >= 1 && r <= ValueTablePageRows() && r < flxvalues->Rows()) {
+    flxvalues->SetRow(r);
+    flxvalues->SetCol(0);
+    flxvalues->setCurrentCell(r, 0);
+    flxvalues->clearSelection();
+    flxvalues->setRangeSelected(QTableWidgetSelectionRange(r, 0, r, flxvalues->Cols() - 1), true);
+  } else {
+    flxvalues->clearSelection();
+  }
+}
+
+void FormF6::RefreshEvaluationTabs() {
+  const int conf = St().iNetConfIndex;
+  lbltWindow->setText(TimeWindowLabelText());
+  lbltWindow2->setText(TimeWindowLabelText());
+  lblZyklenCount->setText(CyclesLabelText(lblZyklenCount->text()));
+  ShowResultTable(*flxExtrem, ExtremesTable());
+  if (conf != 6) ShowResultTable(*flxEnergy, EnergyTable());
+  if (conf == 2 || conf == 5) ShowResultTable(*flxASM, UtilisationTable());
+}
+
+void FormF6::ScrollFlex_Change(int value) {
+  if (St().SuppressEvents) return;
+  St().SetViewState.FirstVisibleSet[0] = FirstSetForScrollValue(value, 0);
+  FillGridF6();
+}
+
+void FormF6::flxvalues_RowColChange(int row) {
+  auto& v = St().SetViewState;
+  if (St().SuppressEvents || row < 1) return;
+  const int32_t set = v.FirstVisibleSet[0] + row - 1;
+  if (set == v.CurrentSet || set > v.SetCount) return;
+  v.CurrentSet = set;
+  PositionGridF6();
+}
+
+void FormF6::flxvalues_MouseUp(Qt::MouseButton button, int row) {
+  if (button != Qt::RightButton || row != 0) return;
+  if (FormH3::ShowDlg(this) && flxvalues->Rows() > 0) {
+    SetupGridF6();
+    FillGridF6();
+  }
+}
+
+void FormF6::flxvalues_MouseMove(int row) {
+  flxvalues->setToolTip(row == 0 ? LT(u"GraphHelpTexts", 66) : QString());
+}
+
+void FormF6::cmdSet_Click(int index) {
+  auto& v = St().SetViewState;
+  switch (index) {
+    case 0:
+      v.CurrentSet = 1;
+      break;
+    case 1:
+      v.CurrentSet = v.SetCount;
+      break;
+    case 2:
+      FormH15::ShowDlg(this);
+      break;
+    default:
+      return;
+  }
+  CenterOnCurrentSet(ScrollFlexPaging(ScrollFlex), 0, ValueTablePageRows());
+  FillGridF6();
+}
+
+void FormF6::chkValue_Click(int index, bool checked) {
+  const bool shown = ExportPartClicked(index, checked);
+  if (shown != checked) {
+    const QSignalBlocker block(chkValue[size_t(index)]);
+    chkValue[size_t(index)]->setChecked(shown);
+  }
+}
+
+void FormF6::cmdOptions_Click(int index) {
+  const bool ok = index == 1 ? FormH10::ShowDlg(this) : FormH9::ShowDlg(this);
+  if (ok) Reevaluate();
+}
+
+void FormF6::Reevaluate() {
+  auto& s = St();
+  s.EvaluationValid = 0;
+  if (s.SetViewState.SetCount > 0) {
+    EnableF6Controls(false);
+    SetNavButtons(this, false);
+    EvaluateAllSets();
+    SetNavButtons(this, true);
+    EnableF6Controls(true);
+  }
+  RefreshEvaluationTabs();
+}
+
+void FormF6::cmdInfo_Click() { FormH8::ShowInfo(6, this); }
+
+void FormF6::cmdExcel_Click() { ExportCommandF6(this); }
+
+bool FormF6::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == flxvalues->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        flxvalues_MouseMove(flxvalues->rowAt(e->position().toPoint().y()));
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        flxvalues_MouseUp(e->button(), flxvalues->rowAt(e->position().toPoint().y()));
+        break;
+      }
+      case QEvent::ToolTip: {
+        const auto* e = static_cast<QHelpEvent*>(event);
+        if (flxvalues->toolTip().isEmpty())
+          QToolTip::hideText();
+        else
+          QToolTip::showText(e->globalPos(), flxvalues->toolTip(), flxvalues->viewport());
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return PageForm::eventFilter(watched, event);
+}
 
 FormF8::FormF8(QWidget* parent)
     : PageForm(8, QStringLiteral("FormF8"), QStringLiteral("Auswertung grafisch"), true, parent) {

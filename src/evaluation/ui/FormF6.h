@@ -1,10 +1,19 @@
 #pragma once
 // Page 6: the tabular evaluation; page 8: the graphical evaluation; page 9:
-// the print selection. Their contents come with the evaluation.
+// the print selection.
+//
+// Page 6 shows the stored sets as a paged value table (tab "A") and the
+// results of the evaluation over all sets: extremes (tab "B"), energy and
+// costs (tab "C"), machine utilisation (tab "D") and the simulation (tab
+// "E") in the machine configurations. Below the tabs it chooses the parts of
+// the export and starts it.
+#include <array>
+
 #include "core/ui/PageForm.h"
 
 class KGrid;
 class KTabStrip;
+class QCheckBox;
 class QComboBox;
 
 class FormF6 : public PageForm {
@@ -12,8 +21,75 @@ class FormF6 : public PageForm {
  public:
   explicit FormF6(QWidget* parent = nullptr);
   void InitPage(int arg) override;
+
+  // Enabled of the tabs, the export, the paging and the set buttons.
+  void EnableF6Controls(bool enabled);
+  // The columns of the value table from ColumnOrder.
+  void SetupGridF6();
+  // One page of the value table from FirstVisibleSet(0) on.
+  void FillGridF6();
+  // Highlights the row of CurrentSet when it is on the page shown.
+  void PositionGridF6();
+  // The labels and result tables of tabs "B" to "E" from the results in
+  // memory (the evaluation is not run).
+  void RefreshEvaluationTabs();
+
+  // Event handlers (control arrays get the index).
+  void ScrollFlex_Change(int value);
+  void flxvalues_RowColChange(int row);
+  void flxvalues_MouseUp(Qt::MouseButton button, int row);
+  void flxvalues_MouseMove(int row);
+  void cmdSet_Click(int index);
+  void chkValue_Click(int index, bool checked);
+  void cmdOptions_Click(int index);
+  void cmdInfo_Click();
+  void cmdExcel_Click();
+
   KTabStrip* TabEvaluation = nullptr;
+  std::array<QWidget*, 5> fraInvisible{};  // the frames of tabs "A".."E"
+
+  // Tab "A".
+  std::array<QLabel*, 3> lblAll{};
+  std::array<QLabel*, 3> lblTime{};  // begin, end, duration of the measurement
+  KGrid* flxvalues = nullptr;
+  QScrollBar* ScrollFlex = nullptr;
+  QLabel* lblCorrected = nullptr;
+  std::array<QPushButton*, 3> cmdSet{};  // first, last, go to set
+
+  // Tabs "B", "C", "D"; cmdOptions 0 and 2 the time window, 1 the tariffs.
+  KGrid* flxExtrem = nullptr;
+  KGrid* flxEnergy = nullptr;
+  KGrid* flxASM = nullptr;
+  QLabel* lbltWindow = nullptr;
+  QLabel* lbltWindow2 = nullptr;
+  QLabel* lblZyklenCount = nullptr;
+  std::array<QPushButton*, 3> cmdOptions{};
+
+  // Tab "E": the simulation (its buttons stay disabled until the simulation
+  // comes to this page).
+  QPushButton* cmdChoice = nullptr;
+  QPushButton* cmdCompare = nullptr;
+  QPushButton* cmdEvaluation = nullptr;
+  QPushButton* cmdPrint = nullptr;
+  QPushButton* cmdInfo = nullptr;
+
+  // Below the tabs: the parts of the export (0 value table, 1 evaluation).
+  std::array<QCheckBox*, 2> chkValue{};
   QPushButton* cmdExcel = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* BuildValuesTab();
+  QWidget* BuildResultTab(KGrid*& grid, QLabel*& label, const QString& labelName, const QString& labelText,
+                          int optionsIndex);
+  QWidget* BuildSimulationTab();
+  // The value table's height for its page of sets.
+  void LayoutValueGrid();
+  // After OK in an options dialog: the evaluation runs again, then the tabs
+  // show its results.
+  void Reevaluate();
 };
 
 class FormF8 : public PageForm {

@@ -1,12 +1,31 @@
 #pragma once
 // Page 10: the motor/generator database and the project machine's data.
+// Tab "Auswahl" browses the motor database and holds the rated data, tab
+// "Leerlaufdaten" the no-load data and the instrument block, tab "Kenngrößen"
+// the further parameters. Every row the browser moves to becomes MachineI.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QModelIndex>
 #include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/ui/PageForm.h"
+#include "instruments/ui/PortBoxUi.h"
+#include "machine/MachineData.h"
+#include "machine/MachineFields.h"
+#include "machine/ui/NoLoadF10.h"
 #include "platform/ui/TickTimer.h"
 
-class ComPortBox;
-class QComboBox;
+class FieldCheckGroup;
+class KTabStrip;
+class MotorBrowser;
+class QButtonGroup;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
 
 class FormF10 : public PageForm {
   Q_OBJECT
@@ -18,9 +37,52 @@ class FormF10 : public PageForm {
   void cmdSetup_Click();
   QTimer* PageTimer() const override { return Timer1; }
 
+  // ---- browsing and editing ----------------------------------------------
+  // The browser moved to a row: it becomes MachineI, is shown and identified.
+  void BrowseBemess_MoveComplete(int row);
+  // Moves the browser to a row (the move loads it, unless SuppressEvents).
+  void MoveToRow(int row);
+  int CurrentRow() const;
+  void cmdEdit_Click(int index);    // 0 "Neu", 1 "Bearbeiten", 2 "Löschen"
+  void cmdInsert_Click(int index);  // 0 "Übernehmen", 1 "Abbrechen"
+  void optGenerator_Click(int index);
+  void chkStatus_click(int index);  // applies the rule of group index
+  // The instrument block follows chkOnline (the online no-load measurement).
+  void chkOnline_click();
+  void cmdSearchWin_Click();
+  void cmdDatabase_Click();
+  // Browse mode (false) or edit mode (true).
+  void SetMotorDataEditMode(bool edit);
+  bool InEditMode() const { return editMode_; }
+
+  // The fields as plain values, and back.
+  MachineFields ReadFields() const;
+  void WriteFields(const MachineFields& fields);
+
   TickTimer* Timer1 = nullptr;  // online no-load measurement
+  KTabStrip* tabAsync = nullptr;
+  std::array<QWidget*, 3> fraInvisible{};
+
+  // Tab "Auswahl".
+  MotorBrowser* browser = nullptr;
+  QLabel* BrowseBemess = nullptr;  // the browser's caption "pos/count"
+  std::array<QPushButton*, 4> cmdBrowse{};  // first, previous, next, last row
+  QTableView* GridBemess = nullptr;
+  QPushButton* cmdSearchWin = nullptr;
+  QPushButton* cmdDatabase = nullptr;
+  std::array<QPushButton*, 3> cmdEdit{};
+  QLineEdit* txtComment = nullptr;
+  std::array<QLineEdit*, 6> txtBemess{};
+  std::array<QLabel*, 6> lblBemess{};
+  std::array<QRadioButton*, 2> optGenerator{};
+
+  // Tab "Leerlaufdaten": the no-load group and the instrument block.
+  std::array<QLineEdit*, 4> txtLeerlauf{};
+  std::array<QLabel*, 4> lblLeerlauf{};
+  QCheckBox* chkOnline = nullptr;
   std::array<QLabel*, 3> shpLED{};
   QPushButton* cmdNoLoad = nullptr;
+  std::array<QLabel*, 2> lblTrans{};
   std::array<QLabel*, 2> lblDevTrans{};
   QComboBox* cboSelect = nullptr;
   QComboBox* cboInterval = nullptr;
@@ -28,12 +90,54 @@ class FormF10 : public PageForm {
   ComPortBox* portBox = nullptr;
   QComboBox* cboCOM = nullptr;
   QPushButton* cmdSetup = nullptr;
-  std::array<QPushButton*, 2> cmdInfo{};
-  std::array<QPushButton*, 3> cmdEdit{};
-  QPushButton* cmdDatabase = nullptr;
+  std::array<QPushButton*, 2> cmdInfo{};  // 0 wiring of the instrument, 1 model values
+
+  // Tab "Kenngrößen".
+  QComboBox* cboPPZ = nullptr;
+  QComboBox* cboSchaltung = nullptr;
+  QLineEdit* txtStaender = nullptr;
+  QLineEdit* txtMoment = nullptr;
+  QLineEdit* txtErwaerm = nullptr;
+  QComboBox* cboWaermKlasse = nullptr;
+  QLineEdit* txtMasse = nullptr;
+  QCheckBox* chkReibM = nullptr;
+  QLabel* lblStaender = nullptr;
+  QLabel* lblMoment = nullptr;
+  QLabel* lblErwaerm = nullptr;
+  QLabel* lblMasse = nullptr;
+
+  // The "bekannt" boxes of the groups, and accept/cancel of an edit.
+  std::array<QCheckBox*, MachineGroupCount> chkstatus{};
+  std::array<QPushButton*, 2> cmdInsert{};
+
+  FieldCheckGroup* fieldChecks = nullptr;
+  // The online no-load measurement (button, timer, fields).
+  std::unique_ptr<NoLoadF10> NoLoad;
 
  protected:
   void OnUnload() override;
+
+ private:
+  void BuildSelectionTab();
+  void BuildNoLoadTab();
+  void BuildParameterTab();
+  void ConnectHandlers();
+  // The text and list boxes and the labels of a group.
+  std::vector<QWidget*> GroupFields(int group) const;
+  std::vector<QWidget*> GroupLabels(int group) const;
+  void FocusGroup(int group);
+  void ShowPositionCaption();
+  // Re-reads the browser's rows without loading one; reports a failure.
+  void RefreshBrowser();
+  void BeginEdit(bool newRecord);
+  void EndEdit();
+
+  bool editMode_ = false;
+  bool NewRecordMode = false;
+  // MachineI as it was when the edit began; "Abbrechen" brings it back.
+  std::optional<MachineData> machineBeforeEdit_;
+  // The model ran on the edited data ("Übernehmen" was refused).
+  bool modelRanInEdit_ = false;
 };
 
 // Sets up page 10 (argument 1).

@@ -1,0 +1,44 @@
+#pragma once
+// The result tables of the tabular evaluation (extreme values, energy and
+// costs, machine utilisation) as rows of texts, built from the results of the
+// evaluation over all sets. Page 6 shows them in its grids; the export file
+// writes them.
+//
+// The rows read as the grids show them below their header row: an empty row,
+// then per section its title row, an empty row, the data rows and an empty
+// row. A title row holds the title in every value column (2 to the last) and
+// is merged.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+struct ResultCell {
+  QString text;
+  int32_t colour = 0;  // text colour number (0 black)
+};
+
+struct ResultRow {
+  std::vector<ResultCell> cells;  // one per column
+  bool merged = false;            // a section title: equal cells merge
+};
+
+struct ResultTable {
+  QStringList captions;           // header row, one per column
+  std::vector<int> widthsTwips;   // one per column
+  std::vector<ResultRow> rows;    // the rows below the header
+
+  // True when every cell of the row is empty.
+  bool RowEmpty(size_t row) const;
+};
+
+// Extreme values (tab "B").
+ResultTable ExtremesTable();
+// Energy and costs (tab "C").
+ResultTable EnergyTable();
+// Machine utilisation (tab "D", machine configurations only).
+ResultTable UtilisationTable();
+
+// The set column of a window row: "a - b" with b the last set of the window
+// and a = b - Int(TimeWindow / Interval), at least 1.
+QString WindowRangeText(int32_t lastSet);

@@ -1,0 +1,49 @@
+#pragma once
+// The rows of the motor database that the machine page browses, as a table
+// model: every column of table Motor in table order, the rows in the browse
+// order, all of them or those of a search. The rows are read at once and kept
+// until the next Refresh; the file is not held open.
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+#include <optional>
+
+#include "machine/MotorSearch.h"
+
+class MotorBrowser : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit MotorBrowser(QObject* parent = nullptr);
+
+  // Re-reads the rows under the current filter. False when the database
+  // could not be read (ErrorText is then the message for the user: what
+  // failed and why); the browser is then empty.
+  bool Refresh();
+  // A new filter (nullopt: all rows), then Refresh.
+  bool SetFilter(const std::optional<MotorSearchFilter>& filter);
+  const std::optional<MotorSearchFilter>& Filter() const { return filter_; }
+  QString ErrorText() const { return error_; }
+
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // set_ID of a row; nullopt outside the rows or for a row without a key.
+  std::optional<int32_t> KeyAt(int row) const;
+  // The row of a key, -1 when the browser does not show it.
+  int FindKey(int32_t key) const;
+  // "pos/count" for a row (0-based), e.g. "5/17"; empty outside the rows.
+  QString PositionText(int row) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  std::optional<MotorSearchFilter> filter_;
+  QStringList columns_;
+  QList<QVariantList> rows_;
+  QList<std::optional<int32_t>> keys_;
+  int boolColumn_ = -1;  // Mreib, shown as a yes/no word
+  QString error_;
+};

@@ -1,0 +1,62 @@
+#include "machine/MotorSearch.h"
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "platform/MessageBoxService.h"
+#include "platform/VbRuntime.h"
+
+namespace {
+
+// The number of an entry, read with either decimal separator.
+double EntryNumber(const QString& text) {
+  QString s = ToPointDecimal(text);
+  s.replace(St().OtherSep, u'.');
+  return vb::Val(s);
+}
+
+}  // namespace
+
+MotorBrowseQuery MotorBrowseSql(const std::optional<MotorSearchFilter>& filter) {
+  MotorBrowseQuery q;
+  q.sql = QStringLiteral("SELECT * FROM \"Motor\"");
+  if (filter) {
+    q.sql += QStringLiteral(" WHERE \"Polpaarzahl\" = ? AND \"Pmech\" %1 ? AND \"U\" = ?")
+                 .arg(filter->generator ? QStringLiteral("<=") : QStringLiteral(">="));
+    q.binds = {filter->poles, filter->pmechKw, filter->u};
+  }
+  q.sql += QStringLiteral(
+      " ORDER BY \"Polpaarzahl\", \"U\", \"Pmech\", \"M\", \"n\", \"I\", \"eta\", \"Hersteller\"");
+  return q;
+}
+
+QString NormaliseSearchEntry(const QString& text) {
+  if (text == QStringLiteral("0")) return text;
+  const QString plain = NumberToLocalText(EntryNumber(text));
+  return plain == QStringLiteral("0") ? QString() : plain;
+}
+
+bool SearchForGenerators() {
+  const auto& p = St().MachineI.Pmech;
+  return p && *p < 0;
+}
+
+std::optional<MotorSearchFilter> MotorSearchFromEntries(const MotorSearchEntries& entries) {
+  double values[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    // The entry as the dialog shows it after it was left; a word counts as
+    // empty, and only its number goes on.
+    const QString entry = NormaliseSearchEntry(entries[size_t(i)]);
+    if (entry.isEmpty()) {
+      ShowMessageBox(LT(u"SearchPrompts", i), MsgButtons::Ok);
+      return std::nullopt;
+    }
+    values[i] = EntryNumber(entry);
+  }
+  MotorSearchFilter f;
+  f.poles = values[0];
+  f.pmechKw = values[1];
+  f.u = values[2];
+  f.generator = SearchForGenerators();
+  return f;
+}

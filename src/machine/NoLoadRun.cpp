@@ -1,0 +1,172 @@
+#include "machine/NoLoadRun.h"
+
+#include <cmath>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "core/UiBridge.h"
+#include "instruments/DeviceOperations.h"
+#include "machine/MachineFormulas.h"
+
+namespace {
+
+constexpr int PageMachine = 10;
+constexpr double SecondsPerDay = 86400.0;
+// The stability tolerance, relative to each reading; the single-precision
+// value of 0.05, as the stand has always used it.
+constexpr double Tolerance = double(0.05f);
+
+float Single(double x) { return static_cast<float>(x); }
+
+// Sets the flag for the lifetime of the object.
+class FlagGuard {
+ public:
+  explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagGuard() { flag_ = false; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// Not negative; a value that is no number fails too.
+bool NotNegative(double x) { return x >= 0; }
+
+}  // namespace
+
+void NoLoadDeviceInstrument::StopMeasurement() { StopF10Online(); }
+
+NoLoadTexts NoLoadFieldTexts(double P, double U, double I, double f) {
+  return {NumberToLocalText(RoundByFactor(P / 1000.0, 1000)), NumberToLocalText(RoundByFactor(U, 1000)),
+          NumberToLocalText(RoundByFactor(I, 1000)), NumberToLocalText(RoundByFactor(f, 100))};
+}
+
+bool NoLoadReadingsStable() {
+  auto& table = St().NoLoadTable;
+  const int n = NoLoadRun::ReadingsNeeded;
+  bool stable = true;
+  for (int c = 0; c < 4; ++c) {
+    double sum = 0;
+    for (int k = 1; k <= n; ++k) sum += table[k][c];
+    const double mean = sum / n;
+    table[0][c] = mean;
+    for (int k = 1; k <= n; ++k)
+      if (!(std::fabs(mean - table[k][c]) <= Tolerance * table[k][c])) stable = false;
+  }
+  return stable;
+}
+
+NoLoadRun::NoLoadRun(OnlineClock& clock, OnlineInstrument& instrument, NoLoadView& view)
+    : clock_(clock), instrument_(instrument), view_(view), day_(clock) {}
+
+void NoLoadRun::SetFields(const NoLoadTexts& texts) {
+  fields_ = texts;
+  view_.ShowFields(fields_);
+}
+
+void NoLoadRun::SetAllFields(const QString& text) { SetFields({text, text, text, text}); }
+
+void NoLoadRun::Stop() {
+  active_ = false;
+  view_.SetTimerEnabled(false);
+  instrument_.StopMeasurement();
+}
+
+void NoLoadRun::Fail(int16_t code) {
+  // The port is closed and the page usable before the message waits for
+  // the user.
+  Stop();
+  SetAllFields(QString());
+  asmf::ShowAsmError(code);
+}
+
+void NoLoadRun::StartCancelClicked() {
+  if (active_) {
+    Stop();
+    SetAllFields(QString());
+    return;
+  }
+  auto& s = St();
+  Ui().SetMotorDataOnlineMode(false, QStringLiteral("Leer"));
+  Ui().SetRunButtonCaption(PageMachine, LT(u"CommonWords", 2));
+  SetAllFields(QStringLiteral("-"));
+  if (s.ErrorCounters.DbErrorCount > 0 || !instrument_.Command(CmdOpenPort) ||
+      !instrument_.Command(CmdStartMeasurement)) {
+    Stop();
+    return;
+  }
+  auto& o = s.OnlineSampleState;
+  s.ErrorCounters.RetryCounter = 5;
+  day_.Anchor();
+  o.LastSampleTimer = day_.Read();
+  // A secondary value of 0 (possible from a project file) counts as 1, as on
+  // the settings page.
+  for (int i = 0; i < 2; ++i) {
+    const double secondary = s.TransSec[i] == 0 ? 1.0 : s.TransSec[i];
+    s.TransRatio[i] = s.TransPrim[i] / secondary;
+  }
+  o.SampleCount = 0;
+  o.DayCount = 0;
+  s.NoLoadSampleCount = 0;
+  active_ = true;
+  view_.SetTimerEnabled(true);
+}
+
+void NoLoadRun::Tick() {
+  if (!active_) return;
+  if (inTick_) {
+    ++skippedTicks_;
+    return;
+  }
+  FlagGuard guard(inTick_);
+  auto& s = St();
+  auto& o = s.OnlineSampleState;
+  // Midnight: any clock reading below the last due time.
+  if (double(day_.Read()) + SecondsPerDay * o.DayCount < o.LastSampleTimer) ++o.DayCount;
+  o.SampleStatus = QStringLiteral("NNNN");
+  const double now = double(day_.Read()) + SecondsPerDay * o.DayCount;
+  if (now - o.LastSampleTimer < s.Interval - DueMargin) return;
+  // The nominal due time moves by exactly one interval.
+  o.LastSampleTimer = Single(o.LastSampleTimer + s.Interval);
+  ++o.SampleCount;
+  const bool read = instrument_.Command(CmdMeasure);
+  // Cancelled while the instrument was read.
+  if (!active_) return;
+  if (!read) {
+    // A silent or unplugged instrument ends the run like invalid readings.
+    if (o.SampleCount > ReadingsTolerated) Fail(6);
+    return;
+  }
+  if (s.ErrorCounters.DbErrorCount > 0) {
+    Stop();
+    return;
+  }
+  Process();
+}
+
+void NoLoadRun::Process() {
+  auto& s = St();
+  const auto& o = s.OnlineSampleState;
+  const auto& b = o.SampleBuffer;
+  const bool valid = o.SampleStatus == QStringLiteral("NNNN") && NotNegative(b.P_sum) && NotNegative(b.U_sum) &&
+                     NotNegative(b.I_sum);
+  if (!valid) {
+    SetAllFields(QStringLiteral("-"));
+    if (o.SampleCount > ReadingsTolerated) Fail(6);
+    return;
+  }
+  SetFields(NoLoadFieldTexts(b.P_sum, b.U_sum, b.I_sum, b.f_sum));
+  const int16_t k = ++s.NoLoadSampleCount;
+  const double row[4] = {b.P_sum, b.U_sum, b.I_sum, b.f_sum};
+  for (int c = 0; c < 4; ++c) s.NoLoadTable[k][c] = row[c];
+  if (k < ReadingsNeeded) return;
+  if (!NoLoadReadingsStable()) {
+    Fail(7);
+    return;
+  }
+  const auto& mean = s.NoLoadTable[0];
+  SetFields(NoLoadFieldTexts(mean[0], mean[1], mean[2], mean[3]));
+  Stop();
+}
