@@ -13,8 +13,14 @@
 //     Makes a new project file with the program's own store, as the
 //     new-project command does, for that instrument on COM<port number>
 //     with an interval of 1 s.
+//
+//   korvelta_simtool demo <project file> <sets>
+//     Makes a new project of the motor configuration (three-phase, one
+//     machine) holding <sets> stored sets one second apart, with a load that
+//     rises and falls, for trying the evaluation pages by hand.
 #include <QCoreApplication>
 #include <QFile>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -24,6 +30,10 @@
 #include "core/Start.h"
 #include "instruments/DeviceNames.h"
 #include "instruments/iskra/IskraProtocol.h"
+#include "platform/Database.h"
+#include "store/AppendSets.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
 #include "support/SimInstrument.h"
 
 namespace {
@@ -88,6 +98,37 @@ int Prepare(const QString& path, int port) {
   return CreateNewProject(path) ? 0 : 1;
 }
 
+int Demo(const QString& path, int sets) {
+  InitLanguage();
+  ReadDecimalSeparator();
+  InitDefaults();
+  InitProgramInfo();
+  NewProjectData();
+  auto& s = St();
+  s.iNetConfIndex = 2;
+  s.Interval = 1;
+  if (!CreateNewProject(path)) return 1;
+  if (!OpenProjectDbChecked() || !OpenValuesRecordset()) return 1;
+  {
+    db::Transaction all(*s.ProjectDb);
+    for (int k = 1; k <= sets; ++k) {
+      const double load = 0.5 + 0.5 * std::sin(k / 10.0);
+      SetRecord r;
+      r.U_sum = 400 + 2 * std::sin(k / 3.0);
+      r.I_sum = 4 + 8 * load;
+      r.f_sum = 50;
+      r.phi_sum = 60 - 35 * load;
+      r.P_sum = std::sqrt(3.0) * r.U_sum * r.I_sum * std::cos(r.phi_sum * M_PI / 180);
+      r.t = k - 1;
+      s.SetViewState.SetBuffer = r;
+      if (!AppendEditedSet(k) || !UpdateSet(k)) return 1;
+    }
+    if (!all.commit()) return 1;
+  }
+  CloseProjectDbChecked();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +136,8 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() == 4 && args[1] == QStringLiteral("serve")) return Serve(args[2], args[3].toInt());
   if (args.size() == 4 && args[1] == QStringLiteral("prepare")) return Prepare(args[2], args[3].toInt());
-  std::fprintf(stderr, "usage: korvelta_simtool serve <log> <valid samples> | prepare <project> <port>\n");
+  if (args.size() == 4 && args[1] == QStringLiteral("demo")) return Demo(args[2], args[3].toInt());
+  std::fprintf(stderr, "usage: korvelta_simtool serve <log> <valid samples> | prepare <project> <port> | "
+               "demo <project> <sets>\n");
   return 2;
 }

@@ -350,6 +350,7 @@ void FormF6::FillGridF6() {
       }
     }
   }
+  WidenValueColumnsToContents(this);
   flxvalues->SetRedraw(true);
   ScrollFlexPaging bar(ScrollFlex);
   SetScrollValueForFirstSet(bar, 0);

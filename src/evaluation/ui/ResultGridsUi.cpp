@@ -27,5 +27,9 @@ void ShowResultTable(KGrid& grid, const ResultTable& table) {
     }
     if (row.merged) grid.SetMergeRow(r, true);
   }
+  // The two label columns take what their texts need (the value columns hold
+  // the merged section titles, so they keep their widths).
+  for (int c = 0; c < cols && c < 2; ++c)
+    if (grid.ContentWidth(c) > grid.columnWidth(c)) grid.setColumnWidth(c, grid.ContentWidth(c));
   grid.SetRedraw(true);
 }
