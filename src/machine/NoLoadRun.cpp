@@ -8,6 +8,7 @@
 #include "core/UiBridge.h"
 #include "instruments/DeviceOperations.h"
 #include "machine/MachineFormulas.h"
+#include "measurement/InstrumentPage.h"
 
 namespace {
 
@@ -101,12 +102,7 @@ void NoLoadRun::StartCancelClicked() {
   s.ErrorCounters.RetryCounter = 5;
   day_.Anchor();
   o.LastSampleTimer = day_.Read();
-  // A secondary value of 0 (possible from a project file) counts as 1, as on
-  // the settings page.
-  for (int i = 0; i < 2; ++i) {
-    const double secondary = s.TransSec[i] == 0 ? 1.0 : s.TransSec[i];
-    s.TransRatio[i] = s.TransPrim[i] / secondary;
-  }
+  ApplyTransformerRatios();
   o.SampleCount = 0;
   o.DayCount = 0;
   s.NoLoadSampleCount = 0;

@@ -90,3 +90,11 @@ DeviceChoice OfferedDevice(const QString& current, const QStringList& offered) {
 }
 
 bool IdentifiedDeviceControlsEnabled(int flag) { return flag != 0 && St().OnlineSampleState.DeviceIdentified; }
+
+void ApplyTransformerRatios() {
+  auto& s = St();
+  for (int i = 0; i < 2; ++i) {
+    const double secondary = s.TransSec[i] == 0 ? 1.0 : s.TransSec[i];
+    s.TransRatio[i] = s.TransPrim[i] / secondary;
+  }
+}

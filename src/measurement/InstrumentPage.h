@@ -39,6 +39,10 @@ QString LiveRatioLabel(int k, double v, const double prim[2], const double sec[2
 // instrument set, in the instrument's (DevTransPrim/DevTransSec; never
 // modified). Then a secondary value of 0 of either quantity becomes 1.
 void TakeTransformer(int k, double v, bool instrument);
+// The software transformer ratios of U and I (TransRatio) that a measurement
+// applies: primary over secondary, a secondary of 0 (possible from a project
+// file) counting as 1, as on the settings page.
+void ApplyTransformerRatios();
 
 // Scale end k (0 U [V], 1 I [A], 2 P [W], 3 f [Hz], 4 M [Nm], 5 n [rpm]) of a
 // picked entry: P is listed in kW.

@@ -14,6 +14,7 @@
 #include "measurement/TimeSchedule.h"
 #include "platform/MessageBoxService.h"
 #include "store/SetGridPaging.h"
+#include "measurement/InstrumentPage.h"
 
 namespace {
 
@@ -70,12 +71,7 @@ void OnlineRun::StartStopClicked() {
     view_.ShowMethod(LT(u"MethodNames", s.iCalcMethod));
   }
   Ui().SetNavButtons(PageOnline, false);
-  // A secondary value of 0 (possible from a project file) counts as 1, as on
-  // the settings page.
-  for (int i = 0; i < 2; ++i) {
-    const double secondary = s.TransSec[i] == 0 ? 1.0 : s.TransSec[i];
-    s.TransRatio[i] = s.TransPrim[i] / secondary;
-  }
+  ApplyTransformerRatios();
   measuring_ = false;
   s.ProjectFlags.ProjectModified = true;
   active_ = true;

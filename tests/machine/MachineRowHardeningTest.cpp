@@ -14,10 +14,10 @@
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorDb.h"
 #include "platform/Database.h"
+#include "machine/MotorDbRig.h"
 
 namespace {
 
-const QString kShipped = QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB");
 
 // Every member of the model as a number.
 std::array<double, sizeof(AsmResultsRec) / sizeof(double)> ModelValues(const AsmResultsRec& r) {
@@ -61,8 +61,7 @@ class MachineRows : public MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     St().MotorDbPath = path(QStringLiteral("MOTOR_DB.MDB"));
-    ASSERT_TRUE(QFile::copy(kShipped, St().MotorDbPath));
-    QFile::setPermissions(St().MotorDbPath, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_NO_FATAL_FAILURE(motorrig::CopyShippedMotorDb(St().MotorDbPath));
     db_ = db::Database::open(St().MotorDbPath);
     ASSERT_TRUE(db_);
     ASSERT_TRUE(db_->execute(QStringLiteral("DELETE FROM \"Motor\"")));
@@ -154,7 +153,9 @@ TEST_F(MachineRows, BadRowsAreReadAsTheFieldsWouldStoreThemAndNeverBreakTheModel
     SCOPED_TRACE(row.name);
     boxes.clear();
     const MachineData read = ReadBadRow(row);
-    if (row.read) EXPECT_TRUE(row.read(read));
+    if (row.read) {
+      EXPECT_TRUE(row.read(read));
+    }
     s.MachineI = read;
     s.MachineUsable = true;
     s.AsmResults = AsmResultsRec();

@@ -29,11 +29,16 @@ inline MachineData Motor(int kw, const QString& name) {
   return m;
 }
 
-// Replaces the file at path by the shipped table without rows.
-inline void EmptyMotorDb(const QString& path) {
+// Replaces the file at path by a writable copy of the shipped database.
+inline void CopyShippedMotorDb(const QString& path) {
   QFile::remove(path);
   ASSERT_TRUE(QFile::copy(kShipped, path));
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Replaces the file at path by the shipped table without rows.
+inline void EmptyMotorDb(const QString& path) {
+  ASSERT_NO_FATAL_FAILURE(CopyShippedMotorDb(path));
   auto d = db::Database::open(path);
   ASSERT_TRUE(d && d->execute(QStringLiteral("DELETE FROM \"Motor\"")));
 }

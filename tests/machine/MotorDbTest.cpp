@@ -8,10 +8,11 @@
 #include "machine/MotorDb.h"
 #include "platform/Database.h"
 #include "store/ProjectDb.h"
+#include "machine/MotorDbRig.h"
 
 namespace {
 
-const QString kShipped = QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB");
+using motorrig::kShipped;
 
 class MotorDb : public MachineTest {
  protected:
@@ -19,8 +20,7 @@ class MotorDb : public MachineTest {
     MachineTest::SetUp();
     // An empty motor database with the shipped table.
     St().MotorDbPath = path(QStringLiteral("MOTOR_DB.MDB"));
-    ASSERT_TRUE(QFile::copy(kShipped, St().MotorDbPath));
-    QFile::setPermissions(St().MotorDbPath, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_NO_FATAL_FAILURE(motorrig::CopyShippedMotorDb(St().MotorDbPath));
     auto d = Motor();
     ASSERT_TRUE(d->execute(QStringLiteral("DELETE FROM \"Motor\"")));
   }

@@ -10,18 +10,17 @@
 #include "machine/ui/FormH6.h"
 #include "platform/Database.h"
 #include "support/ModalDialog.h"
+#include "machine/MotorDbRig.h"
 
 namespace {
 
-const QString kShipped = QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB");
 
 class MotorSearch : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
     file_ = path(QStringLiteral("MOTOR_DB.MDB"));
-    ASSERT_TRUE(QFile::copy(kShipped, file_));
-    QFile::setPermissions(file_, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_NO_FATAL_FAILURE(motorrig::CopyShippedMotorDb(file_));
     db_ = db::Database::open(file_);
     ASSERT_TRUE(db_);
     ASSERT_TRUE(db_->execute(QStringLiteral("DELETE FROM \"Motor\"")));

@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "core/ControlUtils.h"
+#include "core/LangText.h"
 
 QString CompactPathText(QWidget* frm, const QString& text, QWidget* ctl) {
   if (!ctl) return text;
@@ -100,4 +103,18 @@ void SetComboDropWidth(QComboBox* combo) {
   if (!combo || !combo->view()) return;
   // Never narrower than the combo itself.
   combo->view()->setMinimumWidth(std::max(ComboDropWidthOf(combo), combo->width()));
+}
+
+QHBoxLayout* OkAbortButtonRow(QWidget* dlg, QPushButton*& ok, QPushButton*& abort) {
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  ok = new QPushButton(LT(u"CommonWords", 1), dlg);
+  ok->setObjectName(QStringLiteral("cmdOK"));
+  abort = new QPushButton(LT(u"CommonWords", 2), dlg);
+  abort->setObjectName(QStringLiteral("cmdAbort"));
+  ok->setAutoDefault(false);
+  abort->setAutoDefault(false);
+  row->addWidget(ok);
+  row->addWidget(abort);
+  return row;
 }

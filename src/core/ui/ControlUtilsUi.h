@@ -6,7 +6,9 @@
 #include <QString>
 
 class QComboBox;
+class QHBoxLayout;
 class QPlainTextEdit;
+class QPushButton;
 class QStatusBar;
 class QWidget;
 
@@ -28,3 +30,8 @@ void RestoreControlParent(QWidget* ctl, QWidget* frm);
 void SetComboDropWidth(QComboBox* combo);
 // The drop-down width SetComboDropWidth sets, in pixels.
 int ComboDropWidthOf(const QComboBox* combo);
+
+// The OK and "Abbrechen" buttons of a dialog (object names cmdOK and
+// cmdAbort), right-aligned in the returned row. Neither is pressed by Enter
+// in a field: Enter only completes the field, as leaving it does.
+QHBoxLayout* OkAbortButtonRow(QWidget* dlg, QPushButton*& ok, QPushButton*& abort);

@@ -10,6 +10,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/ui/ControlUtilsUi.h"
 
 namespace {
 constexpr size_t kCyclesField = 3;
@@ -62,17 +63,7 @@ FormH10::FormH10(QWidget* parent) : QDialog(parent) {
   connect(txtZyklen, &QLineEdit::editingFinished, this, [this] { txtZyklen_LostFocus(); });
   outer->addWidget(Frame3);
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  cmdOK = new QPushButton(LT(u"CommonWords", 1), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdAbort = new QPushButton(LT(u"CommonWords", 2), this);
-  cmdAbort->setObjectName(QStringLiteral("cmdAbort"));
-  cmdOK->setAutoDefault(false);
-  cmdAbort->setAutoDefault(false);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdAbort);
-  outer->addLayout(buttons);
+  outer->addLayout(OkAbortButtonRow(this, cmdOK, cmdAbort));
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
 

@@ -15,6 +15,7 @@
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
+#include "core/ui/ControlUtilsUi.h"
 #include "evaluation/EvaluationDialogs.h"
 
 FormH9::FormH9(QWidget* parent) : QDialog(parent) {
@@ -87,18 +88,7 @@ FormH9::FormH9(QWidget* parent) : QDialog(parent) {
   }
   outer->addWidget(Frame2);
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  cmdOK = new QPushButton(LT(u"CommonWords", 1), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdAbort = new QPushButton(LT(u"CommonWords", 2), this);
-  cmdAbort->setObjectName(QStringLiteral("cmdAbort"));
-  // Enter in a field only completes the field, as leaving it does.
-  cmdOK->setAutoDefault(false);
-  cmdAbort->setAutoDefault(false);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdAbort);
-  outer->addLayout(buttons);
+  outer->addLayout(OkAbortButtonRow(this, cmdOK, cmdAbort));
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
   connect(options_, &QButtonGroup::idClicked, this, [this](int id) { optTWindow_Click(id); });
