@@ -55,22 +55,22 @@ ResultCell Text(const QString& s) { return ResultCell{s, 0}; }
 
 // ---- extreme values ----
 
-struct ExtremeRowSpec {
+struct ExtremeRowRule {
   int quantity;
   double factor;
   bool si;
   bool machineOnly;
 };
 
-const ExtremeRowSpec kExtremeRows[] = {
+const ExtremeRowRule kExtremeRows[] = {
     {0, 1000, true, false},  {1, 1000, true, false},  {2, 100, false, false}, {3, 1000, true, false},
     {4, 1000, true, false},  {5, 1000, true, false},  {6, 100, false, false}, {11, 100, false, false},
     {7, 1, false, true},     {8, 100, false, true},   {9, 1000, true, true},  {10, 100, false, true},
 };
 
-QString ExtremeValueText(double v, const ExtremeRowSpec& spec) {
-  if (spec.si) return FormatSI(v, int32_t(spec.factor), true) + Unit(spec.quantity);
-  return NumberToLocalText(RoundByFactor(v, spec.factor)) + u' ' + Unit(spec.quantity);
+QString ExtremeValueText(double v, const ExtremeRowRule& rule) {
+  if (rule.si) return FormatSI(v, int32_t(rule.factor), true) + Unit(rule.quantity);
+  return NumberToLocalText(RoundByFactor(v, rule.factor)) + u' ' + Unit(rule.quantity);
 }
 
 ExtremeRecord RecordOf(const std::vector<ExtremeRecord>& list, int q) {
@@ -83,19 +83,19 @@ void AddExtremeSection(TableBuilder& b, int kind) {
   const ExtremeTable& table = kind == 0 ? s.GlobalExtremes : kind == 1 ? s.WindowRmsExtremes : s.WindowAvgExtremes;
   const QString split = kind == 1 ? Label(u"rms") : kind == 2 ? Label(u"avg") : QString();
   b.title(LT(u"MeanHeadings", kind));
-  for (const ExtremeRowSpec& spec : kExtremeRows) {
-    if (spec.machineOnly && !MachineConf()) continue;
-    const ExtremeRecord mn = RecordOf(table.Min, spec.quantity);
-    const ExtremeRecord mx = RecordOf(table.Max, spec.quantity);
+  for (const ExtremeRowRule& rule : kExtremeRows) {
+    if (rule.machineOnly && !MachineConf()) continue;
+    const ExtremeRecord mn = RecordOf(table.Min, rule.quantity);
+    const ExtremeRecord mx = RecordOf(table.Max, rule.quantity);
     auto setText = [kind](int32_t set) { return kind == 0 ? QString::number(set) : WindowRangeText(set); };
-    b.data({Text(Symbol(spec.quantity)), Text(split), Text(ExtremeValueText(mn.Value, spec)), Text(setText(mn.Set)),
-            Text(ExtremeValueText(mx.Value, spec)), Text(setText(mx.Set))});
+    b.data({Text(Symbol(rule.quantity)), Text(split), Text(ExtremeValueText(mn.Value, rule)), Text(setText(mn.Set)),
+            Text(ExtremeValueText(mx.Value, rule)), Text(setText(mx.Set))});
   }
 }
 
 // ---- energy and costs ----
 
-struct EnergyRowSpec {
+struct EnergyRowRule {
   const char16_t* label;
   const char16_t* split;
   const char16_t* unit;
@@ -106,7 +106,7 @@ struct EnergyRowSpec {
   bool machineOnly;
 };
 
-const EnergyRowSpec kEnergyRows[] = {
+const EnergyRowRule kEnergyRows[] = {
     {u"Wel", u"MG", u"Wh", 0, 3600, 1000, true, false},
     {u"Wq", u"LC", u"varh", 1, 3600, 1000, true, false},
     {u"Charge", u"MG", u"Ah", 2, 3600, 1000, false, false},
@@ -115,18 +115,18 @@ const EnergyRowSpec kEnergyRows[] = {
     {u"eta", u"MG", u"", 5, 1, 100, false, true},
 };
 
-QString EnergyText(double v, const EnergyRowSpec& spec) {
-  double x = v / spec.divisor;
-  return FormatValueWithUnit(x, QString::fromUtf16(spec.unit), spec.factor, spec.kilo);
+QString EnergyText(double v, const EnergyRowRule& rule) {
+  double x = v / rule.divisor;
+  return FormatValueWithUnit(x, QString::fromUtf16(rule.unit), rule.factor, rule.kilo);
 }
 
 void AddEnergyRows(TableBuilder& b, int offset) {
   const auto& balance = St().EnergyBalance;
-  for (const EnergyRowSpec& spec : kEnergyRows) {
-    if (spec.machineOnly && !MachineConf()) continue;
-    const EnergyBalanceRow& r = balance[size_t(spec.row + offset)];
-    b.data({Text(Label(spec.label)), Text(Label(spec.split)), Text(EnergyText(r.Pos, spec)),
-            Text(EnergyText(r.Neg, spec)), Text(EnergyText(r.Total, spec))});
+  for (const EnergyRowRule& rule : kEnergyRows) {
+    if (rule.machineOnly && !MachineConf()) continue;
+    const EnergyBalanceRow& r = balance[size_t(rule.row + offset)];
+    b.data({Text(Label(rule.label)), Text(Label(rule.split)), Text(EnergyText(r.Pos, rule)),
+            Text(EnergyText(r.Neg, rule)), Text(EnergyText(r.Total, rule))});
   }
 }
 
@@ -150,7 +150,7 @@ QString WithCycles(QString title) {
 
 // ---- machine utilisation ----
 
-struct UtilisationRowSpec {
+struct UtilisationRowRule {
   int row;
   bool primed;           // "'" before the symbol of Pmech: power at rated speed
   int symbol;            // quantity of the symbol, -1 for "Pth"
@@ -161,7 +161,7 @@ struct UtilisationRowSpec {
   const char16_t* rated;
 };
 
-const UtilisationRowSpec kUtilisationRows[] = {
+const UtilisationRowRule kUtilisationRows[] = {
     {0, false, 8, nullptr, u"Nm", 1, 100, u"Mkipp"},
     {1, false, 1, u"rms", u"A", 1, 1000, u"In"},
     {2, false, 8, u"rms", u"Nm", 1, 100, u"Mn"},
@@ -170,15 +170,15 @@ const UtilisationRowSpec kUtilisationRows[] = {
     {5, false, -1, u"avg", u"kW", 1000, 1000, u"Pthn"},
 };
 
-void AddUtilisationRow(TableBuilder& b, int row, const UtilisationRowSpec& spec, double width) {
+void AddUtilisationRow(TableBuilder& b, int row, const UtilisationRowRule& rule, double width) {
   const CharacteristicValue& v = St().CharacteristicValues[size_t(row)];
-  QString symbol = spec.symbol < 0 ? Label(u"Pth") : Symbol(spec.symbol);
-  if (spec.primed) symbol.prepend(u'\'');
+  QString symbol = rule.symbol < 0 ? Label(u"Pth") : Symbol(rule.symbol);
+  if (rule.primed) symbol.prepend(u'\'');
   std::vector<ResultCell> cells(6);
   cells[0].text = symbol;
-  cells[1].text = spec.split ? Label(spec.split) : QString();
-  cells[2].text = NumberToLocalText(RoundByFactor(v.Value / spec.divisor, spec.factor)) + u' ' +
-                  QString::fromUtf16(spec.unit);
+  cells[1].text = rule.split ? Label(rule.split) : QString();
+  cells[2].text = NumberToLocalText(RoundByFactor(v.Value / rule.divisor, rule.factor)) + u' ' +
+                  QString::fromUtf16(rule.unit);
   if (row == 0) {
     cells[4].text = NumberToLocalText(v.Set);
   } else {
@@ -190,7 +190,7 @@ void AddUtilisationRow(TableBuilder& b, int row, const UtilisationRowSpec& spec,
     cells[3].text = QStringLiteral("-");
     cells[5].text = QStringLiteral("-");
   } else {
-    cells[3].text = NumberToLocalText(RoundByFactor(*v.Ratio * 100, 100)) + QStringLiteral(" % (") + Label(spec.rated) +
+    cells[3].text = NumberToLocalText(RoundByFactor(*v.Ratio * 100, 100)) + QStringLiteral(" % (") + Label(rule.rated) +
                     u')';
     cells[5] = ResultCell{v.Quality, v.Colour};
   }
@@ -251,9 +251,9 @@ ResultTable UtilisationTable() {
   for (int part = 0; part < 2; ++part) {
     b.title(LT(u"TorqueHeadings", 1 + part));
     for (int k = 1; k <= 5; ++k) {
-      const UtilisationRowSpec& spec = kUtilisationRows[k];
-      if (spec.primed && !ratedSpeed) continue;
-      AddUtilisationRow(b, k + 5 * part, spec, widths[part]);
+      const UtilisationRowRule& rule = kUtilisationRows[k];
+      if (rule.primed && !ratedSpeed) continue;
+      AddUtilisationRow(b, k + 5 * part, rule, widths[part]);
     }
   }
   return b.take();
