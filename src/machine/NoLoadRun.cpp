@@ -20,17 +20,6 @@ constexpr double Tolerance = double(0.05f);
 
 float Single(double x) { return static_cast<float>(x); }
 
-// Sets the flag for the lifetime of the object.
-class FlagGuard {
- public:
-  explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagGuard() { flag_ = false; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  bool& flag_;
-};
 
 // Not negative; a value that is no number fails too.
 bool NotNegative(double x) { return x >= 0; }
@@ -111,12 +100,8 @@ void NoLoadRun::StartCancelClicked() {
 }
 
 void NoLoadRun::Tick() {
-  if (!active_) return;
-  if (inTick_) {
-    ++skippedTicks_;
-    return;
-  }
-  FlagGuard guard(inTick_);
+  if (!active_ || !gate_.TryEnter()) return;
+  TickScope held(gate_);
   auto& s = St();
   auto& o = s.OnlineSampleState;
   // Midnight: any clock reading below the last due time.

@@ -69,7 +69,7 @@ class NoLoadRun {
   // What the four fields show.
   const NoLoadTexts& Fields() const { return fields_; }
   // Ticks skipped because one was still running.
-  int64_t SkippedTicks() const { return skippedTicks_; }
+  int64_t SkippedTicks() const { return gate_.Skipped(); }
 
  private:
   // The measurement ends (StopF10Online).
@@ -86,7 +86,6 @@ class NoLoadRun {
   RunDayClock day_;
 
   bool active_ = false;
-  bool inTick_ = false;
-  int64_t skippedTicks_ = 0;
+  TickGate gate_;
   NoLoadTexts fields_;
 };

@@ -4,6 +4,7 @@
 // does not move; dates and times that are stored or compared with the
 // schedule come from the wall clock.
 #include <QElapsedTimer>
+#include <cstdint>
 
 #include "platform/VbRuntime.h"
 
@@ -14,6 +15,40 @@ class OnlineClock {
   virtual double Monotonic() = 0;
   // The current date and time.
   virtual vb::Date Now() = 0;
+};
+
+// Keeps a timer's tick from running inside itself: an instrument wait lets
+// the timer fire again, and such a tick is counted and dropped.
+class TickGate {
+ public:
+  // True when no tick runs; the gate is then held until the scope of the
+  // tick (TickScope) ends.
+  bool TryEnter() {
+    if (busy_) {
+      ++skipped_;
+      return false;
+    }
+    busy_ = true;
+    return true;
+  }
+  void Leave() { busy_ = false; }
+  int64_t Skipped() const { return skipped_; }
+
+ private:
+  bool busy_ = false;
+  int64_t skipped_ = 0;
+};
+
+// Leaves the gate whatever ends the tick.
+class TickScope {
+ public:
+  explicit TickScope(TickGate& gate) : gate_(gate) {}
+  ~TickScope() { gate_.Leave(); }
+  TickScope(const TickScope&) = delete;
+  TickScope& operator=(const TickScope&) = delete;
+
+ private:
+  TickGate& gate_;
 };
 
 // The system's clocks.

@@ -28,17 +28,6 @@ bool MachineConfiguration() {
   return conf == 2 || conf == 5;
 }
 
-// Sets the flag for the lifetime of the object.
-class FlagGuard {
- public:
-  explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagGuard() { flag_ = false; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -79,12 +68,8 @@ void OnlineRun::StartStopClicked() {
 }
 
 void OnlineRun::Tick() {
-  if (!active_) return;
-  if (inTick_) {
-    ++skippedTicks_;
-    return;
-  }
-  FlagGuard guard(inTick_);
+  if (!active_ || !gate_.TryEnter()) return;
+  TickScope held(gate_);
   Ui().SetLedColour(PageOnline, 0, LedOff);
   if (!measuring_) {
     if (control_.IsStartDue()) {

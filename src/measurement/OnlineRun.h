@@ -16,10 +16,10 @@
 #include <QString>
 #include <cstdint>
 
+#include "measurement/OnlineClock.h"
 #include "measurement/TimeManaging.h"
 #include "platform/VbRuntime.h"
 
-class OnlineClock;
 class OnlineInstrument;
 class OnlinePageView;
 class OnlineStore;
@@ -43,7 +43,7 @@ class OnlineRun {
   // A series is being recorded.
   bool Measuring() const { return measuring_; }
   // Ticks skipped because one was still running.
-  int64_t SkippedTicks() const { return skippedTicks_; }
+  int64_t SkippedTicks() const { return gate_.Skipped(); }
   // Samples read from the instrument since the run object was made.
   int64_t SamplesRead() const { return samplesRead_; }
   // The elapsed time shown last.
@@ -75,8 +75,7 @@ class OnlineRun {
 
   bool active_ = false;
   bool measuring_ = false;
-  bool inTick_ = false;
-  int64_t skippedTicks_ = 0;
+  TickGate gate_;
   int64_t samplesRead_ = 0;
   double sampleTime_ = 0;
   QString elapsedText_;
