@@ -13,6 +13,7 @@ constexpr const char16_t* kF1 = u"FORMF1";
 constexpr const char16_t* kF2 = u"FORMF2";
 constexpr const char16_t* kF3 = u"FORMF3";
 constexpr const char16_t* kF4 = u"FORMF4";
+constexpr const char16_t* kF5 = u"FORMF5";
 constexpr const char16_t* kF6 = u"FORMF6";
 constexpr const char16_t* kF8 = u"FORMF8";
 constexpr const char16_t* kF10 = u"FORMF10";
@@ -694,6 +695,18 @@ constexpr DefaultTextRow kRows[] = {
     R(u"OnlinePageLabels", u"14", u"nur Anzeige:", kF4, 14),
     N(u"OnlinePageLabels", u"Beep", u"Signalton:"),
     N(u"OnlinePageLabels", u"Drop", u"Messwerte löschen"),
+
+    // The value editor (page 5).
+    R(u"EditorPageLabels", u"1", u"Messgerät - Messwerteditor (Offline)", kF5, 1),
+    R(u"EditorPageLabels", u"2", u"Editor", kF5, 2),
+    R(u"EditorPageLabels", u"3", u"Si&mulation", kF5, 3),
+    R(u"EditorPageLabels", u"4", u"Erster Satz", kF5, 4),
+    R(u"EditorPageLabels", u"5", u"Letzter Satz", kF5, 5),
+    R(u"EditorPageLabels", u"6", u"Satz suchen", kF5, 6),
+    R(u"EditorPageLabels", u"7", u"Satz Duplizieren", kF5, 7),
+    R(u"EditorPageLabels", u"8", u"Satz Löschen", kF5, 8),
+    R(u"EditorPageLabels", u"9", u"Interpolieren", kF5, 9),
+    R(u"EditorPageLabels", u"10", u"Eingaben übernehmen", kF5, 10),
     N(u"OnlineTexts", u"LiveTableHeading", u" |Sum|L1|L2|L3"),
     N(u"OnlineTexts", u"CopyFailed",
       u"Die Messreihe konnte nicht in eine eigene Projektdatei kopiert werden.\r"

@@ -10,6 +10,7 @@
 #include "core/MessageText.h"
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
+#include "core/UiBridge.h"
 #include "machine/MotorDb.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"
@@ -101,15 +102,42 @@ bool SaveProjectAs(const QString& target, QString* reason) {
   return true;
 }
 
-ConversionResult ConvertOldProject(const QString& source, const QString& target, OldProjectImporter importer) {
+ConversionResult ConvertOldProject(const QString& source, const QString& targetPath, OldProjectImporter importer) {
   auto& s = St();
   if (!importer) return ConversionResult::CannotRun;
-  if (!CreateProjectFile(target)) return ConversionResult::Failed;
-  s.ProjectPath = target;
+  const QString target = targetPath;  // the caller may pass ProjectPath itself, which changes below
+  // The new project is built beside the target under a temporary name and
+  // takes the target's place only when it is complete: a conversion that
+  // fails anywhere leaves no half-built project and every file as it was.
+  RemoveLeftOverCopies(QFileInfo(target).absolutePath());
+  const QString part = PartFileName(target);
+  if (!CreateProjectDb(part, target)) return ConversionResult::Failed;  // reported; a file there is refused
+  s.ProjectPath = part;
+  s.ErrorCounters.DbErrorCount = 0;
   s.OperationFailed = false;
   importer(source);
-  if (s.OperationFailed) return ConversionResult::Failed;
-  SaveProjectSettings();
-  if (s.ProjectMachinePresent) SaveMotorToProject(s.MachineI, 1);
+  bool ok = !s.OperationFailed && s.ErrorCounters.DbErrorCount == 0;
+  if (ok) {
+    s.ProjectInfo.ProjectSaved = vb::Now();
+    QString reason;
+    ok = WriteKeysInto(part, &reason);
+    if (!ok) ShowWarning(FileFailureText(kCannotWrite, target, reason));
+  }
+  if (ok) {
+    // As after saving a project's keys.
+    s.ProjectFlags.ProjectModified = false;
+    RefreshCurrentPage();
+    Ui().ShowProjectFileName();
+  }
+  if (ok && s.ProjectMachinePresent) ok = SaveMotorToProject(s.MachineI, 1) && s.ErrorCounters.DbErrorCount == 0;
+  if (ok && !ReplaceFile(part, target)) {
+    ShowWarning(FileFailureText(kCannotWrite, target, LT(u"FileCopyTexts", kNotPlaced)));
+    ok = false;
+  }
+  s.ProjectPath = target;
+  if (!ok) {
+    QFile::remove(part);
+    return ConversionResult::Failed;
+  }
   return ConversionResult::Converted;
 }

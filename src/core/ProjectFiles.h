@@ -29,9 +29,12 @@ using OldProjectImporter = void (*)(const QString& source);
 enum class ConversionResult {
   Converted,  // target made, imported, keys and machine stored
   CannotRun,  // no import available: no file was touched
-  Failed,     // the target could not be made or the import failed
+  Failed,     // the new file could not be made, filled or put in place
 };
 // Converts source into the project file target (= ProjectPath). The import is
-// checked before anything is touched; an existing target is replaced only when
-// the new file could be made.
+// checked before anything is touched. The new project is made, imported into
+// and given its keys and machine under a temporary name beside target and
+// takes target's place only when all of it succeeded (no database failure
+// counted on the way): otherwise nothing stays behind and an existing target
+// keeps its contents.
 ConversionResult ConvertOldProject(const QString& source, const QString& target, OldProjectImporter importer);

@@ -836,6 +836,36 @@ bool Database::updateRow(const QString& table, const NamedValues& values, const 
   return true;
 }
 
+namespace {
+
+// The column names of a copy made by selectInto: a name that columns of more
+// than one table of the SELECT carry (the key of both sides of a join) becomes
+// table name, "_", column name for each of them; every other column keeps the
+// name the SELECT gives it.
+QStringList SelectIntoNames(const Statement& sel) {
+  const int n = sel.columnCount();
+  QStringList names, tables;
+  for (int i = 0; i < n; ++i) {
+    names.append(sel.columnName(i));
+    tables.append(sel.columnTable(i));
+  }
+  QStringList out = names;
+  for (int i = 0; i < n; ++i) {
+    if (tables[i].isEmpty()) continue;
+    for (int j = 0; j < n; ++j) {
+      if (j == i || tables[j].isEmpty()) continue;
+      if (names[j].compare(names[i], Qt::CaseInsensitive) == 0 &&
+          tables[j].compare(tables[i], Qt::CaseInsensitive) != 0) {
+        out[i] = tables[i] + u'_' + names[i];
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool Database::selectInto(const QString& newTable, const QString& selectSql,
                           const QVariantList& params) {
   auto sel = prepareUncached(selectSql);
@@ -844,9 +874,9 @@ bool Database::selectInto(const QString& newTable, const QString& selectSql,
     error_ = QStringLiteral("Die Abfrage liefert keine Spalten.");
     return false;
   }
+  const QStringList names = SelectIntoNames(*sel);
   QStringList defs;
-  for (int i = 0; i < sel->columnCount(); ++i)
-    defs.append(ColumnSql(sel->columnName(i), sel->columnType(i)));
+  for (int i = 0; i < sel->columnCount(); ++i) defs.append(ColumnSql(names[i], sel->columnType(i)));
   Transaction tr(*this);
   if (!tr.active()) return false;
   if (!execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(newTable),

@@ -192,8 +192,11 @@ class Database {
   // Updates the rows where keyColumn = keyValue. Touching no row is a failure.
   bool updateRow(const QString& table, const NamedValues& values, const QString& keyColumn,
                  const QVariant& keyValue);
-  // Creates newTable with the result columns of a SELECT (named as the SELECT
-  // names them, kinds taken from their declared types) and fills it.
+  // Creates newTable with the result columns of a SELECT (kinds taken from
+  // their declared types) and fills it. A column keeps the name the SELECT
+  // gives it, except a name that columns of more than one table carry (the
+  // key of both sides of "SELECT * ... INNER JOIN ... ON a.Set = b.Set"):
+  // each of those is named table, "_", column (SampledValues_Set).
   bool selectInto(const QString& newTable, const QString& selectSql,
                   const QVariantList& params = {});
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/ProgramState.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
 
 namespace {
 
@@ -54,4 +56,56 @@ void OnlineGridFollowNewSet(OnlineGridView& grid) {
     v.FirstVisibleSet[0] = v.SetCount - rows + 1;
     SetScrollValueForFirstSet(grid.ScrollBar(), 0);
   }
+}
+
+void RefreshEditorView(EditorView& view) {
+  auto& v = St().SetViewState;
+  // After a deletion or a resampling the selected set may lie past the end.
+  if (v.SetCount > 0 && v.CurrentSet > v.SetCount) v.CurrentSet = v.SetCount;
+  if (v.CurrentSet < 1) v.CurrentSet = 1;
+  const int32_t rows = v.VisibleRows[1];
+  InitSetScrollBar(view.ScrollBar(), 0, rows);
+  CenterOnCurrentSet(view.ScrollBar(), 0, rows);
+  view.FillGrid();
+  view.PositionGrid();
+  UpdateEditorStatus(view);
+}
+
+void EditorScrollToCurrent(EditorView& view) {
+  view.PositionGrid();
+  CenterOnCurrentSet(view.ScrollBar(), 0, St().SetViewState.VisibleRows[1]);
+  view.FillGrid();
+}
+
+void EditorSelectGridRow(EditorView& view) {
+  auto& v = St().SetViewState;
+  v.CurrentSet = v.FirstVisibleSet[0] + view.GridRow();
+  view.PositionGrid();
+  UpdateEditorStatus(view);
+}
+
+void EditorGotoSet(EditorView& view) {
+  UpdateEditorStatus(view);
+  CenterOnCurrentSet(view.ScrollBar(), 0, St().SetViewState.VisibleRows[1]);
+  view.FillGrid();
+}
+
+void UpdateEditorStatus(EditorView& view) {
+  const auto& v = St().SetViewState;
+  view.SetCursorX(EditorCursorX(view.ChartWidth(), v.CurrentSet, v.SetCount));
+}
+
+double EditorCursorX(double width, int32_t current, int32_t count) {
+  if (count <= 1) return -1;
+  // Single precision, as the chart's own x positions.
+  float x = static_cast<float>(width * (current - 1) / (count - 1));
+  if (current == count) x -= 1;
+  return x;
+}
+
+bool ReadCurrentSet() {
+  if (!OpenProjectDbChecked()) return false;
+  const bool ok = ReadSet(St().SetViewState.CurrentSet);
+  CloseProjectDbChecked();
+  return ok;
 }

@@ -60,3 +60,40 @@ class OnlineGridView {
 // it is not full, follows the newest sets while it showed the last ones, and
 // stays where the user scrolled to otherwise.
 void OnlineGridFollowNewSet(OnlineGridView& grid);
+
+// The value editor of page 5 as its paging needs it: the grid with its
+// scroll bar and the set cursor on the mini chart.
+class EditorView {
+ public:
+  virtual ~EditorView() = default;
+  virtual SetScrollBar& ScrollBar() = 0;
+  // Shows up to VisibleRows(1) sets from FirstVisibleSet(0) on, then sets
+  // the scroll value and highlights the current set's row.
+  virtual void FillGrid() = 0;
+  // Highlights the row of CurrentSet (or none outside the window).
+  virtual void PositionGrid() = 0;
+  // The current row of the value grid (0 for the first visible set).
+  virtual int32_t GridRow() const = 0;
+  // The mini chart's scale width, and the set cursor's x on it.
+  virtual double ChartWidth() const = 0;
+  virtual void SetCursorX(double x) = 0;
+};
+
+// Scroll range, window centred on CurrentSet, grid filled, row highlighted,
+// set cursor placed.
+void RefreshEditorView(EditorView& view);
+// After the set cursor moved CurrentSet: row, window, grid.
+void EditorScrollToCurrent(EditorView& view);
+// After the grid's current cell moved: CurrentSet from the row, row, cursor.
+void EditorSelectGridRow(EditorView& view);
+// After first/last/go-to set: cursor, window, grid.
+void EditorGotoSet(EditorView& view);
+// The set cursor onto CurrentSet (EditorCursorX).
+void UpdateEditorStatus(EditorView& view);
+// x of the set cursor for set current of count sets on a chart width wide:
+// width * (current - 1) / (count - 1), one less at the last set; -1 (off the
+// chart) for fewer than 2 sets.
+double EditorCursorX(double width, int32_t current, int32_t count);
+// CurrentSet into SetBuffer (opens and closes the database); false when it
+// could not be read.
+bool ReadCurrentSet();

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide variables of the project store.
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "platform/Database.h"
@@ -33,4 +34,12 @@ struct StoreVars {
   StoreRecordset OneSetRecordset;    // the one-set query of the set reader/writer
   QString DbErrorText;               // engine's description of the last failure
   SetReadScope* ReadScope = nullptr;  // the read scope ReadSet reads through, if any
+
+  // What the older-file import has read of the file's head: its version text
+  // (the field numbering), the configuration word and the validity of its
+  // no-load and breakdown data. Each import starts them afresh.
+  QString OldFileVersion;
+  int32_t OldConfigFlags = 0;
+  bool OldNoLoadValid = false;
+  bool OldBreakdownValid = false;
 };

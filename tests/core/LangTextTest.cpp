@@ -147,6 +147,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"GeneralDataLabels", 5},   {"DialogTexts", 25},
       {"InstrumentPageLabels", 26}, {"PortBoxLabels", 2},
       {"OnlinePageLabels", 14},
+      {"EditorPageLabels", 10},
       {"EvaluationDialogTexts", 15},
       {"MachinePageLabels", 37},
       {"EvaluationPageLabels", 20},

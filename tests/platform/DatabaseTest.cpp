@@ -254,6 +254,32 @@ TEST_F(DatabaseTest, SelectIntoKeepsKindsAndNamesJoinColumns) {
   EXPECT_FALSE(d->insertRow(QStringLiteral("Temp"), {{"Method", QString(256, u'y')}}));
 }
 
+TEST_F(DatabaseTest, SelectStarIntoNamesOnlyTheSharedColumnByTable) {
+  // The copy of a join on the key: both tables give "Set" (and here "Edit"),
+  // each becomes table_column; every other column keeps its own name.
+  ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE C (%1 PRIMARY KEY, %2, %3)")
+                             .arg(db::ColumnSql(QStringLiteral("Set"), ColType::Long),
+                                  db::ColumnSql(QStringLiteral("Method"), ColType::Text),
+                                  db::ColumnSql(QStringLiteral("edit"), ColType::Byte))));
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 4}, {"U sum", 230.5}, {"Edit", 255}}));
+  ASSERT_TRUE(d->insertRow(QStringLiteral("C"), {{"Set", 4}, {"Method", "P"}, {"edit", 7}}));
+  ASSERT_TRUE(d->selectInto(QStringLiteral("Temp"),
+                            QStringLiteral("SELECT * FROM V INNER JOIN C ON V.\"Set\" = C.\"Set\"")))
+      << d->errorText().toStdString();
+  QStringList names;
+  for (const auto& c : d->columns(QStringLiteral("Temp"))) names << c.name;
+  EXPECT_EQ(names, QStringList({"V_Set", "Name", "U sum", "t", "V_Edit", "Time", "C_Set", "Method",
+                                "C_edit"}));
+  EXPECT_EQ(d->columnType(QStringLiteral("Temp"), QStringLiteral("V_Set")), ColType::Long);
+  auto* t = d->prepare(QStringLiteral("SELECT * FROM Temp WHERE V_Set = ?"));
+  ASSERT_TRUE(t && t->bind(1, 4) && t->next());
+  EXPECT_EQ(t->value(QStringLiteral("C_Set")).toInt(), 4);
+  EXPECT_EQ(t->value(QStringLiteral("U sum")).toDouble(), 230.5);
+  EXPECT_EQ(t->value(QStringLiteral("V_Edit")).toInt(), 255);
+  EXPECT_EQ(t->value(QStringLiteral("C_edit")).toInt(), 7);
+  EXPECT_EQ(t->value(QStringLiteral("Method")).toString(), QStringLiteral("P"));
+}
+
 TEST(DatabaseFileTest, OpenAndCreateRespectExistingFiles) {
   QTemporaryDir tmp;
   const QString missing = tmp.filePath(QStringLiteral("missing.MDB"));

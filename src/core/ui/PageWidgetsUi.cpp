@@ -14,6 +14,7 @@
 #include "core/ui/ControlUtilsUi.h"
 #include "machine/MachineModel.h"
 #include "platform/Colours.h"
+#include "platform/DialogService.h"
 #include "platform/Twips.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
@@ -158,6 +159,44 @@ void SetGridNumber(KGrid* grid, double value, int quantity, double factor, doubl
   if (!grid) return;
   grid->SetCellForeColour(AssessValueQuality(value, QString::number(quantity), context, false));
   grid->SetText(GridNumberText(value, factor, divisor, si));
+}
+
+void ValueHeaderMouseMove(KGrid* header, int row, int col) {
+  if (!header) return;
+  header->SetRow(row);
+  header->SetCol(col);
+  switch (row) {
+    case 0:
+      header->setToolTip(LT(u"GraphHelpTexts", 66));
+      break;
+    case 1:
+      header->setToolTip(header->CellPicture(row, col).isNull() ? QString() : LT(u"GraphHelpTexts", 65));
+      break;
+    case 2:
+      header->setToolTip(header->TextMatrix(row, col).isEmpty() ? QString() : LT(u"PrintTexts", 17));
+      break;
+    default:
+      break;
+  }
+}
+
+bool ValueHeaderLegendClick(QWidget* form, KGrid* header, Qt::MouseButton button, int row, int col) {
+  if (!header) return false;
+  auto& s = St();
+  header->SetRow(row);
+  header->SetCol(col);
+  if (header->CellPicture(row, col).isNull()) return false;
+  const int q = int(header->ColData(col));
+  if (q < 0 || q >= QuantityCount || !s.GraphColourSet) return true;
+  const int16_t qi = int16_t(q);
+  if (button != Qt::RightButton) {
+    header->SetCellPicture(row, col, DrawColourLegend(form, s.QuantityVisible[q], s.GraphColourSet->colour(qi), true));
+    return true;
+  }
+  int32_t colour = s.GraphColourSet->colour(qi);
+  if (Dialogs().chooseColour(colour)) s.GraphColourSet->setColour(qi, colour);
+  header->SetCellPicture(row, col, DrawColourLegend(form, s.QuantityVisible[q], s.GraphColourSet->colour(qi), false));
+  return true;
 }
 
 void AppendGridRow(KGrid* grid, int first, int last, const QString& text) {

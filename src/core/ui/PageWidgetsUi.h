@@ -5,6 +5,7 @@
 // lblLeft_0..5, lblRight_0..5, cboEngine, flxHeader, flxvalues, picColour).
 #include <QImage>
 #include <QString>
+#include <Qt>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,17 @@ QImage DrawColourLegend(QWidget* form, int32_t& visible, int32_t colour, bool to
 // divided by divisor, SI form or rounded by factor.
 void SetGridNumber(KGrid* grid, double value, int quantity, double factor, double divisor, bool si,
                    const QString& context);
+// The header grid of the value pages (flxHeader). Moving the mouse makes the
+// cell under it current and puts its tool tip on the grid: the column order
+// hint on the symbol row, the legend hint on a legend picture, "Skalenendwert"
+// on a scale end.
+void ValueHeaderMouseMove(KGrid* header, int row, int col);
+// A click on a legend picture of the header (the cell becomes current): any
+// button but the right one switches the quantity's curve on or off, the right
+// one chooses its colour (kept per user); the legend is drawn anew. False
+// when the cell holds no legend (the page decides what else a click does).
+bool ValueHeaderLegendClick(QWidget* form, KGrid* header, Qt::MouseButton button, int row, int col);
+
 // A heading row (text in columns first..last, merged) and two empty rows.
 void AppendGridRow(KGrid* grid, int first, int last, const QString& text);
 

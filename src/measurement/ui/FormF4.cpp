@@ -436,41 +436,10 @@ void FormF4::flxvalues_MouseMove(int /*row*/, int col) {
   flxvalues->setToolTip(col == 0 ? LT(u"CommonWords", 19) : QString());
 }
 
-void FormF4::flxHeader_MouseMove(int row, int col) {
-  flxHeader->SetRow(row);
-  flxHeader->SetCol(col);
-  switch (row) {
-    case 0:
-      flxHeader->setToolTip(LT(u"GraphHelpTexts", 66));
-      break;
-    case 1:
-      flxHeader->setToolTip(flxHeader->CellPicture(row, col).isNull() ? QString() : LT(u"GraphHelpTexts", 65));
-      break;
-    case 2:
-      flxHeader->setToolTip(flxHeader->TextMatrix(row, col).isEmpty() ? QString() : LT(u"PrintTexts", 17));
-      break;
-    default:
-      break;
-  }
-}
+void FormF4::flxHeader_MouseMove(int row, int col) { ValueHeaderMouseMove(flxHeader, row, col); }
 
 void FormF4::flxHeader_MouseUp(Qt::MouseButton button, int row, int col) {
-  auto& s = St();
-  flxHeader->SetRow(row);
-  flxHeader->SetCol(col);
-  if (!flxHeader->CellPicture(row, col).isNull()) {
-    const int q = int(flxHeader->ColData(col));
-    if (q < 0 || q >= QuantityCount || !s.GraphColourSet) return;
-    const int16_t qi = int16_t(q);
-    if (button != Qt::RightButton) {
-      flxHeader->SetCellPicture(row, col, DrawColourLegend(this, s.QuantityVisible[q], s.GraphColourSet->colour(qi), true));
-      return;
-    }
-    int32_t colour = s.GraphColourSet->colour(qi);
-    if (Dialogs().chooseColour(colour)) s.GraphColourSet->setColour(qi, colour);
-    flxHeader->SetCellPicture(row, col, DrawColourLegend(this, s.QuantityVisible[q], s.GraphColourSet->colour(qi), false));
-    return;
-  }
+  if (ValueHeaderLegendClick(this, flxHeader, button, row, col)) return;
   if (row == 0 && button == Qt::RightButton && FormH3::ShowDlg(this)) {
     SetupGridF4();
     if (flxvalues->Rows() > 0) FillGridF4();

@@ -1,0 +1,159 @@
+#include "measurement/ValueEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/Common.h"
+#include "core/ProgramState.h"
+#include "evaluation/EvaluationDialogs.h"
+#include "evaluation/Recompute.h"
+#include "store/ProjectDb.h"
+#include "store/SetEditing.h"
+
+namespace {
+
+constexpr double kBig = 1000000000;
+
+// quantity, min, max, range checked, locked, sign button
+constexpr EditableQuantity kEditable[] = {
+    {0, 0, 100000, true, false, false},   // U
+    {1, 0, 100000, true, false, false},   // I
+    {2, 0, 1000, true, false, false},     // f
+    {3, -kBig, kBig, true, false, true},  // Pel
+    {5, 0, 0, false, true, true},         // Q: only its sign, carried by phi
+    {16, 0, 100000, true, false, false},  // U 1
+    {17, 0, 100000, true, false, false},  // U 2
+    {18, 0, 100000, true, false, false},  // U 3
+};
+
+// The set buffer's field an editable quantity reads and writes.
+double* EditField(SetRecord& set, int code) {
+  switch (code) {
+    case 0: return &set.U_sum;
+    case 1: return &set.I_sum;
+    case 2: return &set.f_sum;
+    case 3: return &set.P_sum;
+    case 5: return &set.Q_sum;
+    case 16: return &set.U_1;
+    case 17: return &set.U_2;
+    case 18: return &set.U_3;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+const EditableQuantity* FindEditableQuantity(int code) {
+  for (const EditableQuantity& q : kEditable)
+    if (q.quantity == code) return &q;
+  return nullptr;
+}
+
+bool EditorEditsValues(int conf) { return conf == 0 || conf == 1 || conf == 2 || conf == 6; }
+
+double EditStartValue(const SetRecord& set, int code) {
+  SetRecord copy = set;
+  const double* field = EditField(copy, code);
+  return field ? *field : 0.0;
+}
+
+QString EditStartText(const SetRecord& set, int code) { return NumberToLocalText(EditStartValue(set, code)); }
+
+QString NegatedEditText(const QString& text) {
+  const double v = -LeadingNumber(text);
+  return NumberToLocalText(v == 0 ? 0.0 : v);
+}
+
+bool TakeEditEntry(int code, const QString& text) {
+  const EditableQuantity* q = FindEditableQuantity(code);
+  if (!q) return false;
+  const double v = LeadingNumber(text);
+  SetRecord& set = St().SetViewState.SetBuffer;
+  if (!q->rangeChecked) {
+    // The reactive power's sign lies in the sign of the phase angle.
+    const double sign = v < 0 ? -1.0 : 1.0;
+    set.phi_sum = std::fabs(set.phi_sum) * sign;
+    return true;
+  }
+  QString entry = NumberToLocalText(v);
+  if (!CheckRange(entry, q->min, q->max)) return false;
+  *EditField(set, code) = v;
+  return true;
+}
+
+void StoreEditedSet() {
+  St().ProjectFlags.ProjectModified = true;
+  StoreCurrentSetValues();
+  UpdateMeasureDuration();
+}
+
+double IntervalFromEntry(const QString& text) {
+  double v = LeadingNumber(text);
+  if (v <= 0) v = 1;
+  return vb::Int(v);
+}
+
+IntervalChange TakeIntervalEntry(QString& text) {
+  auto& s = St();
+  const double v = IntervalFromEntry(text);
+  text = NumberToLocalText(v);
+  QString entry = text;
+  if (!CheckRange(entry, 1, 60)) return IntervalChange::Refused;
+  if (v == s.Interval) return IntervalChange::Unchanged;
+  const double before = s.Interval;
+  s.ProjectFlags.ProjectModified = true;
+  s.Interval = v;
+  if (s.SetViewState.SetCount > 0 && !ResampleSets()) {
+    // The sets stay on the old grid (the failure was reported): so does the
+    // interval.
+    s.Interval = before;
+    text = NumberToLocalText(before);
+  }
+  return IntervalChange::Changed;
+}
+
+MarkedBlock MarkedBlockFromRows(int32_t firstVisible, int rowA, int rowB, int maxRows) {
+  MarkedBlock b;
+  b.length = std::min(std::abs(rowA - rowB) + 1, std::max(maxRows, 1));
+  b.first = firstVisible + std::min(rowA, rowB);
+  return b;
+}
+
+bool RunBlockCommand(int index, const MarkedBlock& block) {
+  if (index < 0 || index > 2) return false;
+  auto& s = St();
+  s.MarkedBlockLength = block.length;
+  s.SetViewState.CurrentSet = block.first;
+  s.ProjectFlags.ProjectModified = true;
+  bool ok = false;
+  switch (index) {
+    case 0: ok = DuplicateMarkedSets(block.first); break;
+    case 1: ok = DeleteSetBlock(block.first); break;
+    default: ok = InterpolateMarkedSets(); break;
+  }
+  if (EditorEditsValues(s.iNetConfIndex)) UpdateMeasureDuration();
+  return ok;
+}
+
+bool ChangeCalcMethod(int method) {
+  auto& s = St();
+  if (method == s.iCalcMethod) return false;
+  s.iCalcMethod = int16_t(method);
+  // The key reaches the file with the project settings: mark them.
+  s.ProjectFlags.ProjectModified = true;
+  RecalcMechanicalAllSets();
+  return true;
+}
+
+EditorControls EditorControlsFor(int conf, bool hasSets) {
+  EditorControls c;
+  const bool edits = EditorEditsValues(conf);
+  c.enabled = hasSets;
+  c.newShown = !hasSets && edits;
+  c.duplicate = edits;
+  c.interpolate = edits;
+  c.interval = edits;
+  c.editValues = edits;
+  return c;
+}

@@ -1,0 +1,830 @@
+#include "store/OldProjectImport.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+#include <QtEndian>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
+#include "core/Start.h"
+#include "core/Windows1252.h"
+#include "evaluation/Recompute.h"
+#include "evaluation/SetValues.h"
+#include "machine/MachineModel.h"
+#include "store/AppendSets.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+
+// ---- dates -----------------------------------------------------------------
+
+namespace {
+
+QString withoutTrailingDot(QString s) {
+  while (s.endsWith(u'.')) s.chop(1);
+  return s;
+}
+
+// Month 1..12 of a month's name (full or short) in the system's language,
+// German or English; 0 when the word names no month.
+int monthFromName(const QString& word) {
+  const QString w = withoutTrailingDot(word).toLower();
+  if (w.isEmpty()) return 0;
+  const QLocale locales[] = {QLocale::system(), QLocale(QLocale::German, QLocale::Germany),
+                             QLocale(QLocale::English, QLocale::UnitedStates)};
+  for (const QLocale& loc : locales)
+    for (int m = 1; m <= 12; ++m)
+      for (QLocale::FormatType form : {QLocale::LongFormat, QLocale::ShortFormat})
+        if (withoutTrailingDot(loc.monthName(m, form)).toLower() == w ||
+            withoutTrailingDot(loc.standaloneMonthName(m, form)).toLower() == w)
+          return m;
+  return 0;
+}
+
+// The order of day, month and year in the system's short date form: "dmy",
+// "mdy" or "ymd".
+QString systemDateOrder() {
+  const QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
+  const qsizetype d = f.indexOf(u'd'), m = f.indexOf(u'M'), y = f.indexOf(u'y');
+  if (d < 0 || m < 0 || y < 0) return QStringLiteral("dmy");
+  if (y < m && m < d) return QStringLiteral("ymd");
+  if (m < d && d < y) return QStringLiteral("mdy");
+  return QStringLiteral("dmy");
+}
+
+bool allDigits(const QString& s) {
+  if (s.isEmpty() || s.size() > 9) return false;
+  for (QChar c : s)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+int fullYear(int y, qsizetype digits) {
+  if (digits <= 2) return y < 30 ? 2000 + y : 1900 + y;
+  return y;
+}
+
+bool readDate(const QString& text, QDate* out) {
+  static const QRegularExpression separators(QStringLiteral("[\\s./,-]+"));
+  const QString t = text.trimmed();
+  const QStringList parts = t.split(separators, Qt::SkipEmptyParts);
+  if (parts.size() != 3) return false;
+  int day = 0, month = 0, year = 0;
+  int named = -1;
+  for (int i = 0; i < 3; ++i)
+    if (!allDigits(parts[i])) {
+      if (named >= 0) return false;
+      named = i;
+      month = monthFromName(parts[i]);
+      if (month == 0) return false;
+    }
+  if (named >= 0) {
+    // "12. März 2001" or "March 12, 2001".
+    int first = named == 0 ? 1 : 0;
+    int second = named == 2 ? 1 : 2;
+    if (parts[first].size() == 4) std::swap(first, second);
+    day = parts[first].toInt();
+    year = fullYear(parts[second].toInt(), parts[second].size());
+  } else {
+    QString order = systemDateOrder();
+    if (parts[0].size() >= 3)
+      order = QStringLiteral("ymd");
+    else if (t.contains(u'.'))
+      order = QStringLiteral("dmy");
+    for (int i = 0; i < 3; ++i) {
+      const int v = parts[i].toInt();
+      switch (order[i].unicode()) {
+        case u'd': day = v; break;
+        case u'm': month = v; break;
+        default: year = fullYear(v, parts[i].size()); break;
+      }
+    }
+  }
+  const QDate d(year, month, day);
+  if (!d.isValid()) return false;
+  *out = d;
+  return true;
+}
+
+bool readTime(const QString& text, QTime* out) {
+  QString t = text.trimmed().toUpper();
+  bool am = false, pm = false;
+  if (t.endsWith(QStringLiteral("AM"))) am = true;
+  if (t.endsWith(QStringLiteral("PM"))) pm = true;
+  if (am || pm) t = t.chopped(2).trimmed();
+  const QStringList parts = t.split(u':');
+  if (parts.size() < 2 || parts.size() > 3) return false;
+  int v[3] = {0, 0, 0};
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (!allDigits(parts[i])) return false;
+    v[i] = parts[i].toInt();
+  }
+  if (am || pm) {
+    if (v[0] < 1 || v[0] > 12) return false;
+    if (v[0] == 12) v[0] = 0;
+    if (pm) v[0] += 12;
+  }
+  const QTime time(v[0], v[1], v[2]);
+  if (!time.isValid()) return false;
+  *out = time;
+  return true;
+}
+
+}  // namespace
+
+vb::Date RegionalTextToDate(const QString& text, bool* ok) {
+  if (ok) *ok = false;
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return 0;
+  // The time is the word with a colon and what follows it.
+  static const QRegularExpression timeWord(QStringLiteral("(^|\\s)\\S*:"));
+  const QRegularExpressionMatch m = timeWord.match(t);
+  const QString datePart = m.hasMatch() ? t.left(m.capturedStart()).trimmed() : t;
+  const QString timePart = m.hasMatch() ? t.mid(m.capturedStart()).trimmed() : QString();
+  double days = 0;
+  if (!datePart.isEmpty()) {
+    QDate d;
+    if (!readDate(datePart, &d)) return 0;
+    days = vb::FromDateTime(QDateTime(d, QTime(0, 0)));
+  }
+  QTime time(0, 0);
+  if (!timePart.isEmpty() && !readTime(timePart, &time)) return 0;
+  if (ok) *ok = true;
+  return days + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+int FindStampComma(const QString& stamp) {
+  const qsizetype first = stamp.indexOf(u',');
+  if (first < 0) return 0;
+  const qsizetype second = stamp.indexOf(u',', first + 1);
+  return static_cast<int>((second >= 0 ? second : first) + 1);
+}
+
+QString DatePartOfStamp(const QString& stamp) {
+  const int c = FindStampComma(stamp);
+  QString d = c > 0 ? stamp.left(c - 1) : QString();
+  const qsizetype comma = d.indexOf(u',');
+  if (comma >= 0) d = d.mid(comma + 1);
+  return d.trimmed();
+}
+
+QString TimePartOfStamp(const QString& stamp) { return stamp.mid(FindStampComma(stamp)).trimmed(); }
+
+vb::Date StampToDate(const QString& stamp) {
+  if (FindStampComma(stamp) == 0) return RegionalTextToDate(stamp);
+  return RegionalTextToDate(DatePartOfStamp(stamp) + u' ' + TimePartOfStamp(stamp));
+}
+
+// ---- transformer ratio as a fraction ----------------------------------------
+
+namespace {
+
+// The digits after the decimal point of 0 <= f < 1: at most 15 significant
+// digits and at most maxDecimals decimals, trailing zeros dropped. carry is
+// set when f rounds up to 1 at that length.
+QString fractionDigits(double f, int maxDecimals, bool* carry) {
+  *carry = false;
+  if (f <= 0) return QString();
+  const int exponent = static_cast<int>(std::floor(std::log10(f)));
+  const int decimals = std::clamp(std::min(maxDecimals, 14 - exponent), 0, 60);
+  const QString text = QString::number(f, 'f', decimals);
+  if (text.startsWith(u'1')) {
+    *carry = true;
+    return QString();
+  }
+  const qsizetype point = text.indexOf(u'.');
+  QString digits = point < 0 ? QString() : text.mid(point + 1);
+  while (digits.endsWith(u'0')) digits.chop(1);
+  return digits;
+}
+
+int32_t euclid(int32_t a, int32_t b) {
+  while (b != 0) {
+    const int32_t r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+}  // namespace
+
+void RatioToFraction(double& x, double& numerator, double& denominator) {
+  if (!std::isfinite(x)) {
+    numerator = x;
+    denominator = 1;
+    return;
+  }
+  double whole = vb::Fix(x);
+  const double sign = x < 0 ? -1.0 : 1.0;
+  double f = std::fabs(x - whole);
+  bool carry = false;
+  QString digits = fractionDigits(f, std::numeric_limits<int>::max(), &carry);
+  bool rounded = false;
+  // Tenths, hundredths, ... as 32-bit numbers: at most nine decimals.
+  while (digits.size() > 9 || carry) {
+    if (carry) {
+      whole += sign;
+      f = 0;
+      digits.clear();
+      carry = false;
+      rounded = true;
+      break;
+    }
+    const int fewer = static_cast<int>(digits.size()) - 1;
+    f = vb::RoundHalfEven(f, fewer);
+    digits = fractionDigits(f, fewer, &carry);
+    rounded = true;
+  }
+  const int32_t a = digits.isEmpty() ? 0 : digits.toInt();
+  int32_t d = 1;
+  for (qsizetype i = 0; i < digits.size(); ++i) d *= 10;
+  const int32_t g = a == 0 ? d : euclid(a, d);
+  denominator = d / g;
+  numerator = whole * (d / g) + sign * (a / g);
+  if (rounded) x = whole + sign * static_cast<double>(a) / d;
+}
+
+// ---- the import ------------------------------------------------------------
+
+namespace {
+
+// A file that is not what it claims to be: reading stops, the import is
+// refused.
+struct BadFile {};
+
+// Reads the bytes of the file from a position; every read is checked against
+// what is left.
+class ByteReader {
+ public:
+  explicit ByteReader(QByteArray bytes) : data_(std::move(bytes)) {}
+  qint64 pos() const { return pos_; }
+  qint64 left() const { return data_.size() - pos_; }
+  void seek(qint64 p) { pos_ = p; }
+
+  const char* take(qint64 n) {
+    if (n < 0 || n > left()) throw BadFile{};
+    const char* p = data_.constData() + pos_;
+    pos_ += n;
+    return p;
+  }
+  // The n bytes at p, or nothing when they are not all in the file.
+  QByteArray peek(qint64 p, qint64 n) const {
+    if (p < 0 || n < 0 || p > data_.size() || n > data_.size() - p) return {};
+    return data_.mid(p, n);
+  }
+
+  int32_t int32() { return qFromLittleEndian<qint32>(take(4)); }
+  int16_t int16() { return qFromLittleEndian<qint16>(take(2)); }
+  double dbl() {
+    const quint64 bits = qFromLittleEndian<quint64>(take(8));
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v)) throw BadFile{};
+    return v;
+  }
+  float f32() {
+    const quint32 bits = qFromLittleEndian<quint32>(take(4));
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v)) throw BadFile{};
+    return v;
+  }
+
+ private:
+  QByteArray data_;
+  qint64 pos_ = 0;
+};
+
+constexpr int32_t kLongestText = 32767;
+
+// How a field of a family chunk is stored.
+enum class Kind { Text, Stamp, Double, OptDouble, Long, Integer, Flag };
+
+class OldFileImport {
+ public:
+  OldFileImport(ByteReader& r, int16_t dbErrorsBefore) : r_(r), dbErrorsBefore_(dbErrorsBefore) {}
+
+  // False when a database failure (reported by the store) ended the import.
+  bool run();
+
+ private:
+  ProgramState& s = St();
+  ByteReader& r_;
+  int16_t dbErrorsBefore_;
+  QByteArray id_;
+  int32_t length_ = 0;  // L of the current chunk
+  bool newNumbering_ = false;
+  bool bodyRead_ = false;
+  int16_t tableConfig_ = 0;  // configuration the value tables were made for
+
+  bool dbFailed() const { return s.ErrorCounters.DbErrorCount != dbErrorsBefore_; }
+  bool dbStep(bool ok) {
+    if (!ok) ReportStoreFailure(4, s.DbErrorText);
+    return ok;
+  }
+
+  QString text() {
+    if (length_ < 0 || length_ > kLongestText) throw BadFile{};
+    const QByteArray bytes(r_.take(length_), length_);
+    if (length_ % 2 != 0) {
+      r_.take(1);
+      ++length_;
+    }
+    return DecodeWindows1252(bytes);
+  }
+  std::optional<double> optDouble() {
+    if (length_ == 8) return r_.dbl();
+    text();  // "NULL" (no value) or another text (an empty value): both missing
+    return std::nullopt;
+  }
+  void skip() {
+    qint64 n = length_;
+    if (n % 4 != 0) n += 4 - n % 4;
+    r_.take(n);
+  }
+
+  void readFamily();
+  void readField(const QByteArray& family, int sub);
+  void readBody();
+  void readBodx();
+  bool remakeValueTables();
+};
+
+bool OldFileImport::run() {
+  const qint64 budgetStart = r_.int32();
+  qint64 budget = budgetStart;
+  while (budget >= 1) {
+    id_ = QByteArray(r_.take(4), 4);
+    length_ = r_.int32();
+    if (length_ < 0 || length_ > r_.left()) throw BadFile{};
+    budget -= static_cast<qint64>(length_) + 8;
+    if (id_ == "$VER") {
+      s.OldFileVersion = text();
+      newNumbering_ = s.OldFileVersion == QStringLiteral("FV-2");
+    } else if (id_ == "BODY") {
+      readBody();
+    } else if (id_ == "BODX") {
+      readBodx();
+    } else {
+      readFamily();
+    }
+    if (dbFailed()) return false;
+  }
+  if (s.ProjectFileInfo.MeasureDurationText.isEmpty()) UpdateMeasureDuration();
+  if (!newNumbering_ && s.MachineI.Pmech.has_value()) {
+    s.ProjectMachinePresent = true;
+    s.iNetConfIndex = 2;
+  }
+  if (bodyRead_) {
+    // The configuration stays the one the value tables were made for (the
+    // machine row is stored all the same).
+    s.iNetConfIndex = tableConfig_;
+  } else if (!remakeValueTables()) {
+    return false;
+  }
+  return !dbFailed();
+}
+
+// Without sets the new file's empty value tables take the columns of the
+// configuration read.
+bool OldFileImport::remakeValueTables() {
+  if (!OpenProjectDbChecked()) return false;
+  const bool ok = dbStep(DropTableIfExists(QStringLiteral("SampledValues")) &&
+                         DropTableIfExists(QStringLiteral("ComputedValues")) && CreateValueTables());
+  CloseProjectDbChecked();
+  return ok && !dbFailed();
+}
+
+void OldFileImport::readFamily() {
+  const QByteArray family = id_.left(2);
+  const QByteArray subText = id_.mid(2);
+  static const QByteArray known[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "R1", "RZ"};
+  bool isKnown = false;
+  for (const QByteArray& k : known) isKnown = isKnown || k == family;
+  const bool digits = subText.size() == 2 && std::isdigit(static_cast<unsigned char>(subText[0])) &&
+                      std::isdigit(static_cast<unsigned char>(subText[1]));
+  if (!isKnown || !digits) {
+    skip();
+    return;
+  }
+  readField(family, subText.toInt());
+}
+
+// One field of the family tables; a field the file's numbering does not have
+// is skipped.
+void OldFileImport::readField(const QByteArray& family, int sub) {
+  MachineData& m = s.MachineI;
+  const bool nw = newNumbering_;
+  auto int32In16 = [](int32_t v) {
+    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) throw BadFile{};
+    return static_cast<int16_t>(v);
+  };
+  auto typePlate = [&](int label, const QString& value) {
+    m.Hersteller += LT(u"TypePlateLabels", label) + value + u' ';
+  };
+  auto dimension = [&](int label) {
+    const double v = r_.dbl();
+    if (v > 0)
+      s.ProjectInfo.ProjectDescription +=
+          QStringLiteral("\r\n") + LT(u"TypePlateLabels", label) + NumberToLocalText(v);
+  };
+  auto ratio = [&](int k) {
+    s.TransRatio[k] = r_.dbl();
+    RatioToFraction(s.TransRatio[k], s.TransPrim[k], s.TransSec[k]);
+  };
+  // Machine values: optional doubles in the new numbering, doubles in the old.
+  auto machineValue = [&]() -> std::optional<double> {
+    if (nw) return optDouble();
+    return r_.dbl();
+  };
+  auto readWord = [&]() {
+    int32_t w = r_.int32();
+    if (w < 256) w |= 1 << 14;
+    s.OldConfigFlags = w;
+    s.iNetConfIndex = (w >> 14) & 1;
+    return w;
+  };
+
+  if (family == "F1") {
+    switch (nw ? sub + 1 : sub) {  // the new numbering counts from 0
+      case 1: s.ProjectInfo.ProjectName = text(); return;
+      case 2: s.ProjectInfo.ProjectCreated = StampToDate(text()); return;
+      case 3: s.ProjectInfo.ProjectSaved = StampToDate(text()); return;
+      case 4: s.ProjectInfo.ProjectCompany = text(); return;
+      case 5: s.ProjectInfo.ProjectEditor = text(); return;
+      case 6: s.ProjectInfo.ProjectDescription = text(); return;
+      default: break;
+    }
+    if (!nw) switch (sub) {
+        case 7:
+        case 8: {
+          const QString t = text();
+          if (!t.isEmpty()) typePlate(sub - 7, t);
+          return;
+        }
+        case 9: {
+          const double v = r_.dbl();
+          if (v > 0)
+            m.Masse = v;
+          else
+            m.Masse.reset();
+          return;
+        }
+        case 10: dimension(2); return;
+        case 11: dimension(3); return;
+        case 12: dimension(4); return;
+        default: break;
+      }
+  } else if (family == "F2") {
+    if (nw && sub == 0) {
+      readWord();
+      return;
+    }
+    if (nw && sub == 1) {
+      s.ProjectMachinePresent = r_.int16() != 0;
+      if (s.ProjectMachinePresent) s.iNetConfIndex = 2;
+      return;
+    }
+    if (!nw && sub == 1) {
+      const int32_t w = readWord();
+      s.OldNoLoadValid = (w & (1 << 4)) == 0;
+      s.OldBreakdownValid = (w & (1 << 6)) == 0;
+      return;
+    }
+  } else if (family == "F3") {
+    // Machine values that both numberings hold: new, old, destination.
+    struct MachineField {
+      int nw, old;
+      std::optional<double> MachineData::*field;
+      bool noLoad;
+    };
+    static const MachineField fields[] = {
+        {0, 1, &MachineData::Pmech, false}, {1, 3, &MachineData::U, false},   {3, 2, &MachineData::n, false},
+        {4, 4, &MachineData::I, false},     {5, 5, &MachineData::f, false},   {6, 6, &MachineData::cosphi, false},
+        {10, 7, &MachineData::Po, true},    {11, 9, &MachineData::Uo, true},  {12, 10, &MachineData::Io, true},
+        {13, 11, &MachineData::fo, true},
+    };
+    for (const MachineField& f : fields)
+      if (sub == (nw ? f.nw : f.old)) {
+        std::optional<double> v = machineValue();
+        if (!nw && f.noLoad && !s.OldNoLoadValid) v.reset();
+        m.*f.field = v;
+        if (!nw && sub == 1) s.iNetConfIndex = 2;
+        return;
+      }
+    if (sub == (nw ? 24 : 17)) {
+      std::optional<double> v = machineValue();
+      if (!nw && !s.OldBreakdownValid) v.reset();
+      m.Mkipp_Mn = v;
+      return;
+    }
+    if (sub == (nw ? 30 : 12)) {
+      s.MeasurementDevice = text();
+      return;
+    }
+    if (sub == (nw ? 31 : 18)) {
+      s.ComPort = r_.int32();
+      return;
+    }
+    if (sub == (nw ? 34 : 13)) {
+      s.AcousticBeat = r_.int32();
+      return;
+    }
+    if (sub == (nw ? 40 : 14)) {
+      ratio(0);
+      return;
+    }
+    if (sub == (nw ? 41 : 16)) {
+      ratio(1);
+      return;
+    }
+    if (nw) switch (sub) {
+        case 2: m.M = optDouble(); return;
+        case 7: m.eta = optDouble(); return;
+        case 20: m.Hersteller = text(); return;
+        case 21: m.Polpaarzahl = r_.int16(); return;
+        case 22: m.Schaltungsart = text(); return;
+        case 23: m.Rs = optDouble(); return;
+        case 25: m.Tth = optDouble(); return;
+        case 26: m.I_CL = text(); return;
+        case 27: m.Masse = optDouble(); return;
+        case 28: m.Mreib = r_.int16() != 0; return;
+        case 32: s.ModbusAddress = r_.int16(); return;
+        case 33: s.Interval = r_.dbl(); return;
+        case 43: s.ScaleEndValues[0] = r_.dbl(); return;
+        case 44: s.ScaleEndValues[1] = r_.dbl(); return;
+        case 45: s.ScaleEndValues[2] = r_.dbl() / 1000; return;
+        case 46:
+        case 47:
+        case 48: s.ScaleEndValues[sub - 43] = r_.dbl(); return;
+        case 49:
+        case 50: s.StartTrigger[sub - 49] = r_.dbl(); return;
+        default: break;
+      }
+  } else if (family == "F4") {
+    if (nw && sub <= 13) {
+      s.QuantityVisible[sub] = r_.int32();
+      return;
+    }
+    if (!nw) {
+      static const int visible[9] = {-1, -1, -1, 1, 2, 3, 7, 8, 0};  // by old sub-identifier
+      if (sub == 1) {
+        s.Interval = r_.dbl();
+        return;
+      }
+      if (sub >= 3 && sub <= 8) {
+        s.QuantityVisible[visible[sub]] = r_.int32();
+        return;
+      }
+    }
+  } else if (family == "F5") {
+    if (nw && sub == 1) {
+      const int16_t method = r_.int16();
+      if (method != 0 && method != 1) throw BadFile{};  // 0 space vector, 1 power balance
+      s.iCalcMethod = method;
+      return;
+    }
+  } else if (family == "F6") {
+    const int first = nw ? 0 : 1;
+    if (sub == first || sub == first + 1) {
+      s.ExportParts[sub - first] = r_.int32();
+      return;
+    }
+  } else if (family == "F7") {
+    if (!nw && (sub == 1 || sub == 2)) {
+      s.QuantityVisible[8 + sub] = r_.int32();
+      return;
+    }
+  } else if (family == "F8") {
+    int printed = -1;  // QuantityPrinted element
+    if (nw) {
+      if (sub <= 8) {
+        s.PrintIt[sub] = r_.int32();
+        return;
+      }
+      if (sub >= 10 && sub <= 19) printed = sub - 10;
+      if (sub >= 47 && sub <= 49) printed = sub - 40;
+      if (sub == 20 || sub == 50) printed = 10;
+      if (sub >= 21 && sub <= 23) printed = sub - 10;
+      switch (sub) {
+        case 30: s.PrintSetsOpt = r_.int32(); return;
+        case 31: s.StartAtSet = r_.int32(); return;
+        case 32: s.StopAtSet = r_.int32(); return;
+        default: break;
+      }
+    } else {
+      switch (sub) {
+        case 1: s.PrintIt[0] = r_.int32(); return;
+        case 24:
+          s.PrintIt[4] = r_.int32();
+          s.PrintSetsOpt = 1;
+          return;
+        case 23: {
+          const int32_t start = r_.int32();
+          if (start > std::numeric_limits<int32_t>::max() - 55) throw BadFile{};
+          s.StartAtSet = start;
+          s.StopAtSet = start + 55;
+          return;
+        }
+        case 2:
+        case 3: printed = sub - 2; break;
+        case 5:
+        case 6: printed = sub - 3; break;
+        case 9: printed = 7; break;
+        case 10: printed = 8; break;
+        case 7: printed = 9; break;
+        case 8: printed = 10; break;
+        default: break;
+      }
+    }
+    if (printed >= 0) {
+      s.QuantityPrinted[printed] = r_.int32();
+      return;
+    }
+  } else if (family == "R1") {
+    if (sub == (nw ? 0 : 16)) {
+      s.ProjectFileInfo.MeasureStart = RegionalTextToDate(text());
+      return;
+    }
+    if (nw && sub == 1) {
+      s.ProjectFileInfo.MeasureDurationText = text();
+      return;
+    }
+    if (!nw) switch (sub) {
+        case 3: m.eta = r_.dbl(); return;
+        case 4: m.Polpaarzahl = int32In16(r_.int32()); return;
+        case 7: m.M = r_.dbl(); return;
+        default: break;
+      }
+  } else if (family == "RZ") {
+    switch (sub) {
+      case 13: m.Rs = r_.dbl(); return;
+      case 14: {
+        const double v = r_.dbl();
+        if (v == 0) m.Schaltungsart = QStringLiteral("Y");
+        if (v == -1) m.Schaltungsart = QStringLiteral("D");
+        return;
+      }
+      case 15:
+        if (r_.dbl() == 1) m.Mreib = true;
+        return;
+      default: break;
+    }
+  }
+  skip();
+}
+
+// The sets: N records of U, I, f, P, (phi,) t as 32-bit floats, stored as
+// edited sets with their derived values computed anew.
+void OldFileImport::readBody() {
+  const int32_t n = vb::CLng(length_ / 20.0);
+  const qint64 start = r_.pos();
+  const bool angles = r_.peek(start + 24 * static_cast<qint64>(n), 4) == "BODX";
+  const int values = angles ? 6 : 5;
+  if (static_cast<qint64>(values) * 4 * n > r_.left()) throw BadFile{};
+  std::vector<float> records(static_cast<size_t>(values) * n);
+  for (float& v : records) v = r_.f32();
+
+  // From here on the records are known to be whole.
+  bodyRead_ = true;
+  s.SetViewState.SetCount = n;
+  if (!OpenProjectDbChecked()) return;
+  if (s.iNetConfIndex == 2) {
+    const MachineData asRead = s.MachineI;
+    ComputeAsmModel();
+    if (!s.MachineUsable) {
+      // No model: the sets are stored without machine values, and the
+      // machine keeps what the file holds (the model's tidying of an
+      // incomplete record must not lose it).
+      s.MachineI = asRead;
+      s.iNetConfIndex = 1;
+    }
+  }
+  tableConfig_ = s.iNetConfIndex;
+  if (!dbStep(DropTableIfExists(QStringLiteral("SampledValues")) &&
+              DropTableIfExists(QStringLiteral("ComputedValues")) && CreateValueTables()) ||
+      !OpenValuesRecordset()) {
+    CloseProjectDbChecked();
+    return;
+  }
+  {
+    ProgressScope progress;
+    db::Transaction unit(*s.ProjectDb);
+    SetRecord& set = s.SetViewState.SetBuffer;
+    const int32_t threshold = s.SetViewState.ProgressThreshold;
+    bool ok = dbStep(unit.active());
+    for (int32_t i = 1; ok && i <= n; ++i) {
+      s.SetViewState.CurrentSet = i;
+      const float* rec = records.data() + static_cast<size_t>(values) * (i - 1);
+      set.U_sum = rec[0];
+      set.I_sum = rec[1];
+      set.f_sum = rec[2];
+      set.P_sum = rec[3];
+      if (angles) {
+        set.phi_sum = rec[4];
+      } else {
+        double c = 1;
+        if (set.U_sum != 0 && set.I_sum != 0) c = set.P_sum / (set.U_sum * set.I_sum * s.Sqrt3);
+        set.phi_sum = c > -1 && c < 1 ? (std::atan(-c / std::sqrt(1 - c * c)) + 2 * std::atan(1.0)) * 180 / s.Pi : 0;
+      }
+      set.t = rec[values - 1];
+      set.Edit = 0;
+      ComputeSetValues(true);
+      ok = AppendEditedSet(i);
+      if (threshold > 0 && (static_cast<int64_t>(i) * 20) % threshold == 0)
+        progress.set(static_cast<double>(i) / n);
+    }
+    if (ok) dbStep(unit.commit());
+  }
+  CloseProjectDbChecked();
+  s.SetViewState.CurrentSet = 1;
+  if (!dbFailed()) RecalcEnergiesAllSets();
+}
+
+// The edit marks of the sets: L entries of 4 bytes, a type tag and the value.
+void OldFileImport::readBodx() {
+  const int32_t count = s.SetViewState.SetCount;
+  if (length_ > count || static_cast<qint64>(length_) * 4 > r_.left()) throw BadFile{};
+  std::vector<uint8_t> marks(static_cast<size_t>(count), 0);
+  for (int32_t i = 0; i < length_; ++i) {
+    const char* entry = r_.take(4);
+    const int16_t tag = qFromLittleEndian<qint16>(entry);
+    int32_t value = 0;
+    if (tag == 2)
+      value = qFromLittleEndian<qint16>(entry + 2);
+    else if (tag == 17)
+      value = static_cast<uint8_t>(entry[2]);
+    else if (tag != 0)
+      throw BadFile{};
+    if (value < 0 || value > 255) throw BadFile{};
+    marks[static_cast<size_t>(i)] = static_cast<uint8_t>(value);
+  }
+  if (count < 1) return;
+  // The sets are read and written with the columns they were stored with.
+  if (bodyRead_) s.iNetConfIndex = tableConfig_;
+  if (!OpenProjectDbChecked()) return;
+  {
+    ProgressScope progress;
+    db::Transaction unit(*s.ProjectDb);
+    bool ok = dbStep(unit.active());
+    for (int32_t i = 1; ok && i <= count; ++i) {
+      progress.set(static_cast<double>(i) / count);
+      if (!ReadSet(i)) {
+        ok = !dbFailed();  // a set that is not there is passed over
+        continue;
+      }
+      s.SetViewState.SetBuffer.Edit = marks[static_cast<size_t>(i - 1)];
+      ok = UpdateSet(i);
+    }
+    if (ok) dbStep(unit.commit());
+  }
+  CloseProjectDbChecked();
+}
+
+}  // namespace
+
+void ImportOldProject(const QString& source) {
+  ProgramState& s = St();
+  s.OperationFailed = false;
+  QByteArray bytes;
+  {
+    QFile file(source);
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  }
+  ByteReader reader(std::move(bytes));
+  if (reader.peek(0, 4) != "FORM" || reader.peek(4, 4) != "QORS") {
+    ShowErrorDetail(source);
+    s.OperationFailed = true;
+    return;
+  }
+  reader.seek(8);
+  s.OldFileVersion.clear();
+  s.OldConfigFlags = 0;
+  s.OldNoLoadValid = false;
+  s.OldBreakdownValid = false;
+  NewProjectData();
+  // The type-plate texts of the old file are added to the manufacturer: they
+  // start from nothing, not from the project that was open before.
+  s.MachineI.Hersteller.clear();
+  s.SetViewState.SetCount = 0;  // the new file holds no sets yet
+  OldFileImport import(reader, s.ErrorCounters.DbErrorCount);
+  try {
+    if (!import.run()) s.OperationFailed = true;  // the store has said why
+  } catch (const BadFile&) {
+    ShowErrorDetail(source);
+    s.OperationFailed = true;
+  }
+}

@@ -1,0 +1,451 @@
+#include "store/SetEditing.h"
+
+#include <QStringList>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "core/Common.h"
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
+#include "evaluation/SetValues.h"
+#include "platform/Database.h"
+#include "platform/MessageBoxService.h"
+#include "platform/VbRuntime.h"
+#include "store/AppendSets.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+
+namespace {
+
+constexpr int kMsgEdit = 7;  // "Kann Datei nicht bearbeiten!"
+
+const QString kSampled = QStringLiteral("SampledValues");
+const QString kComputed = QStringLiteral("ComputedValues");
+const QString kTemp = QStringLiteral("Temp");
+const QString kJoin = QStringLiteral(
+    "\"SampledValues\" INNER JOIN \"ComputedValues\" ON SampledValues.\"Set\" = ComputedValues.\"Set\"");
+
+// While a command runs, the store routines it calls (ReadSet, UpdateSet,
+// AppendEditedSet, ...) report their own failures. Those reports are held
+// here, so that the user sees one message for the command, with the reason
+// of the first failure. A store failure is told by the raised DbErrorCount;
+// any other box is shown as usual.
+class HeldReports : public MessageBoxService {
+ public:
+  HeldReports() : previous_(CurrentMessageBoxService()), seen_(St().ErrorCounters.DbErrorCount) {
+    SetMessageBoxService(this);
+  }
+  ~HeldReports() override { release(); }
+  HeldReports(const HeldReports&) = delete;
+  HeldReports& operator=(const HeldReports&) = delete;
+
+  MsgResult show(const MessageBoxRequest& request) override {
+    const int16_t errors = St().ErrorCounters.DbErrorCount;
+    if (errors == seen_) {
+      if (previous_) return previous_->show(request);
+      return request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel
+                 ? MsgResult::Yes
+                 : MsgResult::Ok;
+    }
+    seen_ = errors;
+    if (!held_) {
+      held_ = true;
+      // The box reads "<what failed>" CR "<reason>."; the reason is kept.
+      const qsizetype cr = request.text.indexOf(u'\r');
+      reason_ = cr < 0 ? request.text : request.text.mid(cr + 1);
+    }
+    return MsgResult::Ok;
+  }
+  bool any() const { return held_; }
+  QString reason() const { return reason_; }
+  void release() {
+    if (!installed_) return;
+    installed_ = false;
+    SetMessageBoxService(previous_);
+  }
+
+ private:
+  MessageBoxService* previous_;
+  int16_t seen_;
+  bool installed_ = true;
+  bool held_ = false;
+  QString reason_;
+};
+
+// One command on the project file: the database opened, one transaction
+// around all its steps, and at the end either everything committed or
+// everything rolled back with one "Kann Datei nicht bearbeiten!".
+class EditUnit {
+ public:
+  EditUnit() = default;
+  ~EditUnit() { end(false); }
+  EditUnit(const EditUnit&) = delete;
+  EditUnit& operator=(const EditUnit&) = delete;
+
+  // Opens the database (which reports its own failure) and starts the
+  // transaction. False when the command cannot start.
+  bool begin() {
+    if (!OpenProjectDbChecked()) return false;
+    opened_ = true;
+    errorsBefore_ = St().ErrorCounters.DbErrorCount;
+    unit_.emplace(db());
+    if (!unit_->active()) {
+      fail(db().errorText());
+      return end(false);
+    }
+    held_.emplace();
+    return true;
+  }
+  db::Database& db() { return *St().ProjectDb; }
+
+  // A step of the command itself failed; the first reason is kept.
+  bool fail(const QString& reason) {
+    if (!failed_) {
+      failed_ = true;
+      reason_ = reason;
+    }
+    return false;
+  }
+  // True once a step failed, its own or one that a store routine reported.
+  bool failed() const { return failed_ || (held_ && held_->any()); }
+  // The transient copy is dropped also when the command fails.
+  void dropTempAtEnd() { dropTemp_ = true; }
+
+  // Commits when nothing failed and ok is true, else rolls back. Closes the
+  // database; a failure is reported once. True when the work was committed.
+  bool end(bool ok) {
+    if (!opened_) return false;
+    opened_ = false;
+    ok = ok && !failed();
+    if (ok && unit_ && unit_->active() && !unit_->commit()) fail(db().errorText());
+    ok = ok && !failed_;
+    if (!ok) {
+      if (!failed_ && held_ && held_->any()) fail(held_->reason());
+      if (unit_ && unit_->active()) unit_->rollback();
+      // The rollback took away a copy made here; one left over from an
+      // earlier run goes now, without a further message when it cannot.
+      if (dropTemp_ && St().ProjectDb && !St().ProjectDb->inTransaction()) DropTableIfExists(kTemp);
+    }
+    unit_.reset();
+    if (held_) held_->release();
+    held_.reset();
+    CloseProjectDbChecked();
+    if (!ok) {
+      // The held reports raised the error count; the command counts once.
+      St().ErrorCounters.DbErrorCount = errorsBefore_;
+      ReportStoreFailure(kMsgEdit, reason_);
+    }
+    return ok;
+  }
+
+ private:
+  bool opened_ = false;
+  bool failed_ = false;
+  bool dropTemp_ = false;
+  int16_t errorsBefore_ = 0;
+  QString reason_;
+  std::optional<db::Transaction> unit_;
+  std::optional<HeldReports> held_;
+};
+
+// Runs a prepared statement of the open database with bound values.
+bool Run(EditUnit& u, const QString& sql, const QVariantList& params, int* changes = nullptr) {
+  St().SqlText = sql;
+  db::Statement* s = u.db().prepare(sql);
+  if (!s) return u.fail(u.db().errorText());
+  if (!s->bindAll(params) || !s->exec()) {
+    const QString err = s->errorText();
+    s->reset();
+    return u.fail(err);
+  }
+  if (changes) *changes = s->changes();
+  s->reset();
+  return true;
+}
+
+// The numbers that one query gives in its first column, in its order.
+bool Numbers(EditUnit& u, const QString& sql, const QVariantList& params, std::vector<int32_t>* out) {
+  St().SqlText = sql;
+  out->clear();
+  db::Statement* s = u.db().prepare(sql);
+  if (!s) return u.fail(u.db().errorText());
+  if (!s->bindAll(params)) return u.fail(s->errorText());
+  qint64 v = 0;
+  while (s->next()) out->push_back(s->integer(0, &v) ? static_cast<int32_t>(v) : 0);
+  const bool ok = s->ok();
+  const QString err = s->errorText();
+  s->reset();
+  return ok || u.fail(err);
+}
+
+// Number of sets (rows in both value tables) numbered lo..hi.
+bool CountJoined(EditUnit& u, int32_t lo, int32_t hi, int32_t* count) {
+  const QString sql = QStringLiteral(
+                          "SELECT COUNT(SampledValues.\"Set\") AS Result FROM %1 "
+                          "WHERE SampledValues.\"Set\" BETWEEN ? AND ?")
+                          .arg(kJoin);
+  std::vector<int32_t> n;
+  if (!Numbers(u, sql, {qlonglong(lo), qlonglong(hi)}, &n)) return false;
+  *count = n.empty() ? 0 : n.front();
+  return true;
+}
+
+bool CountAll(EditUnit& u, int32_t* count) {
+  return CountJoined(u, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), count);
+}
+
+// The block first .. first + length - 1 is complete when every set of it is
+// present in both tables.
+bool BlockComplete(EditUnit& u, int32_t first, int32_t length, bool* complete) {
+  *complete = false;
+  if (length < 1) return true;
+  int32_t n = 0;
+  if (!CountJoined(u, first, first + length - 1, &n)) return false;
+  *complete = n == length;
+  return true;
+}
+
+// Moves the rows numbered from `from` on by delta, in both tables. The rows
+// are moved one by one in the order that keeps every target number free:
+// downwards from the top for a move up, upwards for a move down.
+bool ShiftSets(EditUnit& u, int32_t from, int32_t delta) {
+  for (const QString& table : {kSampled, kComputed}) {
+    const QString name = db::QuoteName(table);
+    std::vector<int32_t> sets;
+    if (!Numbers(u,
+                 QStringLiteral("SELECT \"Set\" FROM %1 WHERE \"Set\" >= ? ORDER BY \"Set\" %2")
+                     .arg(name, delta > 0 ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                 {qlonglong(from)}, &sets))
+      return false;
+    const QString move = QStringLiteral("UPDATE %1 SET \"Set\" = ? WHERE \"Set\" = ?").arg(name);
+    for (int32_t k : sets)
+      if (!Run(u, move, {qlonglong(k) + delta, qlonglong(k)})) return false;
+  }
+  return true;
+}
+
+// Inserts a copy of set `source` as set `target` into one table: every
+// column as it is, but the key, and no time stamp.
+bool CopyRow(EditUnit& u, const QString& table, int32_t source, int32_t target) {
+  QStringList columns, values;
+  for (const db::ColumnInfo& c : u.db().columns(table)) {
+    columns << db::QuoteName(c.name);
+    if (c.name.compare(u"Set", Qt::CaseInsensitive) == 0)
+      values << QStringLiteral("?");
+    else if (c.name.compare(u"Time", Qt::CaseInsensitive) == 0)
+      values << QStringLiteral("NULL");
+    else
+      values << db::QuoteName(c.name);
+  }
+  if (columns.isEmpty()) return u.fail(u.db().errorText());
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE \"Set\" = ?")
+                          .arg(db::QuoteName(table), columns.join(QStringLiteral(", ")),
+                               values.join(QStringLiteral(", ")));
+  int changed = 0;
+  if (!Run(u, sql, {qlonglong(target), qlonglong(source)}, &changed)) return false;
+  return changed == 1 || u.fail(u.db().errorText());
+}
+
+// t := (n - 1) * Interval for every set n, nothing else of a set changes.
+bool RetimeSets(EditUnit& u) {
+  std::vector<int32_t> sets;
+  if (!Numbers(u,
+               QStringLiteral("SELECT SampledValues.\"Set\" FROM %1 ORDER BY SampledValues.\"Set\"")
+                   .arg(kJoin),
+               {}, &sets))
+    return false;
+  const QString sql = QStringLiteral("UPDATE \"SampledValues\" SET \"t\" = ? WHERE \"Set\" = ?");
+  const double interval = St().Interval;
+  for (int32_t n : sets)
+    if (!Run(u, sql, {(n - 1) * interval, qlonglong(n)})) return false;
+  return true;
+}
+
+// After a committed change of the sets: the count, and the evaluation is
+// out of date.
+void SetsChanged(int32_t count) {
+  St().SetViewState.SetCount = count;
+  St().EvaluationValid = 0;
+}
+
+}  // namespace
+
+bool AppendDefaultSet() {
+  SetRecord& b = St().SetViewState.SetBuffer;
+  b.U_sum = b.U_1 = b.U_2 = b.U_3 = 380;
+  b.I_sum = 1;
+  b.f_sum = 50;
+  b.P_sum = 100;
+  b.phi_sum = 74.74;
+  b.t = 0;
+  ComputeSetValues(true);
+
+  EditUnit u;
+  if (!u.begin()) return false;
+  int32_t count = 0;
+  const bool ok = OpenValuesRecordset() && AppendEditedSet(1) && CountAll(u, &count);
+  if (!u.end(ok)) return false;
+  SetsChanged(count);
+  return true;
+}
+
+bool InterpolateMarkedSets() {
+  ProgramState& st = St();
+  const int32_t s = st.SetViewState.CurrentSet;
+  const int32_t n = st.MarkedBlockLength;
+  if (s < 2 || n < 1) return true;
+
+  EditUnit u;
+  if (!u.begin()) return false;
+  int32_t count = 0;
+  if (!CountAll(u, &count)) return u.end(false);
+  if (s + n - 1 >= count) return u.end(true);  // no set after the block
+
+  // Both ends must be there; a gap in the numbers leaves nothing to do.
+  SetRecord& buf = st.SetViewState.SetBuffer;
+  if (!ReadSet(s - 1)) return u.end(!u.failed());
+  SetRecord a = buf;
+  if (!ReadSet(s + n)) return u.end(!u.failed());
+  const double steps = n + 1.0;
+  const double dU = (buf.U_sum - a.U_sum) / steps;
+  const double dI = (buf.I_sum - a.I_sum) / steps;
+  const double df = (buf.f_sum - a.f_sum) / steps;
+  const double dP = (buf.P_sum - a.P_sum) / steps;
+  for (int32_t k = s; k <= s + n - 1; ++k) {
+    ReadSet(k);
+    if (u.failed()) return u.end(false);
+    buf.U_sum = a.U_sum + dU;
+    buf.I_sum = a.I_sum + dI;
+    buf.f_sum = a.f_sum + df;
+    buf.P_sum = a.P_sum + dP;
+    ComputeSetValues(true);
+    if (!UpdateSet(k)) return u.end(false);
+    a = buf;
+  }
+  if (!u.end(true)) return false;
+  SetsChanged(count);
+  return true;
+}
+
+bool DuplicateMarkedSets(int32_t first) {
+  const int32_t n = St().MarkedBlockLength;
+  EditUnit u;
+  if (!u.begin()) return false;
+  bool complete = false;
+  if (!BlockComplete(u, first, n, &complete)) return u.end(false);
+  if (!complete) return u.end(true);  // nothing to copy
+  if (!ShiftSets(u, first, n)) return u.end(false);
+  for (int32_t k = first; k <= first + n - 1; ++k)
+    for (const QString& table : {kSampled, kComputed})
+      if (!CopyRow(u, table, k + n, k)) return u.end(false);
+  int32_t count = 0;
+  if (!RetimeSets(u) || !CountAll(u, &count)) return u.end(false);
+  if (!u.end(true)) return false;
+  SetsChanged(count);
+  return true;
+}
+
+bool DeleteSetBlock(int32_t first) {
+  const int32_t n = St().MarkedBlockLength;
+  EditUnit u;
+  if (!u.begin()) return false;
+  bool complete = false;
+  if (!BlockComplete(u, first, n, &complete)) return u.end(false);
+  if (!complete) return u.end(true);  // nothing to delete
+  for (const QString& table : {kSampled, kComputed})
+    if (!Run(u, QStringLiteral("DELETE FROM %1 WHERE \"Set\" BETWEEN ? AND ?").arg(db::QuoteName(table)),
+             {qlonglong(first), qlonglong(first) + n - 1}))
+      return u.end(false);
+  if (!ShiftSets(u, first + n, -n)) return u.end(false);
+  const int conf = St().iNetConfIndex;
+  if (conf >= 0 && conf <= 2 && !RetimeSets(u)) return u.end(false);
+  int32_t count = 0;
+  if (!CountAll(u, &count)) return u.end(false);
+  if (!u.end(true)) return false;
+  SetsChanged(count);
+  return true;
+}
+
+bool RecalcSetTimes() {
+  EditUnit u;
+  if (!u.begin()) return false;
+  int32_t count = 0;
+  if (!CountAll(u, &count)) return u.end(false);
+  if (count < 1) return u.end(true);
+  if (!RetimeSets(u)) return u.end(false);
+  if (!u.end(true)) return false;
+  SetsChanged(count);
+  return true;
+}
+
+bool ResampleSets() {
+  ProgramState& st = St();
+  const double interval = st.Interval;
+  if (!(interval > 0)) return true;
+
+  std::optional<ProgressScope> progress;  // removed after the file is closed
+  EditUnit u;
+  if (!u.begin()) return false;
+  u.dropTempAtEnd();
+  int32_t count = 0;
+  if (!CountAll(u, &count)) return u.end(false);
+  if (count < 1) return u.end(true);
+  st.SetViewState.SetCount = count;  // the progress display goes by it
+
+  // The old series as a copy, its set numbers in order; then the value
+  // tables are emptied and the new series is built from the copy.
+  if (!OpenValuesRecordset() || !DropTableIfExists(kTemp)) return u.end(u.fail(st.DbErrorText));
+  if (!u.db().selectInto(kTemp, QStringLiteral("SELECT * FROM %1").arg(kJoin)))
+    return u.end(u.fail(u.db().errorText()));
+  std::vector<int32_t> old;
+  if (!Numbers(u, QStringLiteral("SELECT \"SampledValues_Set\" FROM \"Temp\" ORDER BY 1"), {}, &old))
+    return u.end(false);
+  if (!DeleteAllValues()) return u.end(u.fail(st.DbErrorText));
+
+  SetRecord& buf = st.SetViewState.SetBuffer;
+  auto readOld = [&](size_t i) { return ReadSet(old[i], true) || u.fail(st.DbErrorText); };
+  if (old.empty() || !readOld(old.size() - 1)) return u.end(false);
+  const double m = vb::Int(buf.t / interval) + 1;  // number of new sets
+  if (!readOld(0) || !AppendEditedSet(1)) return u.end(false);
+
+  {
+    progress.emplace();
+    size_t j = 0;       // next old set to look at
+    int32_t k = 1;      // new sets built
+    bool usedUp = false;
+    while (k < m && !usedUp) {
+      progress->set(k / m);
+      SetRecord a = buf;  // the new set built last
+      const double target = buf.t + interval;
+      for (;;) {
+        if (!readOld(j)) return u.end(false);
+        if (buf.t >= target) break;
+        a = buf;
+        if (++j >= old.size()) {
+          usedUp = true;  // the target lies past the last old set
+          break;
+        }
+      }
+      if (usedUp) break;
+      // buf holds the first old set at or after the target.
+      ++k;
+      const double r = (target - a.t) / (buf.t - a.t);
+      buf.t = RoundByFactor(target, 100);
+      buf.I_sum = (buf.I_sum - a.I_sum) * r + a.I_sum;
+      buf.U_sum = (buf.U_sum - a.U_sum) * r + a.U_sum;
+      buf.f_sum = (buf.f_sum - a.f_sum) * r + a.f_sum;
+      buf.P_sum = (buf.P_sum - a.P_sum) * r + a.P_sum;
+      buf.phi_sum = (buf.phi_sum - a.phi_sum) * r + a.phi_sum;
+      ComputeSetValues(true);
+      if (!AppendEditedSet(k)) return u.end(false);
+    }
+  }
+
+  if (!DropTableIfExists(kTemp)) return u.end(u.fail(st.DbErrorText));
+  if (!CountAll(u, &count)) return u.end(false);
+  if (!u.end(true)) return false;
+  SetsChanged(count);
+  UpdateMeasureDuration();
+  return true;
+}

@@ -1,0 +1,416 @@
+// The value editor's commands on whole sets, on real project files: the
+// default first set, interpolation, duplication and deletion of a block,
+// re-timing and resampling; and that a command that fails half way leaves
+// the file as it was.
+#include "store/SetEditing.h"
+
+#include <QFile>
+#include <cmath>
+#include <functional>
+#include <unistd.h>
+
+#include "core/LangText.h"
+#include "core/UiBridge.h"
+#include "evaluation/SetValues.h"
+#include "platform/VbRuntime.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// Records the status-bar progress and whether the project file was still
+// open when the display was removed.
+struct ProgressRecorder : UiBridge {
+  int begins = 0, ends = 0;
+  bool endedWithFileOpen = false;
+  void ProgressBegin() override { ++begins; }
+  void ProgressEnd() override {
+    ++ends;
+    endedWithFileOpen |= St().ProjectDb != nullptr;
+  }
+};
+
+const QString kSampled = QStringLiteral("SampledValues");
+const QString kComputed = QStringLiteral("ComputedValues");
+
+class SetEditingTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    St().MethodCodes[0] = QStringLiteral("V");
+    St().MethodCodes[1] = QStringLiteral("P");
+    St().SetViewState.ProgressThreshold = 100;
+    St().Interval = 2;
+    St().ProjectPath = path(QStringLiteral("P.MDB"));
+  }
+  void TearDown() override {
+    SetUiBridge(nullptr);
+    if (St().ProjectDb) CloseProjectDb();
+    KorvTest::TearDown();
+  }
+
+  // The marker of set n in the column of the computed table that tells the
+  // sets apart (every configuration but 6 has one besides the key).
+  static QString computedMarker(int conf) {
+    const ColumnList c = ComputedColumns(conf);
+    return c.size() > 1 ? c[1].first : QString();
+  }
+
+  // A project of the configuration with sets 1..times.size(): set n has
+  // U sum 200 + n, I sum 10 + n, f sum 50 + n / 10, P sum 1000 + 10 n,
+  // phi sum 30, time stamp, Edit 0 (255 for the sets in edited), t from
+  // times, and n + 0.5 in every other number column.
+  void makeProject(int conf, const std::vector<double>& times, const std::vector<int>& edited = {}) {
+    St().iNetConfIndex = static_cast<int16_t>(conf);
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+    auto d = db::Database::open(St().ProjectPath);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->begin());
+    for (int n = 1; n <= static_cast<int>(times.size()); ++n) {
+      auto value = [&](const QString& c) -> QVariant {
+        if (c == u"Set") return n;
+        if (c == u"Time") return 45000.5 + n / 86400.0;
+        if (c == u"t") return times[n - 1];
+        if (c == u"Edit") return std::count(edited.begin(), edited.end(), n) ? 255 : 0;
+        if (c == u"Method") return QStringLiteral("V");
+        if (c == u"U sum") return 200.0 + n;
+        if (c == u"I sum") return 10.0 + n;
+        if (c == u"f sum") return 50 + n / 10.0;
+        if (c == u"P sum") return 1000.0 + 10 * n;
+        if (c == u"phi sum") return 30.0;
+        return n + 0.5;
+      };
+      for (const QString& table : {kSampled, kComputed}) {
+        db::NamedValues row;
+        for (const auto& c : table == kSampled ? SampledColumns(conf) : ComputedColumns(conf))
+          row.append({c.first, value(c.first)});
+        ASSERT_TRUE(d->insertRow(table, row)) << d->errorText().toStdString();
+      }
+    }
+    ASSERT_TRUE(d->commit());
+  }
+  static std::vector<double> evenTimes(int count, double step) {
+    std::vector<double> t;
+    for (int n = 1; n <= count; ++n) t.push_back((n - 1) * step);
+    return t;
+  }
+
+  // Column of a table for every set, in the order of the set numbers.
+  QVariantList column(const QString& table, const QString& col) {
+    QVariantList out;
+    auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+    EXPECT_TRUE(d);
+    if (!d) return out;
+    auto q = d->prepareUncached(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"Set\"")
+                                    .arg(db::QuoteName(col), db::QuoteName(table)));
+    EXPECT_TRUE(q) << d->errorText().toStdString();
+    while (q && q->next()) out << q->value(0);
+    return out;
+  }
+  std::vector<int> setNumbers(const QString& table) {
+    std::vector<int> out;
+    for (const QVariant& v : column(table, QStringLiteral("Set"))) out.push_back(v.toInt());
+    return out;
+  }
+  bool tableExists(const QString& name) {
+    auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+    return d && d->tableExists(name);
+  }
+  // Runs a statement on the closed project file (a trigger that makes a
+  // later step fail, for instance).
+  void execute(const QString& sql) {
+    auto d = db::Database::open(St().ProjectPath);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->execute(sql)) << d->errorText().toStdString();
+  }
+  QByteArray fileBytes() {
+    QFile f(St().ProjectPath);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+  void mark(int first, int length) {
+    St().SetViewState.CurrentSet = first;
+    St().MarkedBlockLength = length;
+  }
+  int editBoxes() {
+    int n = 0;
+    for (const auto& b : boxes.shown) n += b.text.startsWith(QStringLiteral("Kann Datei nicht bearbeiten!\r"));
+    return n;
+  }
+};
+
+// ------------------------------------------------------------ default set
+
+TEST_F(SetEditingTest, DefaultSetIsSetOneWithTheDefaultValues) {
+  for (int conf : {0, 1, 6}) {
+    SCOPED_TRACE(conf);
+    QFile::remove(St().ProjectPath);
+    makeProject(conf, {});
+    St().SetViewState.SetBuffer = SetRecord();
+    St().ProjectFlags.ProjectModified = false;
+    ASSERT_TRUE(AppendDefaultSet());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(St().SetViewState.SetCount, 1);
+    EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+    ASSERT_TRUE(OpenProjectDbChecked());
+    ASSERT_TRUE(ReadSet(1));
+    CloseProjectDbChecked();
+    const SetRecord& s = St().SetViewState.SetBuffer;
+    EXPECT_EQ(s.U_sum, 380);
+    EXPECT_EQ(s.f_sum, 50);
+    EXPECT_EQ(s.t, 0);
+    EXPECT_EQ(s.Edit, 255);
+    if (conf == 6) {
+      EXPECT_EQ(s.U_1, 380);
+      EXPECT_EQ(s.U_3, 380);
+    } else {
+      EXPECT_EQ(s.I_sum, 1);
+      EXPECT_EQ(s.P_sum, 100);
+      const double S = 380 * PowerTriangleFactor();
+      EXPECT_NEAR(s.S_sum, S, 1e-9);
+      EXPECT_NEAR(s.cosphi_sum, 100 / S, 1e-9);
+      EXPECT_NEAR(s.Q_sum, std::sqrt(S * S - 100 * 100), 1e-6);
+      EXPECT_NEAR(s.phi_sum, std::acos(100 / S) * 180 / M_PI, 1e-9);
+      if (conf == 0) {
+        EXPECT_NEAR(s.phi_sum, 74.74, 0.01);
+      }
+    }
+  }
+}
+
+// --------------------------------------------- block commands as a table
+
+struct BlockCase {
+  const char* name;
+  int conf;
+  std::function<bool()> run;
+  // For every new set the old set it shows (0: none expected).
+  std::vector<int> from;
+  bool retimed;               // t = (n - 1) * Interval, else the old set's t
+  std::vector<int> noStamp;   // new sets without a time stamp (copies)
+  std::vector<int> edited;    // new sets with Edit 255
+};
+
+TEST_F(SetEditingTest, BlockCommandsRenumberAndRetimeBothTablesAlike) {
+  auto dup = [this](int first, int n) { return [=, this] { mark(first, n); return DuplicateMarkedSets(first); }; };
+  auto del = [this](int first, int n) { return [=, this] { mark(first, n); return DeleteSetBlock(first); }; };
+  const std::vector<BlockCase> cases = {
+      {"duplicate 3..4 of 10", 0, dup(3, 2), {1, 2, 3, 4, 3, 4, 5, 6, 7, 8, 9, 10}, true, {3, 4}, {3, 5}},
+      {"duplicate 3..4 of 10, configuration 4", 4, dup(3, 2), {1, 2, 3, 4, 3, 4, 5, 6, 7, 8, 9, 10}, true,
+       {3, 4}, {3, 5}},
+      {"duplicate the last set", 1, dup(10, 1), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10}, true, {10}, {3}},
+      {"delete 3..4 of 10, configuration 0", 0, del(3, 2), {1, 2, 5, 6, 7, 8, 9, 10}, true, {}, {}},
+      {"delete 3..4 of 10, configuration 4", 4, del(3, 2), {1, 2, 5, 6, 7, 8, 9, 10}, false, {}, {}},
+      {"delete 1..10 of 10", 2, del(1, 10), {}, true, {}, {}},
+      {"retime", 3, [] { return RecalcSetTimes(); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, {}, {3}},
+  };
+  for (const BlockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(St().ProjectPath);
+    boxes.clear();
+    // Old times 0, 5, 10, ...: not on the grid of Interval 2.
+    makeProject(c.conf, evenTimes(10, 5), {3});
+    St().EvaluationValid = 1;
+    ASSERT_TRUE(c.run());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(St().ErrorCounters.DbErrorCount, 0);
+    const int count = static_cast<int>(c.from.size());
+    EXPECT_EQ(St().SetViewState.SetCount, count);
+    EXPECT_EQ(St().EvaluationValid, 0);
+
+    std::vector<int> expected;
+    for (int n = 1; n <= count; ++n) expected.push_back(n);
+    EXPECT_EQ(setNumbers(kSampled), expected);
+    EXPECT_EQ(setNumbers(kComputed), expected);
+    const QVariantList u = column(kSampled, QStringLiteral("U sum"));
+    const QVariantList marker = column(kComputed, computedMarker(c.conf));
+    const QVariantList t = column(kSampled, QStringLiteral("t"));
+    const QVariantList stamp = column(kSampled, QStringLiteral("Time"));
+    const QVariantList edit = column(kSampled, QStringLiteral("Edit"));
+    ASSERT_EQ(u.size(), count);
+    for (int n = 1; n <= count; ++n) {
+      SCOPED_TRACE(n);
+      const int old = c.from[n - 1];
+      EXPECT_EQ(u[n - 1].toDouble(), 200 + old);
+      EXPECT_EQ(marker[n - 1].toDouble(), old + 0.5);
+      EXPECT_EQ(t[n - 1].toDouble(), c.retimed ? (n - 1) * 2 : (old - 1) * 5);
+      const bool copy = std::count(c.noStamp.begin(), c.noStamp.end(), n) > 0;
+      EXPECT_EQ(stamp[n - 1].toDouble() == 0, copy);  // no stamp reads as 0
+      EXPECT_EQ(edit[n - 1].toInt(), std::count(c.edited.begin(), c.edited.end(), n) ? 255 : 0);
+    }
+  }
+}
+
+TEST_F(SetEditingTest, InterpolationFillsTheBlockBetweenItsNeighbours) {
+  makeProject(0, evenTimes(10, 1));
+  // Set 7 far from the line through the others, so the steps are visible.
+  execute(QStringLiteral("UPDATE \"SampledValues\" SET \"U sum\" = 303, \"I sum\" = 23, "
+                         "\"f sum\" = 60.3, \"P sum\" = 1430 WHERE \"Set\" = 7"));
+  mark(4, 3);
+  ASSERT_TRUE(InterpolateMarkedSets());
+  EXPECT_TRUE(boxes.shown.empty());
+  // Set 3: U 203, I 13, f 50.3, P 1030; set 7: 303, 23, 60.3, 1430.
+  const QVariantList u = column(kSampled, QStringLiteral("U sum")), i = column(kSampled, QStringLiteral("I sum")),
+                     f = column(kSampled, QStringLiteral("f sum")), p = column(kSampled, QStringLiteral("P sum")),
+                     t = column(kSampled, QStringLiteral("t")), e = column(kSampled, QStringLiteral("Edit")),
+                     s = column(kComputed, QStringLiteral("S sum"));
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const int n = 3 + k;  // k quarters of the way
+    EXPECT_NEAR(u[n - 1].toDouble(), 203 + 25 * k, 1e-9);
+    EXPECT_NEAR(i[n - 1].toDouble(), 13 + 2.5 * k, 1e-9);
+    EXPECT_NEAR(f[n - 1].toDouble(), 50.3 + 2.5 * k, 1e-9);
+    EXPECT_NEAR(p[n - 1].toDouble(), 1030 + 100 * k, 1e-9);
+    EXPECT_EQ(t[n - 1].toDouble(), n - 1);  // each keeps its own time
+    EXPECT_EQ(e[n - 1].toInt(), 255);
+    EXPECT_NEAR(s[n - 1].toDouble(), u[n - 1].toDouble() * i[n - 1].toDouble(), 1e-6);
+  }
+  for (int n : {3, 7, 8}) {
+    EXPECT_EQ(e[n - 1].toInt(), 0);
+    EXPECT_EQ(s[n - 1].toDouble(), n + 0.5);
+  }
+}
+
+TEST_F(SetEditingTest, CommandsWithNothingToDoLeaveTheFileAlone) {
+  struct Case {
+    const char* name;
+    int first, length;
+    std::function<bool()> run;
+  };
+  const std::vector<Case> cases = {
+      {"interpolate from set 1", 1, 3, InterpolateMarkedSets},
+      {"interpolate up to the last set", 8, 3, InterpolateMarkedSets},
+      {"interpolate past the last set", 9, 5, InterpolateMarkedSets},
+      {"interpolate an empty block", 4, 0, InterpolateMarkedSets},
+      {"duplicate past the last set", 9, 3, [] { return DuplicateMarkedSets(9); }},
+      {"delete past the last set", 9, 3, [] { return DeleteSetBlock(9); }},
+      {"delete an empty block", 4, 0, [] { return DeleteSetBlock(4); }},
+  };
+  makeProject(4, evenTimes(10, 5));
+  const QByteArray before = fileBytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mark(c.first, c.length);
+    EXPECT_TRUE(c.run());
+    EXPECT_EQ(fileBytes(), before);
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// -------------------------------------------------------------- resampling
+
+TEST_F(SetEditingTest, ResamplingLaysTheSeriesOnTheNewGrid) {
+  // t = 0, 2, ..., 100 with U sum = 200 + n, so U is 201 + t / 2 throughout.
+  makeProject(0, evenTimes(51, 2));
+  execute(QStringLiteral("CREATE TABLE \"SimulatedValues\" (\"Set\" INTEGER)"));
+  St().Interval = 3;
+  ASSERT_TRUE(ResampleSets());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().SetViewState.SetCount, 34);
+  std::vector<int> expected;
+  for (int n = 1; n <= 34; ++n) expected.push_back(n);
+  EXPECT_EQ(setNumbers(kSampled), expected);
+  EXPECT_EQ(setNumbers(kComputed), expected);
+  const QVariantList u = column(kSampled, QStringLiteral("U sum")), t = column(kSampled, QStringLiteral("t")),
+                     e = column(kSampled, QStringLiteral("Edit")), stamp = column(kSampled, QStringLiteral("Time"));
+  for (int n = 1; n <= 34; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(t[n - 1].toInt(), 3 * (n - 1));
+    EXPECT_NEAR(u[n - 1].toDouble(), 201 + 1.5 * (n - 1), 1e-9);
+    EXPECT_EQ(e[n - 1].toInt(), 255);
+    EXPECT_EQ(stamp[n - 1].toDouble(), 0);
+  }
+  EXPECT_FALSE(tableExists(QStringLiteral("Temp")));
+  EXPECT_FALSE(tableExists(QStringLiteral("SimulatedValues")));
+  EXPECT_FALSE(St().ProjectFileInfo.MeasureDurationText.isEmpty());
+}
+
+TEST_F(SetEditingTest, ResamplingStopsWhenTheOldSetsAreUsedUp) {
+  // A series that starts at t = 5 (its first sets deleted, times kept): the
+  // count Int(t_last / Interval) + 1 = 5 is more than the grid from 5 to 20
+  // holds, so the last target lies past the last old set.
+  std::vector<double> times;
+  for (int s = 5; s <= 20; ++s) times.push_back(s);
+  makeProject(4, times);
+  St().SetViewState.ProgressThreshold = 10;  // the progress display is shown
+  ProgressRecorder ui;
+  SetUiBridge(&ui);
+  St().Interval = 5;
+  ASSERT_TRUE(ResampleSets());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().SetViewState.SetCount, 4);
+  QList<int> t;
+  for (const QVariant& v : column(kSampled, QStringLiteral("t"))) t << v.toInt();
+  EXPECT_EQ(t, QList<int>({5, 10, 15, 20}));
+  EXPECT_EQ(column(kSampled, QStringLiteral("U sum")).last().toDouble(), 216);
+  EXPECT_EQ(ui.begins, 1);
+  EXPECT_EQ(ui.ends, 1);
+  EXPECT_FALSE(ui.endedWithFileOpen);  // the redraw it brings reads a closed, finished file
+  EXPECT_FALSE(tableExists(QStringLiteral("Temp")));
+}
+
+// ---------------------------------------------------------- failure in the middle
+
+TEST_F(SetEditingTest, FailureHalfWayLeavesTheFileAsItWasWithOneMessage) {
+  struct Case {
+    const char* name;
+    int conf;
+    const char* trigger;  // makes one step in the middle fail
+    std::function<bool()> run;
+  };
+  auto dup = [this] { mark(3, 2); return DuplicateMarkedSets(3); };
+  auto del = [this] { mark(3, 2); return DeleteSetBlock(3); };
+  const std::vector<Case> cases = {
+      {"duplicate: renumbering of the computed values", 0,
+       "BEFORE UPDATE OF \"Set\" ON \"ComputedValues\" WHEN OLD.\"Set\" = 6", dup},
+      {"duplicate: copy", 4, "BEFORE INSERT ON \"ComputedValues\" WHEN NEW.\"Set\" = 4", dup},
+      {"duplicate: re-timing", 0, "BEFORE UPDATE OF \"t\" ON \"SampledValues\" WHEN NEW.\"Set\" = 11", dup},
+      {"delete: renumbering", 4, "BEFORE UPDATE OF \"Set\" ON \"ComputedValues\" WHEN OLD.\"Set\" = 8", del},
+      {"delete: re-timing", 1, "BEFORE UPDATE OF \"t\" ON \"SampledValues\" WHEN NEW.\"Set\" = 7", del},
+      {"interpolate: the second set of the block", 0,
+       "BEFORE UPDATE ON \"SampledValues\" WHEN NEW.\"Set\" = 5",
+       [this] { mark(4, 3); return InterpolateMarkedSets(); }},
+      {"retime", 0, "BEFORE UPDATE OF \"t\" ON \"SampledValues\" WHEN NEW.\"Set\" = 5", RecalcSetTimes},
+      {"resample: a new set", 2, "BEFORE INSERT ON \"SampledValues\" WHEN NEW.\"Set\" = 3",
+       [] { St().Interval = 3; return ResampleSets(); }},
+      {"default set", 0, "BEFORE INSERT ON \"ComputedValues\"", [] { return AppendDefaultSet(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(St().ProjectPath);
+    boxes.clear();
+    St().ErrorCounters.DbErrorCount = 0;
+    St().Interval = 2;
+    makeProject(c.conf, c.name == std::string("default set") ? std::vector<double>{} : evenTimes(10, 5));
+    execute(QStringLiteral("CREATE TRIGGER Fault %1 BEGIN SELECT RAISE(ABORT, 'Testfehler'); END")
+                .arg(QLatin1String(c.trigger)));
+    const QByteArray before = fileBytes();
+    EXPECT_FALSE(c.run());
+    EXPECT_EQ(fileBytes(), before);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.lastText().toStdString(), "Kann Datei nicht bearbeiten!\rTestfehler.");
+    EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+    EXPECT_EQ(St().ProjectDb, nullptr);
+  }
+}
+
+TEST_F(SetEditingTest, ReadOnlyFileIsLeftAsItWas) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes to read-only files";
+  makeProject(0, evenTimes(10, 5));
+  ASSERT_TRUE(QFile::setPermissions(St().ProjectPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const QByteArray before = fileBytes();
+  mark(3, 2);
+  EXPECT_FALSE(DeleteSetBlock(3));
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(editBoxes(), 1) << boxes.lastText().toStdString();
+  St().Interval = 3;
+  boxes.clear();
+  EXPECT_FALSE(ResampleSets());
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(editBoxes(), 1) << boxes.lastText().toStdString();
+}
+
+}  // namespace
