@@ -18,6 +18,11 @@
 //     Makes a new project of the motor configuration (three-phase, one
 //     machine) holding <sets> stored sets one second apart, with a load that
 //     rises and falls, for trying the evaluation pages by hand.
+//
+//   korvelta_simtool oldqor <old project file> <sets>
+//     Writes a project file of the predecessor program (".QOR", the newer
+//     numbering): texts, a 4 kW motor, a YOKOGAWA WT130 and <sets> sets with
+//     angles and edit marks, for trying the conversion command by hand.
 #include <QCoreApplication>
 #include <QFile>
 #include <cmath>
@@ -26,6 +31,7 @@
 #include <memory>
 
 #include "core/ProjectFiles.h"
+#include "support/OldProjectWriter.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "instruments/DeviceNames.h"
@@ -129,6 +135,48 @@ int Demo(const QString& path, int sets) {
   return 0;
 }
 
+int OldQor(const QString& path, int count) {
+  using oldqor::FieldId;
+  oldqor::OldProjectWriter w;
+  w.version()
+      .text(FieldId("F1", 0), QStringLiteral("Altprojekt Prüfstand"))
+      .text(FieldId("F1", 1), QStringLiteral("Montag, 12.03.2001, 14:22:05"))
+      .text(FieldId("F1", 2), QStringLiteral("Dienstag, 13.03.2001, 08:05:00"))
+      .text(FieldId("F1", 3), QStringLiteral("Elektro Müller GmbH"))
+      .text(FieldId("F1", 4), QStringLiteral("J. Weiß"))
+      .text(FieldId("F1", 5), QStringLiteral("Lastlauf mit Bremse"))
+      .int32(FieldId("F2", 0), 1 << 14)
+      .flag(FieldId("F2", 1), true)
+      .optional(FieldId("F3", 0), 4000)
+      .optional(FieldId("F3", 1), 400)
+      .optional(FieldId("F3", 3), 1440)
+      .optional(FieldId("F3", 4), 8.5)
+      .optional(FieldId("F3", 5), 50)
+      .optional(FieldId("F3", 6), 0.82)
+      .text(FieldId("F3", 20), QStringLiteral("Beispiel 4 kW"))
+      .int16(FieldId("F3", 21), 2)
+      .text(FieldId("F3", 22), QStringLiteral("D"))
+      .text(FieldId("F3", 30), QStringLiteral("YOKOGAWA WT130 3Ø3W"))
+      .int32(FieldId("F3", 31), 1)
+      .dbl(FieldId("F3", 33), 1);
+  std::vector<oldqor::OldSet> sets;
+  std::vector<int> marks;
+  for (int n = 0; n < count; ++n) {
+    const double load = 0.5 + 0.5 * std::sin(n / 7.0);
+    oldqor::OldSet set;
+    set.U = 400;
+    set.I = float(4 + 5 * load);
+    set.f = 50;
+    set.P = float(1.7320508 * 400 * set.I * (0.6 + 0.25 * load));
+    set.phi = float(std::acos(0.6 + 0.25 * load) * 180 / M_PI);
+    set.t = float(n);
+    sets.push_back(set);
+    marks.push_back(n % 10 == 9 ? 255 : 0);
+  }
+  w.body(sets, true).marks(marks);
+  return w.save(path) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +185,8 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[1] == QStringLiteral("serve")) return Serve(args[2], args[3].toInt());
   if (args.size() == 4 && args[1] == QStringLiteral("prepare")) return Prepare(args[2], args[3].toInt());
   if (args.size() == 4 && args[1] == QStringLiteral("demo")) return Demo(args[2], args[3].toInt());
+  if (args.size() == 4 && args[1] == QStringLiteral("oldqor")) return OldQor(args[2], args[3].toInt());
   std::fprintf(stderr, "usage: korvelta_simtool serve <log> <valid samples> | prepare <project> <port> | "
-               "demo <project> <sets>\n");
+               "demo <project> <sets> | oldqor <old project> <sets>\n");
   return 2;
 }
