@@ -1,6 +1,9 @@
 #include "core/ui/PageWidgetsUi.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -274,4 +277,45 @@ void ShowTabFrame(KTabStrip* strip, const QString& key) {
   for (int i = 0; i < strip->Count(); ++i)
     if (QWidget* f = strip->Frame(strip->KeyAt(i))) f->setVisible(strip->KeyAt(i) == sel);
   if (QWidget* f = strip->Frame(sel)) f->raise();
+}
+
+bool ShowGridToolTip(KGrid* grid, QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return false;
+  const auto* e = static_cast<QHelpEvent*>(event);
+  if (grid->toolTip().isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(e->globalPos(), grid->toolTip(), grid->viewport());
+  return true;
+}
+
+bool RouteValueGridEvent(KGrid* header, KGrid* values, QObject* watched, QEvent* event, const ValueGridMouse& to) {
+  const bool onHeader = watched == header->viewport();
+  if (!onHeader && watched != values->viewport()) return false;
+  KGrid* grid = onHeader ? header : values;
+  const auto cellAt = [grid](const QPoint& pos, int& row, int& col) {
+    row = grid->rowAt(pos.y());
+    col = grid->columnAt(pos.x());
+    return row >= 0 && col >= 0;
+  };
+  int row = 0, col = 0;
+  switch (event->type()) {
+    case QEvent::MouseMove: {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      if (cellAt(e->position().toPoint(), row, col)) {
+        const auto& handler = onHeader ? to.headerMove : to.valuesMove;
+        if (handler) handler(row, col);
+      }
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      if (onHeader && to.headerUp && cellAt(e->position().toPoint(), row, col)) to.headerUp(e->button(), row, col);
+      return false;
+    }
+    case QEvent::ToolTip:
+      return ShowGridToolTip(grid, event);
+    default:
+      return false;
+  }
 }

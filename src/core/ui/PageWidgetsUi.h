@@ -7,10 +7,13 @@
 #include <QString>
 #include <Qt>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class KGrid;
 class KTabStrip;
+class QEvent;
+class QObject;
 class QWidget;
 
 // One entry of the column list of SetupValueGrids.
@@ -68,3 +71,18 @@ void ShowTabFrame(KTabStrip* strip, const QString& key);
 inline void FitPageToMainWindow(KTabStrip* strip, const QString& key, QWidget* frame) {
   AttachTabFrame(strip, key, frame);
 }
+
+// The handlers of a value page for the mouse over its header and value grids.
+struct ValueGridMouse {
+  std::function<void(int row, int col)> headerMove;
+  std::function<void(int row, int col)> valuesMove;
+  std::function<void(Qt::MouseButton button, int row, int col)> headerUp;
+};
+// For the event filter on the viewports of flxHeader and flxvalues: a mouse
+// move over a cell and a release on a header cell go to the handlers with
+// that cell; a tool-tip event shows the grid's own tool tip. True when the
+// event was taken.
+bool RouteValueGridEvent(KGrid* header, KGrid* values, QObject* watched, QEvent* event, const ValueGridMouse& to);
+// A tool-tip event on a grid's viewport shows the grid's tool tip, or hides
+// the one shown when the grid has none. True for a tool-tip event (taken).
+bool ShowGridToolTip(KGrid* grid, QEvent* event);

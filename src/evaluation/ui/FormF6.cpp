@@ -5,12 +5,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QToolTip>
 
 #include "core/LangText.h"
 #include "core/PageModel.h"
@@ -472,14 +470,8 @@ bool FormF6::eventFilter(QObject* watched, QEvent* event) {
         flxvalues_MouseUp(e->button(), flxvalues->rowAt(e->position().toPoint().y()));
         break;
       }
-      case QEvent::ToolTip: {
-        const auto* e = static_cast<QHelpEvent*>(event);
-        if (flxvalues->toolTip().isEmpty())
-          QToolTip::hideText();
-        else
-          QToolTip::showText(e->globalPos(), flxvalues->toolTip(), flxvalues->viewport());
-        return true;
-      }
+      case QEvent::ToolTip:
+        return ShowGridToolTip(flxvalues, event);
       default:
         break;
     }

@@ -6,12 +6,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QToolTip>
 
 #include "core/Common.h"
 #include "core/GraphColours.h"
@@ -48,13 +45,6 @@ QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = Q
 
 QString Symbol(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
 QString SymbolWithUnit(int q) { return St().SymbolSet ? St().SymbolSet->SymbolWithUnit(int16_t(q)) : QString(); }
-
-// The rows of an event's cell in a grid; false outside the cells.
-bool CellAt(KGrid* grid, const QPoint& pos, int& row, int& col) {
-  row = grid->rowAt(pos.y());
-  col = grid->columnAt(pos.x());
-  return row >= 0 && col >= 0;
-}
 
 }  // namespace
 
@@ -447,39 +437,10 @@ void FormF4::flxHeader_MouseUp(Qt::MouseButton button, int row, int col) {
 }
 
 bool FormF4::eventFilter(QObject* watched, QEvent* event) {
-  const bool header = watched == flxHeader->viewport();
-  const bool values = watched == flxvalues->viewport();
-  if (header || values) {
-    KGrid* grid = header ? flxHeader : flxvalues;
-    int row = 0, col = 0;
-    switch (event->type()) {
-      case QEvent::MouseMove: {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (CellAt(grid, e->position().toPoint(), row, col)) {
-          if (header)
-            flxHeader_MouseMove(row, col);
-          else
-            flxvalues_MouseMove(row, col);
-        }
-        break;
-      }
-      case QEvent::MouseButtonRelease: {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (header && CellAt(grid, e->position().toPoint(), row, col)) flxHeader_MouseUp(e->button(), row, col);
-        break;
-      }
-      case QEvent::ToolTip: {
-        const auto* e = static_cast<QHelpEvent*>(event);
-        if (grid->toolTip().isEmpty())
-          QToolTip::hideText();
-        else
-          QToolTip::showText(e->globalPos(), grid->toolTip(), grid->viewport());
-        return true;
-      }
-      default:
-        break;
-    }
-  }
+  const ValueGridMouse mouse{[this](int row, int col) { flxHeader_MouseMove(row, col); },
+                             [this](int row, int col) { flxvalues_MouseMove(row, col); },
+                             [this](Qt::MouseButton b, int row, int col) { flxHeader_MouseUp(b, row, col); }};
+  if (RouteValueGridEvent(flxHeader, flxvalues, watched, event, mouse)) return true;
   return PageForm::eventFilter(watched, event);
 }
 

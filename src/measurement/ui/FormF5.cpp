@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,7 +14,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QToolTip>
 
 #include "core/Common.h"
 #include "core/LangText.h"
@@ -71,12 +69,6 @@ class ScrollFlexPaging : public SetScrollBar {
  private:
   QScrollBar*& bar_;
 };
-
-bool CellAt(KGrid* grid, const QPoint& pos, int& row, int& col) {
-  row = grid->rowAt(pos.y());
-  col = grid->columnAt(pos.x());
-  return row >= 0 && col >= 0;
-}
 
 // The pictures of the page's buttons.
 enum class Glyph { Duplicate, Delete, Interpolate, First, Last, Search, PlusMinus, Enter };
@@ -647,39 +639,10 @@ bool FormF5::eventFilter(QObject* watched, QEvent* event) {
       if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) txtInterval_LostFocus();
     }
   }
-  const bool header = watched == flxHeader->viewport();
-  const bool values = watched == flxvalues->viewport();
-  if (header || values) {
-    KGrid* grid = header ? flxHeader : flxvalues;
-    int row = 0, col = 0;
-    switch (event->type()) {
-      case QEvent::MouseMove: {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (CellAt(grid, e->position().toPoint(), row, col)) {
-          if (header)
-            flxHeader_MouseMove(row, col);
-          else
-            flxvalues_MouseMove(row, col);
-        }
-        break;
-      }
-      case QEvent::MouseButtonRelease: {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (header && CellAt(grid, e->position().toPoint(), row, col)) flxHeader_MouseUp(e->button(), row, col);
-        break;
-      }
-      case QEvent::ToolTip: {
-        const auto* e = static_cast<QHelpEvent*>(event);
-        if (grid->toolTip().isEmpty())
-          QToolTip::hideText();
-        else
-          QToolTip::showText(e->globalPos(), grid->toolTip(), grid->viewport());
-        return true;
-      }
-      default:
-        break;
-    }
-  }
+  const ValueGridMouse mouse{[this](int row, int col) { flxHeader_MouseMove(row, col); },
+                             [this](int row, int col) { flxvalues_MouseMove(row, col); },
+                             [this](Qt::MouseButton b, int row, int col) { flxHeader_MouseUp(b, row, col); }};
+  if (RouteValueGridEvent(flxHeader, flxvalues, watched, event, mouse)) return true;
   return PageForm::eventFilter(watched, event);
 }
 
