@@ -6,7 +6,9 @@
 #include <QToolTip>
 #include <QLabel>
 #include <QPainter>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "core/Common.h"
@@ -318,4 +320,19 @@ bool RouteValueGridEvent(KGrid* header, KGrid* values, QObject* watched, QEvent*
     default:
       return false;
   }
+}
+
+void LayoutValueGrids(QWidget* form, int32_t rows) {
+  auto* header = form->findChild<KGrid*>(QStringLiteral("flxHeader"));
+  auto* values = form->findChild<KGrid*>(QStringLiteral("flxvalues"));
+  auto* bar = form->findChild<QScrollBar*>(QStringLiteral("ScrollFlex"));
+  if (!header || !values) return;
+  const int h = header->verticalHeader()->defaultSectionSize();
+  const int border = 2 * header->frameWidth();
+  const int scroll = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int n = rows > 0 ? rows : 5;
+  header->setMaximumHeight(QWIDGETSIZE_MAX);
+  header->setFixedHeight(3 * h + scroll + border);
+  values->setFixedHeight(n * h + scroll + border);
+  if (bar) bar->setFixedHeight(n * h);
 }

@@ -37,6 +37,11 @@ void FillEngineCombo(QWidget* form);
 void SetupValueGrids(QWidget* form, const std::vector<ValueGridColumn>& columns);
 // Widths and alignments from the column codes (column data).
 void SetGridColumnWidths(KGrid* grid);
+// Heights of a value page's grids from their row height: the header grid
+// three rows and its horizontal scroll bar, the value grid rows rows (5 when
+// rows is not positive) and its scroll bar, the page's scroll bar (ScrollFlex)
+// beside the value rows.
+void LayoutValueGrids(QWidget* form, int32_t rows);
 // Widens a column of flxvalues, and the same column of flxHeader, where a
 // value shown needs more room than the column has; never narrows one.
 void WidenValueColumnsToContents(QWidget* form);

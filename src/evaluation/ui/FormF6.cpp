@@ -409,20 +409,7 @@ void FormF6::flxvalues_MouseMove(int row) {
 }
 
 void FormF6::cmdSet_Click(int index) {
-  auto& v = St().SetViewState;
-  switch (index) {
-    case 0:
-      v.CurrentSet = 1;
-      break;
-    case 1:
-      v.CurrentSet = v.SetCount;
-      break;
-    case 2:
-      FormH15::ShowDlg(this);
-      break;
-    default:
-      return;
-  }
+  if (!FormH15::GoToSetButton(index, this)) return;
   CenterOnCurrentSet(ScrollFlexPaging(ScrollFlex), 0, ValueTablePageRows());
   FillGridF6();
 }

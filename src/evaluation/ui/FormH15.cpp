@@ -81,3 +81,20 @@ void FormH15::cmdOK_Click() {
 }
 
 void FormH15::cmdCancel_Click() { reject(); }
+
+bool FormH15::GoToSetButton(int index, QWidget* parent) {
+  auto& v = St().SetViewState;
+  switch (index) {
+    case 0:
+      v.CurrentSet = 1;
+      return true;
+    case 1:
+      v.CurrentSet = v.SetCount;
+      return true;
+    case 2:
+      ShowDlg(parent);
+      return true;
+    default:
+      return false;
+  }
+}

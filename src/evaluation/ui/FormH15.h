@@ -16,6 +16,9 @@ class FormH15 : public QDialog {
   // typed number; false after "Abbrechen" or closing the window, which leave
   // CurrentSet as it was. The caller shows CurrentSet either way.
   static bool ShowDlg(QWidget* parent = nullptr);
+  // The three go-to buttons of the set pages: 0 the first set, 1 the last,
+  // 2 this dialog. False for any other index (nothing chosen).
+  static bool GoToSetButton(int index, QWidget* parent = nullptr);
 
   void cmdOK_Click();
   void cmdCancel_Click();

@@ -287,17 +287,10 @@ QWidget* FormF4::BuildOverviewTab() {
 }
 
 void FormF4::LayoutGrids() {
-  const int h = flxHeader->verticalHeader()->defaultSectionSize();
-  const int border = 2 * flxHeader->frameWidth();
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const int32_t visible = St().SetViewState.VisibleRows[0];
-  const int rows = visible > 0 ? visible : 5;
-  flxHeader->setMaximumHeight(QWIDGETSIZE_MAX);
-  flxHeader->setFixedHeight(3 * h + bar + border);
-  flxvalues->setFixedHeight(rows * h + bar + border);
-  ScrollFlex->setFixedHeight(rows * h);
+  LayoutValueGrids(this, St().SetViewState.VisibleRows[0]);
   // The live table shows its heading row and all 17 quantities.
-  flxExtraValues->setMinimumHeight(18 * h + border);
+  const int h = flxExtraValues->verticalHeader()->defaultSectionSize();
+  flxExtraValues->setMinimumHeight(18 * h + 2 * flxExtraValues->frameWidth());
 }
 
 void FormF4::InitPage(int) {

@@ -294,17 +294,7 @@ QWidget* FormF5::BuildEditorTab() {
   return frame;
 }
 
-void FormF5::LayoutGrids() {
-  const int h = flxHeader->verticalHeader()->defaultSectionSize();
-  const int border = 2 * flxHeader->frameWidth();
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const int32_t visible = St().SetViewState.VisibleRows[1];
-  const int rows = visible > 0 ? visible : 5;
-  flxHeader->setMaximumHeight(QWIDGETSIZE_MAX);
-  flxHeader->setFixedHeight(3 * h + bar + border);
-  flxvalues->setFixedHeight(rows * h + bar + border);
-  ScrollFlex->setFixedHeight(rows * h);
-}
+void FormF5::LayoutGrids() { LayoutValueGrids(this, St().SetViewState.VisibleRows[1]); }
 
 void FormF5::InitPage(int) {
   auto& s = St();
@@ -532,20 +522,7 @@ void FormF5::cmdNew_Click() {
 }
 
 void FormF5::cmdSet_Click(int index) {
-  auto& v = St().SetViewState;
-  switch (index) {
-    case 0:
-      v.CurrentSet = 1;
-      break;
-    case 1:
-      v.CurrentSet = v.SetCount;
-      break;
-    case 2:
-      FormH15::ShowDlg(this);
-      break;
-    default:
-      return;
-  }
+  if (!FormH15::GoToSetButton(index, this)) return;
   EditorGotoSet(*view_);
 }
 
