@@ -16,6 +16,7 @@ constexpr const char16_t* kF4 = u"FORMF4";
 constexpr const char16_t* kF5 = u"FORMF5";
 constexpr const char16_t* kF6 = u"FORMF6";
 constexpr const char16_t* kF8 = u"FORMF8";
+constexpr const char16_t* kF9 = u"FORMF9";
 constexpr const char16_t* kF10 = u"FORMF10";
 constexpr const char16_t* kH5 = u"FORMH5";
 constexpr const char16_t* kH7 = u"FORMH7";
@@ -24,6 +25,7 @@ constexpr const char16_t* kH11 = u"FORMH11";
 constexpr const char16_t* kH10 = u"FORMH10";
 constexpr const char16_t* kH9 = u"FORMH9";
 constexpr const char16_t* kH15 = u"FORMH15";
+constexpr const char16_t* kH3 = u"FORMH3";
 
 using enum LangRule;
 
@@ -66,15 +68,19 @@ constexpr LangPiece kFilter1[] = {E(kDialogues, 1), T(u" (*.*)|*.*|"), E(kDialog
                                   T(u" (*.MDB)|*.MDB|")};
 constexpr LangPiece kFilter2[] = {E(kDialogues, 1), T(u" (*.*)|*.*|"), E(kDialogues, 2),
                                   T(u" (*.QOR)|*.QOR|")};
-constexpr LangPiece kFilter3[] = {E(kDialogues, 2), T(u" (*.MDB)|*.MDB|QOR Projekte (*.QOR)|*.QOR|")};
+constexpr LangPiece kFilter3[] = {E(kDialogues, 2), T(u" (*.MDB)|*.MDB|"), E(kDialogues, 152), T(u" (*.QOR)|*.QOR|")};
 constexpr LangPiece kMethodV[] = {E(kF10, 42), T(u"(V)")};
 constexpr LangPiece kMethodP[] = {E(kF10, 43), T(u"(P)")};
 constexpr LangPiece kF6Corrected[] = {T(u"* "), E(kF6, 14), T(u": ")};
 constexpr LangPiece kPrint12[] = {T(u"("), E(kPrintExport, 12), T(u")")};
 constexpr LangPiece kPrint14[] = {Ref(u"PrintTexts", u"13"), T(u" ("), E(kPrintExport, 14), T(u")")};
-constexpr LangPiece kTariffKwh0[] = {E(kH10, 3), T(u" / kWh :")};
-constexpr LangPiece kTariffKwh1[] = {E(kH10, 4), T(u" / kWh :")};
-constexpr LangPiece kTariffKvarh0[] = {E(kH10, 3), T(u" / kvarh :")};
+constexpr LangPiece kTariffKwh0[] = {Ref(u"TariffLabels", u"0"), T(u" / kWh :")};
+constexpr LangPiece kTariffKwh1[] = {Ref(u"TariffLabels", u"1"), T(u" / kWh :")};
+constexpr LangPiece kTariffKvarh0[] = {Ref(u"TariffLabels", u"0"), T(u" / kvarh :")};
+// Tabs 2 to 4 of the tabular evaluation under a language file.
+constexpr LangPiece kF6TabB[] = {Ref(u"ExtremeHeadings", u"0")};
+constexpr LangPiece kF6TabC[] = {Ref(u"EnergyHeadings", u"0")};
+constexpr LangPiece kF6TabD[] = {Ref(u"UtilisationHeadings", u"0")};
 constexpr LangPiece kQuery13[] = {E(kDialogues, 13), T(u"\r")};
 constexpr LangPiece kQuery14[] = {E(kDialogues, 14), T(u"\r")};
 constexpr LangPiece kDevice19[] = {E(kDialogues, 19), T(u": \r\n")};
@@ -90,6 +96,11 @@ constexpr LangPiece kAsm5[] = {Ref(u"AsmErrorMessages", u"0"), T(u"\r"), E(kDial
 constexpr LangPiece kAsm8[] = {Ref(u"AsmErrorMessages", u"0"), T(u"\r"), E(kDialogues, 45)};
 constexpr LangPiece kModbus14[] = {E(kH5, 13), T(u"\r\n"), E(kH5, 14)};
 constexpr LangPiece kModbus15[] = {E(kH5, 13), T(u"\r\n"), E(kH5, 15)};
+constexpr LangPiece kF2Footnote[] = {T(u"*"), E(kF2, 5)};
+constexpr LangPiece kExport90[] = {E(kDialogues, 90), T(u"\r")};
+constexpr LangPiece kExport91[] = {E(kDialogues, 91), T(u"\r")};
+constexpr LangPiece kExport92[] = {E(kDialogues, 92), T(u"\r")};
+constexpr LangPiece kSwitchDbFiles[] = {E(kH11, 5), T(u" (*.mdb)")};
 
 #define ASM_HEAD u"Ein Bearbeitungsproblem ist aufgetreten."
 #define DEVICE_TIMEOUT \
@@ -206,11 +217,14 @@ constexpr DefaultTextRow kRows[] = {
     R(u"ProjectInfoLabels", u"14", u"Ihr Name", kF1, 14),
     R(u"ProjectInfoLabels", u"15", u"Neues Projekt", kF1, 15),
     // Page 1: the captions without a language-file entry of their own.
-    N(u"GeneralDataLabels", u"Optional", u"Firma/Bearbeiter (optional)"),
-    N(u"GeneralDataLabels", u"Description", u"Projektbeschreibung (optional)"),
-    N(u"GeneralDataLabels", u"DateTime", u"Datum/Zeit"),
-    N(u"GeneralDataLabels", u"Database", u"Projektdatenbank:"),
-    N(u"GeneralDataLabels", u"SaveAs", u"Unter anderem Namen speichern"),
+    Late(R(u"GeneralDataLabels", u"Caption", u"Allgemeine Daten", kF1, 1), u"FormF1"),
+    Late(R(u"GeneralDataLabels", u"Optional", u"Firma/Bearbeiter (optional)", kF1, 2), u"FormF1"),
+    Late(R(u"GeneralDataLabels", u"Company", u"Firma:", kF1, 3), u"FormF1"),
+    Late(R(u"GeneralDataLabels", u"Editor", u"Bearbeiter:", kF1, 4), u"FormF1"),
+    Late(R(u"GeneralDataLabels", u"Description", u"Projektbeschreibung (optional)", kF1, 5), u"FormF1"),
+    Late(R(u"GeneralDataLabels", u"DateTime", u"Datum/Zeit", kF1, 7), u"FormF1"),
+    Late(R(u"GeneralDataLabels", u"Database", u"Projektdatenbank:", kF1, 12), u"FormF1"),
+    Late(R(u"GeneralDataLabels", u"SaveAs", u"Unter anderem Namen speichern", kF1, 16), u"FormF1"),
 
     // The network kind comes from the entries that also name the two tabs
     // of the network-configuration page ("1-Phasen-Netz", "3-Phasen-Netz").
@@ -218,21 +232,25 @@ constexpr DefaultTextRow kRows[] = {
     R(u"NetworkTexts", u"2", u"3-Phasen-Netz /Drehstrombetriebsmittel", kF2, 7),
 
     // Page 2: tabs, frame captions and labels of the configurations.
-    N(u"NetConfLabels", u"TabA", u"1-Phasen-Netz"),
-    N(u"NetConfLabels", u"TabB", u"3-Phasen-Netz"),
-    N(u"NetConfLabels", u"TabC", u"Asynchronmaschine"),
-    N(u"NetConfLabels", u"TabD", u"3-Phasen-Spannungsmessung"),
-    N(u"NetConfLabels", u"0", u"Semi-sequentielle Messung mit optimierter Abtastrate"),
-    N(u"NetConfLabels", u"1", u"Semi-sequentielle Messung mit optimierter Abtastrate"),
-    N(u"NetConfLabels", u"2", u"Drehstromasynchronmaschine - (symmetrische Last)"),
-    N(u"NetConfLabels", u"3", u"Sequentielle Messung (Rekorder-Funktion)"),
-    N(u"NetConfLabels", u"4", u"Sequentielle Einzelphasenmessung (Rekorder-Funktion)"),
-    N(u"NetConfLabels", u"5", u"Drehstromasynchronmaschine - Einzelphasenmessung (symmetrische Last)"),
-    N(u"NetConfLabels", u"6", u"3-Phasen Spannungsmessung"),
-    N(u"NetConfLabels", u"Choice", u"Auswahl"),
-    N(u"NetConfLabels", u"Measured", u"Gemessene Größen:"),
-    N(u"NetConfLabels", u"Calculated", u"Berechnete Größen:"),
-    N(u"NetConfLabels", u"Footnote", u"* nicht bei allen Messgeräten verfügbar"),
+    Late(R(u"NetConfLabels", u"Caption", u"Netz - Konfiguration", kF2, 1), u"FormF2"),
+    // Tabs 1 to 4 of the page are A, B, D, C.
+    Late(R(u"NetConfLabels", u"TabA", u"1-Phasen-Netz", kF2, 6), u"FormF2"),
+    Late(R(u"NetConfLabels", u"TabB", u"3-Phasen-Netz", kF2, 7), u"FormF2"),
+    Late(R(u"NetConfLabels", u"TabC", u"Asynchronmaschine", kF2, 8), u"FormF2"),
+    Late(R(u"NetConfLabels", u"TabD", u"3-Phasen-Spannungsmessung", kF2, 14), u"FormF2"),
+    // The box title of each configuration.
+    Late(R(u"NetConfLabels", u"0", u"Semi-sequentielle Messung mit optimierter Abtastrate", kF2, 9), u"FormF2"),
+    Late(R(u"NetConfLabels", u"1", u"Semi-sequentielle Messung mit optimierter Abtastrate", kF2, 9), u"FormF2"),
+    Late(R(u"NetConfLabels", u"2", u"Drehstromasynchronmaschine - (symmetrische Last)", kF2, 12), u"FormF2"),
+    Late(R(u"NetConfLabels", u"3", u"Sequentielle Messung (Rekorder-Funktion)", kF2, 10), u"FormF2"),
+    Late(R(u"NetConfLabels", u"4", u"Sequentielle Einzelphasenmessung (Rekorder-Funktion)", kF2, 11), u"FormF2"),
+    Late(R(u"NetConfLabels", u"5", u"Drehstromasynchronmaschine - Einzelphasenmessung (symmetrische Last)", kF2, 13),
+         u"FormF2"),
+    Late(R(u"NetConfLabels", u"6", u"3-Phasen Spannungsmessung", kF2, 14), u"FormF2"),
+    Late(R(u"NetConfLabels", u"Choice", u"Auswahl", kF2, 2), u"FormF2"),
+    Late(R(u"NetConfLabels", u"Measured", u"Gemessene Größen:", kF2, 4, AppendColon), u"FormF2"),
+    Late(R(u"NetConfLabels", u"Calculated", u"Berechnete Größen:", kF2, 3, AppendColon), u"FormF2"),
+    Late(B(u"NetConfLabels", u"Footnote", u"* nicht bei allen Messgeräten verfügbar", kF2Footnote), u"FormF2"),
 
     R(u"WiringTexts", u"2", u"Messgerät", kF3, 2),
     R(u"WiringTexts", u"8", u"1 Phase, 2 Leiter\r(single phase: 1b)", kF3, 8),
@@ -288,14 +306,16 @@ constexpr DefaultTextRow kRows[] = {
     N(u"InstrumentPageLabels", u"End3", u"f  [Hz] x"),
     N(u"InstrumentPageLabels", u"End4", u"M [Nm] x"),
     N(u"InstrumentPageLabels", u"End5", u"n [rpm] x"),
-    N(u"InstrumentPageLabels", u"Trans0", u"U prim. [V]:"),
-    N(u"InstrumentPageLabels", u"Trans1", u"U sek. [V]:"),
-    N(u"InstrumentPageLabels", u"Trans2", u"I prim. [A]:"),
-    N(u"InstrumentPageLabels", u"Trans3", u"I sek. [A]:"),
+    Late(R(u"InstrumentPageLabels", u"Trans0", u"U prim. [V]:", kF3, 61), u"FormF3"),
+    Late(R(u"InstrumentPageLabels", u"Trans1", u"U sek. [V]:", kF3, 62), u"FormF3"),
+    Late(R(u"InstrumentPageLabels", u"Trans2", u"I prim. [A]:", kF3, 63), u"FormF3"),
+    Late(R(u"InstrumentPageLabels", u"Trans3", u"I sek. [A]:", kF3, 64), u"FormF3"),
     N(u"InstrumentPageLabels", u"Trigger0", u"U [V]:"),
     N(u"InstrumentPageLabels", u"Trigger1", u"I [A]:"),
-    N(u"PortBoxLabels", u"Device", u"Gerät:"),
-    N(u"PortBoxLabels", u"DeviceTip", u"Serielle Schnittstelle dieses Rechners, für die die gewählte Nummer steht"),
+    // The port box of pages 3 and 10 and of the Modbus address dialog.
+    R(u"PortBoxLabels", u"Device", u"Gerät:", kF3, 66, AppendColon),
+    R(u"PortBoxLabels", u"DeviceTip", u"Serielle Schnittstelle dieses Rechners, für die die gewählte Nummer steht",
+      kF3, 67),
 
     R(u"ScheduleLabels", u"53", u"Startzeit", kF3, 53),
     R(u"ScheduleLabels", u"54", u"Endzeit", kF3, 54),
@@ -310,7 +330,7 @@ constexpr DefaultTextRow kRows[] = {
     R(u"ScheduleLabels", u"50", u"Änderungen speichern", kF3, 50),
     R(u"ScheduleLabels", u"51", u"Änderungen als neuen Satz speichern", kF3, 51),
     R(u"ScheduleLabels", u"52", u"Aktuellen Satz löschen", kF3, 52),
-    N(u"ScheduleLabels", u"Cycle", u"Messreihe zyklisch wiederholen"),
+    Late(R(u"ScheduleLabels", u"Cycle", u"Messreihe zyklisch wiederholen", kF3, 65), u"FormF3"),
 
     R(u"EvaluationTexts", u"11", u"Beginn der Messung:", kF6, 11, AppendColon),
     R(u"EvaluationTexts", u"12", u"Ende der Messung:", kF6, 12, AppendColon),
@@ -322,9 +342,9 @@ constexpr DefaultTextRow kRows[] = {
     // The tabular evaluation page.
     R(u"EvaluationPageLabels", u"1", u"Messgerät - Auswertung tabellarisch", kF6, 1),
     R(u"EvaluationPageLabels", u"2", u"Messtabelle", kF6, 2),
-    N(u"EvaluationPageLabels", u"TabB", u"Extremwerte"),
-    N(u"EvaluationPageLabels", u"TabC", u"Energie (Sample)"),
-    N(u"EvaluationPageLabels", u"TabD", u"ASM Auslastung"),
+    Late(B(u"EvaluationPageLabels", u"TabB", u"Extremwerte", kF6TabB), u"FormF6"),
+    Late(B(u"EvaluationPageLabels", u"TabC", u"Energie (Sample)", kF6TabC), u"FormF6"),
+    Late(B(u"EvaluationPageLabels", u"TabD", u"ASM Auslastung", kF6TabD), u"FormF6"),
     R(u"EvaluationPageLabels", u"6", u"ASM Simulation", kF6, 6),
     R(u"EvaluationPageLabels", u"7", u"Erster Satz", kF6, 7),
     R(u"EvaluationPageLabels", u"8", u"Letzter Satz", kF6, 8),
@@ -337,9 +357,13 @@ constexpr DefaultTextRow kRows[] = {
     R(u"EvaluationPageLabels", u"40", u"Auswertung", kF6, 40),
     R(u"EvaluationPageLabels", u"41", u"Drucken", kF6, 41),
     N(u"EvaluationPageLabels", u"Options", u"Optionen"),
-    N(u"EvaluationPageLabels", u"ExportValues", u" &Messwertetabelle"),
-    N(u"EvaluationPageLabels", u"ExportEvaluation", u"&Auswertung"),
-    N(u"EvaluationPageLabels", u"Info", u"Info"),
+    Late(R(u"EvaluationPageLabels", u"ExportValues", u" &Messwertetabelle", kF6, 42), u"FormF6"),
+    Late(R(u"EvaluationPageLabels", u"ExportEvaluation", u"&Auswertung", kF6, 43), u"FormF6"),
+    Late(R(u"EvaluationPageLabels", u"Info", u"Info", kF6, 44), u"FormF6"),
+    // The graphical evaluation and the print selection (pages 8 and 9).
+    Late(R(u"GraphPageLabels", u"1", u"Messgerät - Auswertung grafisch", kF8, 1), u"FormF8"),
+    Late(R(u"PrintPageLabels", u"1", u"Messgerät - Auswertung drucken", kF9, 1), u"FormF9"),
+    Late(R(u"PrintPageLabels", u"2", u"&Drucken", kF9, 2), u"FormF9"),
 
     R(u"ExtremeHeadings", u"0", u"Extremwerte", kF6, 3),
     C(u"ExtremeHeadings", u"1", u"CommonWords", u"18"),
@@ -400,13 +424,14 @@ constexpr DefaultTextRow kRows[] = {
     N(u"ResultLabels", u"Pthn", u"Pth n"),
 
     // Messages of the export file.
-    N(u"ExportTexts", u"Replaced",
-      u"Einige Zeichen lassen sich in der Exportdatei nicht darstellen und wurden durch \"?\" ersetzt."),
-    N(u"ExportTexts", u"IsProject",
-      u"Die geöffnete Projektdatei kann nicht als Exportdatei gewählt werden:\r"),
-    N(u"ExportTexts", u"IsMotorDb",
-      u"Die Motordatenbank kann nicht als Exportdatei gewählt werden:\r"),
-    N(u"ExportTexts", u"WriteFailed", u"Die Exportdatei konnte nicht geschrieben werden:\r"),
+    R(u"ExportTexts", u"Replaced",
+      u"Einige Zeichen lassen sich in der Exportdatei nicht darstellen und wurden durch \"?\" ersetzt.",
+      kDialogues, 89),
+    B(u"ExportTexts", u"IsProject",
+      u"Die geöffnete Projektdatei kann nicht als Exportdatei gewählt werden:\r", kExport90),
+    B(u"ExportTexts", u"IsMotorDb", u"Die Motordatenbank kann nicht als Exportdatei gewählt werden:\r",
+      kExport91),
+    B(u"ExportTexts", u"WriteFailed", u"Die Exportdatei konnte nicht geschrieben werden:\r", kExport92),
 
     R(u"MachineTexts", u"3", u"Bemessungsdaten", kF10, 3),
     R(u"MachineTexts", u"4", u"Leerlaufdaten", kF10, 4),
@@ -441,14 +466,15 @@ constexpr DefaultTextRow kRows[] = {
     R(u"MachinePageLabels", u"28", u"Einstellungen", kF10, 28),
     R(u"MachinePageLabels", u"29", u"Messwandler", kF10, 29),
     R(u"MachinePageLabels", u"30", u"Status:", kF10, 30, AppendColon),
-    N(u"MachinePageLabels", u"Search", u"Suchen..."),
-    N(u"MachinePageLabels", u"Edit", u"Bearbeiten"),
-    N(u"MachinePageLabels", u"Delete", u"Löschen"),
+    // Design captions of buttons whose common word a language file may leave out.
+    Late(R(u"MachinePageLabels", u"Search", u"Suchen...", kF10, 44), u"FormF10"),
+    Late(R(u"MachinePageLabels", u"Edit", u"Bearbeiten", kF10, 45), u"FormF10"),
+    Late(R(u"MachinePageLabels", u"Delete", u"Löschen", kF10, 46), u"FormF10"),
     N(u"MachinePageLabels", u"Accept", u"Übernehmen"),
-    N(u"MachinePageLabels", u"Setup", u"Selbstdiagnose"),
+    Late(R(u"MachinePageLabels", u"Setup", u"Selbstdiagnose", kF10, 47), u"FormF10"),
     N(u"MachinePageLabels", u"Software", u"Software"),
     N(u"MachinePageLabels", u"Hardware", u"Hardware"),
-    N(u"MachinePageLabels", u"InfoTip", u"Berechnete Modellwerte der Maschine"),
+    Late(R(u"MachinePageLabels", u"InfoTip", u"Berechnete Modellwerte der Maschine", kF10, 48), u"FormF10"),
     N(u"MachinePageLabels", u"Rated0", u"Pmech [kW]:"),
     N(u"MachinePageLabels", u"Rated1", u"U [V]:"),
     N(u"MachinePageLabels", u"Rated2", u"f [Hz]:"),
@@ -526,20 +552,84 @@ constexpr DefaultTextRow kRows[] = {
     R(u"FileMessages", u"10", u"Keine Datei ausgewählt!", kDialogues, 10),
 
     // The database engine's common failures, as the reason of a file message.
-    N(u"DbErrorTexts", u"0",
-      u"Die Datei kann nicht geöffnet oder angelegt werden; der Ordner fehlt oder ist nicht beschreibbar."),
-    N(u"DbErrorTexts", u"1", u"Die Datei ist schreibgeschützt."),
-    N(u"DbErrorTexts", u"2", u"Die Datei ist durch ein anderes Programm gesperrt."),
-    N(u"DbErrorTexts", u"3", u"Der Datenträger ist voll."),
-    N(u"DbErrorTexts", u"4", u"Die Datei ist keine Datenbank."),
+    R(u"DbErrorTexts", u"0",
+      u"Die Datei kann nicht geöffnet oder angelegt werden; der Ordner fehlt oder ist nicht beschreibbar.",
+      kDialogues, 77),
+    R(u"DbErrorTexts", u"1", u"Die Datei ist schreibgeschützt.", kDialogues, 78),
+    R(u"DbErrorTexts", u"2", u"Die Datei ist durch ein anderes Programm gesperrt.", kDialogues, 79),
+    R(u"DbErrorTexts", u"3", u"Der Datenträger ist voll.", kDialogues, 80),
+    R(u"DbErrorTexts", u"4", u"Die Datei ist keine Datenbank.", kDialogues, 81),
     // Why a copy of a project file failed.
-    N(u"FileCopyTexts", u"0", u"Die Quelldatei kann nicht gelesen werden."),
-    N(u"FileCopyTexts", u"1", u"Im Zielordner kann keine Datei angelegt werden."),
-    N(u"FileCopyTexts", u"2", u"Die Kopie kann nicht vollständig geschrieben werden; ist der Datenträger voll?"),
-    N(u"FileCopyTexts", u"3", u"Quelle und Ziel sind dieselbe Datei."),
-    N(u"FileCopyTexts", u"4", u"Die fertige Kopie kann nicht an die Stelle der Zieldatei treten."),
-    N(u"RecentFileMessages", u"0", u"Der Eintrag wird aus der Liste der zuletzt verwendeten Dateien entfernt."),
-    N(u"SetValueMessages", u"0", u"Der Wert der Spalte \"%1\" ist keine endliche Zahl"),
+    R(u"FileCopyTexts", u"0", u"Die Quelldatei kann nicht gelesen werden.", kDialogues, 82),
+    R(u"FileCopyTexts", u"1", u"Im Zielordner kann keine Datei angelegt werden.", kDialogues, 83),
+    R(u"FileCopyTexts", u"2", u"Die Kopie kann nicht vollständig geschrieben werden; ist der Datenträger voll?",
+      kDialogues, 84),
+    R(u"FileCopyTexts", u"3", u"Quelle und Ziel sind dieselbe Datei.", kDialogues, 85),
+    R(u"FileCopyTexts", u"4", u"Die fertige Kopie kann nicht an die Stelle der Zieldatei treten.", kDialogues, 86),
+    R(u"RecentFileMessages", u"0", u"Der Eintrag wird aus der Liste der zuletzt verwendeten Dateien entfernt.",
+      kDialogues, 87),
+    R(u"SetValueMessages", u"0", u"Der Wert der Spalte \"%1\" ist keine endliche Zahl", kDialogues, 88),
+
+    // The store's reasons inside its file messages (%1 a key or column name).
+    R(u"StoreMessages", u"NotOpen", u"Die Projektdatenbank ist nicht geöffnet.", kDialogues, 107),
+    R(u"StoreMessages", u"KeyNull", u"Unzulässige Verwendung von Null (Schlüssel \"%1\")", kDialogues, 108),
+    R(u"StoreMessages", u"KeyType", u"Typen unverträglich (Schlüssel \"%1\")", kDialogues, 109),
+    R(u"StoreMessages", u"KeyOverflow", u"Überlauf (Schlüssel \"%1\")", kDialogues, 110),
+    R(u"StoreMessages", u"NotOpenForAppend", u"Die Wertetabellen sind nicht zum Anfügen geöffnet", kDialogues, 111),
+    R(u"StoreMessages", u"IndexRange", u"Index außerhalb des gültigen Bereichs", kDialogues, 112),
+    R(u"StoreMessages", u"ColumnEmpty", u"Die Spalte \"%1\" enthält keinen Wert", kDialogues, 113),
+    R(u"StoreMessages", u"ColumnMissing", u"Die Spalte \"%1\" ist nicht vorhanden", kDialogues, 114),
+    R(u"StoreMessages", u"NoCurrentRow", u"Kein aktueller Datensatz", kDialogues, 115),
+    R(u"StoreMessages", u"ColumnType", u"Typen unverträglich (Spalte \"%1\")", kDialogues, 116),
+    R(u"StoreMessages", u"ColumnOverflow", u"Überlauf (Spalte \"%1\")", kDialogues, 117),
+
+    // The platform's reasons (database engine, serial port), keyed by the
+    // name of their id in platform/PlatformTexts.h.
+    R(u"PlatformTexts", u"DbNotANumber", u"Der Wert \"%1\" ist keine Zahl.", kDialogues, 118),
+    R(u"PlatformTexts", u"DbNotFinite", u"Der Wert ist keine endliche Zahl", kDialogues, 119),
+    R(u"PlatformTexts", u"DbTextTooLong", u"Der Text ist zu lang (%1 Zeichen, höchstens %2 erlaubt).", kDialogues,
+      120),
+    R(u"PlatformTexts", u"DbNotWholeNumber", u"Der Wert %1 liegt außerhalb des Bereichs einer ganzen Zahl.",
+      kDialogues, 121),
+    R(u"PlatformTexts", u"DbNotByte", u"Der Wert %1 liegt außerhalb des Bereichs 0 bis 255.", kDialogues, 122),
+    R(u"PlatformTexts", u"DbNotADate", u"Der Wert \"%1\" ist kein Datum.", kDialogues, 123),
+    R(u"PlatformTexts", u"DbParameterCount", u"Die Anweisung erwartet %1 Werte, erhalten %2.", kDialogues, 124),
+    R(u"PlatformTexts", u"DbFileExists", u"Die Datei \"%1\" ist bereits vorhanden.", kDialogues, 125),
+    R(u"PlatformTexts", u"DbFileMissing", u"Die Datei \"%1\" ist nicht vorhanden.", kDialogues, 126),
+    R(u"PlatformTexts", u"DbNotOpen", u"Die Datenbank ist nicht geöffnet.", kDialogues, 127),
+    R(u"PlatformTexts", u"DbEmptyStatement", u"Leere Anweisung.", kDialogues, 128),
+    R(u"PlatformTexts", u"DbOneStatementOnly", u"Nur eine Anweisung ist erlaubt.", kDialogues, 129),
+    R(u"PlatformTexts", u"DbNoValues", u"Keine Werte für Tabelle \"%1\".", kDialogues, 130),
+    R(u"PlatformTexts", u"DbNoTable", u"Die Tabelle \"%1\" ist nicht vorhanden.", kDialogues, 131),
+    R(u"PlatformTexts", u"DbNoColumn", u"Die Spalte \"%1\" ist in Tabelle \"%2\" nicht vorhanden.", kDialogues,
+      132),
+    R(u"PlatformTexts", u"DbNoRow", u"Kein Datensatz mit %1 = %2 in Tabelle \"%3\".", kDialogues, 133),
+    R(u"PlatformTexts", u"DbNoColumns", u"Die Abfrage liefert keine Spalten.", kDialogues, 134),
+    R(u"PlatformTexts", u"DbTransactionRunning", u"Eine Transaktion läuft bereits.", kDialogues, 135),
+    R(u"PlatformTexts", u"PortNotFound", u"Serielle Schnittstelle %1 nicht gefunden (Gerät nicht vorhanden).",
+      kDialogues, 136),
+    R(u"PlatformTexts", u"PortNoPermission",
+      u"Keine Berechtigung für die serielle Schnittstelle %1: der Benutzer braucht Lese- und "
+      u"Schreibzugriff auf das serielle Gerät (unter Linux meist über die Gruppe \"dialout\").",
+      kDialogues, 137),
+    R(u"PlatformTexts", u"PortInUse", u"Serielle Schnittstelle %1 ist belegt (von einem anderen Programm geöffnet).",
+      kDialogues, 138),
+    R(u"PlatformTexts", u"PortCannotOpen", u"Kann serielle Schnittstelle %1 nicht öffnen: %2", kDialogues, 139),
+    R(u"PlatformTexts", u"PortBadSettings", u"Ungültige Einstellung der seriellen Schnittstelle: \"%1\"",
+      kDialogues, 140),
+    R(u"PlatformTexts", u"PortSettingRefused",
+      u"Die serielle Schnittstelle %1 lässt die Einstellung \"%2\" nicht zu (%3): %4", kDialogues, 141),
+    R(u"PlatformTexts", u"PortBaudRate", u"Baudrate", kDialogues, 142),
+    R(u"PlatformTexts", u"PortDataBits", u"Datenbits", kDialogues, 143),
+    R(u"PlatformTexts", u"PortParity", u"Parität", kDialogues, 144),
+    R(u"PlatformTexts", u"PortStopBits", u"Stoppbits", kDialogues, 145),
+    R(u"PlatformTexts", u"PortHandshake", u"Handshake", kDialogues, 146),
+    R(u"PlatformTexts", u"PortAlreadyOpen", u"Serielle Schnittstelle %1 ist bereits geöffnet.", kDialogues, 147),
+    R(u"PlatformTexts", u"PortBadNumber", u"Ungültige Schnittstellennummer COM%1.", kDialogues, 148),
+    R(u"PlatformTexts", u"PortModemLines",
+      u"Die serielle Schnittstelle %1 lässt die Steuerleitungen DTR/RTS nicht setzen: %2", kDialogues, 149),
+    R(u"PlatformTexts", u"PortClosed", u"Die serielle Schnittstelle ist nicht geöffnet.", kDialogues, 150),
+    R(u"PlatformTexts", u"PortCannotWrite", u"Kann nicht auf %1 schreiben: %2", kDialogues, 151),
 
     R(u"QueryMessages", u"12", u"Möchten Sie Änderungen am aktuellen Projekt speichern?", kDialogues, 12),
     B(u"QueryMessages", u"13", u"Datei wirklich löschen?\r", kQuery13),
@@ -584,9 +674,15 @@ constexpr DefaultTextRow kRows[] = {
     B(u"DeviceMessages", u"34", u"Konnte 3Ø4W nicht konfigurieren." PASSWORD_HINT, kDevice34),
     R(u"DeviceMessages", u"36", u"Abbruch der Messung durch # ungültige\rin Folge gesendete Messwerte",
       kDialogues, 36),
-    N(u"DeviceMessages", u"ModbusAddress",
+    R(u"DeviceMessages", u"ModbusAddress",
       u"Ungültige MODBUS-Adresse %1 (erlaubt sind 1 bis 247).\r\n"
-      u"Bitte wählen Sie eine gültige MODBUS-Adresse."),
+      u"Bitte wählen Sie eine gültige MODBUS-Adresse.",
+      kDialogues, 99),
+    R(u"DeviceMessages", u"DriverMissing",
+      u"Der Treiber für das Messgerät \"%1\" ist in dieser Programmversion nicht verfügbar.", kDialogues, 104),
+    R(u"DeviceMessages", u"Overflow", u"Überlauf", kDialogues, 105),
+    R(u"DeviceMessages", u"InvalidReply",
+      u"Die Antwort des Messgeräts ist fehlerhaft (Prüfsumme oder Inhalt ungültig).", kDialogues, 106),
 
     R(u"AsmErrorMessages", u"0", ASM_HEAD, kDialogues, 37),
     B(u"AsmErrorMessages", u"1", ASM_HEAD u"\rBitte prüfen Sie ihre Bemessungsdaten.", kAsm1),
@@ -617,9 +713,12 @@ constexpr DefaultTextRow kRows[] = {
       u"Es existiert bereits ein Satz mit gleichen Angaben.\r"
       u"Ändern Sie die Angabe unter Bemerkungen, um sie dennoch aufzunehmen.",
       kDialogues, 49),
-    N(u"MotorDbMessages", u"NoKey",
+    R(u"MotorDbMessages", u"NoKey",
       u"Die angezeigte Maschine ist nicht in der Motordatenbank gespeichert.\r"
-      u"Nur gespeicherte Maschinen können gelöscht werden."),
+      u"Nur gespeicherte Maschinen können gelöscht werden.",
+      kDialogues, 98),
+    R(u"MotorDbMessages", u"NoTable", u"Die Tabelle Motor fehlt in der Motordatenbank.", kDialogues, 102),
+    R(u"MotorDbMessages", u"NoRowKey", u"Die Maschine hat keinen Schlüssel.", kDialogues, 103),
     R(u"MotorDbMessages", u"4",
       u"Die Bemessungsdaten sind unvollständig.\r\nMaschine ohne Bemessungsdaten übernehmen?",
       kDialogues, 50),
@@ -677,43 +776,46 @@ constexpr DefaultTextRow kRows[] = {
       kDialogues, 74),
     R(u"ScheduleMessages", u"76", u"Startzeitpunkt liegt in Vergangenheit", kDialogues, 76),
 
-    N(u"OnlineTexts", u"AutoStart", u"Auto-START in: "),
-    N(u"OnlineTexts", u"ScheduledSeries", u"Geplante Messreihen"),
-    N(u"OnlineTexts", u"TimedSeries", u"Zeitgesteuerte Messreihe"),
+    R(u"OnlineTexts", u"AutoStart", u"Auto-START in: ", kDialogues, 93),
+    R(u"OnlineTexts", u"ScheduledSeries", u"Geplante Messreihen", kDialogues, 94),
+    R(u"OnlineTexts", u"TimedSeries", u"Zeitgesteuerte Messreihe", kDialogues, 95),
     // Page 4: caption, tabs and labels.
-    R(u"OnlinePageLabels", u"1", u"Messgerät - Messung Online", kF4, 1),
-    R(u"OnlinePageLabels", u"2", u"Einstellungen", kF4, 2),
-    R(u"OnlinePageLabels", u"3", u"Messwerte", kF4, 3),
-    R(u"OnlinePageLabels", u"4", u"ASM Datenblatt", kF4, 4),
-    R(u"OnlinePageLabels", u"5", u"Übersicht", kF4, 5),
-    R(u"OnlinePageLabels", u"6", u"Messwandler", kF4, 6),
-    R(u"OnlinePageLabels", u"7", u"Starttrigger", kF4, 7),
-    R(u"OnlinePageLabels", u"8", u"Aktuelle Messung", kF4, 8),
-    R(u"OnlinePageLabels", u"10", u"Messdauer:", kF4, 10, AppendColon),
-    R(u"OnlinePageLabels", u"11", u"Beginn der Messung:", kF4, 11, AppendColon),
-    R(u"OnlinePageLabels", u"12", u"Sample:", kF4, 12, AppendColon),
-    R(u"OnlinePageLabels", u"14", u"nur Anzeige:", kF4, 14),
-    N(u"OnlinePageLabels", u"Beep", u"Signalton:"),
-    N(u"OnlinePageLabels", u"Drop", u"Messwerte löschen"),
+    Late(R(u"OnlinePageLabels", u"1", u"Messgerät - Messung Online", kF4, 1), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"2", u"Einstellungen", kF4, 2), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"3", u"Messwerte", kF4, 3), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"4", u"ASM Datenblatt", kF4, 4), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"5", u"Übersicht", kF4, 5), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"6", u"Messwandler", kF4, 6), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"7", u"Starttrigger", kF4, 7), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"8", u"Aktuelle Messung", kF4, 8), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"10", u"Messdauer:", kF4, 10, AppendColon), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"11", u"Beginn der Messung:", kF4, 11, AppendColon), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"12", u"Sample:", kF4, 12, AppendColon), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"13", u"Geplante Messreihen", kF4, 13), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"14", u"nur Anzeige:", kF4, 14), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"Beep", u"Signalton:", kF4, 15), u"FormF4"),
+    Late(R(u"OnlinePageLabels", u"Drop", u"Messwerte löschen", kF4, 16), u"FormF4"),
 
     // The value editor (page 5).
-    R(u"EditorPageLabels", u"1", u"Messgerät - Messwerteditor (Offline)", kF5, 1),
-    R(u"EditorPageLabels", u"2", u"Editor", kF5, 2),
-    R(u"EditorPageLabels", u"3", u"Si&mulation", kF5, 3),
-    R(u"EditorPageLabels", u"4", u"Erster Satz", kF5, 4),
-    R(u"EditorPageLabels", u"5", u"Letzter Satz", kF5, 5),
-    R(u"EditorPageLabels", u"6", u"Satz suchen", kF5, 6),
-    R(u"EditorPageLabels", u"7", u"Satz Duplizieren", kF5, 7),
-    R(u"EditorPageLabels", u"8", u"Satz Löschen", kF5, 8),
-    R(u"EditorPageLabels", u"9", u"Interpolieren", kF5, 9),
-    R(u"EditorPageLabels", u"10", u"Eingaben übernehmen", kF5, 10),
+    Late(R(u"EditorPageLabels", u"1", u"Messgerät - Messwerteditor (Offline)", kF5, 1), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"2", u"Editor", kF5, 2), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"3", u"Si&mulation", kF5, 3), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"4", u"Erster Satz", kF5, 4), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"5", u"Letzter Satz", kF5, 5), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"6", u"Satz suchen", kF5, 6), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"7", u"Satz Duplizieren", kF5, 7), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"8", u"Satz Löschen", kF5, 8), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"9", u"Interpolieren", kF5, 9), u"FormF5"),
+    Late(R(u"EditorPageLabels", u"10", u"Eingaben übernehmen", kF5, 10), u"FormF5"),
     N(u"OnlineTexts", u"LiveTableHeading", u" |Sum|L1|L2|L3"),
-    N(u"OnlineTexts", u"CopyFailed",
+    R(u"OnlineTexts", u"CopyFailed",
       u"Die Messreihe konnte nicht in eine eigene Projektdatei kopiert werden.\r"
-      u"Die Messung wurde beendet; die Messwerte bleiben im Projekt."),
-    N(u"OnlineTexts", u"ClearFailed",
+      u"Die Messung wurde beendet; die Messwerte bleiben im Projekt.",
+      kDialogues, 96),
+    R(u"OnlineTexts", u"ClearFailed",
       u"Die Messwerte der beendeten Messreihe konnten nicht gelöscht werden.\r"
-      u"Die Messung wurde beendet."),
+      u"Die Messung wurde beendet.",
+      kDialogues, 97),
 
     Late(R(u"ModbusSearchTexts", u"6",
            u"Bitte wählen Sie ein Messgerät, setzen ein Suchintervall fest und drücken 'Suche starten'",
@@ -741,12 +843,14 @@ constexpr DefaultTextRow kRows[] = {
 
     // Captions and tool tips of the column order, Modbus address and wiring
     // dialogs.
-    N(u"DialogTexts", u"ColumnOrderCaption", u"Reihenfolge ändern"),
-    N(u"DialogTexts", u"ColumnOrderTip", u"Einige Werte werden in bestimmten Tabellen nicht angezeigt."),
-    N(u"DialogTexts", u"MoveToTop", u"An den Anfang"),
-    N(u"DialogTexts", u"MoveToEnd", u"Ans Ende"),
-    N(u"DialogTexts", u"MoveUp", u"Eine Stelle nach oben"),
-    N(u"DialogTexts", u"MoveDown", u"Eine Stelle nach unten"),
+    Late(R(u"DialogTexts", u"ColumnOrderCaption", u"Reihenfolge ändern", kH3, 1), u"FormH3"),
+    Late(R(u"DialogTexts", u"ColumnOrderTip", u"Einige Werte werden in bestimmten Tabellen nicht angezeigt.", kH3,
+           2),
+         u"FormH3"),
+    Late(R(u"DialogTexts", u"MoveToTop", u"An den Anfang", kH3, 3), u"FormH3"),
+    Late(R(u"DialogTexts", u"MoveToEnd", u"Ans Ende", kH3, 4), u"FormH3"),
+    Late(R(u"DialogTexts", u"MoveUp", u"Eine Stelle nach oben", kH3, 5), u"FormH3"),
+    Late(R(u"DialogTexts", u"MoveDown", u"Eine Stelle nach unten", kH3, 6), u"FormH3"),
     Late(R(u"DialogTexts", u"ModbusCaption", u"MODBUS Geräteadresse", kH5, 1), u"FormH5"),
     Late(R(u"DialogTexts", u"ModbusTabCheck", u"Manuelle Eingabe", kH5, 2), u"FormH5"),
     Late(R(u"DialogTexts", u"ModbusTabSearch", u"Automatische Suche", kH5, 3), u"FormH5"),
@@ -754,7 +858,7 @@ constexpr DefaultTextRow kRows[] = {
     Late(R(u"DialogTexts", u"ModbusSearch", u"Suche starten", kH5, 5), u"FormH5"),
     Late(R(u"DialogTexts", u"ModbusAddress", u"MODBUS Adresse:", kH5, 8, AppendColon), u"FormH5"),
     Late(R(u"DialogTexts", u"ModbusRange", u"Suchintervall:", kH5, 9, AppendColon), u"FormH5"),
-    N(u"DialogTexts", u"ModbusSearchEnded", u"Suche bei Adresse # abgebrochen."),
+    R(u"DialogTexts", u"ModbusSearchEnded", u"Suche bei Adresse # abgebrochen.", kDialogues, 100),
     Late(R(u"DialogTexts", u"WiringCaption", u"Schaltung", kH7, 1), u"FormH7"),
 
     Late(R(u"EvaluationDialogTexts", u"TimeWindowCaption", u"Dimension des Zeitfensters", kH9, 1), u"FormH9"),
@@ -765,26 +869,46 @@ constexpr DefaultTextRow kRows[] = {
     N(u"EvaluationDialogTexts", u"TimeWindowFactorUnit", u"* Tth"),
     R(u"EvaluationDialogTexts", u"OptionsCaption", u"Optionen", kH10, 1),
     R(u"EvaluationDialogTexts", u"OptionsCosts", u"Energiekosten", kH10, 2),
-    B(u"EvaluationDialogTexts", u"OptionsTariff0", u"Verbrauch / kWh:", kTariffKwh0),
-    B(u"EvaluationDialogTexts", u"OptionsTariff1", u"Lieferung / kWh:", kTariffKwh1),
-    B(u"EvaluationDialogTexts", u"OptionsTariff2", u"Verbrauch / kvarh:", kTariffKvarh0),
+    // The tariff labels: the tariff names as the language file gives them, then the unit.
+    Late(B(u"EvaluationDialogTexts", u"OptionsTariff0", u"Verbrauch / kWh:", kTariffKwh0), u"FormH10"),
+    Late(B(u"EvaluationDialogTexts", u"OptionsTariff1", u"Lieferung / kWh:", kTariffKwh1), u"FormH10"),
+    Late(B(u"EvaluationDialogTexts", u"OptionsTariff2", u"Verbrauch / kvarh:", kTariffKvarh0), u"FormH10"),
     R(u"EvaluationDialogTexts", u"OptionsOther", u"Sonstiges", kH10, 5),
     R(u"EvaluationDialogTexts", u"OptionsCurrency", u"Währung:", kH10, 6, AppendColon),
     R(u"EvaluationDialogTexts", u"OptionsCycles", u"Anzahl der Zyklen:", kH10, 7, AppendColon),
-    N(u"EvaluationDialogTexts", u"OptionsCyclesRange",
+    R(u"EvaluationDialogTexts", u"OptionsCyclesRange",
       u"Ungültige Eingabe im Feld \"#\" (Optionen): die Anzahl muss eine ganze Zahl von # bis # sein. "
-      u"Es wurde nichts gespeichert."),
+      u"Es wurde nichts gespeichert.",
+      kDialogues, 101),
     Late(R(u"EvaluationDialogTexts", u"GoToSetCaption", u"Satz suchen", kH15, 1), u"FormH15"),
     Late(R(u"DialogTexts", u"SearchCaption", u"Datenbankeinträge suchen", kH6, 1), u"FormH6"),
     N(u"DialogTexts", u"SearchPmech", u"Pmech [kW]"),
     N(u"DialogTexts", u"SearchU", u"U [V]"),
-    N(u"DialogTexts", u"SearchButton", u"Suchen"),
+    Late(R(u"DialogTexts", u"SearchButton", u"Suchen", kH6, 2), u"FormH6"),
     Late(R(u"DialogTexts", u"SwitchDbCaption", u"Motor/Generator Datenbank wechseln", kH11, 1), u"FormH11"),
     Late(R(u"DialogTexts", u"SwitchDbInUse", u"Bisher angeschlossene Datenbank", kH11, 2), u"FormH11"),
     Late(R(u"DialogTexts", u"SwitchDbNew", u"Neue Datenbank:", kH11, 3), u"FormH11"),
-    N(u"DialogTexts", u"SwitchDbFolders", u"Ordner"),
-    N(u"DialogTexts", u"SwitchDbFiles", u"Dateien (*.mdb)"),
-    N(u"DialogTexts", u"MachineInfoCaption", u"Motor/Generator Info"),
+    Late(R(u"DialogTexts", u"SwitchDbFolders", u"Ordner", kH11, 4), u"FormH11"),
+    Late(B(u"DialogTexts", u"SwitchDbFiles", u"Dateien (*.mdb)", kSwitchDbFiles), u"FormH11"),
+    Late(R(u"DialogTexts", u"MachineInfoCaption", u"Motor/Generator Info", u"FORMH8", 1), u"FormH8"),
+    // The machine information list: headings and the names of its values.
+    Late(R(u"MachineInfoLabels", u"2", u"Nenndaten:", u"FORMH8", 2, AppendColon), u"FormH8"),
+    Late(R(u"MachineInfoLabels", u"3", u"Leerlaufdaten:", u"FORMH8", 3, AppendColon), u"FormH8"),
+    Late(R(u"MachineInfoLabels", u"4", u"sonstiges:", u"FORMH8", 4, AppendColon), u"FormH8"),
+    Late(R(u"MachineInfoLabels", u"5", u"Nennschlupf", u"FORMH8", 5), u"FormH8"),
+    Late(R(u"MachineInfoLabels", u"6", u"Kippschlupf", u"FORMH8", 6), u"FormH8"),
+    Late(R(u"MachineInfoLabels", u"7", u"Kippmoment", u"FORMH8", 7), u"FormH8"),
+    Late(R(u"MachineInfoLabels", u"8", u"Schlupf", u"FORMH8", 8), u"FormH8"),
+    // The about box.
+    Late(R(u"AboutTexts", u"1", u"Information", u"FORMH2", 1), u"FormH2"),
+    Late(R(u"AboutTexts", u"2", u"KORVELTA – Messung und Auswertung elektrischer Maschinen.", u"FORMH2", 2),
+         u"FormH2"),
+    Late(R(u"AboutTexts", u"3", u"Dieses Programm wird ohne Gewähr bereitgestellt.", u"FORMH2", 3), u"FormH2"),
+    Late(R(u"AboutTexts", u"4", u"Entwicklung", u"FORMH2", 4), u"FormH2"),
+    Late(R(u"AboutTexts", u"5", u"Mitwirkende", u"FORMH2", 5), u"FormH2"),
+    Late(R(u"AboutTexts", u"6", u"E-mail:", u"FORMH2", 6, AppendColon), u"FormH2"),
+    // The English notice of the box beside the German one.
+    N(u"AboutTexts", u"NoticeEn", u"This program is provided without warranty."),
 };
 
 constexpr MenuCaptionRow kMenus[] = {

@@ -1,5 +1,6 @@
 #include "core/LangText.h"
 
+#include "core/PlatformTextSource.h"
 #include "core/ProgramState.h"
 
 QString LangTextTable::get(QStringView group, int key) const {
@@ -116,6 +117,7 @@ void SetDefaultTexts() {
                              : Str16(row.german);
     t.set(Str16(row.group), Str16(row.key), text);
   }
+  InstallPlatformTextSource();  // the platform's reasons read this table too
 }
 
 void ApplyLanguageTexts(const LangEntryLookup& lookup) {

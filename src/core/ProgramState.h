@@ -8,7 +8,9 @@
 #include <QChar>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -133,6 +135,13 @@ struct CoreVars {
 
   // The text table.
   LangTextTable LangText;
+  // The language files: LangFiles(0) is "standard", LangFiles(i) the file of
+  // language menu item i; LangCount the highest index. LangSections holds the
+  // sections of the loaded file for the whole run (entry k at index k).
+  QStringList LangFiles;
+  QStringList LangCaptions;  // the menu caption of each, "Deutsch" for 0
+  int16_t LangCount = 0;
+  std::map<QString, QStringList> LangSections;
 };
 
 struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars, MeasurementVars {

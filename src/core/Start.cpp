@@ -185,8 +185,6 @@ void InitProgramInfo() {
   for (bool& offered : s.NetConfAvailable) offered = true;
 }
 
-void InitLanguage() { SetDefaultTexts(); }
-
 bool ChangeToProjectFolder() {
   const QString folder = St().ProjectFileInfo.ProjectTitle;
   if (folder.isEmpty()) return false;

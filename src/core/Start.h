@@ -4,6 +4,8 @@
 // core/ui/Start.h.
 #include <QString>
 
+#include "core/LanguageFiles.h"
+
 // ProjectOpen, ProjectModified and WizardPage become 0.
 void ClearProjectFlags();
 // AppPath := the program's folder, without a trailing separator.
@@ -30,8 +32,6 @@ void NewProjectData();
 void InitProgramInfo();
 // LogoPicture := the picture of the file; any failure leaves it as it was.
 void LoadLogo(const QString& path);
-// Language texts: the built-in German texts.
-void InitLanguage();
 // Makes ProjectTitle (the user's projects folder) the working folder; a
 // missing folder is made first (the first start). A folder that cannot be
 // made leaves the working folder as it was; returns whether it changed.

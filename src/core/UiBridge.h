@@ -62,6 +62,16 @@ class UiBridge {
   // (modal). True when a compatible database is now in use; false when the
   // user cancelled or closed it, and without a window side.
   virtual bool OfferMotorDbSwitch() { return false; }
+
+  // The language menu: item i (from 1) of a language file, the tick on item
+  // i alone (-1: no item ticked), and the menu captions from the text table
+  // (MenuCaptions) put on the main window's menus.
+  virtual void AddLanguageMenuItem(int /*index*/, const QString& /*caption*/, const QString& /*file*/) {}
+  virtual void TickLanguageMenuItem(int /*index*/) {}
+  virtual void ApplyMenuCaptions() {}
+  // Qt's own dialogs and buttons in this language ("de", "fr", ...; "" for
+  // Qt's English).
+  virtual void UseQtLanguage(const QString& /*code*/) {}
 };
 
 UiBridge& Ui();

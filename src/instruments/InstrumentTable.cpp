@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "instruments/DeviceNames.h"
 #include "instruments/iskra/IskraDrivers.h"
@@ -59,9 +60,9 @@ const DeviceTableEntry* DeviceTable(int* count) {
 }
 
 QString DriverNotAvailableText(const QString& name) {
-  // Not a text of the table: a name of a family whose driver is missing from
-  // this build can only come from a project made elsewhere.
-  return QStringLiteral("Der Treiber für das Messgerät \"%1\" ist in dieser Programmversion nicht verfügbar.")
+  // A name of a family whose driver is missing from this build can only come
+  // from a project made elsewhere.
+  return LT(u"DeviceMessages", u"DriverMissing")
       .arg(name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SerialPort.h"
 
 void ConfigureComPort(const QString& dataBits) {
@@ -9,7 +10,7 @@ void ConfigureComPort(const QString& dataBits) {
   ComPortSettings s;
   const int32_t port = St().ComPort;
   if (port < -32768 || port > 32767)
-    throw DeviceFault(QStringLiteral("Ungültige Schnittstellennummer COM%1.").arg(port));
+    throw DeviceFault(PlatformText(PlatformTextId::PortBadNumber).arg(port));
   s.CDTimeout = 0;
   s.CommPort = int16_t(port);
   s.CTSTimeout = 0;

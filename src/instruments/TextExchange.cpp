@@ -44,7 +44,7 @@ QString Piece(const QString& text, int col, int len) {
   return text.mid(col - 1, len);
 }
 
-QString OverflowText() { return QStringLiteral("Überlauf"); }
+QString OverflowText() { return LT(u"DeviceMessages", u"Overflow"); }
 
 double CheckedSingle(double value) {
   if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
@@ -53,7 +53,7 @@ double CheckedSingle(double value) {
 }
 
 QString InvalidReplyText() {
-  return QStringLiteral("Die Antwort des Messgeräts ist fehlerhaft (Prüfsumme oder Inhalt ungültig).");
+  return LT(u"DeviceMessages", u"InvalidReply");
 }
 
 void ReportInvalidReply() {

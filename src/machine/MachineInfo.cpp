@@ -1,6 +1,7 @@
 #include "machine/MachineInfo.h"
 
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "platform/VbRuntime.h"
 
@@ -12,13 +13,24 @@ QString Rounded(const std::optional<double>& x, double divisor = 1.0) {
 }
 QString AsStored(const std::optional<double>& x) { return x ? NumberToLocalText(*x) : QString(); }
 
+// A label of the list from the text table: a heading, or the name of a
+// value followed by " = ".
+QString Heading(int key) { return LT(u"MachineInfoLabels", key); }
+QString Named(int key) { return LT(u"MachineInfoLabels", key) + QStringLiteral(" = "); }
+
 class Lines {
  public:
-  Lines& add(const char* label, const QString& value, const char* unit = "") {
-    list_ << QString::fromUtf8(label) + value + QString::fromUtf8(unit);
+  Lines& add(const QString& label, const QString& value, const char* unit = "") {
+    list_ << label + value + QString::fromUtf8(unit);
     return *this;
   }
+  Lines& add(const char* label, const QString& value, const char* unit = "") {
+    return add(QString::fromUtf8(label), value, unit);
+  }
   // A value in the unit of the model: W shown as kW, fractions as %, s as min.
+  Lines& num(const QString& label, double value, const char* unit = "") {
+    return add(label, Rounded(value), unit);
+  }
   Lines& num(const char* label, double value, const char* unit = "") {
     return add(label, Rounded(value), unit);
   }
@@ -42,7 +54,7 @@ QStringList MachineModelInfoLines() {
     l.kW("Pelec n = ", r.Pelec_n)
         .num("n syn n= ", r.nSyn_n, " rpm")
         .num("phi n = ", r.phi_n, " °")
-        .num("Nennschlupf = ", r.Nennschlupf * 100.0, " %")
+        .num(Named(5), r.Nennschlupf * 100.0, " %")
         .dash()
         .kW("Po regress = ", r.Po_regress)
         .kW("Po polynom = ", r.Po_polynom)
@@ -61,7 +73,7 @@ QStringList MachineModelInfoLines() {
         .num("Rs polynom = ", r.Rs_polynom, " Ohm")
         .num("Rs rech = ", r.Rs_rech, " Ohm");
     if (k[5])
-      l.dash().num("Kippschlupf = ", r.Kippschlupf * 100.0, " %").num("Kippmoment = ", r.Kippmoment, " Nm");
+      l.dash().num(Named(6), r.Kippschlupf * 100.0, " %").num(Named(7), r.Kippmoment, " Nm");
     if (k[8] && k[7]) l.dash().num("Tth ICL = ", r.Tth_ICL / 60.0, " min");
   }
   if (k[1]) {
@@ -81,7 +93,7 @@ QStringList MachineModelInfoLines() {
 
 QStringList ComparisonMachineInfoLines(const MachineData& m, const ComparisonModelValues& model) {
   Lines l;
-  l.add("Nenndaten:", QString())
+  l.add(Heading(2), QString())
       .add("Mnenn = ", Rounded(m.M), " Nm")
       .add("Pmech = ", Rounded(m.Pmech, 1000.0), " kW")
       .add("Pel = ", Rounded(model.Pelec, 1000.0), " kW")
@@ -92,14 +104,14 @@ QStringList ComparisonMachineInfoLines(const MachineData& m, const ComparisonMod
       .add("eta nenn = ", Rounded(m.eta))
       .add("cosphi = ", AsStored(m.cosphi))
       .add("PPZ = ", QString::number(m.Polpaarzahl))
-      .add("Leerlaufdaten:", QString())
+      .add(Heading(3), QString())
       .add("P0 = ", Rounded(m.Po, 1000.0), " kW")
       .add("U0 = ", Rounded(m.Uo), " V")
       .add("f0 = ", Rounded(m.fo), " Hz")
       .add("I = ", Rounded(m.Io), " A")
-      .add("sonstiges:", QString())
+      .add(Heading(4), QString())
       .add("n syn = ", AsStored(model.nSyn), " rpm")
-      .add("Schlupf = ", Rounded(model.slip ? std::optional<double>(*model.slip * 100.0) : std::nullopt), " %")
+      .add(Named(8), Rounded(model.slip ? std::optional<double>(*model.slip * 100.0) : std::nullopt), " %")
       .add("P0 regress = ", Rounded(model.PoRegress, 1000.0), " kW")
       .add("P0 polynom = ", Rounded(model.PoPolynom, 1000.0), "kW")
       .add("P0 rech = ", Rounded(model.PoRech, 1000.0), " kW")

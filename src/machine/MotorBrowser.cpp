@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "machine/MotorDb.h"
@@ -10,6 +11,16 @@
 namespace {
 QString ReadError(const QString& engineText) {
   return LT(u"FileMessages", 5) + QStringLiteral("\r") + EndWithPeriod(DescribeDbError(engineText));
+}
+
+// The caption of a column: the column's name in the table, except that a
+// language file names the pole pairs and the manufacturer/comment column.
+QString ColumnCaption(const QString& column) {
+  if (LanguageFileInUse()) {
+    if (column.compare(QLatin1String("Polpaarzahl"), Qt::CaseInsensitive) == 0) return LT(u"MachineTexts", 6);
+    if (column.compare(QLatin1String("Hersteller"), Qt::CaseInsensitive) == 0) return LT(u"MachineTexts", 16);
+  }
+  return column;
 }
 }  // namespace
 
@@ -103,6 +114,6 @@ QVariant MotorBrowser::data(const QModelIndex& index, int role) const {
 
 QVariant MotorBrowser::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal) return section < columns_.size() ? columns_[section] : QVariant();
+  if (orientation == Qt::Horizontal) return section < columns_.size() ? ColumnCaption(columns_[section]) : QVariant();
   return section + 1;
 }

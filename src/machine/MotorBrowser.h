@@ -2,7 +2,9 @@
 // The rows of the motor database that the machine page browses, as a table
 // model: every column of table Motor in table order, the rows in the browse
 // order, all of them or those of a search. The rows are read at once and kept
-// until the next Refresh; the file is not held open.
+// until the next Refresh; the file is not held open. The column captions are
+// the table's column names; under a language file the pole pairs and the
+// manufacturer/comment column take their words from the text table.
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>

@@ -11,6 +11,7 @@
 #include "machine/MachineModel.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
+#include "platform/PlatformTexts.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"
 
@@ -20,7 +21,7 @@ const QString kTable = QStringLiteral("Motor");
 const QString kCR = QStringLiteral("\r");
 constexpr int kCannotRead = 5;  // FileMessages "Kann Datei nicht lesen!"
 
-QString NotOpenText() { return QStringLiteral("Die Datenbank ist nicht geöffnet."); }
+QString NotOpenText() { return PlatformText(PlatformTextId::DbNotOpen); }
 
 QVariant Opt(const std::optional<double>& v, double divisor = 1.0) {
   return v ? QVariant(*v / divisor) : QVariant();
@@ -151,7 +152,7 @@ bool MotorTableDefinition(db::Database& db, QStringList* defs) {
   }
   if (!st->ok()) return false;
   if (defs->isEmpty()) {
-    db.setError(QStringLiteral("Die Tabelle Motor fehlt in der Motordatenbank."));
+    db.setError(LT(u"MotorDbMessages", u"NoTable"));
     return false;
   }
   return true;
@@ -301,7 +302,7 @@ bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optio
     return true;
   }
   if (!rec.set_ID) {
-    db.setError(QStringLiteral("Die Maschine hat keinen Schlüssel."));
+    db.setError(LT(u"MotorDbMessages", u"NoRowKey"));
     return false;
   }
   return db.updateRow(kTable, values, QStringLiteral("set_ID"), QVariant(*rec.set_ID));

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/PlatformTexts.h"
 #include "platform/VbRuntime.h"
 
 namespace db {
@@ -127,7 +128,7 @@ bool ToWhole(const QVariant& in, double* out, QString* error) {
     d = in.toDouble(&ok);
   }
   if (!ok || !std::isfinite(d)) {
-    if (error) *error = QStringLiteral("Der Wert \"%1\" ist keine Zahl.").arg(in.toString());
+    if (error) *error = PlatformText(PlatformTextId::DbNotANumber).arg(in.toString());
     return false;
   }
   *out = vb::RoundHalfEven(d);
@@ -154,7 +155,7 @@ QDateTime DateFromText(const QString& text) {
   return QDateTime();
 }
 
-QString NonFiniteText() { return QStringLiteral("Der Wert ist keine endliche Zahl"); }
+QString NonFiniteText() { return PlatformText(PlatformTextId::DbNotFinite); }
 
 }  // namespace
 
@@ -219,7 +220,7 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
         t = in.toString();
       if (t.size() > MaxTextLength) {
         if (error)
-          *error = QStringLiteral("Der Text ist zu lang (%1 Zeichen, höchstens %2 erlaubt).")
+          *error = PlatformText(PlatformTextId::DbTextTooLong)
                        .arg(t.size())
                        .arg(MaxTextLength);
         return false;
@@ -236,7 +237,7 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
         ok = true;
       }
       if (!ok) {
-        if (error) *error = QStringLiteral("Der Wert \"%1\" ist keine Zahl.").arg(in.toString());
+        if (error) *error = PlatformText(PlatformTextId::DbNotANumber).arg(in.toString());
         return false;
       }
       if (!std::isfinite(d)) {  // also a text such as "nan" or "inf"
@@ -251,7 +252,7 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
       if (!ToWhole(in, &d, error)) return false;
       if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()) {
         if (error)
-          *error = QStringLiteral("Der Wert %1 liegt außerhalb des Bereichs einer ganzen Zahl.")
+          *error = PlatformText(PlatformTextId::DbNotWholeNumber)
                        .arg(vb::NumText(d));
         return false;
       }
@@ -263,7 +264,7 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
       if (!ToWhole(in, &d, error)) return false;
       if (d < 0 || d > 255) {
         if (error)
-          *error = QStringLiteral("Der Wert %1 liegt außerhalb des Bereichs 0 bis 255.")
+          *error = PlatformText(PlatformTextId::DbNotByte)
                        .arg(vb::NumText(d));
         return false;
       }
@@ -287,7 +288,7 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
       bool ok = false;
       double d = in.toDouble(&ok);
       if (!ok || !std::isfinite(d)) {
-        if (error) *error = QStringLiteral("Der Wert \"%1\" ist kein Datum.").arg(in.toString());
+        if (error) *error = PlatformText(PlatformTextId::DbNotADate).arg(in.toString());
         return false;
       }
       if (d == 0) {
@@ -296,7 +297,7 @@ bool ToStorage(ColType type, const QVariant& in, QVariant* out, QString* error) 
       }
       QDateTime dt = vb::ToDateTime(d);
       if (!dt.isValid()) {
-        if (error) *error = QStringLiteral("Der Wert \"%1\" ist kein Datum.").arg(in.toString());
+        if (error) *error = PlatformText(PlatformTextId::DbNotADate).arg(in.toString());
         return false;
       }
       *out = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -420,7 +421,7 @@ bool Statement::bind(int index, const QVariant& value, ColType type) {
 bool Statement::bindAll(const QVariantList& values) {
   if (values.size() != paramCount()) {
     ok_ = false;
-    error_ = QStringLiteral("Die Anweisung erwartet %1 Werte, erhalten %2.")
+    error_ = PlatformText(PlatformTextId::DbParameterCount)
                  .arg(paramCount())
                  .arg(values.size());
     db_->error_ = error_;
@@ -574,7 +575,7 @@ constexpr int kConnectionFlags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
 
 std::unique_ptr<Database> Database::create(const QString& path, QString* error) {
   if (QFileInfo::exists(path)) {
-    if (error) *error = QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.").arg(path);
+    if (error) *error = PlatformText(PlatformTextId::DbFileExists).arg(path);
     return nullptr;
   }
   std::unique_ptr<Database> d(new Database);
@@ -595,7 +596,7 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString* error) {
   QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) {
-    if (error) *error = QStringLiteral("Die Datei \"%1\" ist nicht vorhanden.").arg(path);
+    if (error) *error = PlatformText(PlatformTextId::DbFileMissing).arg(path);
     return nullptr;
   }
   std::unique_ptr<Database> d(new Database);
@@ -666,7 +667,7 @@ bool Database::execute(const QString& sql, const QVariantList& params) {
 
 std::unique_ptr<Statement> Database::prepareUncached(const QString& sql) {
   if (!db_) {
-    error_ = QStringLiteral("Die Datenbank ist nicht geöffnet.");
+    error_ = PlatformText(PlatformTextId::DbNotOpen);
     return nullptr;
   }
   const QByteArray u = sql.toUtf8();
@@ -674,7 +675,7 @@ std::unique_ptr<Statement> Database::prepareUncached(const QString& sql) {
   const char* tail = nullptr;
   int rc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &s, &tail);
   if (rc != SQLITE_OK || !s) {
-    error_ = rc != SQLITE_OK ? EngineError(db_) : QStringLiteral("Leere Anweisung.");
+    error_ = rc != SQLITE_OK ? EngineError(db_) : PlatformText(PlatformTextId::DbEmptyStatement);
     sqlite3_finalize(s);
     return nullptr;
   }
@@ -682,7 +683,7 @@ std::unique_ptr<Statement> Database::prepareUncached(const QString& sql) {
     QString rest = QString::fromUtf8(tail).trimmed();
     if (!rest.isEmpty() && rest != u";") {
       sqlite3_finalize(s);
-      error_ = QStringLiteral("Nur eine Anweisung ist erlaubt.");
+      error_ = PlatformText(PlatformTextId::DbOneStatementOnly);
       return nullptr;
     }
   }
@@ -755,12 +756,12 @@ void Database::schemaChanged() {
 
 bool Database::insertRow(const QString& table, const NamedValues& values) {
   if (values.isEmpty()) {
-    error_ = QStringLiteral("Keine Werte für Tabelle \"%1\".").arg(table);
+    error_ = PlatformText(PlatformTextId::DbNoValues).arg(table);
     return false;
   }
   const QList<ColumnInfo> cols = columns(table);
   if (cols.isEmpty()) {
-    error_ = QStringLiteral("Die Tabelle \"%1\" ist nicht vorhanden.").arg(table);
+    error_ = PlatformText(PlatformTextId::DbNoTable).arg(table);
     return false;
   }
   QStringList names, marks;
@@ -774,7 +775,7 @@ bool Database::insertRow(const QString& table, const NamedValues& values) {
         found = true;
       }
     if (!found) {
-      error_ = QStringLiteral("Die Spalte \"%1\" ist in Tabelle \"%2\" nicht vorhanden.").arg(name, table);
+      error_ = PlatformText(PlatformTextId::DbNoColumn).arg(name, table);
       return false;
     }
     names.append(QuoteName(name));
@@ -794,7 +795,7 @@ bool Database::updateRow(const QString& table, const NamedValues& values, const 
                          const QVariant& keyValue) {
   const QList<ColumnInfo> cols = columns(table);
   if (cols.isEmpty()) {
-    error_ = QStringLiteral("Die Tabelle \"%1\" ist nicht vorhanden.").arg(table);
+    error_ = PlatformText(PlatformTextId::DbNoTable).arg(table);
     return false;
   }
   auto typeOf = [&](const QString& name, ColType* t) {
@@ -803,11 +804,11 @@ bool Database::updateRow(const QString& table, const NamedValues& values, const 
         *t = c.type;
         return true;
       }
-    error_ = QStringLiteral("Die Spalte \"%1\" ist in Tabelle \"%2\" nicht vorhanden.").arg(name, table);
+    error_ = PlatformText(PlatformTextId::DbNoColumn).arg(name, table);
     return false;
   };
   if (values.isEmpty()) {
-    error_ = QStringLiteral("Keine Werte für Tabelle \"%1\".").arg(table);
+    error_ = PlatformText(PlatformTextId::DbNoValues).arg(table);
     return false;
   }
   QStringList sets;
@@ -829,7 +830,7 @@ bool Database::updateRow(const QString& table, const NamedValues& values, const 
   if (!st->bind(int(values.size()) + 1, keyValue, keyType)) return false;
   if (!st->exec()) return false;
   if (st->changes() == 0) {
-    error_ = QStringLiteral("Kein Datensatz mit %1 = %2 in Tabelle \"%3\".")
+    error_ = PlatformText(PlatformTextId::DbNoRow)
                  .arg(keyColumn, keyValue.toString(), table);
     return false;
   }
@@ -871,7 +872,7 @@ bool Database::selectInto(const QString& newTable, const QString& selectSql,
   auto sel = prepareUncached(selectSql);
   if (!sel) return false;
   if (sel->columnCount() == 0) {
-    error_ = QStringLiteral("Die Abfrage liefert keine Spalten.");
+    error_ = PlatformText(PlatformTextId::DbNoColumns);
     return false;
   }
   const QStringList names = SelectIntoNames(*sel);
@@ -907,11 +908,11 @@ bool Database::tableExists(const QString& table) {
 
 bool Database::begin() {
   if (!db_) {
-    error_ = QStringLiteral("Die Datenbank ist nicht geöffnet.");
+    error_ = PlatformText(PlatformTextId::DbNotOpen);
     return false;
   }
   if (inTransaction()) {
-    error_ = QStringLiteral("Eine Transaktion läuft bereits.");
+    error_ = PlatformText(PlatformTextId::DbTransactionRunning);
     return false;
   }
   return execute(QStringLiteral("BEGIN IMMEDIATE"));
@@ -932,7 +933,7 @@ qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(d
 
 Transaction::Transaction(Database& db) : db_(db) {
   if (!db_.isOpen()) {
-    db_.setError(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    db_.setError(PlatformText(PlatformTextId::DbNotOpen));
     return;
   }
   nested_ = db_.inTransaction();

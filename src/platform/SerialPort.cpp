@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/ExchangeScope.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -104,18 +105,15 @@ bool QtSerialTransport::IsOpen() const { return port_ && port_->isOpen(); }
 QString PortOpenFailureText(const QString& path, PortOpenFailure kind, const QString& detail) {
   switch (kind) {
     case PortOpenFailure::NotFound:
-      return QStringLiteral("Serielle Schnittstelle %1 nicht gefunden (Gerät nicht vorhanden).").arg(path);
+      return PlatformText(PlatformTextId::PortNotFound).arg(path);
     case PortOpenFailure::NoPermission:
-      return QStringLiteral(
-                 "Keine Berechtigung für die serielle Schnittstelle %1: der Benutzer braucht Lese- und "
-                 "Schreibzugriff auf das serielle Gerät (unter Linux meist über die Gruppe \"dialout\").")
-          .arg(path);
+      return PlatformText(PlatformTextId::PortNoPermission).arg(path);
     case PortOpenFailure::InUse:
-      return QStringLiteral("Serielle Schnittstelle %1 ist belegt (von einem anderen Programm geöffnet).").arg(path);
+      return PlatformText(PlatformTextId::PortInUse).arg(path);
     case PortOpenFailure::Other:
       break;
   }
-  return QStringLiteral("Kann serielle Schnittstelle %1 nicht öffnen: %2").arg(path, detail);
+  return PlatformText(PlatformTextId::PortCannotOpen).arg(path, detail);
 }
 
 static QString OpenFailureText(const QString& path, QSerialPort::SerialPortError err, const QString& detail) {
@@ -137,7 +135,7 @@ static QString OpenFailureText(const QString& path, QSerialPort::SerialPortError
 bool QtSerialTransport::ApplyLineSettings(QString* error) {
   const LineSettings ls = ParseLineSettings(settings_.Settings);
   if (!ls.valid) {
-    *error = QStringLiteral("Ungültige Einstellung der seriellen Schnittstelle: \"%1\"").arg(settings_.Settings);
+    *error = PlatformText(PlatformTextId::PortBadSettings).arg(settings_.Settings);
     return false;
   }
   QSerialPort::Parity parity = QSerialPort::NoParity;
@@ -152,16 +150,16 @@ bool QtSerialTransport::ApplyLineSettings(QString* error) {
                     : ls.stopBits == 1.5 ? QSerialPort::OneAndHalfStop
                                          : QSerialPort::OneStop;
   struct Step {
-    const char* what;
+    PlatformTextId what;
     bool ok;
   };
   // Each step is tried on its own so that a refused one is named.
   const Step steps[] = {
-      {"Baudrate", port_->setBaudRate(ls.baud)},
-      {"Datenbits", port_->setDataBits(QSerialPort::DataBits(ls.dataBits))},
-      {"Parität", port_->setParity(parity)},
-      {"Stoppbits", port_->setStopBits(stop)},
-      {"Handshake", port_->setFlowControl(QSerialPort::NoFlowControl)},
+      {PlatformTextId::PortBaudRate, port_->setBaudRate(ls.baud)},
+      {PlatformTextId::PortDataBits, port_->setDataBits(QSerialPort::DataBits(ls.dataBits))},
+      {PlatformTextId::PortParity, port_->setParity(parity)},
+      {PlatformTextId::PortStopBits, port_->setStopBits(stop)},
+      {PlatformTextId::PortHandshake, port_->setFlowControl(QSerialPort::NoFlowControl)},
   };
   for (const Step& s : steps) {
     if (s.ok) continue;
@@ -171,8 +169,8 @@ bool QtSerialTransport::ApplyLineSettings(QString* error) {
       port_->clearError();
       continue;
     }
-    *error = QStringLiteral("Die serielle Schnittstelle %1 lässt die Einstellung \"%2\" nicht zu (%3): %4")
-                 .arg(path_, settings_.Settings, QString::fromUtf8(s.what), port_->errorString());
+    *error = PlatformText(PlatformTextId::PortSettingRefused)
+                 .arg(path_, settings_.Settings, PlatformText(s.what), port_->errorString());
     return false;
   }
   return true;
@@ -183,11 +181,11 @@ bool QtSerialTransport::Open(QString* error) {
   if (!error) error = &dummy;
   const QString path = ComPortDevicePath(settings_.CommPort);
   if (IsOpen()) {
-    *error = QStringLiteral("Serielle Schnittstelle %1 ist bereits geöffnet.").arg(path_);
+    *error = PlatformText(PlatformTextId::PortAlreadyOpen).arg(path_);
     return false;
   }
   if (settings_.CommPort < 1) {
-    *error = QStringLiteral("Ungültige Schnittstellennummer COM%1.").arg(settings_.CommPort);
+    *error = PlatformText(PlatformTextId::PortBadNumber).arg(settings_.CommPort);
     return false;
   }
   if (!port_) port_ = new QSerialPort;
@@ -216,7 +214,7 @@ bool QtSerialTransport::Open(QString* error) {
     if (pseudoTerminal_) {
       port_->clearError();
     } else {
-      *error = QStringLiteral("Die serielle Schnittstelle %1 lässt die Steuerleitungen DTR/RTS nicht setzen: %2")
+      *error = PlatformText(PlatformTextId::PortModemLines)
                    .arg(path_, port_->errorString());
       port_->close();
       return false;
@@ -230,7 +228,7 @@ void QtSerialTransport::Close() {
 }
 
 static QString ClosedPortText() {
-  return QStringLiteral("Die serielle Schnittstelle ist nicht geöffnet.");
+  return PlatformText(PlatformTextId::PortClosed);
 }
 
 bool QtSerialTransport::Output(const QByteArray& bytes, QString* error) {
@@ -241,7 +239,7 @@ bool QtSerialTransport::Output(const QByteArray& bytes, QString* error) {
     return false;
   }
   if (port_->write(bytes) != bytes.size()) {
-    *error = QStringLiteral("Kann nicht auf %1 schreiben: %2").arg(path_, port_->errorString());
+    *error = PlatformText(PlatformTextId::PortCannotWrite).arg(path_, port_->errorString());
     return false;
   }
   // No event loop runs while a driver works: push the bytes out here. At
@@ -253,7 +251,7 @@ bool QtSerialTransport::Output(const QByteArray& bytes, QString* error) {
     if (!port_->waitForBytesWritten(int(limit - t.elapsed()))) break;
   }
   if (port_->bytesToWrite() > 0) {
-    *error = QStringLiteral("Kann nicht auf %1 schreiben: %2").arg(path_, port_->errorString());
+    *error = PlatformText(PlatformTextId::PortCannotWrite).arg(path_, port_->errorString());
     return false;
   }
   return true;

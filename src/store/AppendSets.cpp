@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "evaluation/Energies.h"
 #include "machine/MachineModel.h"
@@ -63,9 +64,9 @@ bool StoreRows(const SetRecord& rec, int32_t setNumber, vb::Date time) {
 }
 
 bool AppendTargetReady() {
-  if (!St().ProjectDb) return WriteFailure(QStringLiteral("Die Projektdatenbank ist nicht geöffnet"));
+  if (!St().ProjectDb) return WriteFailure(LT(u"StoreMessages", u"NotOpen"));
   if (!St().AllSetsRecordset.open)
-    return WriteFailure(QStringLiteral("Die Wertetabellen sind nicht zum Anfügen geöffnet"));
+    return WriteFailure(LT(u"StoreMessages", u"NotOpenForAppend"));
   return true;
 }
 
@@ -90,7 +91,7 @@ bool AppendSampleSet() {
   }
   if (conf == 2 || conf == 5) {
     if (st.iCalcMethod != 0 && st.iCalcMethod != 1)
-      return WriteFailure(QStringLiteral("Index außerhalb des gültigen Bereichs"));
+      return WriteFailure(LT(u"StoreMessages", u"IndexRange"));
     const SetRecord& s = st.OnlineSampleState.SampleBuffer;
     try {
       ComputeAsmOperatingPoint(s.U_sum, s.I_sum, s.f_sum, s.P_sum, s.phi_sum, st.iCalcMethod);

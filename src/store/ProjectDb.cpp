@@ -102,7 +102,7 @@ bool Fail(const QString& text) {
 
 bool FailFromDb() { return Fail(St().ProjectDb ? St().ProjectDb->errorText() : QString()); }
 
-QString NotOpenText() { return QStringLiteral("Die Projektdatenbank ist nicht geöffnet."); }
+QString NotOpenText() { return LT(u"StoreMessages", u"NotOpen"); }
 
 // Runs one statement on the open project database.
 bool Exec(const QString& sql) {

@@ -10,6 +10,7 @@
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
 #include "core/FileCopy.h"
+#include "core/LangText.h"
 #include "core/MessageText.h"
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
@@ -52,7 +53,7 @@ bool KnownType(KeyType t) {
 }
 
 QString NoValueText(const QString& key) {
-  return QStringLiteral("Unzulässige Verwendung von Null (Schlüssel \"%1\")").arg(key);
+  return LT(u"StoreMessages", u"KeyNull").arg(key);
 }
 
 bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType type, KeyValues& v) {
@@ -82,17 +83,17 @@ bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType 
   if (value.isNull()) return Fail(NoValueText(key));
   bool ok = false;
   const double x = value.toDouble(&ok);
-  if (!ok || !std::isfinite(x)) return Fail(QStringLiteral("Typen unverträglich (Schlüssel \"%1\")").arg(key));
+  if (!ok || !std::isfinite(x)) return Fail(LT(u"StoreMessages", u"KeyType").arg(key));
   switch (type) {
     case KeyType::Integer: {
       const double whole = std::floor(x);
-      if (whole < -32768 || whole > 32767) return Fail(QStringLiteral("Überlauf (Schlüssel \"%1\")").arg(key));
+      if (whole < -32768 || whole > 32767) return Fail(LT(u"StoreMessages", u"KeyOverflow").arg(key));
       v.integer = static_cast<int16_t>(whole);
       break;
     }
     case KeyType::Long: {
       const double r = vb::RoundHalfEven(x);
-      if (r < -2147483648.0 || r > 2147483647.0) return Fail(QStringLiteral("Überlauf (Schlüssel \"%1\")").arg(key));
+      if (r < -2147483648.0 || r > 2147483647.0) return Fail(LT(u"StoreMessages", u"KeyOverflow").arg(key));
       v.lng = static_cast<int32_t>(r);
       break;
     }
@@ -232,7 +233,7 @@ bool RunKeys(const std::vector<KeyDef>& keys, int mode) {
 }  // namespace
 
 bool SettingIO(const QString& table, int mode, const QString& key, KeyType type, KeyValues& values) {
-  if (!St().ProjectDb) return Fail(QStringLiteral("Die Projektdatenbank ist nicht geöffnet"));
+  if (!St().ProjectDb) return Fail(LT(u"StoreMessages", u"NotOpen"));
   db::Database& d = *St().ProjectDb;
   if (mode == 0) {
     if (!KnownType(type)) return true;

@@ -8,6 +8,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "platform/PlatformTexts.h"
 #include "store/ProjectDb.h"
 
 namespace {
@@ -253,16 +254,16 @@ ReadPlan& PlanFor(const db::Statement* st, int conf) {
 }
 
 QString NoValueText(const QString& column) {
-  return QStringLiteral("Die Spalte \"%1\" enthält keinen Wert").arg(column);
+  return LT(u"StoreMessages", u"ColumnEmpty").arg(column);
 }
 
 QString MissingColumnText(const QString& column) {
-  return QStringLiteral("Die Spalte \"%1\" ist nicht vorhanden").arg(column);
+  return LT(u"StoreMessages", u"ColumnMissing").arg(column);
 }
 
-QString NoRowText() { return QStringLiteral("Kein aktueller Datensatz"); }
+QString NoRowText() { return LT(u"StoreMessages", u"NoCurrentRow"); }
 
-QString NotOpenText() { return QStringLiteral("Die Projektdatenbank ist nicht geöffnet"); }
+QString NotOpenText() { return LT(u"StoreMessages", u"NotOpen"); }
 
 bool ReadFailure(const QString& text) {
   St().DbErrorText = text;
@@ -316,14 +317,14 @@ bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
       case FieldKind::Text: buf.Method = v.toString(); break;
       case FieldKind::Byte: {
         const int e = v.toInt();
-        if (e < 0 || e > 255) return ReadFailure(QStringLiteral("Überlauf (Spalte \"Edit\")"));
+        if (e < 0 || e > 255) return ReadFailure(LT(u"StoreMessages", u"ColumnOverflow").arg(QStringLiteral("Edit")));
         buf.Edit = static_cast<uint8_t>(e);
         break;
       }
       default: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok) return ReadFailure(QStringLiteral("Typen unverträglich (Spalte \"%1\")").arg(f.column));
+        if (!ok) return ReadFailure(LT(u"StoreMessages", u"ColumnType").arg(f.column));
         buf.*(f.member) = d;
       }
     }
@@ -425,12 +426,12 @@ bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& va
   bool ok = false;
   const double d = value.toDouble(&ok);
   if (!ok) {
-    if (error) *error = QStringLiteral("Typen unverträglich (Spalte \"%1\")").arg(column);
+    if (error) *error = LT(u"StoreMessages", u"ColumnType").arg(column);
     return false;
   }
   if (it->kind == FieldKind::Byte) {
     if (d < 0 || d > 255) {
-      if (error) *error = QStringLiteral("Überlauf (Spalte \"%1\")").arg(column);
+      if (error) *error = LT(u"StoreMessages", u"ColumnOverflow").arg(column);
       return false;
     }
     rec.Edit = static_cast<uint8_t>(vb::RoundHalfEven(d));
@@ -483,7 +484,7 @@ bool OpenValuesRecordset() {
   if (!st.ProjectDb) return WriteFailure(NotOpenText());
   for (const QString& table : {kSampled, kComputed})
     if (!TableExists(table))
-      return WriteFailure(QStringLiteral("Die Tabelle \"%1\" ist nicht vorhanden").arg(table));
+      return WriteFailure(PlatformText(PlatformTextId::DbNoTable).arg(table));
   st.AllSetsRecordset.open = true;
   st.AllSetsRecordset.source = kJoin;
   st.AllSetsRecordset.statement = nullptr;  // rows are added through the two tables

@@ -138,20 +138,23 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"QualityLabels", 4},       {"TypePlateLabels", 5},      {"MethodNames", 2},
       {"PrintTexts", 21},         {"ReportKinds", 2},          {"PhaseHeadings", 4},
       {"MessageTitles", 4},       {"FileMessages", 8},         {"QueryMessages", 6},
-      {"RangeMessage", 1},        {"DeviceMessages", 19},      {"AsmErrorMessages", 9},
-      {"MotorDbMessages", 6},     {"MachineMessages", 4},      {"SearchPrompts", 4},
+      {"RangeMessage", 1},        {"DeviceMessages", 22},      {"AsmErrorMessages", 9},
+      {"MotorDbMessages", 8},     {"MachineMessages", 4},      {"SearchPrompts", 4},
       {"ConversionMessages", 4},  {"GraphHelpTexts", 4},       {"PrintMessages", 2},
       {"ScheduleMessages", 3},    {"ModbusSearchTexts", 10},
       {"DbErrorTexts", 5},        {"FileCopyTexts", 5},        {"RecentFileMessages", 1},
-      {"OnlineTexts", 6},         {"SetValueMessages", 1},     {"NetConfLabels", 15},
-      {"GeneralDataLabels", 5},   {"DialogTexts", 25},
+      {"OnlineTexts", 6},         {"SetValueMessages", 1},     {"NetConfLabels", 16},
+      {"GeneralDataLabels", 8},   {"DialogTexts", 25},
       {"InstrumentPageLabels", 26}, {"PortBoxLabels", 2},
-      {"OnlinePageLabels", 14},
+      {"OnlinePageLabels", 15},
+      {"GraphPageLabels", 1},     {"PrintPageLabels", 2},
       {"EditorPageLabels", 10},
       {"EvaluationDialogTexts", 15},
       {"MachinePageLabels", 37},
+      {"MachineInfoLabels", 7},   {"AboutTexts", 7},
       {"EvaluationPageLabels", 20},
       {"ResultLabels", 16},       {"ExportTexts", 4},
+      {"StoreMessages", 11},      {"PlatformTexts", 34},
   };
   std::map<QString, int> actual;
   for (const auto& [group, keys] : St().LangText.groups()) actual[group] = int(keys.size());
@@ -206,6 +209,7 @@ TEST_F(LangTextTest, LanguageFileReplacesEntriesByTheirRules) {
   file("PRINT/EXPORT", 14, "IM values");
   file("DIALOGUES", 1, "All files");
   file("DIALOGUES", 2, "Projects");
+  file("DIALOGUES", 152, "Old projects");
   file("DIALOGUES", 8, "Invalid file format");
   file("DIALOGUES", 9, "Path not found");
   file("DIALOGUES", 13, "Delete file?");
@@ -228,7 +232,7 @@ TEST_F(LangTextTest, LanguageFileReplacesEntriesByTheirRules) {
       {u"FileDialogTitles", u"2", u"Save as"},
       {u"FileDialogTitles", u"3", u"Delete"},
       {u"FileFilters", u"1", u"All files (*.*)|*.*|Projects (*.MDB)|*.MDB|"},
-      {u"FileFilters", u"3", u"Projects (*.MDB)|*.MDB|QOR Projekte (*.QOR)|*.QOR|"},
+      {u"FileFilters", u"3", u"Projects (*.MDB)|*.MDB|Old projects (*.QOR)|*.QOR|"},
       {u"FileFilters", u"4", u"Exceldatei (*.xls)|*.xls|Textdokument (*.txt)|*.txt|"},
       {u"CommonWords", u"3", u"Search"},
       {u"CommonWords", u"5", u""},

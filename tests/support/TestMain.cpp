@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/PlatformTextSource.h"
+
 int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 2;
@@ -15,5 +17,8 @@ int main(int argc, char** argv) {
                                                                     : qgetenv("QT_QPA_PLATFORM"));
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  // Tests that reach the platform before any text table is filled read its
+  // German texts as the program would.
+  InstallPlatformTextSource();
   return RUN_ALL_TESTS();
 }

@@ -80,4 +80,10 @@ class Form1UiBridge : public UiBridge {
   void Beep() override;
   // The switch of the motor database (machine/ui/FormH11.cpp).
   bool OfferMotorDbSwitch() override;
+  // The language menu and the language of Qt's own dialogs
+  // (core/ui/MainMenus.cpp, core/ui/Start.cpp).
+  void AddLanguageMenuItem(int index, const QString& caption, const QString& file) override;
+  void TickLanguageMenuItem(int index) override;
+  void ApplyMenuCaptions() override;
+  void UseQtLanguage(const QString& code) override;
 };

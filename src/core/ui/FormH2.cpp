@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/ui/Form1.h"
 #include "core/ui/MainMenus.h"
@@ -19,18 +20,16 @@ QPointer<FormH2>& current() {
   static QPointer<FormH2> f;
   return f;
 }
-// Installation settings of the box: notices, credits and the contact address.
-const char* const kNotice = "KORVELTA – Messung und Auswertung elektrischer Maschinen.";
-const char* const kNoticeDe = "Dieses Programm wird ohne Gewähr bereitgestellt.";
-const char* const kNoticeEn = "This program is provided without warranty.";
-const char* const kHeadings[2] = {"Entwicklung", "Mitwirkende"};
+// Installation settings of the box: the credited names and the contact
+// address (the notices and headings are texts of the text table).
 const char* const kNames[2] = {"KORVELTA", "KORVELTA"};
 const char* const kContact = "korvelta@example.invalid";
 }  // namespace
 
 FormH2::FormH2(QWidget* parent) : QDialog(parent) {
+  TranslateFormH2();
   setObjectName(QStringLiteral("FormH2"));
-  setWindowTitle(QStringLiteral("Information"));
+  setWindowTitle(LT(u"AboutTexts", 1));
   setMouseTracking(true);
   const auto& s = St();
   auto* g = new QGridLayout(this);
@@ -48,9 +47,12 @@ FormH2::FormH2(QWidget* parent) : QDialog(parent) {
   tf.setBold(true);
   tf.setPointSizeF(tf.pointSizeF() * 1.5);
   lblTitle->setFont(tf);
-  Label1 = mk(QStringLiteral("Label1"), QString::fromUtf8(kNotice));
-  Label2 = mk(QStringLiteral("Label2"), QString::fromUtf8(kNoticeDe));
-  Label3 = mk(QStringLiteral("Label3"), QString::fromUtf8(kNoticeEn));
+  Label1 = mk(QStringLiteral("Label1"), LT(u"AboutTexts", 2));
+  Label2 = mk(QStringLiteral("Label2"), LT(u"AboutTexts", 3));
+  // The English notice stands beside the German one; a language whose
+  // notice reads the same shows it once.
+  Label3 = mk(QStringLiteral("Label3"), LT(u"AboutTexts", u"NoticeEn"));
+  if (Label3->text() == Label2->text()) Label3->hide();
   g->addWidget(imgLogo, 0, 0, 2, 1);
   g->addWidget(lblTitle, 0, 1, 1, 2);
   g->addWidget(imgProg, 1, 1);
@@ -58,12 +60,12 @@ FormH2::FormH2(QWidget* parent) : QDialog(parent) {
   g->addWidget(Label2, 3, 0, 1, 3);
   g->addWidget(Label3, 4, 0, 1, 3);
   for (int i = 0; i < 2; ++i) {
-    lblHeading[static_cast<size_t>(i)] = mk(QStringLiteral("lblHeading_%1").arg(i), QString::fromUtf8(kHeadings[i]));
+    lblHeading[static_cast<size_t>(i)] = mk(QStringLiteral("lblHeading_%1").arg(i), LT(u"AboutTexts", 4 + i));
     lblName[static_cast<size_t>(i)] = mk(QStringLiteral("lblName_%1").arg(i), QString::fromUtf8(kNames[i]));
     g->addWidget(lblHeading[static_cast<size_t>(i)], 5, i);
     g->addWidget(lblName[static_cast<size_t>(i)], 6, i);
   }
-  lblTelFax = mk(QStringLiteral("lblTelFax"), QStringLiteral("E-mail:"));
+  lblTelFax = mk(QStringLiteral("lblTelFax"), LT(u"AboutTexts", 6));
   lblEmail[0] = mk(QStringLiteral("lblEmail_0"), QString::fromUtf8(kContact));
   lblEmail[0]->setCursor(Qt::PointingHandCursor);
   lblEmail[0]->installEventFilter(this);

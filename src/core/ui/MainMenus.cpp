@@ -70,29 +70,28 @@ MenuState& state() {
   return s;
 }
 
-QString caption(int mainEntry, const char* german) {
-  const QString t = LT(u"MenuCaptions", mainEntry);
-  return t.isEmpty() ? QString::fromUtf8(german) : t;
-}
+// Captions come from the text table (MAIN entry numbers); items without an
+// entry carry their caption in every language.
+QString caption(int mainEntry) { return LT(u"MenuCaptions", mainEntry); }
 
-QMenu* topMenu(QMenuBar* bar, const char* name, int entry, const char* german) {
-  QMenu* m = bar->addMenu(caption(entry, german));
+QMenu* topMenu(QMenuBar* bar, const char* name, int entry) {
+  QMenu* m = bar->addMenu(caption(entry));
   m->setObjectName(QStringLiteral("%1_menu").arg(QString::fromUtf8(name)));
   m->menuAction()->setObjectName(QString::fromUtf8(name));
   return m;
 }
 
-QMenu* subMenu(QMenu* parent, const char* name, int entry, const char* german) {
-  QMenu* m = parent->addMenu(caption(entry, german));
+QMenu* subMenu(QMenu* parent, const char* name, int entry) {
+  QMenu* m = parent->addMenu(caption(entry));
   m->setObjectName(QStringLiteral("%1_menu").arg(QString::fromUtf8(name)));
   m->menuAction()->setObjectName(QString::fromUtf8(name));
   return m;
 }
 
 template <class F>
-QAction* item(QMenu* menu, const char* name, int entry, const char* german, F&& onTrigger,
+QAction* item(QMenu* menu, const char* name, int entry, const char* fixedCaption, F&& onTrigger,
               const QKeySequence& key = QKeySequence()) {
-  QAction* a = menu->addAction(entry > 0 ? caption(entry, german) : QString::fromUtf8(german));
+  QAction* a = menu->addAction(entry > 0 ? caption(entry) : QString::fromUtf8(fixedCaption));
   a->setObjectName(QString::fromUtf8(name));
   if (!key.isEmpty()) a->setShortcut(key);
   QObject::connect(a, &QAction::triggered, a, std::forward<F>(onTrigger));
@@ -109,65 +108,67 @@ QAction* separator(QMenu* menu, const char* name) {
 void BuildMainMenus(Form1& form) {
   QMenuBar* bar = form.menuBar();
   bar->clear();
+  // The recent-files list goes before the menu it is shown in.
+  state().mru.reset();
   state() = MenuState();
 
-  QMenu* file = topMenu(bar, "mnuFile", 2, "&Datei");
-  item(file, "mnuNew", 3, "&Neu", [] { mnuNew_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
-  item(file, "mnuOpen", 4, "Ö&ffnen", [] { Open_File(0, 0); }, QKeySequence(Qt::CTRL | Qt::Key_O));
-  QAction* save = item(file, "mnuSave", 5, "&Speichern", [] { mnuSave_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+  QMenu* file = topMenu(bar, "mnuFile", 2);
+  item(file, "mnuNew", 3, nullptr, [] { mnuNew_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
+  item(file, "mnuOpen", 4, nullptr, [] { Open_File(0, 0); }, QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction* save = item(file, "mnuSave", 5, nullptr, [] { mnuSave_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
   save->setEnabled(false);
   save->setProperty("menuEnabled", false);
   save->setVisible(false);
-  item(file, "mnuSaveAs", 6, "Speichern &unter", [] { mnuSaveAs_Click(); })->setEnabled(false);
-  item(file, "mnuClose", 7, "S&chließen", [] { mnuClose_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W))
+  item(file, "mnuSaveAs", 6, nullptr, [] { mnuSaveAs_Click(); })->setEnabled(false);
+  item(file, "mnuClose", 7, nullptr, [] { mnuClose_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W))
       ->setEnabled(false);
-  item(file, "mnuPrint", 8, "&Drucken", [] { UnloadAndOpenPage(9); }, QKeySequence(Qt::CTRL | Qt::Key_P))
+  item(file, "mnuPrint", 8, nullptr, [] { UnloadAndOpenPage(9); }, QKeySequence(Qt::CTRL | Qt::Key_P))
       ->setEnabled(false);
   separator(file, "mnuNix1");
-  item(file, "mnuDelete", 9, "&Löschen", [] { mnuDelete_Click(); });
+  item(file, "mnuDelete", 9, nullptr, [] { mnuDelete_Click(); });
   QAction* mruSep = separator(file, "mnuFileMRU_0");
   QAction* nix3 = separator(file, "mnuNix3");
-  item(file, "mnuEnd", 10, "&Beenden", [] { mnuEnd_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  item(file, "mnuEnd", 10, nullptr, [] { mnuEnd_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  QMenu* project = topMenu(bar, "mnuProjectData", 11, "&Projekt");
+  QMenu* project = topMenu(bar, "mnuProjectData", 11);
   project->menuAction()->setEnabled(false);
-  item(project, "mnuGeneralData", 12, "Allgemeine &Daten", [] { UnloadAndOpenPage(1); });
-  item(project, "mnuConfiguration", 13, "Netz - &Konfiguration", [] { UnloadAndOpenPage(2); });
+  item(project, "mnuGeneralData", 12, nullptr, [] { UnloadAndOpenPage(1); });
+  item(project, "mnuConfiguration", 13, nullptr, [] { UnloadAndOpenPage(2); });
 
-  QMenu* engine = topMenu(bar, "mnuEngine", 14, "Motor/&Generator");
+  QMenu* engine = topMenu(bar, "mnuEngine", 14);
   engine->menuAction()->setEnabled(false);
-  item(engine, "mnuDatabase", 15, "Daten&bank", [] { UnloadAndOpenPage(10); });
+  item(engine, "mnuDatabase", 15, nullptr, [] { UnloadAndOpenPage(10); });
 
-  QMenu* device = topMenu(bar, "mnuDevice", 16, "&Messen/Auswerten");
+  QMenu* device = topMenu(bar, "mnuDevice", 16);
   device->menuAction()->setEnabled(false);
-  item(device, "mnuDeviceConf", 17, "&Konfiguration", [] { UnloadAndOpenPage(3); });
+  item(device, "mnuDeviceConf", 17, nullptr, [] { UnloadAndOpenPage(3); });
   separator(device, "mnuGNix1");
-  item(device, "mnuOnlineDevice", 18, "Messen über &Schnittstelle", [] { UnloadAndOpenPage(4); });
-  item(device, "mnuOfflineDevice", 19, "Messwert&editor", [] { UnloadAndOpenPage(5); });
+  item(device, "mnuOnlineDevice", 18, nullptr, [] { UnloadAndOpenPage(4); });
+  item(device, "mnuOfflineDevice", 19, nullptr, [] { UnloadAndOpenPage(5); });
   separator(device, "mnuGNix2");
-  item(device, "mnuResTable", 20, "Auswertung &tabellarisch", [] { UnloadAndOpenPage(6); });
-  item(device, "mnuResGraph", 21, "Auswertung &grafisch", [] { UnloadAndOpenPage(8); });
-  item(device, "mnuResPrint", 22, "Auswertung &drucken", [] { UnloadAndOpenPage(9); });
+  item(device, "mnuResTable", 20, nullptr, [] { UnloadAndOpenPage(6); });
+  item(device, "mnuResGraph", 21, nullptr, [] { UnloadAndOpenPage(8); });
+  item(device, "mnuResPrint", 22, nullptr, [] { UnloadAndOpenPage(9); });
 
-  QMenu* options = topMenu(bar, "mnuoptions", 23, "&Optionen");
-  item(options, "mnuModbus", 24, "&MODBUS Adresse...", [] { mnuModbus_Click(); });
-  QAction* dbOpt = item(options, "mnuDatabaseOpt", 25, "&Datenbank...", [] { mnuDatabaseOpt_Click(); });
+  QMenu* options = topMenu(bar, "mnuoptions", 23);
+  item(options, "mnuModbus", 24, nullptr, [] { mnuModbus_Click(); });
+  QAction* dbOpt = item(options, "mnuDatabaseOpt", 25, nullptr, [] { mnuDatabaseOpt_Click(); });
   dbOpt->setProperty("menuEnabled", true);
   dbOpt->setVisible(false);
-  item(options, "mnuConvert", 26, "&Dateikonvertierung...", [] { mnuConvert_Click(); });
-  QMenu* lang = subMenu(options, "mnuLang", 27, "&Sprache");
+  item(options, "mnuConvert", 26, nullptr, [] { mnuConvert_Click(); });
+  QMenu* lang = subMenu(options, "mnuLang", 27);
   state().langMenu = lang;
   QAction* german = item(lang, "mnuLaname_0", 0, "Deutsch", [] { mnuLaname_Click(0); });
   german->setCheckable(true);
   german->setData(QStringLiteral("standard"));
 
-  QMenu* help = topMenu(bar, "mnuHelp", 28, "&?");
-  item(help, "mnuBook", 29, "N&achschlagen", [] { mnuBook_Click(); }, QKeySequence(Qt::Key_F1));
+  QMenu* help = topMenu(bar, "mnuHelp", 28);
+  item(help, "mnuBook", 29, nullptr, [] { mnuBook_Click(); }, QKeySequence(Qt::Key_F1));
   QAction* internet = item(help, "mnuInternet", 0, "&Internet", [] {});
   internet->setEnabled(false);
   internet->setProperty("menuEnabled", false);
   internet->setVisible(false);
-  item(help, "mnuInfo", 30, "I&nfo", [] { mnuInfo_Click(); });
+  item(help, "mnuInfo", 30, nullptr, [] { mnuInfo_Click(); });
 
   // The recent-files list: read at once, shown below its separator. The old
   // list goes first, since it still refers to the menu it was shown in.
@@ -221,8 +222,28 @@ void MarkCurrentLanguage() {
   QMenu* lang = state().langMenu;
   if (!lang) return;
   const clsProgSettings* ps = St().ProgramSettings.get();
-  QString current = ps ? ps->LanguageFile() : QString();
-  if (current.isEmpty()) current = QStringLiteral("standard");
-  for (QAction* a : lang->actions())
-    a->setChecked(a->data().toString().compare(current, Qt::CaseInsensitive) == 0);
+  const QString current = ps ? ps->LanguageFile() : QStringLiteral("standard");
+  // Exact comparison: a saved file that is not listed ticks no item.
+  for (QAction* a : lang->actions()) a->setChecked(a->data().toString() == current);
 }
+
+void TickLanguageItem(int index) {
+  QMenu* lang = state().langMenu;
+  if (!lang) return;
+  const QString ticked = QStringLiteral("mnuLaname_%1").arg(index);
+  for (QAction* a : lang->actions()) a->setChecked(a->objectName() == ticked);
+}
+
+void ApplyMenuCaptionsFromTable() {
+  for (const MenuCaptionRow& row : MenuCaptionRows()) {
+    const QString text = LT(u"MenuCaptions", row.mainEntry);
+    if (text.isEmpty()) continue;
+    if (QAction* a = MenuItem(QString::fromUtf8(row.menuName))) a->setText(text);
+  }
+}
+
+void Form1UiBridge::AddLanguageMenuItem(int index, const QString& caption, const QString& file) {
+  ::AddLanguageMenuItem(index, caption, file);
+}
+void Form1UiBridge::TickLanguageMenuItem(int index) { TickLanguageItem(index); }
+void Form1UiBridge::ApplyMenuCaptions() { ApplyMenuCaptionsFromTable(); }

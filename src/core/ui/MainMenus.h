@@ -28,6 +28,10 @@ void AddFileMRU(const QString& path);
 void AddLanguageMenuItem(int index, const QString& caption, const QString& languageFile);
 // The check mark on the language in use (ProgramSettings.LanguageFile).
 void MarkCurrentLanguage();
+// The check mark on language item i alone (-1: none).
+void TickLanguageItem(int index);
+// The menu captions of the text table (MenuCaptions) on the menus.
+void ApplyMenuCaptionsFromTable();
 
 // The six top-level menus that LockMainMenus switches, in its order.
 extern const char* const kTopLevelMenus[6];

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "core/Common.h"
+#include "core/LanguageFiles.h"
 #include "core/PageModel.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "platform/Twips.h"
@@ -29,12 +30,12 @@ PageForm::PageForm(int page, const QString& objectName, const QString& caption, 
   body_ = new QVBoxLayout();
   outer->addLayout(body_, 1);
   auto* nav = new QHBoxLayout();
-  cmdBack = new QPushButton(QStringLiteral("<<"), this);
+  cmdBack = new QPushButton(CommonWordOr(10, QStringLiteral("<<")), this);
   cmdBack->setObjectName(QStringLiteral("cmdBack"));
   nav->addWidget(cmdBack);
   nav->addStretch(1);
   if (hasForward) {
-    cmdForw = new QPushButton(QStringLiteral(">>"), this);
+    cmdForw = new QPushButton(CommonWordOr(11, QStringLiteral(">>")), this);
     cmdForw->setObjectName(QStringLiteral("cmdForw"));
     nav->addWidget(cmdForw);
   }

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <map>
 
+#include "core/LanguageFiles.h"
 #include "core/UiBridge.h"
 #include "core/ui/Form1.h"
 #include "core/ui/PageForm.h"
@@ -24,6 +25,20 @@ std::map<int, QPointer<PageForm>>& forms() {
 }  // namespace
 
 PageForm* CreatePageForm(int page) {
+  // Loading a page runs its caption translation first, so that the page
+  // builds its captions from the translated text table.
+  switch (page) {
+    case 1: TranslateFormF1(); break;
+    case 2: TranslateFormF2(); break;
+    case 3: TranslateFormF3(); break;
+    case 4: TranslateFormF4(); break;
+    case 5: TranslateFormF5(); break;
+    case 6: TranslateFormF6(); break;
+    case 8: TranslateFormF8(); break;
+    case 9: TranslateFormF9(); break;
+    case 10: TranslateFormF10(); break;
+    default: break;
+  }
   switch (page) {
     case 1: return new FormF1();
     case 2: return new FormF2();

@@ -362,11 +362,11 @@ void mnuLaname_Click(int index) {
   if (!a) return;
   const QString file = a->data().toString();
   clsProgSettings* ps = St().ProgramSettings.get();
-  QString current = ps ? ps->LanguageFile() : QString();
-  if (current.isEmpty()) current = QStringLiteral("standard");
+  const QString current = ps ? ps->LanguageFile() : QStringLiteral("standard");
   // A checkable item flips its mark when chosen; the mark follows the setting.
   MarkCurrentLanguage();
-  if (file.compare(current, Qt::CaseInsensitive) == 0) return;
+  // The ticked item is the language in use: nothing to change.
+  if (file == current) return;
   if (ShowMessageBox(LT(u"QueryMessages", 58), MsgButtons::YesNo, MsgIcon::None) != MsgResult::Yes) return;
   if (ps) ps->setLanguageFile(file);
   MarkCurrentLanguage();

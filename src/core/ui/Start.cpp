@@ -1,6 +1,7 @@
 #include "core/ui/Start.h"
 
 #include <QApplication>
+#include <memory>
 
 #include "core/ProgramState.h"
 #include "core/Start.h"
@@ -15,7 +16,17 @@ Form1UiBridge& form1Bridge() {
   static Form1UiBridge b;
   return b;
 }
+// Qt's translation in use while the program runs (none for Qt's English).
+std::unique_ptr<QtTranslations>& qtTexts() {
+  static std::unique_ptr<QtTranslations> t;
+  return t;
+}
 }  // namespace
+
+void Form1UiBridge::UseQtLanguage(const QString& code) {
+  qtTexts().reset();
+  if (!code.isEmpty()) qtTexts() = std::make_unique<QtTranslations>(code);
+}
 
 void ShowMainWindow() {
   const auto& info = St().ProgramInfo;
@@ -52,13 +63,15 @@ void UnloadStartForms() {
 }
 
 int RunProgram(QApplication& app) {
-  // Qt's dialogs and buttons speak the program's German.
-  QtTranslations qtTexts(QStringLiteral("de"));
+  // Qt's dialogs and buttons speak the program's German until the language
+  // file in use says otherwise (InitLanguage).
+  qtTexts() = std::make_unique<QtTranslations>(QStringLiteral("de"));
   WidgetMessageBoxes boxes;
   SetMessageBoxService(&boxes);
   Main();
   const int rc = app.exec();
   UnloadStartForms();
   SetMessageBoxService(nullptr);
+  qtTexts().reset();
   return rc;
 }

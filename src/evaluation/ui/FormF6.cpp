@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/PageModel.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
@@ -54,10 +55,7 @@ QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& te
 }
 
 // "Optionen", unless a language file gives the common word for it.
-QString OptionsCaption() {
-  const QString word = LT(u"CommonWords", 7);
-  return word.isEmpty() ? PageText(u"Options") : word;
-}
+QString OptionsCaption() { return CommonWordOr(7, PageText(u"Options")); }
 
 // The value table's scroll bar as the set paging sees it.
 class ScrollFlexPaging : public SetScrollBar {
@@ -467,7 +465,7 @@ bool FormF6::eventFilter(QObject* watched, QEvent* event) {
 }
 
 FormF8::FormF8(QWidget* parent)
-    : PageForm(8, QStringLiteral("FormF8"), QStringLiteral("Auswertung grafisch"), true, parent) {
+    : PageForm(8, QStringLiteral("FormF8"), LT(u"GraphPageLabels", 1), true, parent) {
   flxInfo = new KGrid(this);
   flxInfo->setObjectName(QStringLiteral("flxInfo"));
   Body()->addWidget(flxInfo, 1);
@@ -475,10 +473,10 @@ FormF8::FormF8(QWidget* parent)
 void FormF8::InitPage(int) {}
 
 FormF9::FormF9(QWidget* parent)
-    : PageForm(9, QStringLiteral("FormF9"), QStringLiteral("Auswertung drucken"), false, parent) {
+    : PageForm(9, QStringLiteral("FormF9"), LT(u"PrintPageLabels", 1), false, parent) {
   cboPrinter = new QComboBox(this);
   cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
-  cmdPrint = new QPushButton(QStringLiteral("Drucken"), this);
+  cmdPrint = new QPushButton(LT(u"PrintPageLabels", 2), this);
   cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
   Body()->addWidget(cboPrinter);
   Body()->addWidget(cmdPrint, 0, Qt::AlignLeft);

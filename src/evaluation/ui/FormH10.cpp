@@ -10,6 +10,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/ui/ControlUtilsUi.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr size_t kCyclesField = 3;
 }  // namespace
 
 FormH10::FormH10(QWidget* parent) : QDialog(parent) {
+  // The language file replaces this dialog's texts before the captions read them.
+  TranslateFormH10();
   setObjectName(QStringLiteral("FormH10"));
   setWindowTitle(LT(u"EvaluationDialogTexts", u"OptionsCaption"));
   auto* outer = new QVBoxLayout(this);

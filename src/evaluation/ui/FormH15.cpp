@@ -8,10 +8,13 @@
 #include <QTimer>
 
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "evaluation/EvaluationDialogs.h"
 
 FormH15::FormH15(QWidget* parent) : QDialog(parent) {
+  // The language file replaces this dialog's texts before the captions read them.
+  TranslateFormH15();
   setObjectName(QStringLiteral("FormH15"));
   setWindowTitle(LT(u"EvaluationDialogTexts", u"GoToSetCaption"));
   auto* row = new QHBoxLayout(this);

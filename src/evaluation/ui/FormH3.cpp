@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ QIcon ArrowIcon(bool up, bool bar) {
 }  // namespace
 
 FormH3::FormH3(QWidget* parent) : QDialog(parent) {
+  // The language file replaces this dialog's texts before the captions read them.
+  TranslateFormH3();
   setObjectName(QStringLiteral("FormH3"));
   setWindowTitle(LT(u"DialogTexts", u"ColumnOrderCaption"));
   auto* g = new QGridLayout(this);

@@ -12,6 +12,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
@@ -19,6 +20,8 @@
 #include "evaluation/EvaluationDialogs.h"
 
 FormH9::FormH9(QWidget* parent) : QDialog(parent) {
+  // The language file replaces this dialog's texts before the captions read them.
+  TranslateFormH9();
   setObjectName(QStringLiteral("FormH9"));
   setWindowTitle(LT(u"EvaluationDialogTexts", u"TimeWindowCaption"));
   auto* outer = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/ui/PortBoxUi.h"
@@ -27,6 +28,8 @@ const QString kTabSearch = QStringLiteral("B");
 }  // namespace
 
 FormH5::FormH5(QWidget* parent) : QDialog(parent) {
+  // The captions below come from the text table in the language in use.
+  TranslateFormH5();
   setObjectName(QStringLiteral("FormH5"));
   setWindowTitle(LT(u"DialogTexts", u"ModbusCaption"));
   auto* outer = new QVBoxLayout(this);

@@ -3,10 +3,13 @@
 #include <QGridLayout>
 
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "instruments/InstrumentTable.h"
 
 FormH7::FormH7(QWidget* parent) : QDialog(parent) {
+  // The captions below come from the text table in the language in use.
+  TranslateFormH7();
   setObjectName(QStringLiteral("FormH7"));
   setWindowTitle(LT(u"DialogTexts", u"WiringCaption"));
   grid_ = new QGridLayout(this);

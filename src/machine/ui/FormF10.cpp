@@ -16,6 +16,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
@@ -44,6 +45,17 @@ namespace {
 const char* const kTabKeys[3] = {"A", "B", "C"};
 
 QString PageText(QStringView key) { return LT(u"MachinePageLabels", key); }
+
+// "Suchen...": under a language file the common word for search with "...",
+// unless the file leaves that word out.
+QString SearchCaption() {
+  const QString word = LT(u"CommonWords", 3);
+  return word.isEmpty() ? PageText(u"Search") : word + QStringLiteral("...");
+}
+
+// "Übernehmen" accepts an edit; under a language file the button is the
+// common word for OK.
+QString AcceptCaption() { return LanguageFileInUse() ? LT(u"CommonWords", 1) : PageText(u"Accept"); }
 
 QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
   auto* l = new QLabel(text, parent);
@@ -130,7 +142,7 @@ FormF10::FormF10(QWidget* parent)
   cmdInfo[1]->setToolTip(PageText(u"InfoTip"));
   bottom->addWidget(cmdInfo[1]);
   bottom->addStretch(1);
-  const QString insertCaptions[2] = {PageText(u"Accept"), LT(u"CommonWords", 2)};
+  const QString insertCaptions[2] = {AcceptCaption(), LT(u"CommonWords", 2)};
   for (int i = 0; i < 2; ++i) {
     auto* b = new QPushButton(insertCaptions[i], this);
     b->setObjectName(QStringLiteral("cmdInsert_%1").arg(i));
@@ -184,14 +196,15 @@ void FormF10::BuildSelectionTab() {
   g->setRowStretch(1, 1);
 
   auto* buttons = new QHBoxLayout();
-  cmdSearchWin = new QPushButton(PageText(u"Search"), a);
+  cmdSearchWin = new QPushButton(SearchCaption(), a);
   cmdSearchWin->setObjectName(QStringLiteral("cmdSearchWin"));
   buttons->addWidget(cmdSearchWin);
   cmdDatabase = new QPushButton(LT(u"CommonWords", 22) + QStringLiteral("..."), a);
   cmdDatabase->setObjectName(QStringLiteral("cmdDatabase"));
   buttons->addWidget(cmdDatabase);
   buttons->addStretch(1);
-  const QString editCaptions[3] = {LT(u"CommonWords", 4), PageText(u"Edit"), PageText(u"Delete")};
+  const QString editCaptions[3] = {LT(u"CommonWords", 4), CommonWordOr(5, PageText(u"Edit")),
+                                  CommonWordOr(6, PageText(u"Delete"))};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(editCaptions[i], a);
     b->setObjectName(QStringLiteral("cmdEdit_%1").arg(i));
@@ -307,7 +320,7 @@ void FormF10::BuildNoLoadTab() {
   }
   lamps->addStretch(1);
   s->addLayout(lamps, row, 1, 1, 2);
-  cmdSetup = new QPushButton(PageText(u"Setup"), setup);
+  cmdSetup = new QPushButton(CommonWordOr(12, PageText(u"Setup")), setup);
   cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
   s->addWidget(cmdSetup, row++, 3, 1, 2);
   s->setColumnStretch(1, 1);

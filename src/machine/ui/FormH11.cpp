@@ -16,6 +16,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/Form1.h"
@@ -36,6 +37,7 @@ struct NormalPointer {
 }  // namespace
 
 FormH11::FormH11(QWidget* parent) : QDialog(parent) {
+  TranslateFormH11();
   setObjectName(QStringLiteral("FormH11"));
   setWindowTitle(LT(u"DialogTexts", u"SwitchDbCaption"));
   auto* v = new QVBoxLayout(this);

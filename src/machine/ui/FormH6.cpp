@@ -7,9 +7,11 @@
 #include <QPushButton>
 
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "platform/ui/FieldChecks.h"
 
 FormH6::FormH6(QWidget* parent) : QDialog(parent) {
+  TranslateFormH6();
   setObjectName(QStringLiteral("FormH6"));
   setWindowTitle(LT(u"DialogTexts", u"SearchCaption"));
   checks_ = new FieldCheckGroup(this);
@@ -36,8 +38,7 @@ FormH6::FormH6(QWidget* parent) : QDialog(parent) {
     // Return in an entry searches (the default button): the entry is left.
   }
   // The button's text has no German default of its own in the shared words.
-  const QString searchWord = LT(u"CommonWords", 3);
-  cmdSearch = new QPushButton(searchWord.isEmpty() ? LT(u"DialogTexts", u"SearchButton") : searchWord, this);
+  cmdSearch = new QPushButton(CommonWordOr(3, LT(u"DialogTexts", u"SearchButton")), this);
   cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
   cmdSearch->setDefault(true);
   cmdCancel = new QPushButton(LT(u"CommonWords", 2), this);

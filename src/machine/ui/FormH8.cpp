@@ -4,9 +4,12 @@
 #include <QVBoxLayout>
 
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "machine/MachineInfo.h"
 
 FormH8::FormH8(QWidget* parent) : QDialog(parent) {
+  // The list filled later reads the translated labels too.
+  TranslateFormH8();
   setObjectName(QStringLiteral("FormH8"));
   setWindowTitle(LT(u"DialogTexts", u"MachineInfoCaption"));
   auto* lay = new QVBoxLayout(this);

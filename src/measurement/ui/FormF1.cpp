@@ -16,7 +16,16 @@
 #include "core/ui/ProjectCommands.h"
 #include "measurement/GeneralData.h"
 
-FormF1::FormF1(QWidget* parent) : PageForm(1, QStringLiteral("FormF1"), QStringLiteral("Allgemeine Daten"), true, parent) {
+namespace {
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+}  // namespace
+
+FormF1::FormF1(QWidget* parent)
+    : PageForm(1, QStringLiteral("FormF1"), LT(u"GeneralDataLabels", u"Caption"), true, parent) {
   fraCurProj = new QGroupBox(this);
   fraCurProj->setObjectName(QStringLiteral("fraCurProj"));
   auto* form = new QFormLayout(fraCurProj);
@@ -33,20 +42,20 @@ FormF1::FormF1(QWidget* parent) : PageForm(1, QStringLiteral("FormF1"), QStringL
   txtDescr = new QPlainTextEdit(this);
   txtDescr->setObjectName(QStringLiteral("txtDescr"));
   txtDescr->installEventFilter(this);
-  form->addRow(LT(u"ProjectInfoLabels", 11).trimmed(), txtName);
-  form->addRow(new QLabel(LT(u"GeneralDataLabels", u"Optional"), this));
-  form->addRow(LT(u"ProjectInfoLabels", 3).trimmed(), txtFirm);
-  form->addRow(LT(u"ProjectInfoLabels", 4).trimmed(), txtWho);
-  form->addRow(new QLabel(LT(u"GeneralDataLabels", u"Description"), this));
+  form->addRow(NamedLabel(this, "lblProject", LT(u"ProjectInfoLabels", 11).trimmed()), txtName);
+  form->addRow(NamedLabel(this, "lblFirm", LT(u"GeneralDataLabels", u"Optional")));
+  form->addRow(NamedLabel(this, "lblCompany", LT(u"GeneralDataLabels", u"Company")), txtFirm);
+  form->addRow(NamedLabel(this, "lblEditor", LT(u"GeneralDataLabels", u"Editor")), txtWho);
+  form->addRow(NamedLabel(this, "lblDescr", LT(u"GeneralDataLabels", u"Description")));
   form->addRow(txtDescr);
-  form->addRow(new QLabel(LT(u"GeneralDataLabels", u"DateTime"), this));
+  form->addRow(NamedLabel(this, "lblDateTime", LT(u"GeneralDataLabels", u"DateTime")));
   for (int i = 0; i < 3; ++i) {
     lblDate[static_cast<size_t>(i)] = new QLabel(this);
     lblDate[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblDate_%1").arg(i));
   }
   lblDate[0]->hide();
-  form->addRow(LT(u"ProjectInfoLabels", 8).trimmed(), lblDate[1]);
-  form->addRow(LT(u"ProjectInfoLabels", 9).trimmed(), lblDate[2]);
+  form->addRow(NamedLabel(this, "lblCreated", LT(u"ProjectInfoLabels", 8).trimmed()), lblDate[1]);
+  form->addRow(NamedLabel(this, "lblSaved", LT(u"ProjectInfoLabels", 9).trimmed()), lblDate[2]);
   auto* pathRow = new QHBoxLayout();
   lblDBPath = new QLabel(this);
   lblDBPath->setObjectName(QStringLiteral("lblDBPath"));
@@ -57,7 +66,7 @@ FormF1::FormF1(QWidget* parent) : PageForm(1, QStringLiteral("FormF1"), QStringL
   cmdEdit->setToolTip(LT(u"GeneralDataLabels", u"SaveAs"));
   pathRow->addWidget(lblDBPath, 1);
   pathRow->addWidget(cmdEdit);
-  form->addRow(LT(u"GeneralDataLabels", u"Database"), pathRow);
+  form->addRow(NamedLabel(this, "lblProjectDB", LT(u"GeneralDataLabels", u"Database")), pathRow);
   Body()->addWidget(fraCurProj);
   Body()->addStretch(1);
 

@@ -29,7 +29,7 @@ QString ConfigurationTabKey(int c) {
 }
 
 FormF2::FormF2(QWidget* parent)
-    : PageForm(2, QStringLiteral("FormF2"), QStringLiteral("Netz - Konfiguration"), true, parent) {
+    : PageForm(2, QStringLiteral("FormF2"), LT(u"NetConfLabels", u"Caption"), true, parent) {
   tabPage = new KTabStrip(this);
   tabPage->setObjectName(QStringLiteral("tabPage"));
   // The strip shows the tabs in the order A, B, D, C.
@@ -52,8 +52,12 @@ FormF2::FormF2(QWidget* parent)
     opt->setObjectName(QStringLiteral("optNetConf_%1").arg(c));
     opt->setAutoExclusive(false);  // the page keeps exactly one option set itself
     g->addWidget(opt, 0, 0, 1, 2);
-    g->addWidget(new QLabel(LT(u"NetConfLabels", u"Measured"), box), 1, 0);
-    g->addWidget(new QLabel(LT(u"NetConfLabels", u"Calculated"), box), 1, 1);
+    auto* measured = new QLabel(LT(u"NetConfLabels", u"Measured"), box);
+    measured->setObjectName(QStringLiteral("lblMeasured_%1").arg(c));
+    g->addWidget(measured, 1, 0);
+    auto* calculated = new QLabel(LT(u"NetConfLabels", u"Calculated"), box);
+    calculated->setObjectName(QStringLiteral("lblCalculated_%1").arg(c));
+    g->addWidget(calculated, 1, 1);
     for (int j = 0; j < 2; ++j) {
       auto* t = new QPlainTextEdit(box);
       t->setObjectName(QStringLiteral("txtDescr_%1").arg(2 * p + j));

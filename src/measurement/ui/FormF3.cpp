@@ -11,6 +11,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
@@ -122,7 +123,7 @@ FormF3::FormF3(QWidget* parent)
   }
   lamps->addStretch(1);
   a->addLayout(lamps, row, 1, 1, 2);
-  cmdDiag = new QPushButton(PageText(u"Diag"), fraInvisible[0]);
+  cmdDiag = new QPushButton(CommonWordOr(12, PageText(u"Diag")), fraInvisible[0]);
   cmdDiag->setObjectName(QStringLiteral("cmdDiag"));
   a->addWidget(cmdDiag, row++, 3, 1, 2);
   a->setRowStretch(row, 1);
@@ -137,7 +138,7 @@ FormF3::FormF3(QWidget* parent)
     box->setObjectName(QStringLiteral("lblTransformer_%1").arg(side));
     auto* g = new QGridLayout(box);
     for (int k = 0; k < 4; ++k) {
-      auto* caption = NamedLabel(box, QString(), PageText(QStringLiteral("Trans%1").arg(k)));
+      auto* caption = NamedLabel(box, QStringLiteral("lblValTrans_%1").arg(k), PageText(QStringLiteral("Trans%1").arg(k)));
       auto* combo = NamedCombo(box, QStringLiteral("%1_%2").arg(instrument ? QStringLiteral("cboDevTrans") : QStringLiteral("cboTrans")).arg(k), true);
       g->addWidget(caption, k / 2, (k % 2) * 2);
       g->addWidget(combo, k / 2, (k % 2) * 2 + 1);
@@ -159,8 +160,10 @@ FormF3::FormF3(QWidget* parent)
     }
     if (instrument) {
       for (int i = 0; i < 2; ++i) {
-        auto* button = new QPushButton(PageText(i == 0 ? QStringView(u"41") : QStringView(u"42")), box);
+        const QString text = PageText(i == 0 ? QStringView(u"41") : QStringView(u"42"));
+        auto* button = new QPushButton(text, box);
         button->setObjectName(QStringLiteral("cmdDevTrans_%1").arg(i));
+        button->setToolTip(text);
         cmdDevTrans[size_t(i)] = button;
         g->addWidget(button, 2, i * 2, 1, 2);
       }

@@ -174,7 +174,7 @@ QWidget* FormF4::BuildSettingsTab() {
 
   auto* scheduleRow = new QHBoxLayout();
   lblScheduledMeasurements =
-      NamedLabel(frame, QStringLiteral("lblScheduledMeasurements"), LT(u"OnlineTexts", u"ScheduledSeries"));
+      NamedLabel(frame, QStringLiteral("lblScheduledMeasurements"), LT(u"OnlinePageLabels", 13));
   picTimer = NamedLabel(frame, QStringLiteral("picTimer"), QString());
   picTimer->setPixmap(TimerIcon(picTimer->palette().color(QPalette::WindowText)));
   picTimer->setToolTip(LT(u"OnlineTexts", u"TimedSeries"));

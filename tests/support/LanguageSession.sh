@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A user changes the language in a real window under a virtual X server:
+# "Optionen" / "Sprache" / "English", yes to the restart; the program ends,
+# starts again by itself and speaks English: its menus answer to the English
+# accelerators and the new-project dialog has its English title.
+# Usage: LanguageSession.sh <path of korvelta>
+set -u
+EXE="$1"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+[ -f "$(dirname "$EXE")/LANGUAGES/English.lng" ] || { echo "FAIL: no English.lng beside the program"; exit 1; }
+
+T=$(mktemp -d)
+XPID=""
+PPID_PROG=""
+RESTARTED=""
+cleanup() {
+  [ -n "$PPID_PROG" ] && kill "$PPID_PROG" 2>/dev/null
+  [ -n "$RESTARTED" ] && kill "$RESTARTED" 2>/dev/null
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+  rm -rf "$T"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- program output"; cat "$T/prog.log" 2>/dev/null; exit 1; }
+
+mkdir -p "$T/cfg" "$T/home"
+export HOME="$T/home"
+export XDG_CONFIG_HOME="$T/cfg"
+unset XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+export QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+
+. "$(dirname "$0")/XSession.sh"
+start_xserver
+
+start_program
+wait_title "KORVELTA "
+
+# "&Optionen", "&Sprache": the submenu opens on "Deutsch"; one down is English.
+focus_main
+xdotool key alt+o; sleep 1
+xdotool key s; sleep 1
+xdotool key Down; sleep 0.4
+xdotool key Return
+# The question whether to restart now: Yes is the first button.
+asked=""
+for _ in $(seq 1 150); do
+  [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -ge 2 ] && { asked=1; break; }
+  sleep 0.2
+done
+[ -n "$asked" ] || fail "no restart question"
+sleep 0.5
+xdotool key Return
+
+# The first program ends by itself and the second one comes up.
+for _ in $(seq 1 150); do
+  kill -0 "$PPID_PROG" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$PPID_PROG" 2>/dev/null && fail "the program did not end for the restart"
+wait "$PPID_PROG"; rc=$?
+PPID_PROG=""
+[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+grep -q "^LangFile=English.lng" "$T/cfg/KORVELTA/KORVELTA.ini" || fail "the language was not stored"
+
+MAIN=$(wait_window '^KORVELTA') || fail "the program did not start again"
+RESTARTED=$(xdotool getwindowpid "$MAIN" 2>/dev/null)
+sleep 2
+for _ in $(seq 1 100); do
+  [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -eq 1 ] && break
+  sleep 0.2
+done
+MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
+RESTARTED=$(xdotool getwindowpid "$MAIN" 2>/dev/null)
+
+# "&File" / "&New" exist only in English.
+focus_main
+xdotool key alt+f; sleep 1
+xdotool key n
+DLG=$(wait_window '^Create new project') || fail "no English new-project dialog after alt+f, n"
+xdotool key Escape
+sleep 1
+
+# Ctrl+Q ends it.
+focus_main
+xdotool key ctrl+q
+for _ in $(seq 1 100); do
+  kill -0 "$RESTARTED" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$RESTARTED" 2>/dev/null && fail "the restarted program did not end"
+RESTARTED=""
+echo "language session passed"
