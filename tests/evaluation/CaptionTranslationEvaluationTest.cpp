@@ -20,13 +20,8 @@
 namespace {
 
 using captions::ExpectCaptions;
+using captions::Marked;
 
-// Entries 1..n of a section, each text naming its entry: "F6-1", "F6-2", ...
-QStringList Marked(const char* prefix, int n) {
-  QStringList out;
-  for (int k = 1; k <= n; ++k) out << QString::fromLatin1(prefix) + QString::number(k);
-  return out;
-}
 
 class CaptionTranslationEvaluationTest : public MainWindowFixture<KorvTest> {
  protected:

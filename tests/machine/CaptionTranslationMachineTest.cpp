@@ -30,20 +30,14 @@
 #include "support/LanguageRig.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
+#include "support/WidgetCaptions.h"
 
 namespace {
 
 using namespace motorrig;
 
 // The caption a control shows: a button's or label's text, a frame's title.
-QString Caption(const QWidget* form, const QString& name) {
-  const QWidget* w = form->findChild<QWidget*>(name);
-  if (!w) return QStringLiteral("<no %1>").arg(name);
-  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
-  if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-  if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
-  return QStringLiteral("<%1 has no caption>").arg(name);
-}
+QString Caption(const QWidget* form, const QString& name) { return captions::Text(form, name); }
 
 bool HasLineStarting(const QStringList& lines, const char* start) {
   return std::any_of(lines.begin(), lines.end(), [start](const QString& l) { return l.startsWith(QLatin1String(start)); });

@@ -54,11 +54,7 @@ sleep 0.5
 xdotool key Return
 
 # The first program ends by itself and the second one comes up.
-for _ in $(seq 1 150); do
-  kill -0 "$PPID_PROG" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$PPID_PROG" 2>/dev/null && fail "the program did not end for the restart"
+wait_process_end "$PPID_PROG" || fail "the program did not end for the restart"
 wait "$PPID_PROG"; rc=$?
 PPID_PROG=""
 [ "$rc" -eq 0 ] || fail "the program ended with $rc"
@@ -85,10 +81,6 @@ sleep 1
 # Ctrl+Q ends it.
 focus_main
 xdotool key ctrl+q
-for _ in $(seq 1 100); do
-  kill -0 "$RESTARTED" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$RESTARTED" 2>/dev/null && fail "the restarted program did not end"
+wait_process_end "$RESTARTED" || fail "the restarted program did not end"
 RESTARTED=""
 echo "language session passed"

@@ -74,6 +74,13 @@ inline QByteArray LanguageFile(std::initializer_list<std::pair<const char*, QStr
   return out;
 }
 
+// Entries 1..n of a section, each text naming its entry: "F6-1", "F6-2", ...
+inline QStringList Marked(const char* prefix, int n) {
+  QStringList out;
+  for (int k = 1; k <= n; ++k) out << QString::fromLatin1(prefix) + QString::number(k);
+  return out;
+}
+
 // The first n texts of a list: a section cut short.
 inline QStringList First(const QStringList& texts, int n) { return texts.mid(0, n); }
 

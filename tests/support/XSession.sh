@@ -49,15 +49,20 @@ start_program() {
   MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
 }
 
+# Waits until the process has ended; false when it is still there after 30 s.
+wait_process_end() {
+  for _ in $(seq 1 150); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Ends the program with Ctrl+Q; it must end by itself with code 0.
 end_program() {
   focus_main
   xdotool key ctrl+q
-  for _ in $(seq 1 100); do
-    kill -0 "$PPID_PROG" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$PPID_PROG" 2>/dev/null && fail "the program did not end"
+  wait_process_end "$PPID_PROG" || fail "the program did not end"
   wait "$PPID_PROG"; local rc=$?
   PPID_PROG=""
   [ "$rc" -eq 0 ] || fail "the program ended with $rc"
