@@ -23,19 +23,13 @@ using captions::ExpectCaptions;
 using captions::Marked;
 
 
-class CaptionTranslationEvaluationTest : public MainWindowFixture<KorvTest> {
+class CaptionTranslationEvaluationTest : public captions::PageFixture {
  protected:
   void SetUp() override {
-    MainWindowFixture<KorvTest>::SetUp();
+    captions::PageFixture::SetUp();
     St().SymbolSet = std::make_unique<clsSymbols>();
     St().ColumnOrder = {0, 1, 2, 3};
   }
-  // The page built as loading it builds it: translation first.
-  std::unique_ptr<PageForm> load(int page, int conf) {
-    St().iNetConfIndex = int16_t(conf);
-    return std::unique_ptr<PageForm>(CreatePageForm(page));
-  }
-  void useFile(const QByteArray& bytes) { langrig::UseLanguageFile(tmp.path(), QStringLiteral("Test.lng"), bytes); }
   static QByteArray fullFile() {
     return captions::LanguageFile({{"DEFAULT", Marked("D", 25)},
                                    {"FORMF6", Marked("F6-", 44)},

@@ -17,14 +17,8 @@ using captions::ExpectCaptions;
 using captions::Marked;
 
 
-class CaptionTranslationOnlineTest : public MainWindowFixture<KorvTest> {
+class CaptionTranslationOnlineTest : public captions::PageFixture {
  protected:
-  // The page built as loading it builds it: translation first.
-  std::unique_ptr<PageForm> load(int page, int conf) {
-    St().iNetConfIndex = int16_t(conf);
-    return std::unique_ptr<PageForm>(CreatePageForm(page));
-  }
-  void useFile(const QByteArray& bytes) { langrig::UseLanguageFile(tmp.path(), QStringLiteral("Test.lng"), bytes); }
   // The sections the two pages read, complete.
   static QByteArray fullFile() {
     return captions::LanguageFile({{"DEFAULT", Marked("D", 25)},

@@ -13,7 +13,13 @@
 #include <initializer_list>
 #include <utility>
 
+#include <memory>
+
+#include "core/ui/PageForm.h"
 #include "platform/ui/TabStrip.h"
+#include "support/LanguageRig.h"
+#include "support/MainWindowRig.h"
+#include "support/TestEnv.h"
 
 namespace captions {
 
@@ -83,5 +89,16 @@ inline QStringList Marked(const char* prefix, int n) {
 
 // The first n texts of a list: a section cut short.
 inline QStringList First(const QStringList& texts, int n) { return texts.mid(0, n); }
+
+// The main window started; pages built as loading builds them (caption
+// translation first) under a language file of the test's own.
+class PageFixture : public MainWindowFixture<KorvTest> {
+ protected:
+  std::unique_ptr<PageForm> load(int page, int conf) {
+    St().iNetConfIndex = int16_t(conf);
+    return std::unique_ptr<PageForm>(CreatePageForm(page));
+  }
+  void useFile(const QByteArray& bytes) { langrig::UseLanguageFile(tmp.path(), QStringLiteral("Test.lng"), bytes); }
+};
 
 }  // namespace captions
