@@ -20,6 +20,7 @@
 #include "machine/MachineVars.h"
 #include "measurement/MeasurementVars.h"
 #include "platform/VbRuntime.h"
+#include "simulation/SimulationVars.h"
 #include "store/StoreVars.h"
 
 class clsTimeSchedule;
@@ -144,7 +145,8 @@ struct CoreVars {
   std::map<QString, QStringList> LangSections;
 };
 
-struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars, MeasurementVars {
+struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars, MeasurementVars,
+                      SimulationVars {
   ProgramState();
   ~ProgramState();
   ProgramState(ProgramState&&) noexcept;

@@ -5,6 +5,10 @@
 #include "core/ProgramState.h"
 #include "machine/MachineModel.h"
 
+void CalcSimMachineModel() {}
+
+void SimulateOperatingPoint(double, double, double) {}
+
 void SimulateAllSets() {
   if (!St().bASMSim) return;
   // The simulation of machine II comes with the comparison dialogs.

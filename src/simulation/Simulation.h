@@ -7,6 +7,14 @@
 
 #include "store/SetRecord.h"
 
+// Fills SimMachineModel from MachineII (AsmErrorCount counts the model's
+// errors; the first one ends the set-up with its message).
+void CalcSimMachineModel();
+
+// One operating point of machine II under load torque M [Nm], voltage U [V]
+// and frequency f [Hz]: fills SimPointTerms and replaces SimulatedSet.
+void SimulateOperatingPoint(double M, double U, double f);
+
 // Simulates machine II for every measured set and rebuilds SimulatedValues.
 // Only while a comparison machine is chosen (bASMSim); the simulation is not
 // part of the program yet, so for now it does nothing in either case.
