@@ -25,6 +25,7 @@ constexpr const char16_t* kH11 = u"FORMH11";
 constexpr const char16_t* kH10 = u"FORMH10";
 constexpr const char16_t* kH9 = u"FORMH9";
 constexpr const char16_t* kH15 = u"FORMH15";
+constexpr const char16_t* kH12 = u"FORMH12";
 constexpr const char16_t* kH3 = u"FORMH3";
 
 using enum LangRule;
@@ -885,6 +886,42 @@ constexpr DefaultTextRow kRows[] = {
     N(u"DialogTexts", u"SearchPmech", u"Pmech [kW]"),
     N(u"DialogTexts", u"SearchU", u"U [V]"),
     Late(R(u"DialogTexts", u"SearchButton", u"Suchen", kH6, 2), u"FormH6"),
+    // The choice of the comparison machine (FormH12): its captions and the
+    // column captions of its motor list, keyed by the table's column name.
+    Late(R(u"MachineChoiceLabels", u"Caption", u"Simulation - ASM Auswahl", kH12, 1), u"FormH12"),
+    Late(R(u"MachineChoiceLabels", u"Search", u"Suchen", kH12, 2), u"FormH12"),
+    Late(R(u"MachineChoiceLabels", u"Comment", u"Bemerkungen", kH12, 4), u"FormH12"),
+    Late(R(u"MachineChoiceColumns", u"Polpaarzahl", u"Polpaare", kH12, 3), u"FormH12"),
+    N(u"MachineChoiceColumns", u"Pmech", u"Pmech [kW]"),
+    N(u"MachineChoiceColumns", u"U", u"U [V]"),
+    N(u"MachineChoiceColumns", u"M", u"M [Nm]"),
+    N(u"MachineChoiceColumns", u"n", u"n [rpm]"),
+    N(u"MachineChoiceColumns", u"I", u"I [A]"),
+    N(u"MachineChoiceColumns", u"f", u"f [Hz]"),
+    N(u"MachineChoiceColumns", u"cosphi", u"cos phi"),
+    N(u"MachineChoiceColumns", u"eta", u"eta"),
+    Late(R(u"MachineChoiceColumns", u"Hersteller", u"Hersteller / Bemerkungen", kH12, 5), u"FormH12"),
+    N(u"MachineChoiceColumns", u"Po", u"Po"),
+    N(u"MachineChoiceColumns", u"Uo", u"Uo"),
+    N(u"MachineChoiceColumns", u"Io", u"Io"),
+    N(u"MachineChoiceColumns", u"fo", u"fo"),
+    Late(R(u"MachineChoiceColumns", u"Schaltungsart", u"Schaltungsart", kH12, 6), u"FormH12"),
+    N(u"MachineChoiceColumns", u"Rs", u"Rs"),
+    Late(R(u"MachineChoiceColumns", u"Mkipp_Mn", u"Mkipp/Mnenn", kH12, 8), u"FormH12"),
+    N(u"MachineChoiceColumns", u"Tth", u"Tth"),
+    N(u"MachineChoiceColumns", u"I_CL", u"I_CL"),
+    // Empty in German: the list shows the column's own name.
+    Late(R(u"MachineChoiceColumns", u"Masse", u"", kH12, 7), u"FormH12"),
+    Late(R(u"MachineChoiceColumns", u"Mreib", u"", kH12, 9), u"FormH12"),
+    N(u"MachineChoiceColumns", u"set_ID", u"set ID"),
+    // The rated data above the two set grids of the simulation tab.
+    N(u"SimulationTabLabels", u"Pmech", u"Pmech [kW]:"),
+    N(u"SimulationTabLabels", u"n", u"n [rpm]:"),
+    N(u"SimulationTabLabels", u"U", u"U [V]:"),
+    N(u"SimulationTabLabels", u"I", u"I [A]:"),
+    N(u"SimulationTabLabels", u"f", u"f [Hz]:"),
+    N(u"SimulationTabLabels", u"cosphi", u"cos Phi:"),
+    N(u"SimulationTabLabels", u"Time", u"t[s]"),
     Late(R(u"DialogTexts", u"SwitchDbCaption", u"Motor/Generator Datenbank wechseln", kH11, 1), u"FormH11"),
     Late(R(u"DialogTexts", u"SwitchDbInUse", u"Bisher angeschlossene Datenbank", kH11, 2), u"FormH11"),
     Late(R(u"DialogTexts", u"SwitchDbNew", u"Neue Datenbank:", kH11, 3), u"FormH11"),

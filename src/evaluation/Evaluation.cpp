@@ -182,16 +182,16 @@ void UpdateWindowSums(bool add) {
   AddToWindowSums(WindowValuesOf(st.SetViewState.SetBuffer, st.SetLosses), add ? 1.0 : -1.0);
 }
 
-void FinishEvaluation() {
+void FinishWindowTables(ExtremeTable& rms, ExtremeTable& avg, double windowSetCount) {
+  const double w = windowSetCount;
+  for (size_t k = 0; k < rms.Min.size(); ++k)
+    for (ExtremeRecord* r : {&rms.Min[k], &rms.Max[k]}) r->Value = w > 0 ? std::sqrt(std::fabs(r->Value) / w) : 0;
+  for (size_t k = 0; k < avg.Min.size(); ++k)
+    for (ExtremeRecord* r : {&avg.Min[k], &avg.Max[k]}) r->Value = w != 0 ? r->Value / w : 0;
+}
+
+void FinishEnergyBalance(EnergyBalanceRow* rows, bool efficiencyRows) {
   auto& st = St();
-  const double w = st.WindowSetCount;
-  for (int k = 0; k < WindowQuantityCount; ++k) {
-    for (ExtremeRecord* r : {&st.WindowRmsExtremes.Min[k], &st.WindowRmsExtremes.Max[k]})
-      r->Value = w > 0 ? std::sqrt(std::fabs(r->Value) / w) : 0;
-    for (ExtremeRecord* r : {&st.WindowAvgExtremes.Min[k], &st.WindowAvgExtremes.Max[k]})
-      r->Value = w != 0 ? r->Value / w : 0;
-  }
-  auto& rows = st.EnergyBalance;
   for (int j = 0; j <= 4; ++j) {
     rows[j].Pos *= st.Interval;
     rows[j].Neg *= st.Interval;
@@ -201,7 +201,7 @@ void FinishEvaluation() {
     return EnergyBalanceRow{asmf::CalcEfficiency(mech.Pos, elec.Pos, 0), asmf::CalcEfficiency(mech.Neg, elec.Neg, 0),
                             asmf::CalcEfficiency(mech.Total, elec.Total, 0)};
   };
-  if (st.MachineUsable) rows[5] = efficiency(rows[4], rows[0]);
+  if (efficiencyRows) rows[5] = efficiency(rows[4], rows[0]);
   const clsProgSettings* ps = st.ProgramSettings.get();
   const double tariff[3] = {ps ? ps->EnergyCosts(0) : 0, ps ? ps->EnergyCosts(1) : 0, ps ? ps->EnergyCosts(2) : 0};
   const double cycles = ps ? ps->Cycles() : 0;
@@ -210,12 +210,24 @@ void FinishEvaluation() {
   rows[6].Total = rows[6].Pos - rows[6].Neg;
   rows[7].Pos = std::fabs(rows[1].Pos / 3600000 * tariff[2]);
   for (int j = 0; j <= 7; ++j) {
-    if (j == 5 && st.MachineUsable) {
+    if (j == 5 && efficiencyRows) {
       rows[13] = efficiency(rows[12], rows[8]);
     } else {
       rows[j + 8] = {cycles * rows[j].Pos, cycles * rows[j].Neg, cycles * rows[j].Total};
     }
   }
+}
+
+double WindowLengthInSets() {
+  const auto& st = St();
+  if (!(st.Interval > 0 && std::isfinite(st.Interval) && std::isfinite(st.TimeWindow))) return 0;
+  return std::max(1.0, vb::Int(st.TimeWindow / st.Interval) + 1);
+}
+
+void FinishEvaluation() {
+  auto& st = St();
+  FinishWindowTables(st.WindowRmsExtremes, st.WindowAvgExtremes, st.WindowSetCount);
+  FinishEnergyBalance(st.EnergyBalance.data(), st.MachineUsable);
   if (MachineConfiguration()) ComputeCharacteristicValues();
 }
 
@@ -227,8 +239,8 @@ void EvaluateAllSets() {
   const int32_t count = st.SetViewState.SetCount;
   // The window length in sets. Without a usable Interval (0 from a project
   // file) there is no window; the pass then gives no valid result.
-  const bool windowUsable = st.Interval > 0 && std::isfinite(st.Interval) && std::isfinite(st.TimeWindow);
-  const double length = windowUsable ? std::max(1.0, vb::Int(st.TimeWindow / st.Interval) + 1) : 0;
+  const double length = WindowLengthInSets();
+  const bool windowUsable = length > 0;
   const bool machine = MachineConfiguration();
 
   // Up to WindowBufferLimit sets the window keeps the values of its sets;
@@ -327,4 +339,12 @@ void EvaluateForPage(int page) {
   if (!RefreshSetCount()) return;
   if (st.EvaluationValid == 0) EvaluateAllSets();
   if (page != 8 && st.bASMSim) EvaluateSimulatedValues();
+}
+
+void EvaluateBothMachines() {
+  auto& st = St();
+  st.EvaluationValid = 0;
+  if (st.SetViewState.SetCount <= 0) return;
+  EvaluateAllSets();
+  if (st.bASMSim) EvaluateSimulatedValues();
 }

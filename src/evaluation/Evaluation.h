@@ -30,6 +30,25 @@ void UpdateWindowSums(bool add);
 // cycles; the machine utilisation in configurations 2 and 5.
 void FinishEvaluation();
 
+// The window tables after the set loop: the sums of squares in rms become rms
+// values, the sums in avg averages, over windowSetCount sets (0 without one).
+void FinishWindowTables(ExtremeTable& rms, ExtremeTable& avg, double windowSetCount);
+
+// Rows 0..15 of an energy balance whose rows 0..4 hold power sums: rows 0..4
+// times Interval, the efficiency row 5 (when efficiencyRows), the costs rows
+// 6 and 7 with the tariffs, and rows 8..15 for Cycles working cycles (row 13
+// the efficiency of rows 12 and 8).
+void FinishEnergyBalance(EnergyBalanceRow* rows, bool efficiencyRows);
+
+// The sliding window's length in sets: Int(TimeWindow / Interval) + 1, at
+// least 1; 0 when Interval gives no usable window.
+double WindowLengthInSets();
+
+// After the time window or the evaluation options changed: the measured sets
+// evaluated again and, with a comparison machine, the simulated sets with the
+// same settings.
+void EvaluateBothMachines();
+
 // Pages whose set-up shows evaluation results (6, 8, 9).
 bool PageShowsEvaluation(int page);
 

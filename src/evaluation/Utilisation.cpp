@@ -7,29 +7,23 @@
 #include "machine/MachineFormulas.h"
 #include "machine/MachineModel.h"
 
-namespace {
-
-// A rated value to divide by: none when it is missing, 0 or not a number.
-std::optional<double> Usable(std::optional<double> rated) {
+std::optional<double> UsableRated(std::optional<double> rated) {
   if (!rated || *rated == 0 || !std::isfinite(*rated)) return std::nullopt;
   return rated;
 }
 
-void Rate(CharacteristicValue& row, std::optional<double> rated, const QString& context) {
+void RateCharacteristic(CharacteristicValue& row, std::optional<double> rated, const QString& rule) {
   if (!rated) {
     row.Ratio.reset();
     row.Colour = AssessValueQuality(0, QString(), QStringLiteral("-"), true);
   } else {
     row.Ratio = std::fabs(row.Value / *rated);
-    row.Colour = AssessValueQuality(*row.Ratio, QString(), context, true);
+    row.Colour = AssessValueQuality(*row.Ratio, QString(), rule, true);
   }
   row.Quality = St().QualityText;
 }
 
-}  // namespace
-
-void TakeLargerMagnitudeExtreme(int row, int quantity, const ExtremeTable& table) {
-  CharacteristicValue& r = St().CharacteristicValues[row];
+void TakeLargerMagnitudeExtreme(CharacteristicValue& r, int quantity, const ExtremeTable& table) {
   const ExtremeRecord& mn = table.Min[quantity];
   const ExtremeRecord& mx = table.Max[quantity];
   const ExtremeRecord& larger = std::fabs(mn.Value) <= std::fabs(mx.Value) ? mx : mn;
@@ -37,16 +31,22 @@ void TakeLargerMagnitudeExtreme(int row, int quantity, const ExtremeTable& table
   r.Set = larger.Set;
 }
 
-void PowerFromTorque(int row, int sourceRow) {
-  auto& st = St();
-  CharacteristicValue& r = st.CharacteristicValues[row];
-  if (!st.MachineI.n) {
+void TakeLargerMagnitudeExtreme(int row, int quantity, const ExtremeTable& table) {
+  TakeLargerMagnitudeExtreme(St().CharacteristicValues[row], quantity, table);
+}
+
+void PowerFromTorque(CharacteristicValue& r, const CharacteristicValue& src, std::optional<double> ratedSpeed) {
+  if (!ratedSpeed) {
     r.Value = 0;
     return;
   }
-  const CharacteristicValue& src = st.CharacteristicValues[sourceRow];
-  r.Value = src.Value * *st.MachineI.n * asmf::kPi / 30;
+  r.Value = src.Value * *ratedSpeed * asmf::kPi / 30;
   r.Set = src.Set;
+}
+
+void PowerFromTorque(int row, int sourceRow) {
+  auto& rows = St().CharacteristicValues;
+  PowerFromTorque(rows[row], rows[sourceRow], St().MachineI.n);
 }
 
 void ComputeCharacteristicValues() {
@@ -69,17 +69,17 @@ void ComputeCharacteristicValues() {
 
   const MachineData& m = st.MachineI;
   if (!m.Pmech) {
-    for (CharacteristicValue& row : rows) Rate(row, std::nullopt, QString());
+    for (CharacteristicValue& row : rows) RateCharacteristic(row, std::nullopt, QString());
     return;
   }
   const std::optional<double> breakdown =
-      m.Mkipp_Mn ? Usable(st.AsmResults.Kippmoment) : std::nullopt;
-  const std::optional<double> current = Usable(m.I);
-  const std::optional<double> torque = Usable(m.M);
-  const std::optional<double> power = Usable(m.Pmech);
-  const std::optional<double> losses = Usable(asmf::DifferenceMagnitude(st.AsmResults.Pelec_n, *m.Pmech));
+      m.Mkipp_Mn ? UsableRated(st.AsmResults.Kippmoment) : std::nullopt;
+  const std::optional<double> current = UsableRated(m.I);
+  const std::optional<double> torque = UsableRated(m.M);
+  const std::optional<double> power = UsableRated(m.Pmech);
+  const std::optional<double> losses = UsableRated(asmf::DifferenceMagnitude(st.AsmResults.Pelec_n, *m.Pmech));
   const QString extreme = QStringLiteral("Extrem");
-  Rate(rows[0], breakdown, QStringLiteral("Mmax"));
+  RateCharacteristic(rows[0], breakdown, QStringLiteral("Mmax"));
   const std::optional<double> rated[] = {current, torque, power, power, losses};
-  for (int r = 1; r <= 10; ++r) Rate(rows[r], rated[(r - 1) % 5], extreme);
+  for (int r = 1; r <= 10; ++r) RateCharacteristic(rows[r], rated[(r - 1) % 5], extreme);
 }

@@ -10,6 +10,9 @@
 //   5 largest window average of losses against the rated losses
 //   6..10 as 1, 2, 3, 4, 5 over the whole run (rms of I, M, Pmech; power of
 //         row 7 at rated speed; average losses)
+#include <QString>
+#include <optional>
+
 #include "evaluation/EvaluationVars.h"
 
 // Fills CharacteristicValues from the global extremes, the window tables
@@ -21,7 +24,18 @@ void ComputeCharacteristicValues();
 // Row := the larger magnitude of Min(q) and Max(q) of table with its set; a
 // tie takes Max.
 void TakeLargerMagnitudeExtreme(int row, int quantity, const ExtremeTable& table);
+void TakeLargerMagnitudeExtreme(CharacteristicValue& row, int quantity, const ExtremeTable& table);
 
 // Row := the mechanical power of sourceRow's torque at the rated speed of
 // MachineI, with sourceRow's set; 0 (set unchanged) without a rated speed.
 void PowerFromTorque(int row, int sourceRow);
+// The same for any machine: ratedSpeed [rpm] is its rated speed.
+void PowerFromTorque(CharacteristicValue& row, const CharacteristicValue& source,
+                     std::optional<double> ratedSpeed);
+
+// A rated value to divide by: none when it is missing, 0 or not a number.
+std::optional<double> UsableRated(std::optional<double> rated);
+
+// Ratio := |Value / rated| with the colour and label the class rule ("Mmax",
+// "Extrem") gives it; without a rated value no ratio and class 0 ("-").
+void RateCharacteristic(CharacteristicValue& row, std::optional<double> rated, const QString& rule);

@@ -123,10 +123,22 @@ QStringList MachineInfoLines(int mode) {
   switch (mode) {
     case 10:
       return MachineModelInfoLines();
-    case 6:
-      // The model values of machine II come with its simulation; until it has
-      // run they stay empty.
-      return ComparisonMachineInfoLines(St().MachineII, ComparisonModelValues{});
+    case 6: {
+      // The model values of machine II are those its simulation set up;
+      // without a simulation there are none to show.
+      ComparisonModelValues v;
+      if (St().bASMSim) {
+        const SimMachineModelRec& r = St().SimMachineModel;
+        v.Pelec = r.PelRated;
+        v.nSyn = r.nSynRated;
+        v.slip = r.SlipRated;
+        v.PoRegress = r.P0Regress;
+        v.PoPolynom = r.P0Polynom;
+        v.PoRech = r.P0Rated;
+        v.kMaschine = r.kMachine;
+      }
+      return ComparisonMachineInfoLines(St().MachineII, v);
+    }
     default:
       return {};
   }

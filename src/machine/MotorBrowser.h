@@ -29,6 +29,8 @@ class MotorBrowser : public QAbstractTableModel {
   QString ErrorText() const { return error_; }
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The table's name of a column; empty outside the columns.
+  QString ColumnName(int column) const { return columns_.value(column); }
   // set_ID of a row; nullopt outside the rows or for a row without a key.
   std::optional<int32_t> KeyAt(int row) const;
   // The row of a key, -1 when the browser does not show it.

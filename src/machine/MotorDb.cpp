@@ -437,7 +437,11 @@ bool LoadProjectMotor() {
     } else {
       st.MachineUsable = false;
     }
-    if (!ReadMotorRecord(pdb, st.MachineII, 2)) return false;
+    // Machine II is the project's own: a project without row 2 has none, and
+    // must not take over the one of a project opened before.
+    MachineData second;
+    if (!ReadMotorRecord(pdb, second, 2)) return false;
+    st.MachineII = second;
     if (st.MachineII.set_ID)
       EnsureMotorInDb(st.MachineII, 2);
     else
@@ -445,6 +449,7 @@ bool LoadProjectMotor() {
   } else {
     st.MachineUsable = false;
     st.bASMSim = false;
+    st.MachineII = MachineData();
   }
   return true;
 }

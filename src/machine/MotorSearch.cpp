@@ -24,6 +24,10 @@ MotorBrowseQuery MotorBrowseSql(const std::optional<MotorSearchFilter>& filter) 
     q.sql += QStringLiteral(" WHERE \"Polpaarzahl\" = ? AND \"Pmech\" %1 ? AND \"U\" = ?")
                  .arg(filter->generator ? QStringLiteral("<=") : QStringLiteral(">="));
     q.binds = {filter->poles, filter->pmechKw, filter->u};
+    if (filter->f) {
+      q.sql += QStringLiteral(" AND \"f\" = ?");
+      q.binds.append(*filter->f);
+    }
   }
   q.sql += QStringLiteral(
       " ORDER BY \"Polpaarzahl\", \"U\", \"Pmech\", \"M\", \"n\", \"I\", \"eta\", \"Hersteller\"");

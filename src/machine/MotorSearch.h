@@ -1,7 +1,7 @@
 #pragma once
 // The rows the machine page browses: all machines of table Motor, or those
 // matching a search (pole pairs, rated voltage, at least / at most a rated
-// power), always in the browse order Polpaarzahl, U, Pmech, M, n, I, eta,
+// power, and the rated frequency when the search gives one), always in the browse order Polpaarzahl, U, Pmech, M, n, I, eta,
 // Hersteller. Search values enter the statement only as bound parameters.
 #include <QString>
 #include <QVariantList>
@@ -13,6 +13,7 @@ struct MotorSearchFilter {
   double pmechKw = 0;   // Pmech (kW) at least, at most for a generator
   double u = 0;         // U equals
   bool generator = false;
+  std::optional<double> f;  // f equals, when given
 };
 
 struct MotorBrowseQuery {

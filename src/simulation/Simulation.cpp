@@ -1,22 +1,133 @@
 #include "simulation/Simulation.h"
 
 #include <array>
+#include <cmath>
 
+#include "core/LangText.h"
+#include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "evaluation/Energies.h"
+#include "machine/MachineFormulas.h"
 #include "machine/MachineModel.h"
+#include "platform/MessageBoxService.h"
+#include "machine/MotorBrowser.h"  // MachineChoice.h holds a pointer to it
+#include "simulation/MachineChoice.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "store/SimulatedValues.h"
 
-void CalcSimMachineModel() {}
+using namespace asmf;
 
-void SimulateOperatingPoint(double, double, double) {}
-
-void SimulateAllSets() {
-  if (!St().bASMSim) return;
-  // The simulation of machine II comes with the comparison dialogs.
+void CalcSimMachineModel() {
+  ProgramState& st = St();
+  const MachineData& m = st.MachineII;
+  SimMachineModelRec& r = st.SimMachineModel;
+  // Each step only while no earlier one found an error; the first error
+  // shows its message and ends the set-up, the later members keep their
+  // values.
+  st.AsmErrorCount = 0;
+  r.PelRated = CalcElecPower(m);
+  // A generator's rated cosphi is negative already, so PelRated carries its
+  // sign; the signed power takes the magnitude with the sign of Pmech.
+  r.PelRatedSigned = VarToDouble(m.Pmech) < 0 ? -std::fabs(r.PelRated) : std::fabs(r.PelRated);
+  if (AsmHasError()) return;
+  r.MBreakdown = CalcBreakdownTorque(m);
+  if (AsmHasError()) return;
+  r.nSynRated = CalcSyncSpeedRated(m);
+  if (AsmHasError()) return;
+  r.SlipRated = CalcRatedSlip(m, r.nSynRated);
+  if (AsmHasError()) return;
+  r.P0Regress = CalcNoLoadLossEstimate(m);
+  if (AsmHasError()) return;
+  r.P0Polynom = CalcNoLoadLossPolynomial(m);
+  if (AsmHasError()) return;
+  // Errors 4 and 8 still leave the computed value in place.
+  r.P0Rated = GetRatedNoLoadLossWith(m, r.P0Polynom, r.P0Regress, r.PelRated);
+  if (AsmHasError()) return;
+  r.kMachine = LoadLossCoefficient(m, r.PelRated, r.P0Rated, r.nSynRated);
 }
 
-void EvaluateSimulatedValues() {
-  if (!St().bASMSim) return;
-  // The evaluation of the simulated sets comes with the simulation.
+void SimulateOperatingPoint(double M, double U, double f) {
+  ProgramState& st = St();
+  const MachineData& m = st.MachineII;
+  const SimMachineModelRec& r = st.SimMachineModel;
+  SimPointTermsRec& t = st.SimPointTerms;
+  const double Un = VarToDouble(m.U), fn = VarToDouble(m.f), Mn = VarToDouble(m.M);
+  const int p = m.Polpaarzahl;
+
+  t.kLoad = Mn == 0 ? 0 : (r.PelRatedSigned - VarToDouble(m.Pmech) - r.P0Rated) / (Mn * Mn);
+  t.MRatedAtPoint = (f == 0 || Un == 0) ? 0 : Mn * (U / Un) * (U / Un) * (fn / f) * (fn / f);
+  t.SlipAtPoint = f == 0 ? 0 : r.SlipRated * fn / f;
+  const double nSyn = p == 0 ? 0 : 60.0 * f / p;
+  const double n = (t.MRatedAtPoint == 0 || p == 0) ? 0 : nSyn * (1 - t.SlipAtPoint * M / t.MRatedAtPoint);
+  const double Pmech = CalcMechPower(M, n);
+  if (f == 0 || p == 0 || fn == 0 || Un == 0) {
+    t.P0AtPoint = 0;
+  } else {
+    const double speed = n / nSyn;
+    t.P0AtPoint = ScaleByVoltageFrequency(r.P0Rated, U, Un, f, fn) * speed * speed * speed;
+  }
+  const double P1 = Pmech + t.P0AtPoint + t.kLoad * M * M;
+  const double eta = CalcEfficiency(Pmech, P1, t.P0AtPoint);
+  t.PLoss = DifferenceMagnitude(P1, Pmech);
+
+  SetRecord& s = st.SimulatedSet;
+  s = SetRecord();
+  s.U_sum = U;
+  s.f_sum = f;
+  s.M = M;
+  s.n = n;
+  s.Pmech = Pmech;
+  s.P_sum = P1;
+  s.eta = eta;
+  s.Method = st.MethodCodes[1];
+}
+
+void SimulateAllSets() {
+  ProgramState& st = St();
+  if (!st.bASMSim) return;
+  // Without its rated torque, or with no-load power but not its voltage and
+  // frequency, the model of machine II cannot be set up.
+  if (!HasRatedDataForSimulation(st.MachineII)) {
+    ShowMessageBox(LT(u"MachineMessages", 57), MsgButtons::Ok);
+    return;
+  }
+  CalcSimMachineModel();  // a model error was shown; the run goes on with the values as they stand
+  ResetEnergyAccumulators();
+  if (!OpenProjectDbChecked()) return;
+  QString err;
+  if (!DropTableIfExists(QStringLiteral("SimulatedValues")) || !CreateSimulatedTable(&err) ||
+      !OpenSimulatedRecordset(&err)) {
+    ReportStoreFailure(4, err.isEmpty() ? St().DbErrorText : err);
+    CloseProjectDbChecked();
+    return;
+  }
+  const int32_t count = st.SetViewState.SetCount;
+  ProgressScope progress;
+  {
+    // One unit of work and one pass of the read cursors for the whole run.
+    db::Transaction pass(*st.ProjectDb);
+    SetReadScope reads;
+    const SetRecord& buf = st.SetViewState.SetBuffer;
+    for (int32_t i = 1; i <= count; ++i) {
+      // A number without a measured set gets no simulated row either.
+      if (ReadSet(i, false)) {
+        SimulateOperatingPoint(buf.M, buf.U_sum, buf.f_sum);
+        SetRecord& s = st.SimulatedSet;
+        s.t = buf.t;
+        AccumulateEnergy(s.P_sum, 0, s.t);
+        s.Wp = st.EnergyAccumulators.Wp;
+        s.Wp_plus = st.EnergyAccumulators.Wp_plus;
+        s.Wp_minus = st.EnergyAccumulators.Wp_minus;
+        s.Wq = st.EnergyAccumulators.Wq;
+        AppendSimulatedSet(i);
+      }
+      progress.set(static_cast<double>(i) / count);
+    }
+    if (pass.active() && !pass.commit()) ReportStoreFailure(4, st.ProjectDb->errorText());
+  }
+  progress.finish();
+  CloseProjectDbChecked();
 }
 
 int16_t AssessSetQuality(const SetRecord& rec, const QString& tag) {

@@ -15,13 +15,22 @@ void CalcSimMachineModel();
 // and frequency f [Hz]: fills SimPointTerms and replaces SimulatedSet.
 void SimulateOperatingPoint(double M, double U, double f);
 
-// Simulates machine II for every measured set and rebuilds SimulatedValues.
-// Only while a comparison machine is chosen (bASMSim); the simulation is not
-// part of the program yet, so for now it does nothing in either case.
+// Simulates machine II for every measured set and rebuilds SimulatedValues
+// (one row per set, method "P", running energies). Only while a comparison
+// machine is chosen (bASMSim). A machine II without the rated data the model
+// needs (HasRatedDataForSimulation) is refused with the message for missing
+// rated data and the table is left as it was. A database that cannot be
+// opened, or a table that cannot be rebuilt, ends the run with one message;
+// a set whose row cannot be appended shows its message and the run goes on.
+// Needs the database closed; opens and closes it itself.
 void SimulateAllSets();
 
-// Evaluates the simulated sets of machine II. Only while bASMSim; like
-// SimulateAllSets it does nothing yet.
+// Evaluates the simulated sets of machine II stored in SimulatedValues into
+// the Sim* results of the program state (see SimulationVars.h), with the
+// time window, tariffs and cycles of the measured evaluation. Only while
+// bASMSim. Needs the database closed; opens and closes it itself. A set
+// without a simulated row is left out (SimSkippedSetCount); a failed read
+// ends the pass with the sets read before it.
 void EvaluateSimulatedValues();
 
 // Value-quality class 0..3 of a set: the worst class that AssessValueQuality

@@ -15,6 +15,7 @@
 #include "core/ui/Form1.h"
 #include "core/ui/FormH2.h"
 #include "core/ui/PageForm.h"
+#include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/FormH10.h"
 #include "evaluation/ui/FormH15.h"
 #include "evaluation/ui/FormH3.h"
@@ -25,6 +26,7 @@
 #include "machine/ui/FormH6.h"
 #include "machine/ui/FormH8.h"
 #include "platform/ui/Grid.h"
+#include "simulation/ui/FormH12.h"
 #include "support/GermanWords.h"
 #include "support/LanguageRig.h"
 #include "support/MainWindowRig.h"
@@ -119,6 +121,13 @@ TEST_F(EnglishWindows, EveryDialog) {
   check("FormH10", FormH10());
   check("FormH11", FormH11());
   check("FormH15", FormH15());
+  {
+    St().iNetConfIndex = 5;
+    std::unique_ptr<PageForm> page(CreatePageForm(6));
+    auto* f6 = qobject_cast<FormF6*>(page.get());
+    ASSERT_TRUE(f6);
+    check("FormH12", FormH12(f6));
+  }
   EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
@@ -127,7 +136,7 @@ TEST_F(EnglishWindows, EveryDialog) {
 TEST_F(EnglishWindows, EveryTextOfTheTable) {
   for (const char16_t* form : {u"FormF1", u"FormF2", u"FormF3", u"FormF4", u"FormF5", u"FormF6", u"FormF8", u"FormF9",
                                u"FormF10", u"FormH2", u"FormH3", u"FormH5", u"FormH6", u"FormH7", u"FormH8",
-                               u"FormH9", u"FormH10", u"FormH11", u"FormH15"})
+                               u"FormH9", u"FormH10", u"FormH11", u"FormH12", u"FormH15"})
     TranslateForm(form);
   QStringList found;
   for (const DefaultTextRow& row : DefaultTextRows()) {

@@ -155,6 +155,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"EvaluationPageLabels", 20},
       {"ResultLabels", 16},       {"ExportTexts", 4},
       {"StoreMessages", 11},      {"PlatformTexts", 34},
+      {"MachineChoiceLabels", 3}, {"MachineChoiceColumns", 22}, {"SimulationTabLabels", 7},
   };
   std::map<QString, int> actual;
   for (const auto& [group, keys] : St().LangText.groups()) actual[group] = int(keys.size());

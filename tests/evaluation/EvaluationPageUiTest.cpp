@@ -102,8 +102,9 @@ TEST_F(EvaluationPageUiTest, TabsPerConfiguration) {
     EXPECT_EQ(captions, c.captions) << c.conf;
     EXPECT_EQ(page.TabEvaluation->SelectedKey(), "A") << c.conf;
     EXPECT_EQ(page.flxvalues->parentWidget(), page.fraInvisible[0]);
-    // The simulation tab stays empty for now.
-    for (QPushButton* b : {page.cmdChoice, page.cmdCompare, page.cmdEvaluation, page.cmdPrint})
+    // Without a simulation only the choice of machine II is offered.
+    EXPECT_TRUE(page.cmdChoice->isEnabled());
+    for (QPushButton* b : {page.cmdCompare, page.cmdEvaluation, page.cmdPrint, page.cmdInfo})
       EXPECT_FALSE(b->isEnabled());
   }
 }

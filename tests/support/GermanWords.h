@@ -25,6 +25,7 @@ inline QSet<QString> Words(const QString& text) {
 // LANGUAGES, the "lang=" line) and English words.
 inline constexpr const char* kNeutralWords[] = {
     "cosphi", "wmech", "pmech", "mkipp", "mmax",      // symbols; "k maschine" is a model constant
+    "mnenn",                                            // the rated torque's symbol
     "maschine", "kvarh",
     "schaltungsart", "hersteller", "polpaarzahl",      // columns of the motor database
     "languages", "lang",                                // the language folder and file format

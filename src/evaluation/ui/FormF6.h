@@ -65,8 +65,31 @@ class FormF6 : public PageForm {
   QLabel* lblZyklenCount = nullptr;
   std::array<QPushButton*, 3> cmdOptions{};
 
-  // Tab "E": the simulation (its buttons stay disabled until the simulation
-  // comes to this page).
+  // Tab "E": the measured sets of machine I (index 0) beside the simulated
+  // sets of machine II (index 1), both paging through the same sets. The
+  // right half and the simulation buttons wait for a simulation; the
+  // comparison, evaluation and print dialogs are not part of the program
+  // yet, so their buttons stay disabled.
+  void ShowSimulationColumn(int index);
+  void ShowMachineLabels(int index);
+  void SetupSimGrid(int index);
+  void FillSimGridMeasured();
+  void FillSimGridSimulated();
+  void SyncSimGrids(int index);
+  void EnableSimulationView();
+  void scrSimul_Change(int index, int value);
+  void flxSimul_RowColChange(int index, int row);
+  void flxSimul_Scroll(int index, int firstColumn);
+  void cmdChoice_Click();
+
+  std::array<KGrid*, 2> flxSimul{};
+  std::array<QScrollBar*, 2> scrSimul{};
+  std::array<QLabel*, 2> Label1{};
+  std::array<QLabel*, 2> lblInfo{};
+  // Captions "Pmech [kW]:", "n [rpm]:", "U [V]:", "I [A]:", "f [Hz]:",
+  // "cos Phi:" (Label3..Label8) and the rated values beside them.
+  std::array<std::array<QLabel*, 6>, 2> lblRatedCaption{};
+  std::array<QLabel*, 2> lblPmech{}, lblN{}, lblU{}, lblI{}, lblF{}, lblCosPhi{};
   QPushButton* cmdChoice = nullptr;
   QPushButton* cmdCompare = nullptr;
   QPushButton* cmdEvaluation = nullptr;
@@ -90,6 +113,10 @@ class FormF6 : public PageForm {
   // After OK in an options dialog: the evaluation runs again, then the tabs
   // show its results.
   void Reevaluate();
+  // One page of sets into a simulation grid (0 measured, 1 simulated).
+  void FillSimGrid(int index);
+  // The height of a simulation grid and its bar for a page of sets.
+  void LayoutSimGrid(int index);
 };
 
 class FormF8 : public PageForm {

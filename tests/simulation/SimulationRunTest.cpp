@@ -1,0 +1,286 @@
+// Machine II under the measured load: the model, one operating point and the
+// run over all sets into the simulated-values table.
+#include "simulation/Simulation.h"
+
+#include <QFile>
+#include <cmath>
+#include <memory>
+
+#include "evaluation/Recompute.h"
+#include "core/Common.h"
+#include "machine/MachineFormulas.h"
+#include "machine/MachineInfo.h"
+#include "machine/MachineTestUtil.h"
+#include "platform/Database.h"
+#include "store/AppendSets.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "store/SimulatedValues.h"
+#include "platform/VbRuntime.h"
+
+namespace {
+
+// Motor, 2 pole pairs, rated data with its torque, no no-load data.
+MachineData MotorII() {
+  MachineData m = ExampleMotor();
+  m.Polpaarzahl = 2;
+  m.M = 60.0 * 4000 / (2 * asmf::kPi * 1440);
+  return m;
+}
+
+// The same machine as a generator: negative Pmech, cosphi and torque, above
+// synchronous speed.
+MachineData GeneratorII() {
+  MachineData m = MotorII();
+  m.Pmech = -4000;
+  m.cosphi = -0.65;  // delivers less than it takes in
+  m.n = 1560;
+  m.M = 60.0 * -4000 / (2 * asmf::kPi * 1560);
+  return m;
+}
+
+class SimulationTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    St().SetViewState.ProgressThreshold = 100;
+    St().ProjectPath = path(QStringLiteral("P.MDB"));
+  }
+  void TearDown() override {
+    if (St().ProjectDb) CloseProjectDb();
+    MachineTest::TearDown();
+  }
+  void useMachine(const MachineData& m) {
+    St().MachineII = m;
+    CalcSimMachineModel();
+  }
+  // A machine project with measured sets {t, U, f, M}.
+  void makeSets(const std::vector<std::array<double, 4>>& sets, int conf = 2) {
+    St().iNetConfIndex = static_cast<int16_t>(conf);
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+    ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+    int32_t number = 0;
+    for (const auto& [t, U, f, M] : sets) {
+      SetRecord& b = St().SetViewState.SetBuffer;
+      b.t = t;
+      b.U_sum = U;
+      b.f_sum = f;
+      b.M = M;
+      ASSERT_TRUE(AppendEditedSet(++number));
+    }
+    CloseProjectDbChecked();
+    St().SetViewState.SetCount = number;
+  }
+  // The rows of SimulatedValues, -1 when the table is missing.
+  int simulatedRows() {
+    auto d = db::Database::open(St().ProjectPath);
+    if (!d || !d->tableExists(QStringLiteral("SimulatedValues"))) return -1;
+    auto q = d->prepareUncached(QStringLiteral("SELECT COUNT(*) FROM \"SimulatedValues\""));
+    if (!q || !q->next()) return -1;
+    return q->value(0).toInt();
+  }
+  std::vector<SetRecord> readSimulated(int count) {
+    std::vector<SetRecord> out;
+    EXPECT_TRUE(OpenProjectDbChecked());
+    for (int s = 1; s <= count; ++s) {
+      St().SimulatedSet = SetRecord();
+      EXPECT_EQ(ReadSimulatedSet(s), SimulatedRead::Read) << s;
+      out.push_back(St().SimulatedSet);
+    }
+    CloseProjectDbChecked();
+    return out;
+  }
+};
+
+TEST_F(SimulationTest, PointFormulasAtRatedNoLoadAndStandstill) {
+  useMachine(MotorII());
+  ASSERT_EQ(St().AsmErrorCount, 0);
+  const MachineData& m = St().MachineII;
+  const SimMachineModelRec& r = St().SimMachineModel;
+  const SimPointTermsRec& t = St().SimPointTerms;
+  const SetRecord& s = St().SimulatedSet;
+  const double Mn = *m.M;
+  EXPECT_DOUBLE_EQ(r.nSynRated, 1500);
+  EXPECT_DOUBLE_EQ(r.SlipRated, 0.04);
+  ASSERT_GT(r.P0Rated, 0);
+
+  // Rated voltage, frequency and torque: the rated terms and the rated speed.
+  SimulateOperatingPoint(Mn, 400, 50);
+  EXPECT_NEAR(s.n, 1440, 1440 * 1e-9);
+  EXPECT_NEAR(t.MRatedAtPoint, Mn, Mn * 1e-12);
+  EXPECT_NEAR(t.SlipAtPoint, r.SlipRated, 1e-15);
+  EXPECT_NEAR(s.Pmech, 4000, 4000 * 1e-9);
+  EXPECT_GT(s.P_sum, s.Pmech);
+  EXPECT_NEAR(s.eta, s.Pmech / s.P_sum, 1e-15);
+  EXPECT_EQ(s.Method, u"P");
+  EXPECT_EQ(s.U_sum, 400);
+  EXPECT_EQ(s.f_sum, 50);
+  EXPECT_EQ(s.M, Mn);
+
+  struct Case {
+    const char* what;
+    double M, U, f;
+    double n, P1;
+  };
+  const double kLoad = t.kLoad;
+  const Case cases[] = {
+      // f = 0: no speed, no mechanical power, no no-load loss.
+      {"f 0", 10, 400, 0, 0, kLoad * 100},
+      // M = 0: synchronous speed at the point's frequency, only no-load loss.
+      {"M 0", 0, 360, 40, 1200, r.P0Rated * 0.81 * std::pow(0.8, 0.9)},
+      {"M 0 rated", 0, 400, 50, 1500, r.P0Rated},
+  };
+  for (const Case& c : cases) {
+    SimulateOperatingPoint(c.M, c.U, c.f);
+    EXPECT_NEAR(s.n, c.n, 1e-9 * std::max(1.0, c.n)) << c.what;
+    EXPECT_EQ(s.Pmech, 0) << c.what;
+    EXPECT_NEAR(s.P_sum, c.P1, 1e-9 * std::fabs(c.P1)) << c.what;
+    EXPECT_EQ(s.eta, 0) << c.what;
+  }
+  SimulateOperatingPoint(10, 400, 0);
+  EXPECT_EQ(t.MRatedAtPoint, 0);
+  EXPECT_EQ(t.SlipAtPoint, 0);
+  EXPECT_EQ(t.P0AtPoint, 0);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SimulationTest, GeneratorAtItsRatedPointDeliversPower) {
+  useMachine(GeneratorII());
+  ASSERT_EQ(St().AsmErrorCount, 0);
+  const SimMachineModelRec& r = St().SimMachineModel;
+  EXPECT_LT(r.PelRated, 0);
+  EXPECT_EQ(r.PelRatedSigned, r.PelRated);
+  SimulateOperatingPoint(*St().MachineII.M, 400, 50);
+  const SetRecord& s = St().SimulatedSet;
+  EXPECT_NEAR(s.n, 1560, 1560 * 1e-9);
+  EXPECT_LT(s.Pmech, 0);
+  EXPECT_LT(s.P_sum, 0);
+  // The electrical power delivered is less than the mechanical power taken in.
+  EXPECT_GT(s.P_sum, s.Pmech);
+  EXPECT_NEAR(s.eta, s.P_sum / s.Pmech, 1e-15);
+}
+
+TEST_F(SimulationTest, ImplausibleSlipStopsTheSetUpAndLeavesSynchronousSpeed) {
+  MachineData m = MotorII();
+  m.n = 1500;  // rated speed equal to synchronous speed
+  useMachine(m);
+  EXPECT_EQ(St().AsmErrorCount, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().contains(u"Bemessungsdaten"));
+  EXPECT_EQ(St().SimMachineModel.SlipRated, 0);
+  SimulateOperatingPoint(*m.M, 400, 50);
+  EXPECT_DOUBLE_EQ(St().SimulatedSet.n, 1500);
+}
+
+TEST_F(SimulationTest, RunStoresOneRowPerSetWithRunningEnergies) {
+  // Motor and generator load in turn, so both energy directions occur.
+  const double Mn = *MotorII().M;
+  makeSets({{2, 400, 50, Mn}, {5, 400, 50, -Mn}, {6, 380, 49, 0.5 * Mn}, {9, 400, 50, -2 * Mn}});
+  St().MachineII = MotorII();
+  St().bASMSim = true;
+  SimulateAllSets();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_FALSE(St().ProjectDb);
+  ASSERT_EQ(simulatedRows(), 4);
+
+  const std::vector<SetRecord> rows = readSimulated(4);
+  const double t[] = {2, 5, 6, 9};
+  double prevT = 0, Wp = 0;
+  bool negative = false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const SetRecord& r = rows[i];
+    EXPECT_EQ(r.Method, u"P");
+    EXPECT_EQ(r.t, t[i]);
+    EXPECT_EQ(r.Wp, r.Wp_plus + r.Wp_minus) << i;
+    Wp += r.P_sum * (t[i] - prevT);
+    prevT = t[i];
+    EXPECT_NEAR(r.Wp, Wp, 1e-9 * std::fabs(Wp)) << i;
+    negative = negative || r.P_sum < 0;
+  }
+  EXPECT_TRUE(negative);
+  EXPECT_LT(rows.back().Wp_minus, 0);
+  // The same point as the direct computation.
+  SimulateOperatingPoint(Mn, 400, 50);
+  EXPECT_EQ(rows[0].n, St().SimulatedSet.n);
+  EXPECT_EQ(rows[0].Wp, 2 * St().SimulatedSet.P_sum);
+
+  // A second run replaces the table.
+  SimulateAllSets();
+  EXPECT_EQ(simulatedRows(), 4);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SimulationTest, RunWithoutSetsLeavesAnEmptyTable) {
+  makeSets({});
+  St().MachineII = MotorII();
+  St().bASMSim = true;
+  SimulateAllSets();
+  EXPECT_EQ(simulatedRows(), 0);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SimulationTest, MachineWithoutTheDataTheModelNeedsIsRefused) {
+  MachineData noTorque = MotorII();
+  noTorque.M.reset();
+  MachineData noLoadWithoutVoltage = MotorII();
+  noLoadWithoutVoltage.Po = 150;
+  noLoadWithoutVoltage.fo = 50;
+  MachineData noLoadWithoutFrequency = MotorII();
+  noLoadWithoutFrequency.Po = 150;
+  noLoadWithoutFrequency.Uo = 400;
+  makeSets({{1, 400, 50, 10}});
+  for (const MachineData& m : {noTorque, noLoadWithoutVoltage, noLoadWithoutFrequency}) {
+    boxes.clear();
+    St().MachineII = m;
+    St().bASMSim = true;
+    SimulateAllSets();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.lastText(), u"Bitte wählen Sie eine Maschine von der die Nenndaten bekannt sind!");
+    EXPECT_EQ(simulatedRows(), -1);
+  }
+}
+
+TEST_F(SimulationTest, FailedOpenStopsTheRunWithOneMessage) {
+  St().MachineII = MotorII();
+  St().bASMSim = true;
+  St().SetViewState.SetCount = 5;  // the file is gone
+  SimulateAllSets();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().startsWith(u"Kann Datei nicht öffnen!"));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+}
+
+TEST_F(SimulationTest, RecalcRunsTheSimulationOnlyWhileMachineTwoIsChosen) {
+  makeSets({{1, 400, 50, 10}, {2, 400, 50, 12}});
+  St().MachineII = MotorII();
+  St().bASMSim = false;
+  RecalcSimulationIfPresent();
+  EXPECT_EQ(simulatedRows(), -1);
+  St().bASMSim = true;
+  RecalcSimulationIfPresent();
+  EXPECT_EQ(simulatedRows(), 2);
+}
+
+TEST_F(SimulationTest, InformationOnMachineTwoListsItsSimulationModel) {
+  St().MachineII = MotorII();
+  St().bASMSim = true;
+  makeSets({{1, 400, 50, 10}});
+  SimulateAllSets();
+  const SimMachineModelRec& r = St().SimMachineModel;
+  ASSERT_NE(r.kMachine, 0);
+  auto kw = [](double w) { return NumberToLocalText(vb::RoundHalfEven(w / 1000, 3)); };
+  const QStringList l = MachineInfoLines(6);
+  ASSERT_EQ(l.size(), 23);
+  EXPECT_EQ(l[3], "Pel = " + kw(r.PelRated) + " kW");
+  // No no-load data: nothing between label and unit.
+  EXPECT_EQ(l[12], u"P0 =  kW");
+  EXPECT_EQ(l[17], "n syn = " + NumberToLocalText(1500) + " rpm");
+  EXPECT_EQ(l[18], u"Schlupf = 4 %");
+  EXPECT_EQ(l[19], "P0 regress = " + kw(r.P0Regress) + " kW");
+  EXPECT_EQ(l[20], "P0 polynom = " + kw(r.P0Polynom) + "kW");
+  EXPECT_EQ(l[21], "P0 rech = " + kw(r.P0Rated) + " kW");
+  EXPECT_EQ(l[22], "k maschine = " + NumberToLocalText(vb::RoundHalfEven(r.kMachine, 3)));
+  EXPECT_NE(l[19], u"P0 regress =  kW");
+}
+
+}  // namespace
