@@ -442,9 +442,10 @@ void FormF6::RefreshEvaluationTabs() {
   if (conf == 2 || conf == 5) {
     ShowResultTable(*flxASM, UtilisationTable());
     ShowSimulationColumn(0);
+    // The simulated sets were evaluated before (EvaluateForPage when the
+    // page is set up, EvaluateBothMachines after new settings).
     if (St().bASMSim) {
       ShowSimulationColumn(1);
-      EvaluateSimulatedValues();
       EnableSimulationView();
     }
   }
