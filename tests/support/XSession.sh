@@ -13,6 +13,13 @@ start_xserver() {
   done
   [ -n "$dnum" ] || fail "the X server did not start"
   export DISPLAY=":$dnum"
+  # The server answers before the first program connects.
+  for _ in $(seq 1 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill -0 "$XPID" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the X server on $DISPLAY does not answer"
 }
 
 # Waits until a visible window's title matches the pattern; prints its id.
