@@ -20,6 +20,7 @@
 #include "machine/MachineVars.h"
 #include "measurement/MeasurementVars.h"
 #include "platform/VbRuntime.h"
+#include "printing/PrintingVars.h"
 #include "simulation/SimulationVars.h"
 #include "store/StoreVars.h"
 
@@ -146,7 +147,7 @@ struct CoreVars {
 };
 
 struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars, MeasurementVars,
-                      SimulationVars {
+                      SimulationVars, PrintingVars {
   ProgramState();
   ~ProgramState();
   ProgramState(ProgramState&&) noexcept;

@@ -1,0 +1,65 @@
+#pragma once
+// The page model of the printed reports and the primitives every section
+// draws with: page start, page header with frame and footer, section bars,
+// boxes, lines, fonts, single text lines and wrapped text columns.
+//
+// Style value of a text: bits 8 bold, 4 italic, 2 strikethrough, 1
+// underline; a missing style means all off. A size is rounded to whole
+// points (half to even), 8 when missing.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "printing/ReportPrinter.h"
+
+// Fixed colours of the page.
+constexpr int32_t PrintHeaderFill = 14145495;  // &HD7D7D7
+constexpr int32_t PrintBarFill = 12369084;     // &HBCBCBC
+
+// Pen widths (the original printer's 3 and 4 device pixels).
+constexpr double PrintPenNormal = 0.25;
+constexpr double PrintPenThick = 0.34;
+
+// Begins a page: ejects the previous sheet unless it is the first page of the
+// job (PageCounter 0); font Arial, text colour black, normal pen; PageCounter
+// := the page's number. False when the device refuses the page.
+bool PrinterStartPage(ReportPrinter& p);
+
+// Header box with title, icon, project text, product cell and logo; content
+// frame; footer. Leaves CurrentY 40 and CurrentX 0.
+void PrintPageHeader(ReportPrinter& p);
+
+// A section bar with its title at y: horizontal (x 20..190, 6.5 high) or
+// vertical (x 20..26.5, 234 high, the title turned by 90 degrees).
+void PrintSectionTitle(ReportPrinter& p, double y, const QString& title, bool vertical);
+
+// A rectangle with black outline, filled when colour is given. Leaves the
+// current position at its lower right corner.
+void PrinterFillBox(ReportPrinter& p, double x, double y, double w, double h,
+                    std::optional<int32_t> colour = std::nullopt);
+
+// A line from (x, y) to (x + dx, y + dy) in colour with the current pen.
+void PrinterLine(ReportPrinter& p, double x, double y, double dx, double dy, int32_t colour);
+
+// Sets the font size and attributes; returns the text's width (measure 0),
+// its height (measure 1) or 0.
+float PrinterSetFont(ReportPrinter& p, int16_t measure, const QString& text,
+                     std::optional<int16_t> style = std::nullopt, std::optional<double> size = std::nullopt);
+
+// One text line with its top-left corner at (x, y), shortened with "..." to
+// maxWidth, turned counter-clockwise by angle degrees. Without an angle it
+// leaves CurrentX 0 and CurrentY one line lower; with one, the position at
+// (x, y). The text colour is black afterwards.
+void PrinterText(ReportPrinter& p, const QString& text, double x, double y,
+                 std::optional<int16_t> style = std::nullopt, std::optional<double> size = std::nullopt,
+                 std::optional<int32_t> colour = std::nullopt, std::optional<double> maxWidth = std::nullopt,
+                 std::optional<double> angle = std::nullopt);
+
+// A left-aligned text column from (x, y), broken into lines no wider than
+// width (default: to the right edge) at " .,;:!?-+", paragraphs at CR LF,
+// ending with "..." when the room of height runs out before the last
+// paragraph.
+void PrintWrappedText(ReportPrinter& p, const QString& text, double x, double y,
+                      std::optional<double> width = std::nullopt, std::optional<double> height = std::nullopt,
+                      std::optional<int16_t> style = std::nullopt, std::optional<double> size = std::nullopt,
+                      std::optional<int32_t> colour = std::nullopt);
