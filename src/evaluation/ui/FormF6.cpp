@@ -691,34 +691,6 @@ bool FormF6::eventFilter(QObject* watched, QEvent* event) {
   return PageForm::eventFilter(watched, event);
 }
 
-FormF8::FormF8(QWidget* parent)
-    : PageForm(8, QStringLiteral("FormF8"), LT(u"GraphPageLabels", 1), true, parent) {
-  flxInfo = new KGrid(this);
-  flxInfo->setObjectName(QStringLiteral("flxInfo"));
-  Body()->addWidget(flxInfo, 1);
-}
-void FormF8::InitPage(int) {}
-
-FormF9::FormF9(QWidget* parent)
-    : PageForm(9, QStringLiteral("FormF9"), LT(u"PrintPageLabels", 1), false, parent) {
-  cboPrinter = new QComboBox(this);
-  cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
-  cmdPrint = new QPushButton(LT(u"PrintPageLabels", 2), this);
-  cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-  Body()->addWidget(cboPrinter);
-  Body()->addWidget(cmdPrint, 0, Qt::AlignLeft);
-  Body()->addStretch(1);
-  FillPrinterCombo(*cboPrinter);
-  SetComboDropWidth(cboPrinter);
-}
-void FormF9::InitPage(int) {}
-
 void InitPageF6(int arg) {
   if (auto* f = LoadedPage<FormF6>(6)) f->InitPage(arg);
-}
-void InitPageF8(int arg) {
-  if (auto* f = LoadedPage<FormF8>(8)) f->InitPage(arg);
-}
-void InitPageF9(int arg) {
-  if (auto* f = LoadedPage<FormF9>(9)) f->InitPage(arg);
 }

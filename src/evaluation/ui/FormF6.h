@@ -1,6 +1,5 @@
 #pragma once
-// Page 6: the tabular evaluation; page 8: the graphical evaluation; page 9:
-// the print selection.
+// Page 6: the tabular evaluation.
 //
 // Page 6 shows the stored sets as a paged value table (tab "A") and the
 // results of the evaluation over all sets: extremes (tab "B"), energy and
@@ -119,23 +118,7 @@ class FormF6 : public PageForm {
   void LayoutSimGrid(int index);
 };
 
-class FormF8 : public PageForm {
-  Q_OBJECT
- public:
-  explicit FormF8(QWidget* parent = nullptr);
-  void InitPage(int arg) override;
-  KGrid* flxInfo = nullptr;  // legend of the graph
-};
-
-class FormF9 : public PageForm {
-  Q_OBJECT
- public:
-  explicit FormF9(QWidget* parent = nullptr);
-  void InitPage(int arg) override;
-  QComboBox* cboPrinter = nullptr;
-  QPushButton* cmdPrint = nullptr;
-};
-
 void InitPageF6(int arg);
-void InitPageF8(int arg);
-void InitPageF9(int arg);
+
+#include "evaluation/ui/FormF8.h"
+#include "evaluation/ui/FormF9.h"

@@ -1,0 +1,27 @@
+#include "evaluation/ui/FormF9.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/LangText.h"
+#include "core/ui/PageHostUi.h"
+#include "core/ui/ControlUtilsUi.h"
+#include "platform/ui/PrinterCombo.h"
+
+FormF9::FormF9(QWidget* parent)
+    : PageForm(9, QStringLiteral("FormF9"), LT(u"PrintPageLabels", 1), false, parent) {
+  cboPrinter = new QComboBox(this);
+  cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
+  cmdPrint = new QPushButton(LT(u"PrintPageLabels", 2), this);
+  cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+  Body()->addWidget(cboPrinter);
+  Body()->addWidget(cmdPrint, 0, Qt::AlignLeft);
+  Body()->addStretch(1);
+  FillPrinterCombo(*cboPrinter);
+  SetComboDropWidth(cboPrinter);
+}
+void FormF9::InitPage(int) {}
+
+void InitPageF9(int arg) {
+  if (auto* f = LoadedPage<FormF9>(9)) f->InitPage(arg);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Page 9: the print selection.
+#include "core/ui/PageForm.h"
+
+class QComboBox;
+class QPushButton;
+
+class FormF9 : public PageForm {
+  Q_OBJECT
+ public:
+  explicit FormF9(QWidget* parent = nullptr);
+  void InitPage(int arg) override;
+  QComboBox* cboPrinter = nullptr;
+  QPushButton* cmdPrint = nullptr;
+};
+
+void InitPageF9(int arg);
