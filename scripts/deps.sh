@@ -3,9 +3,10 @@
 # argument "test" also those only the tests use.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-      libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n)
+      libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
+      fonts-liberation2)
 if [ "${1:-}" = "test" ]; then
-  pkgs+=(libmodbus-dev xvfb xauth xdotool sqlite3)
+  pkgs+=(libmodbus-dev xvfb xauth xdotool sqlite3 poppler-utils)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

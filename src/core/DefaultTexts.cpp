@@ -27,6 +27,7 @@ constexpr const char16_t* kH9 = u"FORMH9";
 constexpr const char16_t* kH15 = u"FORMH15";
 constexpr const char16_t* kH12 = u"FORMH12";
 constexpr const char16_t* kH3 = u"FORMH3";
+constexpr const char16_t* kH17 = u"FORMH17";
 
 using enum LangRule;
 
@@ -154,6 +155,7 @@ constexpr DefaultTextRow kRows[] = {
     B(u"FileFilters", u"2", u"Alle Dateien (*.*)|*.*|QOR Projekte (*.QOR)|*.QOR|", kFilter2),
     B(u"FileFilters", u"3", u"KORVELTA Projekte (*.MDB)|*.MDB|QOR Projekte (*.QOR)|*.QOR|", kFilter3),
     N(u"FileFilters", u"4", u"Exceldatei (*.xls)|*.xls|Textdokument (*.txt)|*.txt|"),
+    N(u"FileFilters", u"5", u"PDF-Dokument (*.pdf)|*.pdf|"),
 
     R(u"CommonWords", u"1", u"OK", kDefault, 1),
     R(u"CommonWords", u"2", u"Abbrechen", kDefault, 2),
@@ -363,6 +365,15 @@ constexpr DefaultTextRow kRows[] = {
     Late(R(u"EvaluationPageLabels", u"Info", u"Info", kF6, 44), u"FormF6"),
     // The graphical evaluation and the print selection (pages 8 and 9).
     Late(R(u"GraphPageLabels", u"1", u"Messgerät - Auswertung grafisch", kF8, 1), u"FormF8"),
+    Late(R(u"GraphPageLabels", u"2", u"Diagramm", kF8, 2), u"FormF8"),
+    Late(R(u"GraphPageLabels", u"3", u"Zoom rückgängig", kF8, 3), u"FormF8"),
+    Late(R(u"GraphPageLabels", u"4", u"Zoom wiederherstellen", kF8, 4), u"FormF8"),
+    Late(R(u"GraphPageLabels", u"5", u"Neu zeichnen", kF8, 5), u"FormF8"),
+    Late(R(u"GraphPageLabels", u"6", u"Zoom an Diagramm anpassen", kF8, 6), u"FormF8"),
+    Late(R(u"GraphPageLabels", u"7", u"Tabelle ein-/ausblenden", kF8, 7), u"FormF8"),
+    Late(R(u"GraphPageLabels", u"8", u"Informationen zum Diagramm", kF8, 8), u"FormF8"),
+    // The values at the cursor.
+    Late(R(u"CursorValueLabels", u"1", u"Tabelle", kH17, 1), u"FormH17"),
     Late(R(u"PrintPageLabels", u"1", u"Messgerät - Auswertung drucken", kF9, 1), u"FormF9"),
     Late(R(u"PrintPageLabels", u"2", u"&Drucken", kF9, 2), u"FormF9"),
 
@@ -631,6 +642,11 @@ constexpr DefaultTextRow kRows[] = {
       u"Die serielle Schnittstelle %1 lässt die Steuerleitungen DTR/RTS nicht setzen: %2", kDialogues, 149),
     R(u"PlatformTexts", u"PortClosed", u"Die serielle Schnittstelle ist nicht geöffnet.", kDialogues, 150),
     R(u"PlatformTexts", u"PortCannotWrite", u"Kann nicht auf %1 schreiben: %2", kDialogues, 151),
+    R(u"PlatformTexts", u"PrinterPdf", u"PDF-Datei", kDialogues, 154),
+    R(u"PlatformTexts", u"PrintFileCannotWrite", u"Die Datei \"%1\" kann nicht geschrieben werden: %2",
+      kDialogues, 155),
+    R(u"PlatformTexts", u"PrinterCannotPrint", u"Auf dem Drucker \"%1\" kann nicht gedruckt werden.",
+      kDialogues, 156),
 
     R(u"QueryMessages", u"12", u"Möchten Sie Änderungen am aktuellen Projekt speichern?", kDialogues, 12),
     B(u"QueryMessages", u"13", u"Datei wirklich löschen?\r", kQuery13),
@@ -766,6 +782,8 @@ constexpr DefaultTextRow kRows[] = {
 
     R(u"PrintMessages", u"68", u"Drucken auf #", kDialogues, 68),
     R(u"PrintMessages", u"69", u"Kein Standarddrucker vorhanden", kDialogues, 69),
+    // A print job that failed without a reason from the printer.
+    R(u"PrintMessages", u"Failed", u"Der Druckauftrag ist fehlgeschlagen.", kDialogues, 153),
 
     R(u"ScheduleMessages", u"73",
       u"Die eingegebene Messung konnte nicht gespeichert werden.\r"

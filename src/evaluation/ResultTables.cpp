@@ -258,3 +258,29 @@ ResultTable UtilisationTable() {
   }
   return b.take();
 }
+
+std::vector<ExtremeRowSpec> ExtremeRowSpecs(int conf) {
+  const bool machine = conf == 2 || conf == 5;
+  std::vector<ExtremeRowSpec> out;
+  for (const ExtremeRowRule& rule : kExtremeRows)
+    if (!rule.machineOnly || machine) out.push_back({rule.quantity, rule.factor, rule.si});
+  return out;
+}
+
+QString ExtremeRowValueText(double value, const ExtremeRowSpec& row) {
+  return ExtremeValueText(value, ExtremeRowRule{row.quantity, row.factor, row.si, false});
+}
+
+std::vector<EnergyRowSpec> EnergyRowSpecs(int conf) {
+  const bool machine = conf == 2 || conf == 5;
+  std::vector<EnergyRowSpec> out;
+  for (const EnergyRowRule& rule : kEnergyRows)
+    if (!rule.machineOnly || machine)
+      out.push_back({Label(rule.label), Label(rule.split), QString::fromUtf16(rule.unit), rule.row, rule.divisor,
+                     rule.factor, rule.kilo});
+  return out;
+}
+
+QString EnergyCostText(double value) { return CostText(value); }
+
+QString WithCycleCount(QString heading) { return WithCycles(std::move(heading)); }

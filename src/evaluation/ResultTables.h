@@ -42,3 +42,34 @@ ResultTable UtilisationTable();
 // The set column of a window row: "a - b" with b the last set of the window
 // and a = b - Int(TimeWindow / Interval), at least 1.
 QString WindowRangeText(int32_t lastSet);
+
+// One row of the extreme-value tables: the quantity, its rounding factor and
+// whether its value takes an SI prefix.
+struct ExtremeRowSpec {
+  int quantity = 0;
+  double factor = 1;
+  bool si = false;
+};
+// The rows of each extreme-value block in the configuration, in order.
+std::vector<ExtremeRowSpec> ExtremeRowSpecs(int conf);
+// The value of an extreme row with its unit ("230,4 V", "12,346 kW", "50 Hz").
+QString ExtremeRowValueText(double value, const ExtremeRowSpec& row);
+
+// One row of the energy tables: label, direction text, unit, the row of
+// EnergyBalance for one cycle (+ 8 for the chosen cycles), divisor, rounding
+// factor and whether a value above 10 switches to the kilo prefix.
+struct EnergyRowSpec {
+  QString label;
+  QString direction;
+  QString unit;
+  int row = 0;
+  double divisor = 1;
+  double factor = 1;
+  bool kilo = false;
+};
+// The energy rows of each block in the configuration, in order.
+std::vector<EnergyRowSpec> EnergyRowSpecs(int conf);
+// A cost rounded to cents with the currency ("12,35 EUR").
+QString EnergyCostText(double value);
+// The heading with "#" replaced by the number of cycles.
+QString WithCycleCount(QString heading);

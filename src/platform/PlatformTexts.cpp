@@ -46,6 +46,9 @@ constexpr IdInfo kIds[] = {
     {PortModemLines, "PortModemLines", 2},
     {PortClosed, "PortClosed", 0},
     {PortCannotWrite, "PortCannotWrite", 2},
+    {PrinterPdf, "PrinterPdf", 0},
+    {PrintFileCannotWrite, "PrintFileCannotWrite", 2},
+    {PrinterCannotPrint, "PrinterCannotPrint", 1},
 };
 static_assert(std::size(kIds) == std::size_t(PlatformTextId::Count), "every id needs its row");
 

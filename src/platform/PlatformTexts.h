@@ -45,6 +45,10 @@ enum class PlatformTextId {
   PortModemLines,        // %1 the device, %2 the system's reason
   PortClosed,            //
   PortCannotWrite,       // %1 the device, %2 the system's reason
+  // Printers.
+  PrinterPdf,            // the name of the PDF pseudo-printer
+  PrintFileCannotWrite,  // %1 the file, %2 the system's reason
+  PrinterCannotPrint,    // %1 the printer
   Count
 };
 

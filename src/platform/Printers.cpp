@@ -3,6 +3,8 @@
 #include <QPrinterInfo>
 #include <optional>
 
+#include "platform/PlatformTexts.h"
+
 namespace {
 
 struct FakePrinters {
@@ -10,15 +12,27 @@ struct FakePrinters {
   QString defaultName;
 };
 
+// The printer chosen in this run: a system printer by name, or the PDF
+// pseudo-printer.
+struct ChosenPrinter {
+  QString name;
+  bool pdf = false;
+};
+
 // Platform state: the printer chosen in this run, and the test's printers.
 struct PrinterState {
-  std::optional<QString> chosen;
+  std::optional<ChosenPrinter> chosen;
   std::optional<FakePrinters> fake;
 };
 
 PrinterState& State() {
   static PrinterState s;
   return s;
+}
+
+QStringList SystemPrinterNames() {
+  if (State().fake) return State().fake->names;
+  return QPrinterInfo::availablePrinterNames();
 }
 
 QString DefaultPrinterName() {
@@ -28,14 +42,23 @@ QString DefaultPrinterName() {
 
 }  // namespace
 
+QString PdfPrinterName() { return PlatformText(PlatformTextId::PrinterPdf); }
+
 QStringList InstalledPrinterNames() {
-  if (State().fake) return State().fake->names;
-  return QPrinterInfo::availablePrinterNames();
+  QStringList names = SystemPrinterNames();
+  names.append(PdfPrinterName());
+  return names;
+}
+
+bool CurrentPrinterIsPdf() {
+  if (State().chosen) return State().chosen->pdf;
+  return DefaultPrinterName().isEmpty();
 }
 
 QString CurrentPrinterName() {
-  if (State().chosen) return *State().chosen;
-  return DefaultPrinterName();
+  if (State().chosen) return State().chosen->pdf ? PdfPrinterName() : State().chosen->name;
+  const QString system = DefaultPrinterName();
+  return system.isEmpty() ? PdfPrinterName() : system;
 }
 
 bool PrinterAvailable() {
@@ -50,15 +73,23 @@ PrinterList FillPrinterCombo() {
   PrinterList list;
   list.names = InstalledPrinterNames();
   const QString current = CurrentPrinterName();
-  if (!current.isEmpty()) list.currentIndex = static_cast<int>(list.names.indexOf(current));
+  if (CurrentPrinterIsPdf())
+    list.currentIndex = static_cast<int>(list.names.size()) - 1;
+  else if (!current.isEmpty())
+    list.currentIndex = static_cast<int>(SystemPrinterNames().indexOf(current));
   return list;
 }
 
 bool SelectPrinter(const QString& deviceName) {
-  const QStringList names = InstalledPrinterNames();
-  if (!names.contains(deviceName)) return false;
-  State().chosen = deviceName;
-  return true;
+  if (SystemPrinterNames().contains(deviceName)) {
+    State().chosen = ChosenPrinter{deviceName, false};
+    return true;
+  }
+  if (deviceName == PdfPrinterName()) {
+    State().chosen = ChosenPrinter{QString(), true};
+    return true;
+  }
+  return false;
 }
 
 void SetPrintersForTests(const QStringList& names, const QString& defaultName) {

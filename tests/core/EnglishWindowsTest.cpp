@@ -18,6 +18,7 @@
 #include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/FormH10.h"
 #include "evaluation/ui/FormH15.h"
+#include "evaluation/ui/FormH17.h"
 #include "evaluation/ui/FormH3.h"
 #include "evaluation/ui/FormH9.h"
 #include "instruments/ui/FormH5.h"
@@ -122,6 +123,11 @@ TEST_F(EnglishWindows, EveryDialog) {
   check("FormH11", FormH11());
   check("FormH15", FormH15());
   {
+    FormH17 values;
+    values.H17ShowValue({0, 255, QStringLiteral("U"), QStringLiteral("230 V")});
+    check("FormH17", values);
+  }
+  {
     St().iNetConfIndex = 5;
     std::unique_ptr<PageForm> page(CreatePageForm(6));
     auto* f6 = qobject_cast<FormF6*>(page.get());
@@ -136,7 +142,8 @@ TEST_F(EnglishWindows, EveryDialog) {
 TEST_F(EnglishWindows, EveryTextOfTheTable) {
   for (const char16_t* form : {u"FormF1", u"FormF2", u"FormF3", u"FormF4", u"FormF5", u"FormF6", u"FormF8", u"FormF9",
                                u"FormF10", u"FormH2", u"FormH3", u"FormH5", u"FormH6", u"FormH7", u"FormH8",
-                               u"FormH9", u"FormH10", u"FormH11", u"FormH12", u"FormH15"})
+                               u"FormH9", u"FormH10", u"FormH11", u"FormH12", u"FormH15",
+                               u"FormH17"})
     TranslateForm(form);
   QStringList found;
   for (const DefaultTextRow& row : DefaultTextRows()) {

@@ -10,6 +10,7 @@
 #include "core/ui/PageForm.h"
 #include "evaluation/ui/FormH10.h"
 #include "evaluation/ui/FormH15.h"
+#include "evaluation/ui/FormH17.h"
 #include "evaluation/ui/FormH3.h"
 #include "evaluation/ui/FormH9.h"
 #include "support/LanguageRig.h"
@@ -38,7 +39,8 @@ class CaptionTranslationEvaluationTest : public captions::PageFixture {
                                    {"FORMH3", Marked("H3-", 6)},
                                    {"FORMH9", Marked("H9-", 4)},
                                    {"FORMH10", Marked("H10-", 7)},
-                                   {"FORMH15", Marked("H15-", 1)}});
+                                   {"FORMH15", Marked("H15-", 1)},
+                                   {"FORMH17", Marked("H17-", 1)}});
   }
 };
 
@@ -68,7 +70,16 @@ TEST_F(CaptionTranslationEvaluationTest, StandardShowsTheGermanCaptions) {
                             {"chkValue_0", " &Messwertetabelle"},
                             {"chkValue_1", "&Auswertung"},
                             {"cmdInfo", "Info"}});
-  EXPECT_EQ(load(8, 0)->Caption(), QStringLiteral("Messgerät - Auswertung grafisch"));
+  auto f8 = load(8, 0);
+  EXPECT_EQ(f8->Caption(), QStringLiteral("Messgerät - Auswertung grafisch"));
+  ExpectCaptions(f8.get(), {{"lblSet", "Sätze:"},
+                            {"tab:tabPage:A", "Diagramm"},
+                            {"tip:cmdUndo", "Zoom rückgängig"},
+                            {"tip:cmdRedo", "Zoom wiederherstellen"},
+                            {"tip:cmdRedraw", "Neu zeichnen"},
+                            {"tip:cmdFullScreen", "Zoom an Diagramm anpassen"},
+                            {"tip:cmdHide", "Tabelle ein-/ausblenden"},
+                            {"tip:cmdInfo", "Informationen zum Diagramm"}});
   auto f9 = load(9, 0);
   EXPECT_EQ(f9->Caption(), QStringLiteral("Messgerät - Auswertung drucken"));
   ExpectCaptions(f9.get(), {{"cmdPrint", "&Drucken"}});
@@ -97,6 +108,7 @@ TEST_F(CaptionTranslationEvaluationTest, StandardShowsTheGermanCaptions) {
                                                      {"Label5", "Anzahl der Zyklen:"}});
   ExpectCaptions(std::make_unique<FormH15>().get(),
                  {{"FormH15", "Satz suchen"}, {"tip:cmdOK", "OK"}, {"tip:cmdCancel", "Abbrechen"}});
+  ExpectCaptions(std::make_unique<FormH17>().get(), {{"cmdShowTable", "Tabelle"}, {"cmdOK", "OK"}});
 }
 
 TEST_F(CaptionTranslationEvaluationTest, LanguageFileCaptionsTheEvaluationPages) {
@@ -132,7 +144,19 @@ TEST_F(CaptionTranslationEvaluationTest, LanguageFileCaptionsTheEvaluationPages)
                             {"chkValue_0", "F6-42"},
                             {"chkValue_1", "F6-43"},
                             {"cmdInfo", "F6-44"}});
-  EXPECT_EQ(load(8, 0)->Caption(), QStringLiteral("F8-1"));
+  auto f8 = load(8, 0);
+  EXPECT_EQ(f8->Caption(), QStringLiteral("F8-1"));
+  ExpectCaptions(f8.get(), {{"cmdBack", "D10"},
+                            {"cmdForw", "D11"},
+                            {"lblSet", "D20:"},
+                            {"tab:tabPage:A", "F8-2"},
+                            {"tip:cmdUndo", "F8-3"},
+                            {"tip:cmdRedo", "F8-4"},
+                            {"tip:cmdRedraw", "F8-5"},
+                            {"tip:cmdFullScreen", "F8-6"},
+                            {"tip:cmdHide", "F8-7"},
+                            {"tip:cmdInfo", "F8-8"}});
+  EXPECT_EQ(LT(u"GraphHelpTexts", 9), QStringLiteral("F8-9"));
   auto f9 = load(9, 0);
   EXPECT_EQ(f9->Caption(), QStringLiteral("F9-1"));
   ExpectCaptions(f9.get(), {{"cmdBack", "D10"}, {"cmdPrint", "F9-2"}});
@@ -170,6 +194,8 @@ TEST_F(CaptionTranslationEvaluationTest, LanguageFileCaptionsTheDialogsWhenTheyO
   EXPECT_EQ(LT(u"EvaluationDialogTexts", u"GoToSetCaption"), QStringLiteral("Satz suchen"));
   ExpectCaptions(std::make_unique<FormH15>().get(),
                  {{"FormH15", "H15-1"}, {"tip:cmdOK", "D1"}, {"tip:cmdCancel", "D2"}});
+  EXPECT_EQ(LT(u"CursorValueLabels", 1), QStringLiteral("Tabelle"));
+  ExpectCaptions(std::make_unique<FormH17>().get(), {{"cmdShowTable", "H17-1"}, {"cmdOK", "D1"}});
 }
 
 // Sections cut short: what the file leaves out keeps its German caption; the

@@ -4,9 +4,12 @@
 #include <QPushButton>
 
 #include "core/LangText.h"
+#include "core/WaitCursor.h"
 #include "core/ui/PageHostUi.h"
 #include "core/ui/ControlUtilsUi.h"
+#include "platform/Printers.h"
 #include "platform/ui/PrinterCombo.h"
+#include "printing/ProvisionalReport.h"
 
 FormF9::FormF9(QWidget* parent)
     : PageForm(9, QStringLiteral("FormF9"), LT(u"PrintPageLabels", 1), false, parent) {
@@ -19,6 +22,19 @@ FormF9::FormF9(QWidget* parent)
   Body()->addStretch(1);
   FillPrinterCombo(*cboPrinter);
   SetComboDropWidth(cboPrinter);
+  connect(cboPrinter, &QComboBox::activated, this, [this](int i) { SelectPrinter(cboPrinter->itemText(i)); });
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+}
+
+void FormF9::cmdPrint_Click() {
+  clsWaitCursor wait;
+  wait.Show();
+  cmdPrint->setEnabled(false);
+  cboPrinter->setEnabled(false);
+  PrintEvaluationCommand();
+  cboPrinter->setEnabled(true);
+  cmdPrint->setEnabled(true);
+  cmdPrint->setFocus();
 }
 void FormF9::InitPage(int) {}
 

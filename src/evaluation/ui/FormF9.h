@@ -12,6 +12,9 @@ class FormF9 : public PageForm {
   void InitPage(int arg) override;
   QComboBox* cboPrinter = nullptr;
   QPushButton* cmdPrint = nullptr;
+
+ private:
+  void cmdPrint_Click();
 };
 
 void InitPageF9(int arg);

@@ -1,0 +1,340 @@
+#include "printing/ReportSections.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/PageWidgets.h"
+#include "core/ProgSettings.h"
+#include "core/ProgramState.h"
+#include "core/Symbols.h"
+#include "evaluation/ResultTables.h"
+#include "printing/PrintPrimitives.h"
+
+namespace {
+
+constexpr int16_t kBold = 8;
+constexpr double kLeft = 20;        // left edge of the frame
+constexpr double kRuleLength = 170;  // a rule across the frame
+constexpr double kBarHeight = 6.5;
+constexpr double kSetupCut = 40.5;  // every text of the measurement section
+
+std::optional<int16_t> StyleOf(bool bold) { return bold ? std::optional<int16_t>(kBold) : std::nullopt; }
+
+double Width(ReportPrinter& p, const QString& text, bool bold) {
+  return PrinterSetFont(p, 0, text, StyleOf(bold), 8.0);
+}
+double Height(ReportPrinter& p, const QString& text, bool bold) {
+  return PrinterSetFont(p, 1, text, StyleOf(bold), 8.0);
+}
+// Height of one line of 8 pt regular text.
+double LineHeight(ReportPrinter& p) { return Height(p, QStringLiteral("X"), false); }
+
+void Text(ReportPrinter& p, const QString& text, double x, double y, bool bold = false,
+          std::optional<double> maxWidth = std::nullopt) {
+  PrinterText(p, text, x, y, StyleOf(bold), 8.0, std::nullopt, maxWidth);
+}
+
+// The text centred in the column that starts at x and is width wide.
+void Centred(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold = false) {
+  Text(p, text, x + (width - Width(p, text, bold)) / 2, y, bold);
+}
+
+// The text ending 1 mm left of x.
+void RightOf(ReportPrinter& p, const QString& text, double x, double y) {
+  Text(p, text, x - Width(p, text, false) - 1, y);
+}
+
+void Rule(ReportPrinter& p, double y) { PrinterLine(p, kLeft, y, kRuleLength, 0, 0); }
+
+// A bold block heading centred over x .. x + width at CurrentY + half its
+// height, followed by a further half line of space.
+void BlockHeading(ReportPrinter& p, const QString& text, double x, double width, double y) {
+  const double h = Height(p, text, true);
+  Centred(p, text, x, width, y + h / 2, true);
+  p.CurrentY += h / 2;
+}
+
+// The value column of two label rows: x plus the bold width of the longer
+// label (in characters; the second on a tie) and a tab. The tab counts as
+// one blank, as a printer measures a single line of text; Qt would advance
+// it to its next tab stop, which depends on where the label ends.
+double ValueColumn(ReportPrinter& p, const QString& first, const QString& second) {
+  const QString& longer = first.size() > second.size() ? first : second;
+  return 21 + Width(p, longer + u' ', true);
+}
+
+QString SymbolOf(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
+
+// ---- extreme values ----
+
+constexpr double kExtremeColumns[] = {54, 88, 122, 156};
+constexpr double kExtremeColumnWidth = 34;
+
+void ExtremeBlock(ReportPrinter& p, const ExtremeTable& table, const QString& heading, bool window,
+                  const QString& mark) {
+  BlockHeading(p, heading, 54, 136, p.CurrentY);
+  const double top = p.CurrentY;
+  for (const ExtremeRowSpec& row : ExtremeRowSpecs(St().iNetConfIndex))
+    PrintExtremeRow(p, table, int16_t(row.quantity), row.factor, 1, window, row.si);
+  if (mark.isEmpty()) return;
+  const double h = Height(p, mark, false);
+  const int n = h > 0 ? int(std::lround((p.CurrentY - top) / h)) : 0;
+  const double x = 54 - Width(p, mark, false) - 1;
+  p.CurrentY = top;
+  for (int i = 0; i < n; ++i) Text(p, mark, x, p.CurrentY);
+}
+
+QString ExtremeSetText(int32_t set, bool window) {
+  return window ? WindowRangeText(set) : QString::number(set);
+}
+
+// ---- energy balance ----
+
+constexpr double kEnergyColumns[] = {62.5, 105, 147.5};
+constexpr double kEnergyColumnWidth = 42.5;
+
+const EnergyBalanceRow& BalanceRow(double row) {
+  static const EnergyBalanceRow none;
+  const auto& b = St().EnergyBalance;
+  const auto i = static_cast<long>(row);
+  return i >= 0 && size_t(i) < b.size() ? b[size_t(i)] : none;
+}
+
+void EnergyBlock(ReportPrinter& p, int offset) {
+  for (const EnergyRowSpec& r : EnergyRowSpecs(St().iNetConfIndex))
+    PrintEnergyRows(p, r.label, r.direction, r.unit, r.row + offset, r.divisor, r.factor, r.kilo);
+}
+
+void CostBlock(ReportPrinter& p, int row) {
+  const QString mg = LT(u"ResultLabels", u"MG");
+  PrintEnergyCostRows(p, LT(u"ResultLabels", u"Wel"), mg, LT(u"ResultLabels", u"Wq"), LT(u"ResultLabels", u"LC"), row);
+}
+
+// One label and its price in the tariff band from x; returns the end of the
+// price.
+double TariffEntry(ReportPrinter& p, const QString& label, const QString& price, double x, double gap, double y1,
+                   double bandHeight) {
+  Text(p, label, x, y1 + (bandHeight - Height(p, label, true)) / 2, true);
+  const double px = x + Width(p, label, true) + gap;
+  Text(p, price, px, y1 + (bandHeight - Height(p, price, false)) / 2);
+  return px + Width(p, price, false);
+}
+
+}  // namespace
+
+// ---- project overview ----
+
+void PrintGeneralData(ReportPrinter& p, double y0) {
+  const auto& s = St();
+  const double a = y0 + kBarHeight;
+  const double b = a + 40;
+  const double c = b + 10;
+  PrintSectionTitle(p, y0, LT(u"PrintTexts", 6), false);
+
+  // Left column: the description.
+  Text(p, LT(u"ProjectInfoLabels", 11), 21, a + 1, true);
+  PrintWrappedText(p, s.ProjectInfo.ProjectDescription, 21, p.CurrentY, 83.0, b - p.CurrentY - 1);
+  PrinterLine(p, 105, a, 0, b - a, 0);
+
+  // Right column: editor and company.
+  Text(p, LT(u"ProjectInfoLabels", 4), 106, a + 1, true);
+  Text(p, s.ProjectInfo.ProjectEditor, 106, p.CurrentY, false, 83.0);
+  p.CurrentY += LineHeight(p);
+  Text(p, LT(u"ProjectInfoLabels", 3), 106, p.CurrentY, true);
+  PrintWrappedText(p, s.ProjectInfo.ProjectCompany, 106, p.CurrentY, 83.0, b - p.CurrentY - 1);
+  Rule(p, b);
+
+  // Dates.
+  const QString created = LT(u"ProjectInfoLabels", 8);
+  const QString printed = LT(u"PrintTexts", 2);
+  const double x1 = ValueColumn(p, created, printed);
+  Text(p, created, 21, b + 1, true);
+  Text(p, DateTimeToText(s.ProjectInfo.ProjectCreated), x1, b + 1);
+  const double y = p.CurrentY;
+  Text(p, printed, 21, y, true);
+  Text(p, DateTimeToText(s.ProjectInfo.PrintDate), x1, y);
+  Rule(p, c);
+
+  // Network and instrument.
+  const QString network = LT(u"PrintTexts", 9);
+  const QString device = LT(u"WiringTexts", 2);
+  const double x2 = ValueColumn(p, network, device);
+  Text(p, network, 21, c + 1, true);
+  Text(p, LT(u"NetworkTexts", IsWiringOne() ? 2 : 1), x2, c + 1);
+  const double y2 = p.CurrentY;
+  Text(p, device + u':', 21, y2, true);
+  Text(p, s.MeasurementDevice, x2, y2);
+
+  Rule(p, y0 + 66.5);
+  p.CurrentY = y0 + 66.5;
+}
+
+// ---- measurement set-up ----
+
+void PrintMeasurementSetup(ReportPrinter& p, double y0) {
+  const auto& s = St();
+  const double a = y0 + kBarHeight;
+  PrintSectionTitle(p, y0, LT(u"PrintTexts", 8), false);
+
+  auto rows = [&p](double labelX, double valueX, double y, const std::vector<std::pair<QString, QString>>& list) {
+    for (const auto& [label, value] : list) {
+      if (!label.isEmpty() || !value.isEmpty()) {
+        Text(p, label, labelX, y, true, kSetupCut);
+        Text(p, value, valueX, y, false, kSetupCut);
+        y = p.CurrentY;
+      } else {
+        y += LineHeight(p);
+      }
+    }
+  };
+  rows(21, 62.5, a + 1,
+       {{LT(u"EvaluationTexts", 11), DateTimeToText(s.ProjectFileInfo.MeasureStart)},
+        {LT(u"EvaluationTexts", 12), DateTimeToText(s.ProjectFileInfo.MeasureEnd)},
+        {LT(u"EvaluationTexts", 13), s.ProjectFileInfo.MeasureDurationText},
+        {LT(u"PrintTexts", 10), QString::number(s.SetViewState.SetCount)},
+        {LT(u"CommonWords", 16) + QStringLiteral("[s]:"), NumberToLocalText(s.Interval)}});
+  PrinterLine(p, 105, a, 0, 19, 0);
+
+  auto ratio = [&s](int i) {
+    return NumberToLocalText(s.TransPrim[i]) + QStringLiteral(" / ") + NumberToLocalText(s.TransSec[i]);
+  };
+  const QString transformer = LT(u"TransformerTexts", 36) + u' ';
+  rows(106, 147.5, a + 1,
+       {{transformer + SymbolOf(0) + u':', ratio(0)},
+        {transformer + SymbolOf(1) + u':', ratio(1)},
+        {QString(), QString()},
+        {LT(u"TransformerTexts", 32) + u':', QString::number(s.ComPort)}});
+
+  Rule(p, a + 19);
+  p.CurrentY = a + 19;
+}
+
+// ---- extreme values ----
+
+void PrintExtremeRow(ReportPrinter& p, const ExtremeTable& table, int16_t quantity, double factor, int16_t divisor,
+                     bool window, bool useSI) {
+  const double y = p.CurrentY;
+  const ExtremeRowSpec spec{quantity, factor, useSI};
+  auto record = [quantity](const std::vector<ExtremeRecord>& list) {
+    return quantity >= 0 && size_t(quantity) < list.size() ? list[size_t(quantity)] : ExtremeRecord{};
+  };
+  const double d = divisor != 0 ? divisor : 1;
+  const ExtremeRecord mn = record(table.Min);
+  const ExtremeRecord mx = record(table.Max);
+  Text(p, SymbolOf(quantity), 21, y);
+  Centred(p, ExtremeRowValueText(mn.Value / d, spec), kExtremeColumns[0], kExtremeColumnWidth, y);
+  Centred(p, ExtremeSetText(mn.Set, window), kExtremeColumns[1], kExtremeColumnWidth, y);
+  Centred(p, ExtremeRowValueText(mx.Value / d, spec), kExtremeColumns[2], kExtremeColumnWidth, y);
+  Centred(p, ExtremeSetText(mx.Set, window), kExtremeColumns[3], kExtremeColumnWidth, y);
+  p.CurrentY = y + LineHeight(p);
+}
+
+void PrintExtremeValues(ReportPrinter& p, double y0) {
+  const auto& s = St();
+  const double a = y0 + kBarHeight;
+  PrintSectionTitle(p, y0, LT(u"ExtremeHeadings", 0), false);
+
+  // Header band.
+  const QString quantity = LT(u"ExtremeHeadings", 1);
+  const double h = Height(p, quantity, true);
+  const double band = 2 * h;
+  Rule(p, a + band);
+  const double hy = a + (band - h) / 2;
+  Text(p, quantity, 21, hy, true);
+  const QString headers[] = {LT(u"ExtremeHeadings", 3), LT(u"ExtremeHeadings", 2), LT(u"ExtremeHeadings", 4),
+                             LT(u"ExtremeHeadings", 2)};
+  for (int i = 0; i < 4; ++i) Centred(p, headers[i], kExtremeColumns[i], kExtremeColumnWidth, hy, true);
+
+  p.CurrentY = a + band;
+  ExtremeBlock(p, s.GlobalExtremes, LT(u"MeanHeadings", 0), false, QString());
+  ExtremeBlock(p, s.WindowRmsExtremes, LT(u"MeanHeadings", 1), true, LT(u"ResultLabels", u"rms"));
+  ExtremeBlock(p, s.WindowAvgExtremes, LT(u"MeanHeadings", 2), true, LT(u"ResultLabels", u"avg"));
+
+  const double y1 = p.CurrentY + LineHeight(p);
+  Rule(p, y1);
+  PrinterLine(p, 54, a, 0, y1 - a, 0);
+
+  // The time window at the foot.
+  const QString label = LT(u"EvaluationTexts", 17) + QStringLiteral(": ");
+  Text(p, label, 21, y1 + (band - Height(p, label, true)) / 2, true);
+  Text(p, TimeWindowText(), 21 + Width(p, label, true), y1 + (band - Height(p, label, false)) / 2);
+  Rule(p, y1 + band);
+}
+
+// ---- energy balance ----
+
+void PrintEnergyRows(ReportPrinter& p, const QString& label, const QString& direction, const QString& unit,
+                     double row, double divisor, double factor, bool kilo) {
+  const double y = p.CurrentY;
+  Text(p, label, 21, y);
+  RightOf(p, direction, kEnergyColumns[0], y);
+  const EnergyBalanceRow& r = BalanceRow(row);
+  const double values[] = {r.Pos, r.Neg, r.Total};
+  for (int i = 0; i < 3; ++i) {
+    double v = values[i] / (divisor != 0 ? divisor : 1);
+    Centred(p, FormatValueWithUnit(v, unit, factor, kilo), kEnergyColumns[i], kEnergyColumnWidth, y);
+  }
+  p.CurrentY = y + LineHeight(p);
+}
+
+void PrintEnergyCostRows(ReportPrinter& p, const QString& label1, const QString& direction1, const QString& label2,
+                         const QString& direction2, double row) {
+  double y = p.CurrentY;
+  for (int i = 0; i < 3; ++i) Centred(p, LT(u"CostHeadings", i), kEnergyColumns[i], kEnergyColumnWidth, y, true);
+  y = p.CurrentY;
+  Text(p, label1, 21, y);
+  RightOf(p, direction1, kEnergyColumns[0], y);
+  const EnergyBalanceRow& r = BalanceRow(row);
+  const double costs[] = {r.Pos, r.Neg, r.Total};
+  for (int i = 0; i < 3; ++i) Centred(p, EnergyCostText(costs[i]), kEnergyColumns[i], kEnergyColumnWidth, y);
+  y = p.CurrentY;
+  Text(p, label2, 21, y);
+  RightOf(p, direction2, kEnergyColumns[0], y);
+  Centred(p, EnergyCostText(BalanceRow(row + 1).Pos), kEnergyColumns[0], kEnergyColumnWidth, y);
+  p.CurrentY = y + LineHeight(p);
+}
+
+void PrintEnergyBalance(ReportPrinter& p, double y0) {
+  const double a = y0 + kBarHeight;
+  PrintSectionTitle(p, y0, LT(u"EnergyHeadings", 0), false);
+
+  // Header band.
+  const QString quantity = LT(u"EnergyHeadings", 1);
+  const double h = Height(p, quantity, true);
+  const double band = 2 * h;
+  Rule(p, a + band);
+  const double hy = a + (band - h) / 2;
+  Text(p, quantity, 21, hy, true);
+  for (int i = 0; i < 3; ++i) Centred(p, LT(u"EnergyHeadings", 2 + i), kEnergyColumns[i], kEnergyColumnWidth, hy, true);
+
+  constexpr double kHeadX = 62.5;
+  constexpr double kHeadWidth = 127.5;
+  p.CurrentY = a + band;
+  BlockHeading(p, LT(u"CycleEnergyHeadings", 0), kHeadX, kHeadWidth, p.CurrentY);
+  EnergyBlock(p, 0);
+  BlockHeading(p, LT(u"CycleEnergyHeadings", 1), kHeadX, kHeadWidth, p.CurrentY);
+  CostBlock(p, 6);
+  BlockHeading(p, WithCycleCount(LT(u"CycleEnergyHeadings", 2)), kHeadX, kHeadWidth, p.CurrentY);
+  EnergyBlock(p, 8);
+  BlockHeading(p, WithCycleCount(LT(u"CycleEnergyHeadings", 3)), kHeadX, kHeadWidth, p.CurrentY);
+  CostBlock(p, 14);
+
+  const double y1 = p.CurrentY + LineHeight(p);
+  Rule(p, y1);
+  PrinterLine(p, kHeadX, a, 0, y1 - a, 0);
+
+  // The tariffs at the foot.
+  const clsProgSettings* ps = St().ProgramSettings.get();
+  const QString currency = ps ? ps->UsedCurrency() : QString();
+  auto price = [&](int i, const QString& unit) {
+    return NumberToLocalText(ps ? ps->EnergyCosts(int16_t(i)) : 0.0) + u' ' + currency + unit;
+  };
+  const QString perKwh = QStringLiteral("/kWh");
+  double x = TariffEntry(p, LT(u"TariffLabels", 0) + QStringLiteral(" (Wel): "), price(0, perKwh), 21, 0, y1, band);
+  x = TariffEntry(p, LT(u"TariffLabels", 1) + QStringLiteral(" (Wel): "), price(1, perKwh), x + 2, 1, y1, band);
+  TariffEntry(p, LT(u"TariffLabels", 0) + QStringLiteral(" (Wq): "), price(2, QStringLiteral("/kvarh")), x + 2, 1, y1,
+              band);
+  Rule(p, y1 + band);
+}
