@@ -1,5 +1,7 @@
 #include "printing/ReportSections.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <optional>
 
@@ -56,13 +58,12 @@ void BlockHeading(ReportPrinter& p, const QString& text, double x, double width,
   p.CurrentY += h / 2;
 }
 
-// The value column of two label rows: x plus the bold width of the longer
-// label (in characters; the second on a tie) and a tab. The tab counts as
-// one blank, as a printer measures a single line of text; Qt would advance
-// it to its next tab stop, which depends on where the label ends.
+// The value column of two label rows: x plus the bold width of the wider
+// label and one blank, so that no value touches its label. (A tab after the
+// label would move on to the next tab stop, which depends on where the label
+// ends; one blank is the same for both rows.)
 double ValueColumn(ReportPrinter& p, const QString& first, const QString& second) {
-  const QString& longer = first.size() > second.size() ? first : second;
-  return 21 + Width(p, longer + u' ', true);
+  return 21 + std::max(Width(p, first + u' ', true), Width(p, second + u' ', true));
 }
 
 QString SymbolOf(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }

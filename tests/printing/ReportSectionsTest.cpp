@@ -3,6 +3,7 @@
 // written (German locale, decimal comma).
 #include "printing/ReportSections.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Common.h"
@@ -112,7 +113,7 @@ TEST_F(ReportSectionsTest, OverviewAndMeasurementEndAtTheirLastRules) {
 
 // The value columns start behind the longer label and a tab, the tab
 // measured as one blank.
-TEST_F(ReportSectionsTest, OverviewValuesStartBehindTheLongerLabelAndATab) {
+TEST_F(ReportSectionsTest, OverviewValuesStartBehindTheWiderLabelAndABlank) {
   auto& s = St();
   s.ProjectInfo.ProjectCreated = vb::FromDateTime(QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0)));
   s.ProjectInfo.PrintDate = vb::FromDateTime(QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
@@ -140,7 +141,11 @@ TEST_F(ReportSectionsTest, OverviewValuesStartBehindTheLongerLabelAndATab) {
   ASSERT_EQ(row.size(), 2u);
   EXPECT_EQ(row[1]->text, DateTimeToText(s.ProjectInfo.ProjectCreated));
   EXPECT_FALSE(row[1]->font.bold);
-  EXPECT_NEAR(row[1]->x, 21 + boldWidth(QStringLiteral("Erstellt am:  ")), kTol);
+  // "Gedruckt am:" is the wider label in print, though the shorter in
+  // characters: both dates start one blank behind it.
+  const double x1 = 21 + std::max(boldWidth(QStringLiteral("Erstellt am:  ")), boldWidth(QStringLiteral("Gedruckt am: ")));
+  EXPECT_NEAR(row[1]->x, x1, kTol);
+  EXPECT_GT(row[1]->x, 21 + boldWidth(QStringLiteral("Gedruckt am:")) + 0.5);
   const PrintCall* printed = text(QStringLiteral("Gedruckt am:"));
   ASSERT_TRUE(printed);
   EXPECT_GT(printed->y, created->y);

@@ -89,6 +89,9 @@ bool FormH17::H17ShowForm(int32_t setNo, const QString& caption) {
   flxvalues->setColumnWidth(1, c1);
   flxvalues->setColumnWidth(2, width - c0 - c1 - 2 * flxvalues->frameWidth());
   flxvalues->setFixedHeight(kVisibleRows * flxvalues->rowHeight(0) + 2 * flxvalues->frameWidth());
+  // A list to read: no cell is current.
+  flxvalues->setCurrentItem(nullptr);
+  flxvalues->setFocusPolicy(Qt::NoFocus);
   adjustSize();
   exec();
   return table_;
