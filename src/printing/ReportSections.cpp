@@ -66,6 +66,23 @@ double ValueColumn(ReportPrinter& p, const QString& first, const QString& second
   return 21 + std::max(Width(p, first + u' ', true), Width(p, second + u' ', true));
 }
 
+// The header band of a table section under its bar at a: the quantity
+// heading on the left and the column headings centred over their columns,
+// two lines high with a rule below. Leaves CurrentY under the band and
+// returns its height.
+double HeaderBand(ReportPrinter& p, double a, const QString& quantity, std::initializer_list<QString> headings,
+                const double* columns, double columnWidth) {
+  const double h = Height(p, quantity, true);
+  const double band = 2 * h;
+  Rule(p, a + band);
+  const double hy = a + (band - h) / 2;
+  Text(p, quantity, 21, hy, true);
+  int i = 0;
+  for (const QString& heading : headings) Centred(p, heading, columns[i++], columnWidth, hy, true);
+  p.CurrentY = a + band;
+  return band;
+}
+
 QString SymbolOf(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
 
 // ---- extreme values ----
@@ -237,18 +254,10 @@ void PrintExtremeValues(ReportPrinter& p, double y0) {
   const double a = y0 + kBarHeight;
   PrintSectionTitle(p, y0, LT(u"ExtremeHeadings", 0), false);
 
-  // Header band.
-  const QString quantity = LT(u"ExtremeHeadings", 1);
-  const double h = Height(p, quantity, true);
-  const double band = 2 * h;
-  Rule(p, a + band);
-  const double hy = a + (band - h) / 2;
-  Text(p, quantity, 21, hy, true);
-  const QString headers[] = {LT(u"ExtremeHeadings", 3), LT(u"ExtremeHeadings", 2), LT(u"ExtremeHeadings", 4),
-                             LT(u"ExtremeHeadings", 2)};
-  for (int i = 0; i < 4; ++i) Centred(p, headers[i], kExtremeColumns[i], kExtremeColumnWidth, hy, true);
-
-  p.CurrentY = a + band;
+  const double band = HeaderBand(p, a, LT(u"ExtremeHeadings", 1),
+             {LT(u"ExtremeHeadings", 3), LT(u"ExtremeHeadings", 2), LT(u"ExtremeHeadings", 4),
+              LT(u"ExtremeHeadings", 2)},
+             kExtremeColumns, kExtremeColumnWidth);
   ExtremeBlock(p, s.GlobalExtremes, LT(u"MeanHeadings", 0), false, QString());
   ExtremeBlock(p, s.WindowRmsExtremes, LT(u"MeanHeadings", 1), true, LT(u"ResultLabels", u"rms"));
   ExtremeBlock(p, s.WindowAvgExtremes, LT(u"MeanHeadings", 2), true, LT(u"ResultLabels", u"avg"));
@@ -301,18 +310,12 @@ void PrintEnergyBalance(ReportPrinter& p, double y0) {
   const double a = y0 + kBarHeight;
   PrintSectionTitle(p, y0, LT(u"EnergyHeadings", 0), false);
 
-  // Header band.
-  const QString quantity = LT(u"EnergyHeadings", 1);
-  const double h = Height(p, quantity, true);
-  const double band = 2 * h;
-  Rule(p, a + band);
-  const double hy = a + (band - h) / 2;
-  Text(p, quantity, 21, hy, true);
-  for (int i = 0; i < 3; ++i) Centred(p, LT(u"EnergyHeadings", 2 + i), kEnergyColumns[i], kEnergyColumnWidth, hy, true);
+  const double band = HeaderBand(p, a, LT(u"EnergyHeadings", 1),
+             {LT(u"EnergyHeadings", 2), LT(u"EnergyHeadings", 3), LT(u"EnergyHeadings", 4)}, kEnergyColumns,
+             kEnergyColumnWidth);
 
   constexpr double kHeadX = 62.5;
   constexpr double kHeadWidth = 127.5;
-  p.CurrentY = a + band;
   BlockHeading(p, LT(u"CycleEnergyHeadings", 0), kHeadX, kHeadWidth, p.CurrentY);
   EnergyBlock(p, 0);
   BlockHeading(p, LT(u"CycleEnergyHeadings", 1), kHeadX, kHeadWidth, p.CurrentY);
