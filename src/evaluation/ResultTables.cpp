@@ -152,7 +152,7 @@ QString WithCycles(QString title) {
 
 struct UtilisationRowRule {
   int row;
-  bool primed;           // "'" before the symbol of Pmech: power at rated speed
+  bool primed;           // the power at rated speed: its symbol takes a "'"
   int symbol;            // quantity of the symbol, -1 for "Pth"
   const char16_t* split; // key of column 1, nullptr for none
   const char16_t* unit;
@@ -170,30 +170,15 @@ const UtilisationRowRule kUtilisationRows[] = {
     {5, false, -1, u"avg", u"kW", 1000, 1000, u"Pthn"},
 };
 
-void AddUtilisationRow(TableBuilder& b, int row, const UtilisationRowRule& rule, double width) {
-  const CharacteristicValue& v = St().CharacteristicValues[size_t(row)];
-  QString symbol = rule.symbol < 0 ? Label(u"Pth") : Symbol(rule.symbol);
-  if (rule.primed) symbol.prepend(u'\'');
+void AddUtilisationRow(TableBuilder& b, int row, double windowSets) {
+  const UtilisationRowTexts t = UtilisationRow(row, windowSets);
   std::vector<ResultCell> cells(6);
-  cells[0].text = symbol;
-  cells[1].text = rule.split ? Label(rule.split) : QString();
-  cells[2].text = NumberToLocalText(RoundByFactor(v.Value / rule.divisor, rule.factor)) + u' ' +
-                  QString::fromUtf16(rule.unit);
-  if (row == 0) {
-    cells[4].text = NumberToLocalText(v.Set);
-  } else {
-    const double first = v.Set - vb::Int(width);
-    cells[4].text = (first >= 1 ? NumberToLocalText(first) : QStringLiteral("1")) + QStringLiteral(" - ") +
-                    NumberToLocalText(v.Set);
-  }
-  if (!v.Ratio) {
-    cells[3].text = QStringLiteral("-");
-    cells[5].text = QStringLiteral("-");
-  } else {
-    cells[3].text = NumberToLocalText(RoundByFactor(*v.Ratio * 100, 100)) + QStringLiteral(" % (") + Label(rule.rated) +
-                    u')';
-    cells[5] = ResultCell{v.Quality, v.Colour};
-  }
+  cells[0].text = t.primed ? u'\'' + t.symbol : t.symbol;
+  cells[1].text = t.qualifier;
+  cells[2].text = t.value;
+  cells[3].text = t.ratio;
+  cells[4].text = t.sets;
+  cells[5] = t.suitability;
   b.data(cells);
 }
 
@@ -240,23 +225,58 @@ ResultTable EnergyTable() {
 }
 
 ResultTable UtilisationTable() {
-  const auto& s = St();
   TableBuilder b({LT(u"UtilisationHeadings", 1), QString(), LT(u"UtilisationHeadings", 2),
                   LT(u"UtilisationHeadings", 3), LT(u"UtilisationHeadings", 4), LT(u"UtilisationHeadings", 5)},
                  {1100, 400, 2010, 2010, 2010, 2010});
-  const bool ratedSpeed = s.MachineI.n.has_value();
-  b.title(LT(u"TorqueHeadings", 0));
-  AddUtilisationRow(b, 0, kUtilisationRows[0], 0);
-  const double widths[2] = {WindowWidthInSets(), double(s.SetViewState.SetCount)};
-  for (int part = 0; part < 2; ++part) {
-    b.title(LT(u"TorqueHeadings", 1 + part));
-    for (int k = 1; k <= 5; ++k) {
-      const UtilisationRowRule& rule = kUtilisationRows[k];
-      if (rule.primed && !ratedSpeed) continue;
-      AddUtilisationRow(b, k + 5 * part, rule, widths[part]);
-    }
+  for (int block = 0; block < 3; ++block) {
+    b.title(LT(u"TorqueHeadings", block));
+    for (int row : UtilisationBlockRows(block)) AddUtilisationRow(b, row, UtilisationWindowSets(block));
   }
   return b.take();
+}
+
+std::vector<int> UtilisationBlockRows(int block) {
+  if (block == 0) return {0};
+  if (block != 1 && block != 2) return {};
+  const bool ratedSpeed = St().MachineI.n.has_value();
+  std::vector<int> rows;
+  for (int k = 1; k <= 5; ++k)
+    if (!kUtilisationRows[k].primed || ratedSpeed) rows.push_back(k + 5 * (block - 1));
+  return rows;
+}
+
+double UtilisationWindowSets(int block) {
+  if (block == 1) return WindowWidthInSets();
+  if (block == 2) return double(St().SetViewState.SetCount);
+  return 0;
+}
+
+UtilisationRowTexts UtilisationRow(int row, double windowSets) {
+  UtilisationRowTexts t;
+  if (row < 0 || row >= CharacteristicRows) return t;
+  const UtilisationRowRule& rule = kUtilisationRows[row == 0 ? 0 : (row - 1) % 5 + 1];
+  const CharacteristicValue& v = St().CharacteristicValues[size_t(row)];
+  t.symbol = rule.symbol < 0 ? Label(u"Pth") : Symbol(rule.symbol);
+  t.primed = rule.primed;
+  t.qualifier = rule.split ? Label(rule.split) : QString();
+  t.value = NumberToLocalText(RoundByFactor(v.Value / rule.divisor, rule.factor)) + u' ' +
+            QString::fromUtf16(rule.unit);
+  if (row == 0) {
+    t.sets = NumberToLocalText(v.Set);
+  } else {
+    const double first = v.Set - vb::Int(windowSets);
+    t.sets = (first >= 1 ? NumberToLocalText(first) : QStringLiteral("1")) + QStringLiteral(" - ") +
+             NumberToLocalText(v.Set);
+  }
+  if (!v.Ratio) {
+    t.ratio = QStringLiteral("-");
+    t.suitability = ResultCell{QStringLiteral("-"), 0};
+  } else {
+    t.ratio = NumberToLocalText(RoundByFactor(*v.Ratio * 100, 100)) + QStringLiteral(" % (") + Label(rule.rated) +
+              u')';
+    t.suitability = ResultCell{v.Quality, v.Colour};
+  }
+  return t;
 }
 
 std::vector<ExtremeRowSpec> ExtremeRowSpecs(int conf) {

@@ -39,6 +39,28 @@ ResultTable EnergyTable();
 // Machine utilisation (tab "D", machine configurations only).
 ResultTable UtilisationTable();
 
+// One row of the machine utilisation (a row of CharacteristicValues) as the
+// table page and the printed report show it.
+struct UtilisationRowTexts {
+  QString symbol;          // "I", "M", "Pmech" or "Pth"
+  bool primed = false;     // the power at rated speed: the symbol takes a "'"
+  QString qualifier;       // "rms", "avg" or empty
+  QString value;           // rounded, with its unit: "123,46 Nm", "7,654 kW"
+  QString ratio;           // "87,65 % (I n)", or "-" without a ratio
+  QString sets;            // row 0: its set; else "first - last" of the window
+  ResultCell suitability;  // the class label in its colour; "-" in black without a ratio
+};
+// The texts of CharacteristicValues(row); a window row spans windowSets sets
+// (its first set is clipped at 1).
+UtilisationRowTexts UtilisationRow(int row, double windowSets);
+// The rows of block 0 (largest torque), 1 (time window) and 2 (whole run) in
+// order; the power at rated speed (rows 4 and 9) only when MachineI has a
+// rated speed.
+std::vector<int> UtilisationBlockRows(int block);
+// The window length of a block's set ranges: TimeWindow / Interval for the
+// time window, the set count for the whole run, 0 for the largest torque.
+double UtilisationWindowSets(int block);
+
 // The set column of a window row: "a - b" with b the last set of the window
 // and a = b - Int(TimeWindow / Interval), at least 1.
 QString WindowRangeText(int32_t lastSet);

@@ -120,6 +120,15 @@ bool SetQuantityValue(const SetRecord& r, int code, double& value) {
   return true;
 }
 
+bool QuantityNumberFormat(int code, double& factor, double& divisor, bool& si) {
+  NumberFormat f{};
+  if (!FormatOf(code, f)) return false;
+  factor = f.factor;
+  divisor = f.divisor;
+  si = f.si;
+  return true;
+}
+
 QString SetNumberText(int32_t set, uint8_t edit) {
   return QString::number(set) + (edit == 255 ? QStringLiteral("*") : QString());
 }

@@ -42,6 +42,11 @@ MachineSheetTexts MachineSheetTextsF4();
 // a field.
 bool SetQuantityValue(const SetRecord& set, int code, double& value);
 
+// How the value grids and the printed value tables write a quantity's number:
+// rounding factor, divisor and SI prefix form (GridNumberText). False for
+// codes that have no number format (the energy totals 38, 41, 44, 47).
+bool QuantityNumberFormat(int code, double& factor, double& divisor, bool& si);
+
 // Column 0 of a value-grid row: the set number, "*" right after it for an
 // edited set (Edit 255).
 QString SetNumberText(int32_t set, uint8_t edit);

@@ -9,8 +9,12 @@
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/VbRuntime.h"
+#include "printing/MachineDataSection.h"
 #include "printing/PrintPrimitives.h"
+#include "printing/ReportDiagrams.h"
 #include "printing/ReportSections.h"
+#include "printing/UtilisationSection.h"
+#include "printing/ValueTables.h"
 
 namespace {
 
@@ -33,10 +37,18 @@ bool PrintReportSections(ReportPrinter& p) {
     PrintPageHeader(p);
     return true;
   };
-  if (s.PrintIt[0] > 0) {
+  // The data of machine I share the overview's page (the two-machine page
+  // replaces them while a comparison machine is simulated).
+  const bool machineConf = s.iNetConfIndex == 2 || s.iNetConfIndex == 5;
+  const bool bothMachines = s.PrintIt[14] > 0 && s.bASMSim;
+  const bool machineData = machineConf && s.PrintIt[13] > 0 && !bothMachines;
+  if (s.PrintIt[0] > 0 || machineData) {
     if (!page()) return false;
-    PrintGeneralData(p, Here(p));
-    PrintMeasurementSetup(p, Here(p));
+    if (s.PrintIt[0] > 0) {
+      PrintGeneralData(p, Here(p));
+      PrintMeasurementSetup(p, Here(p));
+    }
+    if (machineData) PrintMotorData(p, Here(p));
   }
   if (s.PrintIt[1] > 0) {
     if (!page()) return false;
@@ -46,11 +58,26 @@ bool PrintReportSections(ReportPrinter& p) {
     if (!page()) return false;
     PrintEnergyBalance(p, Here(p));
   }
+  // The utilisation of machine I (the comparison of both machines takes its
+  // place while a comparison machine is simulated).
+  if ((s.iNetConfIndex == 2 || s.iNetConfIndex == 5) && !(s.PrintIt[15] > 0 && s.bASMSim) && s.PrintIt[4] > 0) {
+    if (!page()) return false;
+    PrintCharacteristicValues(p, Here(p));
+  }
+  // The value tables of the configuration (measured values, machine values,
+  // simulated machine II), each on pages of their own.
+  if (!PrintEvaluationValueTables(p)) return false;
+  // The diagrams come last: the single diagrams, then the overall one.
+  if (s.PrintIt[11] > 0 && !PrintDiagrams(p, 0)) return false;
+  if (s.PrintIt[12] > 0 && !PrintDiagrams(p, 1)) return false;
   return true;
 }
 
 QString PrintReportJob(PrintDevice& device) {
   St().ProjectInfo.PrintDate = vb::Now();
+  // A read error left from earlier work would keep every curve off the
+  // diagrams; the job counts only its own.
+  St().ErrorCounters.DbErrorCount = 0;
   ReportPrinter p(device);
   if (!PrintReportSections(p)) {
     device.AbortDocument();

@@ -13,50 +13,22 @@
 #include "core/Symbols.h"
 #include "evaluation/ResultTables.h"
 #include "printing/PrintPrimitives.h"
+#include "printing/SectionLayout.h"
 
 namespace {
 
-constexpr int16_t kBold = 8;
-constexpr double kLeft = 20;        // left edge of the frame
-constexpr double kRuleLength = 170;  // a rule across the frame
-constexpr double kBarHeight = 6.5;
+using section::BlockHeading;
+using section::Centred;
+using section::HeaderBand;
+using section::Height;
+using section::kBarHeight;
+using section::LineHeight;
+using section::RightOf;
+using section::Rule;
+using section::Text;
+using section::Width;
+
 constexpr double kSetupCut = 40.5;  // every text of the measurement section
-
-std::optional<int16_t> StyleOf(bool bold) { return bold ? std::optional<int16_t>(kBold) : std::nullopt; }
-
-double Width(ReportPrinter& p, const QString& text, bool bold) {
-  return PrinterSetFont(p, 0, text, StyleOf(bold), 8.0);
-}
-double Height(ReportPrinter& p, const QString& text, bool bold) {
-  return PrinterSetFont(p, 1, text, StyleOf(bold), 8.0);
-}
-// Height of one line of 8 pt regular text.
-double LineHeight(ReportPrinter& p) { return Height(p, QStringLiteral("X"), false); }
-
-void Text(ReportPrinter& p, const QString& text, double x, double y, bool bold = false,
-          std::optional<double> maxWidth = std::nullopt) {
-  PrinterText(p, text, x, y, StyleOf(bold), 8.0, std::nullopt, maxWidth);
-}
-
-// The text centred in the column that starts at x and is width wide.
-void Centred(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold = false) {
-  Text(p, text, x + (width - Width(p, text, bold)) / 2, y, bold);
-}
-
-// The text ending 1 mm left of x.
-void RightOf(ReportPrinter& p, const QString& text, double x, double y) {
-  Text(p, text, x - Width(p, text, false) - 1, y);
-}
-
-void Rule(ReportPrinter& p, double y) { PrinterLine(p, kLeft, y, kRuleLength, 0, 0); }
-
-// A bold block heading centred over x .. x + width at CurrentY + half its
-// height, followed by a further half line of space.
-void BlockHeading(ReportPrinter& p, const QString& text, double x, double width, double y) {
-  const double h = Height(p, text, true);
-  Centred(p, text, x, width, y + h / 2, true);
-  p.CurrentY += h / 2;
-}
 
 // The value column of two label rows: x plus the bold width of the wider
 // label and one blank, so that no value touches its label. (A tab after the
@@ -64,23 +36,6 @@ void BlockHeading(ReportPrinter& p, const QString& text, double x, double width,
 // ends; one blank is the same for both rows.)
 double ValueColumn(ReportPrinter& p, const QString& first, const QString& second) {
   return 21 + std::max(Width(p, first + u' ', true), Width(p, second + u' ', true));
-}
-
-// The header band of a table section under its bar at a: the quantity
-// heading on the left and the column headings centred over their columns,
-// two lines high with a rule below. Leaves CurrentY under the band and
-// returns its height.
-double HeaderBand(ReportPrinter& p, double a, const QString& quantity, std::initializer_list<QString> headings,
-                const double* columns, double columnWidth) {
-  const double h = Height(p, quantity, true);
-  const double band = 2 * h;
-  Rule(p, a + band);
-  const double hy = a + (band - h) / 2;
-  Text(p, quantity, 21, hy, true);
-  int i = 0;
-  for (const QString& heading : headings) Centred(p, heading, columns[i++], columnWidth, hy, true);
-  p.CurrentY = a + band;
-  return band;
 }
 
 QString SymbolOf(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
@@ -265,12 +220,7 @@ void PrintExtremeValues(ReportPrinter& p, double y0) {
   const double y1 = p.CurrentY + LineHeight(p);
   Rule(p, y1);
   PrinterLine(p, 54, a, 0, y1 - a, 0);
-
-  // The time window at the foot.
-  const QString label = LT(u"EvaluationTexts", 17) + QStringLiteral(": ");
-  Text(p, label, 21, y1 + (band - Height(p, label, true)) / 2, true);
-  Text(p, TimeWindowText(), 21 + Width(p, label, true), y1 + (band - Height(p, label, false)) / 2);
-  Rule(p, y1 + band);
+  section::TimeWindowLine(p, y1, band);
 }
 
 // ---- energy balance ----

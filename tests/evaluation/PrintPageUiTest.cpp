@@ -31,6 +31,8 @@ class PrintPageUiTest : public KorvTest {
     SetPrintersForTests({QStringLiteral("Laser")}, QStringLiteral("Laser"));
     St().ProjectInfo.ProjectName = QStringLiteral("Seite neun");
     for (int32_t& k : St().PrintIt) k = 1;
+    // The value tables read the sets of a project file; there is none here.
+    for (int k : {3, 5, 6, 7, 8, 9, 10}) St().PrintIt[k] = 0;
   }
   void TearDown() override {
     ResetPrintersForTests();

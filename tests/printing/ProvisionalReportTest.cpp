@@ -16,7 +16,8 @@
 namespace {
 
 const QStringList kTitles = {QStringLiteral("Projektübersicht"), QStringLiteral("Messung"),
-                             QStringLiteral("Extremwerte"), QStringLiteral("Energieangaben")};
+                             QStringLiteral("Extremwerte"), QStringLiteral("Energieangaben"),
+                             QStringLiteral("Asynchronmaschine"), QStringLiteral("ASM - Auslastung")};
 
 class ProvisionalReportTest : public KorvTest {
  protected:
@@ -33,6 +34,8 @@ class ProvisionalReportTest : public KorvTest {
     s.ProjectInfo.ProjectName = QStringLiteral("Prüfstand Halle 3");
     s.MeasurementDevice = QStringLiteral("NORMA D4355");
     for (int32_t& k : s.PrintIt) k = 1;
+    // The value tables read the sets of a project file; this one has none.
+    for (int k : {3, 5, 6, 7, 8, 9, 10}) s.PrintIt[k] = 0;
   }
   void TearDown() override {
     ResetPrintersForTests();
@@ -65,6 +68,8 @@ TEST_F(ProvisionalReportTest, PartsComeOnTheirOwnPagesInReportOrderByTheirSwitch
   const QStringList overview = {kTitles[0], kTitles[1]};
   const QStringList extremes = {kTitles[2]};
   const QStringList energy = {kTitles[3]};
+  const QStringList machine = {kTitles[4]};  // machine data: after the overview, else on a page of its own
+  const QStringList utilisation = {kTitles[5]};  // machine configurations, after the energy balance
   struct Case {
     int conf;
     int32_t part0, part1, part2;
@@ -72,8 +77,8 @@ TEST_F(ProvisionalReportTest, PartsComeOnTheirOwnPagesInReportOrderByTheirSwitch
   } cases[] = {
       {0, 1, 1, 1, {overview, extremes, energy}},
       {1, 1, 1, 1, {overview, extremes, energy}},
-      {2, 1, 0, 1, {overview, energy}},
-      {5, 0, 1, 1, {extremes, energy}},
+      {2, 1, 0, 1, {overview + machine, energy, utilisation}},
+      {5, 0, 1, 1, {machine, extremes, energy, utilisation}},
       {3, 0, 0, 1, {energy}},
       {4, 0, 0, 0, {}},
       {6, 1, 1, 1, {}},  // voltage only: the report is empty

@@ -1,0 +1,225 @@
+#include "printing/ValueTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
+#include "machine/MachineModel.h"
+#include "measurement/OnlineGridF4.h"
+#include "printing/PrintPrimitives.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "store/SimulatedValues.h"
+
+namespace {
+
+constexpr int16_t kBold = 8;
+constexpr double kPoints = 7;
+constexpr double kBarRight = 26.5;  // right edge of the vertical title bar
+constexpr double kRowStart = 273;   // every row starts here and runs up the sheet
+constexpr double kAngle = 90;
+const QString kSim = QStringLiteral("SIM");
+
+// The quantities a simulated set carries; the others print "-".
+bool SimulatedQuantity(int code) {
+  constexpr int kCodes[] = {0, 2, 3, 7, 8, 9, 10, 12, 14, 15};
+  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
+int32_t QualityColour(int quality) {
+  return quality >= 0 && quality <= 3 ? St().StateColours[quality].toInt() : 0;
+}
+
+// The method letter of a set: its own, or the current method's when it has
+// none.
+QString MethodText(const SetRecord& set) {
+  const auto& s = St();
+  if (!set.Method.isEmpty()) return set.Method;
+  return s.MethodCodes[s.iCalcMethod == 1 ? 1 : 0];
+}
+
+void CellText(ReportPrinter& p, const QString& text, double x, double y, double width,
+              std::optional<int32_t> colour = std::nullopt) {
+  PrinterText(p, text, x, y, std::nullopt, kPoints, colour, width, kAngle);
+}
+
+// One cell of a row at (x, y).
+void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, int32_t setNo, bool simulated, double x,
+               double y, double width) {
+  const auto& s = St();
+  switch (code) {
+    case ValueColumnSet:
+      CellText(p, QString::number(setNo), x, y, width);
+      return;
+    case ValueColumnSampleTime:
+      CellText(p, FormatSeconds(set.t, false), x, y, width);
+      return;
+    case ValueColumnTimeStamp:
+      CellText(p, simulated ? QString() : s.CurrentSetTimeText, x, y, width);
+      return;
+    case ValueColumnModel: {
+      const int q = std::clamp<int>(s.SetQuality, 0, 3);
+      CellText(p, LT(u"QualityLabels", q), x, y, width, QualityColour(q));
+      return;
+    }
+    case ValueColumnMethod:
+      CellText(p, MethodText(set), x, y, width);
+      return;
+    default:
+      break;
+  }
+  double factor = 0, divisor = 1, value = 0;
+  bool si = false;
+  if ((simulated && !SimulatedQuantity(code)) || !QuantityNumberFormat(code, factor, divisor, si) ||
+      !SetQuantityValue(set, code, value)) {
+    CellText(p, QStringLiteral("-"), x, y, width);
+    return;
+  }
+  FormatPrintNumber(p, x, y, value, code, int32_t(factor), int32_t(divisor), si, simulated ? kSim : QString(),
+                    width, kAngle);
+}
+
+}  // namespace
+
+std::vector<int16_t> ValueTableListA() { return {0, 1, 2, 3, 5, 4, 11, 6, 12, 14, 15, 13, -1, -2}; }
+
+std::vector<int16_t> ValueTableListB() { return {0, 1, 2, 3, 5, 11, 6, 7, 8, 9, 10, 12, -4, -3, -1}; }
+
+QString MeasuredTableTitle() { return LT(u"PrintTexts", 13); }
+
+QString MachineTableTitle(int machine) {
+  const QString title = LT(u"PrintTexts", 14);
+  if (machine == 1) return title + u' ' + LT(u"EvaluationTexts", 36);
+  if (machine == 2) return title + u' ' + LT(u"EvaluationTexts", 37);
+  return title;
+}
+
+QString ValueTableHeaderText(int16_t code) {
+  if (code == ValueColumnSet) return LT(u"CommonWords", 19);
+  return GridHeaderText(code);
+}
+
+std::vector<double> ValueTableColumnWidths(const std::vector<int16_t>& columns) {
+  const size_t n = columns.size();
+  std::vector<double> widths(n, 0.0);
+  if (n == 0) return widths;
+  const bool stamp = std::find(columns.begin(), columns.end(), ValueColumnTimeStamp) != columns.end();
+  for (size_t k = 0; k < n; ++k) {
+    if (!stamp)
+      widths[k] = 232.0 / double(n);
+    else if (columns[k] == ValueColumnTimeStamp)
+      widths[k] = 30;
+    else
+      widths[k] = n > 1 ? 202.0 / double(n - 1) : 0;
+  }
+  return widths;
+}
+
+bool PrintValueTableHeader(ReportPrinter& p, const QString& title, const std::vector<int16_t>& columns,
+                           const std::vector<double>& widths) {
+  if (!PrinterStartPage(p)) return false;
+  PrintPageHeader(p);
+  PrintSectionTitle(p, p.CurrentY, title, true);
+  const double h = PrinterSetFont(p, 1, QStringLiteral("X"), kBold, kPoints);
+  const double x = kBarRight + h / 2;
+  double y = kRowStart;
+  for (size_t k = 0; k < columns.size(); ++k) {
+    const double w = k < widths.size() ? widths[k] : 0;
+    PrinterText(p, ValueTableHeaderText(columns[k]), x, y, kBold, kPoints, std::nullopt, w, kAngle);
+    y -= w;
+  }
+  PrinterLine(p, kBarRight + 2 * h, 40, 0, 234, 0);
+  p.CurrentX = kBarRight + 2 * h;
+  p.CurrentY = 40;
+  return true;
+}
+
+void FormatPrintNumber(ReportPrinter& p, double x, double y, double value, int16_t quantity, int32_t factor,
+                       int32_t divisor, bool useSI, const QString& context, std::optional<double> maxWidth,
+                       std::optional<double> angle) {
+  const int32_t colour = AssessValueQuality(value, QString::number(quantity), context, false);
+  const double v = value / (divisor != 0 ? divisor : 1);
+  const QString text = useSI ? FormatSI(v, factor, false) : NumberToLocalText(RoundByFactor(v, factor));
+  PrinterText(p, text, x, y, std::nullopt, kPoints, colour, maxWidth, angle);
+}
+
+bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<int16_t>& columns,
+                     double firstSet, double lastSet, const QString& source) {
+  auto& s = St();
+  const bool simulated = source == kSim;
+  std::vector<int16_t> list;
+  list.reserve(columns.size() + 1);
+  list.push_back(ValueColumnSet);
+  list.insert(list.end(), columns.begin(), columns.end());
+  const std::vector<double> widths = ValueTableColumnWidths(list);
+
+  if (!PrintValueTableHeader(p, title, list, widths)) return false;
+  const double r = PrinterSetFont(p, 1, QStringLiteral("X"), std::nullopt, kPoints);
+  double x = p.CurrentX + 1;
+
+  // Without the database (its failure is reported once) the table keeps its
+  // header page and no rows.
+  if (!OpenProjectDbChecked()) return true;
+  bool ok = true;
+  {
+    SetReadScope scope;
+    ProgressScope progress;
+    const double count = lastSet - firstSet + 1;
+    for (double setNo = firstSet; setNo <= lastSet; setNo += 1) {
+      const double done = setNo - firstSet + 1;
+      progress.set(done / count);
+      const auto number = static_cast<int32_t>(std::floor(setNo));
+      if (simulated)
+        ReadSimulatedSet(number);
+      else
+        ReadSet(number);
+      const SetRecord& set = simulated ? s.SimulatedSet : s.SetViewState.SetBuffer;
+      AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
+      double y = kRowStart;
+      for (size_t k = 0; k < list.size(); ++k) {
+        PrintCell(p, list[k], set, number, simulated, x, y, widths[k]);
+        y -= widths[k];
+      }
+      x += r;
+      if (std::fmod(done, double(ValueTableRowsPerPage)) == 0 && setNo < lastSet) {
+        if (!PrintValueTableHeader(p, title, list, widths)) {
+          ok = false;
+          break;
+        }
+        x = p.CurrentX + 1;
+      }
+    }
+  }
+  CloseProjectDbChecked();
+  return ok;
+}
+
+bool PrintMachineValueTable(ReportPrinter& p, int machine) {
+  const auto& s = St();
+  return PrintValueTable(p, MachineTableTitle(machine), ValueTableListB(), double(s.StartAtSet),
+                         double(s.StopAtSet), machine == 2 ? kSim : QString());
+}
+
+bool PrintEvaluationValueTables(ReportPrinter& p) {
+  const auto& s = St();
+  const int conf = s.iNetConfIndex;
+  const double first = s.StartAtSet;
+  const double last = s.StopAtSet;
+  if (conf >= 0 && conf <= 2 && s.PrintIt[3] > 0) {
+    if (!PrintValueTable(p, MeasuredTableTitle(), ValueTableListA(), first, last)) return false;
+  }
+  if (conf != 2 && conf != 5) return true;
+  const bool withMachineII = s.PrintIt[6] > 0 && s.bASMSim;
+  if (s.PrintIt[5] > 0) {
+    if (withMachineII) {
+      if (!PrintMachineValueTable(p, 1)) return false;
+    } else if (!PrintValueTable(p, MachineTableTitle(), ValueTableListB(), first, last)) {
+      return false;
+    }
+  }
+  if (withMachineII && !PrintMachineValueTable(p, 2)) return false;
+  return true;
+}
