@@ -1,5 +1,5 @@
 #pragma once
-// A project for the graph page's tests: configuration 0 with sets 1..count,
+// A project for the graph page's tests: configuration 0 (or conf) with sets 1..count,
 // U = 230 + k, I = 5, f = 50, P = 1000 k, phi 30, cosphi 0,866, one second
 // apart, without time stamps. The project is open and unmodified, its column
 // order the configuration's default.
@@ -14,9 +14,9 @@
 
 namespace graphrig {
 
-inline void MakeProject(const QString& file, int count) {
+inline void MakeProject(const QString& file, int count, int16_t conf = 0) {
   auto& s = St();
-  s.iNetConfIndex = 0;
+  s.iNetConfIndex = conf;
   BuildColumnList();
   s.Interval = 1;
   s.ProjectPath = file;

@@ -7,7 +7,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "core/ColumnOrder.h"
 #include "core/Start.h"
+#include "evaluation/Evaluation.h"
+#include "evaluation/GraphScales.h"
+#include "evaluation/GraphProjectRig.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/RecordingPrintDevice.h"
@@ -190,6 +194,46 @@ TEST_F(PdfReportTest, UnwritableFileShowsTheErrorAndLeavesNoFile) {
   EXPECT_EQ(boxes.lastTitle(), QStringLiteral("Fehlermeldung"));
   EXPECT_FALSE(boxes.lastText().isEmpty());
   EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(PdfReportTest, MachineProjectGivesEveryKindOfPage) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
+  // A motor project of 60 sets with a rated machine, evaluated as the print
+  // page leaves it.
+  graphrig::MakeProject(path(QStringLiteral("Motor.MDB")), 60, 2);
+  auto& s = St();
+  MachineData m;
+  m.Hersteller = QStringLiteral("Elektromotorenwerk");
+  m.Polpaarzahl = 2;
+  m.Pmech = 15000;
+  m.U = 400;
+  m.M = 97.4;
+  m.n = 1470;
+  m.I = 28.5;
+  m.f = 50;
+  m.cosphi = 0.86;
+  m.eta = 0.91;
+  s.MachineI = m;
+  s.MachineUsable = true;
+  s.SetViewState.SetCount = 60;
+  s.StartAtSet = 1;
+  s.StopAtSet = 60;
+  EvaluateAllSets();
+  ComputeGraphScales();
+  graphrig::ShowOnly({0, 3});
+  for (int32_t& k : s.PrintIt) k = 1;
+  s.PrintIt[14] = s.PrintIt[15] = 0;
+  for (int32_t& k : s.QuantityPrinted) k = 0;
+  s.QuantityPrinted[0] = 1;
+
+  dialogs.answerFile(path(QStringLiteral("Motor.pdf")));
+  ASSERT_TRUE(PrintEvaluationCommand());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  const QString text = pdfText(path(QStringLiteral("Motor.pdf")));
+  for (const QString& t : {QStringLiteral("Projektübersicht"), QStringLiteral("Asynchronmaschine"),
+                           QStringLiteral("Messtabelle"), QStringLiteral("ASM - Auslastung"),
+                           QStringLiteral("Einzeldiagramm"), QStringLiteral("Gesamtdiagramm")})
+    EXPECT_TRUE(text.contains(t)) << t.toStdString();
 }
 
 }  // namespace
