@@ -12,6 +12,7 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/GraphScales.h"
 #include "evaluation/GraphProjectRig.h"
+#include "machine/MachineTestUtil.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/RecordingPrintDevice.h"
@@ -202,18 +203,7 @@ TEST_F(PdfReportTest, MachineProjectGivesEveryKindOfPage) {
   // page leaves it.
   graphrig::MakeProject(path(QStringLiteral("Motor.MDB")), 60, 2);
   auto& s = St();
-  MachineData m;
-  m.Hersteller = QStringLiteral("Elektromotorenwerk");
-  m.Polpaarzahl = 2;
-  m.Pmech = 15000;
-  m.U = 400;
-  m.M = 97.4;
-  m.n = 1470;
-  m.I = 28.5;
-  m.f = 50;
-  m.cosphi = 0.86;
-  m.eta = 0.91;
-  s.MachineI = m;
+  s.MachineI = ExampleMotor();
   s.MachineUsable = true;
   s.SetViewState.SetCount = 60;
   s.StartAtSet = 1;
