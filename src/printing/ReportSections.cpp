@@ -189,7 +189,7 @@ void PrintMeasurementSetup(ReportPrinter& p, double y0) {
 void PrintExtremeRow(ReportPrinter& p, const ExtremeTable& table, int16_t quantity, double factor, int16_t divisor,
                      bool window, bool useSI) {
   const double y = p.CurrentY;
-  const ExtremeRowSpec spec{quantity, factor, useSI};
+  const ExtremeRowSpec row{quantity, factor, useSI};
   auto record = [quantity](const std::vector<ExtremeRecord>& list) {
     return quantity >= 0 && size_t(quantity) < list.size() ? list[size_t(quantity)] : ExtremeRecord{};
   };
@@ -197,9 +197,9 @@ void PrintExtremeRow(ReportPrinter& p, const ExtremeTable& table, int16_t quanti
   const ExtremeRecord mn = record(table.Min);
   const ExtremeRecord mx = record(table.Max);
   Text(p, SymbolOf(quantity), 21, y);
-  Centred(p, ExtremeRowValueText(mn.Value / d, spec), kExtremeColumns[0], kExtremeColumnWidth, y);
+  Centred(p, ExtremeRowValueText(mn.Value / d, row), kExtremeColumns[0], kExtremeColumnWidth, y);
   Centred(p, ExtremeSetText(mn.Set, window), kExtremeColumns[1], kExtremeColumnWidth, y);
-  Centred(p, ExtremeRowValueText(mx.Value / d, spec), kExtremeColumns[2], kExtremeColumnWidth, y);
+  Centred(p, ExtremeRowValueText(mx.Value / d, row), kExtremeColumns[2], kExtremeColumnWidth, y);
   Centred(p, ExtremeSetText(mx.Set, window), kExtremeColumns[3], kExtremeColumnWidth, y);
   p.CurrentY = y + LineHeight(p);
 }
