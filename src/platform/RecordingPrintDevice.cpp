@@ -2,20 +2,26 @@
 
 #include "platform/PrintFontMetrics.h"
 
+PrintCall& RecordingPrintDevice::Record(PrintCall::Kind kind, double x, double y, double x2, double y2) {
+  PrintCall call;
+  call.kind = kind;
+  call.page = page_;
+  call.x = x;
+  call.y = y;
+  call.x2 = x2;
+  call.y2 = y2;
+  calls_.push_back(call);
+  return calls_.back();
+}
+
 bool RecordingPrintDevice::BeginPage() {
   ++page_;
-  PrintCall call;
-  call.kind = PrintCall::Kind::BeginPage;
-  call.page = page_;
-  calls_.push_back(call);
+  Record(PrintCall::Kind::BeginPage);
   return true;
 }
 
 bool RecordingPrintDevice::EndDocument() {
-  PrintCall call;
-  call.kind = PrintCall::Kind::EndDocument;
-  call.page = page_;
-  calls_.push_back(call);
+  Record(PrintCall::Kind::EndDocument);
   ended_ = true;
   return true;
 }
@@ -25,66 +31,33 @@ double RecordingPrintDevice::TextWidth(const QString& text) const { return Print
 double RecordingPrintDevice::TextHeight(const QString&) const { return PrintLineHeightMm(font_); }
 
 void RecordingPrintDevice::Text(double x, double y, const QString& text, int32_t colour, double angle) {
-  PrintCall call;
-  call.kind = PrintCall::Kind::Text;
-  call.page = page_;
-  call.x = x;
-  call.y = y;
+  PrintCall& call = Record(PrintCall::Kind::Text, x, y);
   call.text = text;
   call.font = font_;
   call.colour = colour;
   call.angle = angle;
-  calls_.push_back(call);
 }
 
 void RecordingPrintDevice::Line(double x1, double y1, double x2, double y2, int32_t colour, double width,
                                 PrintLineStyle style) {
-  PrintCall call;
-  call.kind = PrintCall::Kind::Line;
-  call.page = page_;
-  call.x = x1;
-  call.y = y1;
-  call.x2 = x2;
-  call.y2 = y2;
+  PrintCall& call = Record(PrintCall::Kind::Line, x1, y1, x2, y2);
   call.colour = colour;
   call.width = width;
   call.style = style;
-  calls_.push_back(call);
 }
 
 void RecordingPrintDevice::Box(double x, double y, double w, double h, int32_t outline, double width,
                                std::optional<int32_t> fill) {
-  PrintCall call;
-  call.kind = PrintCall::Kind::Box;
-  call.page = page_;
-  call.x = x;
-  call.y = y;
-  call.x2 = w;
-  call.y2 = h;
+  PrintCall& call = Record(PrintCall::Kind::Box, x, y, w, h);
   call.colour = outline;
   call.width = width;
   call.fill = fill;
-  calls_.push_back(call);
 }
 
 void RecordingPrintDevice::FilledCircle(double cx, double cy, double radius, int32_t colour) {
-  PrintCall call;
-  call.kind = PrintCall::Kind::Circle;
-  call.page = page_;
-  call.x = cx;
-  call.y = cy;
-  call.x2 = radius;
-  call.colour = colour;
-  calls_.push_back(call);
+  Record(PrintCall::Kind::Circle, cx, cy, radius).colour = colour;
 }
 
 void RecordingPrintDevice::Image(double x, double y, double w, double h, const QImage&) {
-  PrintCall call;
-  call.kind = PrintCall::Kind::Image;
-  call.page = page_;
-  call.x = x;
-  call.y = y;
-  call.x2 = w;
-  call.y2 = h;
-  calls_.push_back(call);
+  Record(PrintCall::Kind::Image, x, y, w, h);
 }

@@ -47,6 +47,9 @@ class RecordingPrintDevice : public PrintDevice {
   bool Aborted() const { return aborted_; }
 
  private:
+  // Appends a call of this kind on the current page with its coordinates.
+  PrintCall& Record(PrintCall::Kind kind, double x = 0, double y = 0, double x2 = 0, double y2 = 0);
+
   std::vector<PrintCall> calls_;
   PrintFont font_;
   int page_ = 0;
