@@ -8,6 +8,7 @@
 
 #include "core/Start.h"
 #include "platform/RecordingPrintDevice.h"
+#include "printing/PrintedPage.h"
 #include "printing/PrintPrimitives.h"
 #include "printing/ProvisionalReport.h"
 #include "support/TestEnv.h"
@@ -53,17 +54,8 @@ class MachineDataSectionTest : public KorvTest {
     dev.BeginPage();
   }
 
-  std::vector<const PrintCall*> texts() const {
-    std::vector<const PrintCall*> out;
-    for (const PrintCall& c : dev.Calls())
-      if (c.kind == PrintCall::Kind::Text) out.push_back(&c);
-    return out;
-  }
-  const PrintCall* text(const QString& t) const {
-    for (const PrintCall* c : texts())
-      if (c->text == t) return c;
-    return nullptr;
-  }
+  std::vector<const PrintCall*> texts() const { return printed::Texts(dev); }
+  const PrintCall* text(const QString& t) const { return printed::Text(dev, t); }
   // A label as printed: whole, or cut to its column with "...".
   const PrintCall* label(const QString& t) const {
     for (const PrintCall* c : texts()) {

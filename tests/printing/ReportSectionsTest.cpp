@@ -10,6 +10,7 @@
 #include "core/ProgSettings.h"
 #include "core/Start.h"
 #include "platform/RecordingPrintDevice.h"
+#include "printing/PrintedPage.h"
 #include "printing/PrintPrimitives.h"
 #include "support/TestEnv.h"
 
@@ -32,12 +33,7 @@ class ReportSectionsTest : public KorvTest {
     dev.BeginPage();
   }
 
-  std::vector<const PrintCall*> texts() const {
-    std::vector<const PrintCall*> out;
-    for (const PrintCall& c : dev.Calls())
-      if (c.kind == PrintCall::Kind::Text) out.push_back(&c);
-    return out;
-  }
+  std::vector<const PrintCall*> texts() const { return printed::Texts(dev); }
   std::vector<const PrintCall*> textsEqual(const QString& t) const {
     std::vector<const PrintCall*> out;
     for (const PrintCall* c : texts())
@@ -49,38 +45,13 @@ class ReportSectionsTest : public KorvTest {
     return all.empty() ? nullptr : all.front();
   }
   // The texts printed at the same y as the call, left to right.
-  std::vector<const PrintCall*> sameLine(const PrintCall* at) const {
-    std::vector<const PrintCall*> out;
-    for (const PrintCall* c : texts())
-      if (std::fabs(c->y - at->y) < kTol) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->x < b->x; });
-    return out;
-  }
+  std::vector<const PrintCall*> sameLine(const PrintCall* at) const { return printed::SameLine(dev, at, kTol); }
   // A rule across the frame (x 20 to 190) at y.
-  bool hasRule(double y) const {
-    for (const PrintCall& c : dev.Calls())
-      if (c.kind == PrintCall::Kind::Line && std::fabs(c.y - y) < kTol && std::fabs(c.y2 - y) < kTol &&
-          std::fabs(std::min(c.x, c.x2) - 20) < kTol && std::fabs(std::max(c.x, c.x2) - 190) < kTol)
-        return true;
-    return false;
-  }
+  bool hasRule(double y) const { return printed::HasRule(dev, y, kTol); }
   // A vertical line at x: its top and bottom, or none.
-  std::optional<std::pair<double, double>> verticalAt(double x) const {
-    for (const PrintCall& c : dev.Calls())
-      if (c.kind == PrintCall::Kind::Line && std::fabs(c.x - x) < kTol && std::fabs(c.x2 - x) < kTol)
-        return std::make_pair(std::min(c.y, c.y2), std::max(c.y, c.y2));
-    return std::nullopt;
-  }
-  double width(const PrintCall* c) const {
-    RecordingPrintDevice m;
-    m.SetFont(c->font);
-    return m.TextWidth(c->text);
-  }
-  double height(const PrintCall* c) const {
-    RecordingPrintDevice m;
-    m.SetFont(c->font);
-    return m.TextHeight(c->text);
-  }
+  std::optional<std::pair<double, double>> verticalAt(double x) const { return printed::VerticalAt(dev, x, kTol); }
+  double width(const PrintCall* c) const { return printed::Width(c); }
+  double height(const PrintCall* c) const { return printed::Height(c); }
   double boldWidth(const QString& t) const {
     RecordingPrintDevice m;
     PrintFont f;

@@ -8,6 +8,7 @@
 #include "core/Start.h"
 #include "evaluation/ResultTables.h"
 #include "platform/RecordingPrintDevice.h"
+#include "printing/PrintedPage.h"
 #include "printing/ProvisionalReport.h"
 #include "printing/UtilisationSection.h"
 #include "support/TestEnv.h"
@@ -40,25 +41,10 @@ class UtilisationSectionTest : public KorvTest {
     St().CharacteristicValues[size_t(row)] = {value, ratio, set, colour, quality};
   }
 
-  std::vector<const PrintCall*> texts() const {
-    std::vector<const PrintCall*> out;
-    for (const PrintCall& c : dev.Calls())
-      if (c.kind == PrintCall::Kind::Text) out.push_back(&c);
-    return out;
-  }
-  const PrintCall* text(const QString& t) const {
-    for (const PrintCall* c : texts())
-      if (c->text == t) return c;
-    return nullptr;
-  }
+  std::vector<const PrintCall*> texts() const { return printed::Texts(dev); }
+  const PrintCall* text(const QString& t) const { return printed::Text(dev, t); }
   // The texts printed at the same y as the call, left to right.
-  std::vector<const PrintCall*> sameLine(const PrintCall* at) const {
-    std::vector<const PrintCall*> out;
-    for (const PrintCall* c : texts())
-      if (std::fabs(c->y - at->y) < kTol) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->x < b->x; });
-    return out;
-  }
+  std::vector<const PrintCall*> sameLine(const PrintCall* at) const { return printed::SameLine(dev, at, kTol); }
   // The quantity symbols of the rows, top to bottom.
   std::vector<const PrintCall*> rowLabels() const {
     std::vector<const PrintCall*> out;
@@ -67,29 +53,10 @@ class UtilisationSectionTest : public KorvTest {
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->y < b->y; });
     return out;
   }
-  bool hasRule(double y) const {
-    for (const PrintCall& c : dev.Calls())
-      if (c.kind == PrintCall::Kind::Line && std::fabs(c.y - y) < kTol && std::fabs(c.y2 - y) < kTol &&
-          std::fabs(std::min(c.x, c.x2) - 20) < kTol && std::fabs(std::max(c.x, c.x2) - 190) < kTol)
-        return true;
-    return false;
-  }
-  std::optional<std::pair<double, double>> verticalAt(double x) const {
-    for (const PrintCall& c : dev.Calls())
-      if (c.kind == PrintCall::Kind::Line && std::fabs(c.x - x) < kTol && std::fabs(c.x2 - x) < kTol)
-        return std::make_pair(std::min(c.y, c.y2), std::max(c.y, c.y2));
-    return std::nullopt;
-  }
-  static double width(const PrintCall* c) {
-    RecordingPrintDevice m;
-    m.SetFont(c->font);
-    return m.TextWidth(c->text);
-  }
-  static double height(const PrintCall* c) {
-    RecordingPrintDevice m;
-    m.SetFont(c->font);
-    return m.TextHeight(c->text);
-  }
+  bool hasRule(double y) const { return printed::HasRule(dev, y, kTol); }
+  std::optional<std::pair<double, double>> verticalAt(double x) const { return printed::VerticalAt(dev, x, kTol); }
+  static double width(const PrintCall* c) { return printed::Width(c); }
+  static double height(const PrintCall* c) { return printed::Height(c); }
   // The start of the 34 mm column a text is centred in.
   static double columnOf(const PrintCall* c) { return c->x - (34 - width(c)) / 2; }
 
