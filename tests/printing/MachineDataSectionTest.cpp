@@ -10,7 +10,7 @@
 #include "platform/RecordingPrintDevice.h"
 #include "printing/PrintedPage.h"
 #include "printing/PrintPrimitives.h"
-#include "printing/ProvisionalReport.h"
+#include "printing/ReportDrivers.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -317,7 +317,7 @@ TEST_F(MachineDataReportTest, MachineDataSharesTheOverviewPageOrBeginsItsOwn) {
     s.bASMSim = c.simulated;
     RecordingPrintDevice d;
     ReportPrinter rp(d);
-    ASSERT_TRUE(PrintReportSections(rp));
+    ASSERT_TRUE(PrintEvaluation(rp));
     SCOPED_TRACE(testing::Message() << "conf " << c.conf << " parts " << c.part0 << c.part13 << c.part14);
     EXPECT_EQ(pageCount(d), c.pages);
     const auto bar = machineBar(d);

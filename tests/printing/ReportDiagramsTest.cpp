@@ -18,7 +18,7 @@
 #include "platform/PrintFontMetrics.h"
 #include "platform/RecordingPrintDevice.h"
 #include "printing/PrintPrimitives.h"
-#include "printing/ProvisionalReport.h"
+#include "printing/ReportDrivers.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "evaluation/ResultTables.h"
 #include "platform/RecordingPrintDevice.h"
 #include "printing/PrintedPage.h"
-#include "printing/ProvisionalReport.h"
+#include "printing/ReportDrivers.h"
 #include "printing/UtilisationSection.h"
 #include "support/TestEnv.h"
 
@@ -253,7 +253,7 @@ TEST_F(UtilisationSectionTest, ReportPrintsThePageAfterTheEnergyBalanceInMachine
     s.bASMSim = c.simulated;
     RecordingPrintDevice d;
     ReportPrinter rp(d);
-    ASSERT_TRUE(PrintReportSections(rp));
+    ASSERT_TRUE(PrintEvaluation(rp));
     std::vector<QString> titles;  // the section titles in print order, with their page
     int page = 0;
     for (const PrintCall& call : d.Calls()) {

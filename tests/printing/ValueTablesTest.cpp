@@ -15,7 +15,7 @@
 #include "platform/Database.h"
 #include "platform/Printers.h"
 #include "platform/RecordingPrintDevice.h"
-#include "printing/ProvisionalReport.h"
+#include "printing/ReportDrivers.h"
 #include "printing/ValueTables.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
@@ -327,7 +327,7 @@ TEST_F(ValueTablesTest, ReportPrintsTheTablesOfItsConfigurationInOrder) {
     s.StopAtSet = 2;
     freshDevice();
     ReportPrinter p(*dev);
-    ASSERT_TRUE(PrintReportSections(p));
+    ASSERT_TRUE(PrintEvaluation(p));
     EXPECT_EQ(titles(), c.expected);
     EXPECT_EQ(pages(), int(c.expected.size()));
   }
@@ -344,7 +344,7 @@ TEST_F(ValueTablesTest, PdfOfTheReportHoldsTheTableWithItsRows) {
   s.StopAtSet = 60;
   SetPrintersForTests({}, QString());  // only the PDF pseudo-printer
   const QString file = path(QStringLiteral("Tabelle.pdf"));
-  const QString error = PrintProvisionalReport(file);
+  const QString error = PrintReport(ReportKind::Evaluation, file);
   ASSERT_EQ(error, QString());
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 

@@ -9,7 +9,7 @@
 #include "core/ui/ControlUtilsUi.h"
 #include "platform/Printers.h"
 #include "platform/ui/PrinterCombo.h"
-#include "printing/ProvisionalReport.h"
+#include "printing/ReportDrivers.h"
 
 FormF9::FormF9(QWidget* parent)
     : PageForm(9, QStringLiteral("FormF9"), LT(u"PrintPageLabels", 1), false, parent) {

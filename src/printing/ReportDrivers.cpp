@@ -1,4 +1,4 @@
-#include "printing/ProvisionalReport.h"
+#include "printing/ReportDrivers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +9,7 @@
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/VbRuntime.h"
+#include "printing/ComparisonSections.h"
 #include "printing/MachineDataSection.h"
 #include "printing/PrintPrimitives.h"
 #include "printing/ReportDiagrams.h"
@@ -28,7 +29,20 @@ QString FailureText(const PrintDevice& device) {
 
 }  // namespace
 
-bool PrintReportSections(ReportPrinter& p) {
+bool PrintSimulation(ReportPrinter& p) {
+  // Placeholder until the two-machine report is built.
+  St().PageCounter = 0;
+  (void)p;
+  return true;
+}
+
+bool PrintSimulationSection(ReportPrinter& p, int16_t part) {
+  (void)p;
+  (void)part;
+  return true;
+}
+
+bool PrintEvaluation(ReportPrinter& p) {
   auto& s = St();
   s.PageCounter = 0;
   if (s.iNetConfIndex < 0 || s.iNetConfIndex > 5) return true;
@@ -73,13 +87,14 @@ bool PrintReportSections(ReportPrinter& p) {
   return true;
 }
 
-QString PrintReportJob(PrintDevice& device) {
+QString PrintReportJob(PrintDevice& device, ReportKind kind) {
   St().ProjectInfo.PrintDate = vb::Now();
   // A read error left from earlier work would keep every curve off the
   // diagrams; the job counts only its own.
   St().ErrorCounters.DbErrorCount = 0;
   ReportPrinter p(device);
-  if (!PrintReportSections(p)) {
+  const bool printed = kind == ReportKind::Simulation ? PrintSimulation(p) : PrintEvaluation(p);
+  if (!printed) {
     device.AbortDocument();
     return FailureText(device);
   }
@@ -87,14 +102,14 @@ QString PrintReportJob(PrintDevice& device) {
   return {};
 }
 
-QString PrintProvisionalReport(const QString& pdfPath) {
+QString PrintReport(ReportKind kind, const QString& pdfPath) {
   if (!PrinterAvailable()) return {};
   std::unique_ptr<PrintDevice> device = OpenPrinterDevice(pdfPath);
   if (!device) return {};
-  return PrintReportJob(*device);
+  return PrintReportJob(*device, kind);
 }
 
-bool PrintEvaluationCommand() {
+bool PrintReportCommand(ReportKind kind) {
   QString pdfPath;
   if (CurrentPrinterIsPdf()) {
     FileDialogRequest r;
@@ -108,7 +123,7 @@ bool PrintEvaluationCommand() {
     if (QFileInfo(pdfPath).suffix().isEmpty()) pdfPath += QStringLiteral(".pdf");
     if (QFileInfo::exists(pdfPath) && !AskOverwrite(QDir::toNativeSeparators(pdfPath))) return false;
   }
-  const QString error = PrintProvisionalReport(pdfPath);
+  const QString error = PrintReport(kind, pdfPath);
   if (!error.isEmpty()) {
     ShowWarning(error);
     return false;

@@ -1,7 +1,7 @@
 // The print command of the evaluation report: which sections come on which
 // page, the end of the job and its failures, and a whole job into a PDF file
 // read back as text.
-#include "printing/ProvisionalReport.h"
+#include "printing/ReportDrivers.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,7 +24,7 @@ const QStringList kTitles = {QStringLiteral("Projektübersicht"), QStringLiteral
                              QStringLiteral("Extremwerte"), QStringLiteral("Energieangaben"),
                              QStringLiteral("Asynchronmaschine"), QStringLiteral("ASM - Auslastung")};
 
-class ProvisionalReportTest : public KorvTest {
+class ReportDriversTest : public KorvTest {
  protected:
   void SetUp() override {
     KorvTest::SetUp();
@@ -69,7 +69,7 @@ class RefusingDevice : public RecordingPrintDevice {
   QString reason_;
 };
 
-TEST_F(ProvisionalReportTest, PartsComeOnTheirOwnPagesInReportOrderByTheirSwitches) {
+TEST_F(ReportDriversTest, PartsComeOnTheirOwnPagesInReportOrderByTheirSwitches) {
   const QStringList overview = {kTitles[0], kTitles[1]};
   const QStringList extremes = {kTitles[2]};
   const QStringList energy = {kTitles[3]};
@@ -98,17 +98,17 @@ TEST_F(ProvisionalReportTest, PartsComeOnTheirOwnPagesInReportOrderByTheirSwitch
     s.PageCounter = 7;  // left from an earlier job
     RecordingPrintDevice d;
     ReportPrinter p(d);
-    EXPECT_TRUE(PrintReportSections(p));
+    EXPECT_TRUE(PrintEvaluation(p));
     EXPECT_EQ(pages(d), c.expected);
     EXPECT_EQ(s.PageCounter, int16_t(c.expected.size()));
   }
 }
 
-TEST_F(ProvisionalReportTest, MeasurementSectionFollowsTheOverviewOnItsPage) {
+TEST_F(ReportDriversTest, MeasurementSectionFollowsTheOverviewOnItsPage) {
   RecordingPrintDevice d;
   ReportPrinter p(d);
   St().PrintIt[1] = St().PrintIt[2] = 0;
-  ASSERT_TRUE(PrintReportSections(p));
+  ASSERT_TRUE(PrintEvaluation(p));
   // The bars of both sections: the overview under the header at 40, the
   // measurement at the overview's end.
   std::vector<double> bars;
@@ -120,7 +120,7 @@ TEST_F(ProvisionalReportTest, MeasurementSectionFollowsTheOverviewOnItsPage) {
   EXPECT_NEAR(bars[1], 106.5, 0.01);
 }
 
-TEST_F(ProvisionalReportTest, JobEndsTheDocumentAndStampsThePrintDate) {
+TEST_F(ReportDriversTest, JobEndsTheDocumentAndStampsThePrintDate) {
   RecordingPrintDevice d;
   const vb::Date before = vb::Now();
   EXPECT_EQ(PrintReportJob(d), QString());
@@ -130,7 +130,7 @@ TEST_F(ProvisionalReportTest, JobEndsTheDocumentAndStampsThePrintDate) {
   EXPECT_LE(St().ProjectInfo.PrintDate, vb::Now());
 }
 
-TEST_F(ProvisionalReportTest, RefusedPageAbortsTheJobWithTheReason) {
+TEST_F(ReportDriversTest, RefusedPageAbortsTheJobWithTheReason) {
   struct Case {
     QString reason, shown;
   } cases[] = {{QStringLiteral("Drucker nicht bereit"), QStringLiteral("Drucker nicht bereit")},
@@ -145,10 +145,10 @@ TEST_F(ProvisionalReportTest, RefusedPageAbortsTheJobWithTheReason) {
 
 // ---- the print command on the PDF pseudo-printer ----
 
-class PdfReportTest : public ProvisionalReportTest {
+class PdfReportTest : public ReportDriversTest {
  protected:
   void SetUp() override {
-    ProvisionalReportTest::SetUp();
+    ReportDriversTest::SetUp();
     SetPrintersForTests({}, QString());  // only the PDF pseudo-printer
     ASSERT_TRUE(CurrentPrinterIsPdf());
   }
