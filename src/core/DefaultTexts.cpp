@@ -26,6 +26,9 @@ constexpr const char16_t* kH10 = u"FORMH10";
 constexpr const char16_t* kH9 = u"FORMH9";
 constexpr const char16_t* kH15 = u"FORMH15";
 constexpr const char16_t* kH12 = u"FORMH12";
+constexpr const char16_t* kH13 = u"FORMH13";
+constexpr const char16_t* kH14 = u"FORMH14";
+constexpr const char16_t* kH16 = u"FORMH16";
 constexpr const char16_t* kH3 = u"FORMH3";
 constexpr const char16_t* kH17 = u"FORMH17";
 
@@ -83,6 +86,8 @@ constexpr LangPiece kTariffKvarh0[] = {Ref(u"TariffLabels", u"0"), T(u" / kvarh 
 constexpr LangPiece kF6TabB[] = {Ref(u"ExtremeHeadings", u"0")};
 constexpr LangPiece kF6TabC[] = {Ref(u"EnergyHeadings", u"0")};
 constexpr LangPiece kF6TabD[] = {Ref(u"UtilisationHeadings", u"0")};
+// The evaluation part of the simulation print dialog under a language file.
+constexpr LangPiece kH16Evaluation[] = {Ref(u"UtilisationHeadings", u"0")};
 constexpr LangPiece kQuery13[] = {E(kDialogues, 13), T(u"\r")};
 constexpr LangPiece kQuery14[] = {E(kDialogues, 14), T(u"\r")};
 constexpr LangPiece kDevice19[] = {E(kDialogues, 19), T(u": \r\n")};
@@ -376,6 +381,12 @@ constexpr DefaultTextRow kRows[] = {
     Late(R(u"CursorValueLabels", u"1", u"Tabelle", kH17, 1), u"FormH17"),
     Late(R(u"PrintPageLabels", u"1", u"Messgerät - Auswertung drucken", kF9, 1), u"FormF9"),
     Late(R(u"PrintPageLabels", u"2", u"&Drucken", kF9, 2), u"FormF9"),
+    Late(R(u"PrintPageLabels", u"3", u"Drucker &einrichten", kF9, 3), u"FormF9"),
+    Late(R(u"PrintPageLabels", u"4", u"Drucker:", kF9, 4, AppendColon), u"FormF9"),
+    Late(R(u"PrintPageLabels", u"5", u"Übersicht/Auswertung", kF9, 5), u"FormF9"),
+    Late(R(u"PrintPageLabels", u"6", u"Diagramme", kF9, 6), u"FormF9"),
+    Late(R(u"PrintPageLabels", u"7", u"Datensätze in den Tabellen:", kF9, 7, AppendColon), u"FormF9"),
+    Late(R(u"PrintPageLabels", u"8", u"Alle Datensätze", kF9, 8), u"FormF9"),
 
     R(u"ExtremeHeadings", u"0", u"Extremwerte", kF6, 3),
     C(u"ExtremeHeadings", u"1", u"CommonWords", u"18"),
@@ -940,6 +951,33 @@ constexpr DefaultTextRow kRows[] = {
     N(u"SimulationTabLabels", u"f", u"f [Hz]:"),
     N(u"SimulationTabLabels", u"cosphi", u"cos Phi:"),
     N(u"SimulationTabLabels", u"Time", u"t[s]"),
+    // The machine comparison (FormH13).
+    Late(R(u"MachineCompareLabels", u"Caption", u"Simulation - Maschinenvergleich", kH13, 1), u"FormH13"),
+    Late(R(u"MachineCompareLabels", u"Frame", u" Mess-/Simulationsdaten ", kH13, 2), u"FormH13"),
+    Late(R(u"MachineCompareLabels", u"TitleI", u"Daten von Motor/Generator I", kH13, 3), u"FormH13"),
+    Late(R(u"MachineCompareLabels", u"TitleII", u"Ergebnisse für Motor/Generator II", kH13, 4), u"FormH13"),
+    N(u"MachineCompareLabels", u"Pmech", u"Pmech:"),
+    N(u"MachineCompareLabels", u"n", u"n:"),
+    N(u"MachineCompareLabels", u"U", u"U:"),
+    N(u"MachineCompareLabels", u"NoValue", u"---"),
+    N(u"MachineCompareLabels", u"NoShare", u"0 %"),
+    N(u"MachineCompareLabels", u"Time", u"t [s]"),
+    // The simulation evaluation (FormH14).
+    Late(R(u"SimEvaluationLabels", u"Caption", u"Simulation - Auswertung", kH14, 1), u"FormH14"),
+    Late(R(u"SimEvaluationLabels", u"TabA", u"Energie", kH14, 2), u"FormH14"),
+    Late(R(u"SimEvaluationLabels", u"TabB", u"Auslastung", kH14, 3), u"FormH14"),
+    // The simulation print dialog (FormH16): the frame and the print button
+    // share entry 2.
+    Late(R(u"SimPrintLabels", u"1", u"Simulation - Drucken", kH16, 1), u"FormH16"),
+    Late(R(u"SimPrintLabels", u"2", u" Drucken ", kH16, 2), u"FormH16"),
+    Late(R(u"SimPrintLabels", u"2b", u"Drucken", kH16, 2), u"FormH16"),
+    Late(R(u"SimPrintLabels", u"3", u"Datensätze Motor/Generator I drucken", kH16, 3), u"FormH16"),
+    Late(R(u"SimPrintLabels", u"4", u"Datensätze Motor/Generator II drucken", kH16, 4), u"FormH16"),
+    Late(R(u"SimPrintLabels", u"5", u"Datensätze:", kH16, 5, AppendColon), u"FormH16"),
+    Late(R(u"SimPrintLabels", u"6", u"Alle Datensätze", kH16, 6), u"FormH16"),
+    Late(R(u"SimPrintLabels", u"7", u"Drucker einrichten", kH16, 7), u"FormH16"),
+    Late(R(u"SimPrintLabels", u"8", u"Drucker:", kH16, 8, AppendColon), u"FormH16"),
+    Late(B(u"SimPrintLabels", u"Evaluation", u"Auswertung", kH16Evaluation), u"FormH16"),
     Late(R(u"DialogTexts", u"SwitchDbCaption", u"Motor/Generator Datenbank wechseln", kH11, 1), u"FormH11"),
     Late(R(u"DialogTexts", u"SwitchDbInUse", u"Bisher angeschlossene Datenbank", kH11, 2), u"FormH11"),
     Late(R(u"DialogTexts", u"SwitchDbNew", u"Neue Datenbank:", kH11, 3), u"FormH11"),

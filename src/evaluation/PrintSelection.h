@@ -1,9 +1,11 @@
 #pragma once
 // The print selection shared by the print page and the simulation print
 // dialog: the set range of the printed value tables and the print button's
-// tool tip.
+// tool tip. Below them the print page's own logic (page 9): its set-up, the
+// list of report parts, their page counts and the list of diagrams.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // Brings StartAtSet..StopAtSet into the project: with PrintSetsOpt 0 the
 // whole project 1..SetCount; otherwise a start beyond the sets becomes 1, a
@@ -27,3 +29,37 @@ void SelectAllPrintSets();
 // "Drucken auf #" with the current printer's name, or "Kein
 // Standarddrucker vorhanden" without a printer.
 QString PrintButtonToolTip();
+
+// --- The print page ---
+
+// The set-up when page 9 opens: recounts the sets; without sets nothing else
+// happens (false). Otherwise the evaluation when its results are out of
+// date, the simulated sets' evaluation while a comparison machine is
+// simulated, the set range brought into the project (NormalisePrintRange)
+// and the scales of the printed diagrams.
+bool PreparePrintPage();
+
+// One row of the part list: its text and the PrintIt element it switches.
+struct PrintListRow {
+  QString text;
+  int part = 0;
+};
+// The report parts of a configuration in the order the report prints them;
+// the simulation rows (only with simulated) each right after their base row.
+// A configuration outside 0..6 has none.
+std::vector<PrintListRow> PrintListRows(int configuration, bool simulated);
+
+// True for the PrintIt elements of the value tables (3 and 5..10).
+bool IsValueTablePart(int part);
+// The sets of one printed value-table page.
+constexpr int32_t SetsPerTablePage = 56;
+// The page-count column of a part-list row: for a value table that is
+// switched on "Seiten: n" with n the pages of StartAtSet..StopAtSet, empty
+// when it is switched off; a null text for the other parts, whose column
+// stays as it is.
+QString PrintPageCountText(int part);
+
+// The quantity codes of the diagram list in column order: special columns
+// (negative codes), 14, 15 and the absolute counter readings 38..43 are left
+// out.
+std::vector<int> PrintDiagramCodes(const std::vector<int16_t>& columnOrder);

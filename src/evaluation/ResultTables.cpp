@@ -17,39 +17,7 @@ QString Symbol(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q
 QString Unit(int q) { return St().SymbolSet ? St().SymbolSet->Unit(int16_t(q)) : QString(); }
 QString Label(const char16_t* key) { return LT(u"ResultLabels", QStringView(key)); }
 
-// Builds the rows the way the grids grow: a title is appended with two empty
-// rows below it; a data row fills the last (empty) row and appends one.
-class TableBuilder {
- public:
-  TableBuilder(QStringList captions, std::vector<int> widths) {
-    t_.captions = std::move(captions);
-    t_.widthsTwips = std::move(widths);
-    t_.rows.push_back(emptyRow());
-  }
-  void title(const QString& text) {
-    ResultRow r = emptyRow();
-    for (size_t c = 2; c < r.cells.size(); ++c) r.cells[c].text = text;
-    r.merged = true;
-    t_.rows.push_back(std::move(r));
-    t_.rows.push_back(emptyRow());
-    t_.rows.push_back(emptyRow());
-  }
-  // cells in column order from column 0; missing ones stay empty.
-  void data(const std::vector<ResultCell>& cells) {
-    ResultRow& r = t_.rows.back();
-    for (size_t c = 0; c < cells.size() && c < r.cells.size(); ++c) r.cells[c] = cells[c];
-    t_.rows.push_back(emptyRow());
-  }
-  ResultTable take() { return std::move(t_); }
-
- private:
-  ResultRow emptyRow() const {
-    ResultRow r;
-    r.cells.resize(size_t(t_.captions.size()));
-    return r;
-  }
-  ResultTable t_;
-};
+using TableBuilder = ResultTableBuilder;
 
 ResultCell Text(const QString& s) { return ResultCell{s, 0}; }
 
@@ -189,6 +157,33 @@ double WindowWidthInSets() {
 
 }  // namespace
 
+ResultTableBuilder::ResultTableBuilder(QStringList captions, std::vector<int> widths) {
+  t_.captions = std::move(captions);
+  t_.widthsTwips = std::move(widths);
+  t_.rows.push_back(emptyRow());
+}
+
+void ResultTableBuilder::title(const QString& text) {
+  ResultRow r = emptyRow();
+  for (size_t c = 2; c < r.cells.size(); ++c) r.cells[c].text = text;
+  r.merged = true;
+  t_.rows.push_back(std::move(r));
+  t_.rows.push_back(emptyRow());
+  t_.rows.push_back(emptyRow());
+}
+
+void ResultTableBuilder::data(const std::vector<ResultCell>& cells) {
+  ResultRow& r = t_.rows.back();
+  for (size_t c = 0; c < cells.size() && c < r.cells.size(); ++c) r.cells[c] = cells[c];
+  t_.rows.push_back(emptyRow());
+}
+
+ResultRow ResultTableBuilder::emptyRow() const {
+  ResultRow r;
+  r.cells.resize(size_t(t_.captions.size()));
+  return r;
+}
+
 bool ResultTable::RowEmpty(size_t row) const {
   if (row >= rows.size()) return true;
   for (const ResultCell& c : rows[row].cells)
@@ -252,10 +247,14 @@ double UtilisationWindowSets(int block) {
 }
 
 UtilisationRowTexts UtilisationRow(int row, double windowSets) {
+  if (row < 0 || row >= CharacteristicRows) return {};
+  return UtilisationRow(St().CharacteristicValues[size_t(row)], row, windowSets);
+}
+
+UtilisationRowTexts UtilisationRow(const CharacteristicValue& v, int row, double windowSets) {
   UtilisationRowTexts t;
   if (row < 0 || row >= CharacteristicRows) return t;
   const UtilisationRowRule& rule = kUtilisationRows[row == 0 ? 0 : (row - 1) % 5 + 1];
-  const CharacteristicValue& v = St().CharacteristicValues[size_t(row)];
   t.symbol = rule.symbol < 0 ? Label(u"Pth") : Symbol(rule.symbol);
   t.primed = rule.primed;
   t.qualifier = rule.split ? Label(rule.split) : QString();
@@ -299,6 +298,11 @@ std::vector<EnergyRowSpec> EnergyRowSpecs(int conf) {
       out.push_back({Label(rule.label), Label(rule.split), QString::fromUtf16(rule.unit), rule.row, rule.divisor,
                      rule.factor, rule.kilo});
   return out;
+}
+
+QString EnergyRowValueText(double value, const EnergyRowSpec& row) {
+  double x = value / row.divisor;
+  return FormatValueWithUnit(x, row.unit, row.factor, row.kilo);
 }
 
 QString EnergyCostText(double value) { return CostText(value); }

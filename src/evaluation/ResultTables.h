@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "evaluation/EvaluationVars.h"
+
 struct ResultCell {
   QString text;
   int32_t colour = 0;  // text colour number (0 black)
@@ -30,6 +32,22 @@ struct ResultTable {
 
   // True when every cell of the row is empty.
   bool RowEmpty(size_t row) const;
+};
+
+// Builds the rows the way the grids grow: the table starts with one empty
+// row; a title is appended with two empty rows below it; a data row fills the
+// last (empty) row and appends one.
+class ResultTableBuilder {
+ public:
+  ResultTableBuilder(QStringList captions, std::vector<int> widths);
+  void title(const QString& text);
+  // cells in column order from column 0; missing ones stay empty.
+  void data(const std::vector<ResultCell>& cells);
+  ResultTable take() { return std::move(t_); }
+
+ private:
+  ResultRow emptyRow() const;
+  ResultTable t_;
 };
 
 // Extreme values (tab "B").
@@ -53,6 +71,9 @@ struct UtilisationRowTexts {
 // The texts of CharacteristicValues(row); a window row spans windowSets sets
 // (its first set is clipped at 1).
 UtilisationRowTexts UtilisationRow(int row, double windowSets);
+// The same for the value v of row (of CharacteristicValues or of the
+// simulated machine's SimCharacteristicValues, which share the rows).
+UtilisationRowTexts UtilisationRow(const CharacteristicValue& v, int row, double windowSets);
 // The rows of block 0 (largest torque), 1 (time window) and 2 (whole run) in
 // order; the power at rated speed (rows 4 and 9) only when MachineI has a
 // rated speed.
@@ -91,6 +112,9 @@ struct EnergyRowSpec {
 };
 // The energy rows of each block in the configuration, in order.
 std::vector<EnergyRowSpec> EnergyRowSpecs(int conf);
+// The value of an energy row (in Ws, or the efficiency) with its unit
+// ("1,234 kWh", "0,87 ").
+QString EnergyRowValueText(double value, const EnergyRowSpec& row);
 // A cost rounded to cents with the currency ("12,35 EUR").
 QString EnergyCostText(double value);
 // The heading with "#" replaced by the number of cycles.

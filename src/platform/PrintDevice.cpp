@@ -213,6 +213,7 @@ class QtPrintDevice : public PrintDevice {
 }  // namespace
 
 std::unique_ptr<PrintDevice> OpenPrinterDevice(const QString& pdfPath) {
+  if (std::unique_ptr<PrintDevice> stand = PrintDeviceForTests(pdfPath)) return stand;
   if (CurrentPrinterIsPdf()) return OpenPdfDevice(pdfPath);
   return std::make_unique<QtPrintDevice>(CurrentPrinterName(), true);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/PlatformTexts.h"
+#include "platform/PrintDevice.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct ChosenPrinter {
 struct PrinterState {
   std::optional<ChosenPrinter> chosen;
   std::optional<FakePrinters> fake;
+  PrintDeviceMaker makeDevice;
 };
 
 PrinterState& State() {
@@ -100,4 +102,11 @@ void SetPrintersForTests(const QStringList& names, const QString& defaultName) {
 void ResetPrintersForTests() {
   State().fake.reset();
   State().chosen.reset();
+  State().makeDevice = nullptr;
+}
+
+void SetPrintDeviceForTests(PrintDeviceMaker make) { State().makeDevice = std::move(make); }
+
+std::unique_ptr<PrintDevice> PrintDeviceForTests(const QString& pdfPath) {
+  return State().makeDevice ? State().makeDevice(pdfPath) : nullptr;
 }

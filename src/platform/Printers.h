@@ -9,6 +9,10 @@
 // there is always a printer to choose.
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+class PrintDevice;
 
 // True when the name of the current printer can be read (a printer is
 // installed and chosen). Never fails.
@@ -46,3 +50,11 @@ bool SelectPrinter(const QString& deviceName);
 // printers and forgets the chosen printer.
 void SetPrintersForTests(const QStringList& names, const QString& defaultName);
 void ResetPrintersForTests();
+
+// Test seam: jobs on the current printer go to the device this makes (it is
+// given the PDF path of the job) in place of the real printer, until
+// ResetPrintersForTests(). PrintDeviceForTests gives that device, or null
+// when no maker is set.
+using PrintDeviceMaker = std::function<std::unique_ptr<PrintDevice>(const QString& pdfPath)>;
+void SetPrintDeviceForTests(PrintDeviceMaker make);
+std::unique_ptr<PrintDevice> PrintDeviceForTests(const QString& pdfPath);

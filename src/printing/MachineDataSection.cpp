@@ -27,35 +27,15 @@ void Regular(ReportPrinter& p, const QString& text, double x, double y,
   PrinterText(p, text, x, y, std::nullopt, std::nullopt, std::nullopt, maxWidth);
 }
 
-// A band heading with its colon, followed by one empty line in the heading's
-// font, so that the band's first row lies two lines below the heading.
-void BandHeading(ReportPrinter& p, const QString& text, double x, double y,
-                 std::optional<double> maxWidth = std::nullopt) {
-  Bold(p, text + u':', x, y, maxWidth);
-  p.CurrentX = 0;
-  p.CurrentY += p.dev.TextHeight(QString());
-}
-
-struct Row {
-  QString label;  // with its colon
-  QString value;
-};
-
-// Rows from CurrentY down, one line each: the bold label cut to 40.5 mm and
-// the value, cut to 40.5 mm when cutValues.
-void PrintRows(ReportPrinter& p, const std::vector<Row>& rows, double labelX, double valueX, bool cutValues) {
-  for (const Row& r : rows) {
-    const double y = p.CurrentY;
-    Bold(p, r.label, labelX, y, kCut);
-    Regular(p, r.value, valueX, y, cutValues ? std::optional<double>(kCut) : std::nullopt);
-  }
-}
-
 }  // namespace
 
 QString FormatRecordValue(std::optional<double> value, const QString& unit, double divisor, double factor) {
   if (!St().MachineUsable || !value) return kNone;
   return NumberToLocalText(RoundByFactor(*value / divisor, factor)) + u' ' + unit;
+}
+
+QString MachineMakerText(const MachineData& m) {
+  return St().MachineUsable ? m.Hersteller : LT(u"PrintTexts", 12);
 }
 
 QString MachineConnectionText(const MachineData& m) {
@@ -73,56 +53,76 @@ QString MachineFrictionText(const MachineData& m) {
   return LT(u"CommonWords", m.Mreib ? u"14" : u"15");
 }
 
-void PrintMotorData(ReportPrinter& p, double y) {
-  const auto& s = St();
-  const MachineData& m = s.MachineI;
-  const double y1 = y + kBarHeight;
-  const QString kW = QStringLiteral("kW");
+void PrintMachineBandHeading(ReportPrinter& p, const QString& text, double x, double y,
+                             std::optional<double> maxWidth) {
+  Bold(p, text + u':', x, y, maxWidth);
+  p.CurrentX = 0;
+  p.CurrentY += p.dev.TextHeight(QString());
+}
+
+void PrintMachineRows(ReportPrinter& p, const std::vector<MachineDataRow>& rows, double labelX, double valueX,
+                      bool cutValues) {
+  for (const MachineDataRow& r : rows) {
+    const double y = p.CurrentY;
+    Bold(p, r.label, labelX, y, kCut);
+    Regular(p, r.value, valueX, y, cutValues ? std::optional<double>(kCut) : std::nullopt);
+  }
+}
+
+std::vector<MachineDataRow> MachineRatedRows(const MachineData& m) {
   const QString noUnit;
+  return {{LT(u"MachineTexts", 6) + u':', FormatRecordValue(double(m.Polpaarzahl), noUnit, 1, 1)},
+          {SymbolOf(9) + u':', FormatRecordValue(m.Pmech, QStringLiteral("kW"), 1000, 1000)},
+          {SymbolOf(0) + u':', FormatRecordValue(m.U, UnitOf(0), 1, 1000)},
+          {SymbolOf(8) + u':', FormatRecordValue(m.M, UnitOf(8), 1, 100)},
+          {SymbolOf(7) + u':', FormatRecordValue(m.n, UnitOf(7), 1, 1)},
+          {SymbolOf(1) + u':', FormatRecordValue(m.I, UnitOf(1), 1, 1000)},
+          {SymbolOf(10) + u':', FormatRecordValue(m.eta, UnitOf(10), 1, 100)},
+          {SymbolOf(2) + u':', FormatRecordValue(m.f, UnitOf(2), 1, 100)},
+          {SymbolOf(6) + u':', FormatRecordValue(m.cosphi, UnitOf(6), 1, 100)}};
+}
+
+std::vector<MachineDataRow> MachineNoLoadRows(const MachineData& m) {
+  return {{QStringLiteral("Po:"), FormatRecordValue(m.Po, QStringLiteral("kW"), 1000, 1000)},
+          {QStringLiteral("Uo:"), FormatRecordValue(m.Uo, UnitOf(0), 1, 1000)},
+          {QStringLiteral("Io:"), FormatRecordValue(m.Io, UnitOf(1), 1, 1000)},
+          {QStringLiteral("fo:"), FormatRecordValue(m.fo, UnitOf(2), 1, 100)}};
+}
+
+std::vector<MachineDataRow> MachineParamRows(const MachineData& m) {
+  return {{LT(u"MachineParamLabels", 1) + u':', MachineConnectionText(m)},
+          {LT(u"MachineParamLabels", 2) + u':', FormatRecordValue(m.Rs, QStringLiteral("Ohm"), 1, 100)},
+          {LT(u"MachineParamLabels", 3) + u':', FormatRecordValue(m.Mkipp_Mn, QString(), 1, 100)},
+          {LT(u"MachineParamLabels", 4) + u':', FormatRecordValue(m.Tth, QStringLiteral("min"), 60, 1)},
+          {LT(u"MachineParamLabels", 5) + u':', MachineInsulationClassText(m)},
+          {LT(u"MachineParamLabels", 6) + u':', FormatRecordValue(m.Masse, QStringLiteral("kg"), 1, 100)},
+          {LT(u"MachineParamLabels", 7) + u':', MachineFrictionText(m)}};
+}
+
+void PrintMotorData(ReportPrinter& p, double y) {
+  const MachineData& m = St().MachineI;
+  const double y1 = y + kBarHeight;
 
   PrintSectionTitle(p, y, LT(u"PrintTexts", 11), false);
 
   // Maker.
   Bold(p, LT(u"MachineTexts", 16) + u':', 21, y1 + 1);
-  Regular(p, s.MachineUsable ? m.Hersteller : LT(u"PrintTexts", 12), 21, p.CurrentY);
+  Regular(p, MachineMakerText(m), 21, p.CurrentY);
   PrinterLine(p, 20, y1 + 10, 170, 0, 0);
 
   // Rated data on the left ...
-  BandHeading(p, LT(u"MachineTexts", 3), 21, y1 + 11);
-  PrintRows(p,
-            {{LT(u"MachineTexts", 6) + u':', FormatRecordValue(double(m.Polpaarzahl), noUnit, 1, 1)},
-             {SymbolOf(9) + u':', FormatRecordValue(m.Pmech, kW, 1000, 1000)},
-             {SymbolOf(0) + u':', FormatRecordValue(m.U, UnitOf(0), 1, 1000)},
-             {SymbolOf(8) + u':', FormatRecordValue(m.M, UnitOf(8), 1, 100)},
-             {SymbolOf(7) + u':', FormatRecordValue(m.n, UnitOf(7), 1, 1)},
-             {SymbolOf(1) + u':', FormatRecordValue(m.I, UnitOf(1), 1, 1000)},
-             {SymbolOf(10) + u':', FormatRecordValue(m.eta, UnitOf(10), 1, 100)},
-             {SymbolOf(2) + u':', FormatRecordValue(m.f, UnitOf(2), 1, 100)},
-             {SymbolOf(6) + u':', FormatRecordValue(m.cosphi, UnitOf(6), 1, 100)}},
-            21, 62.5, true);
+  PrintMachineBandHeading(p, LT(u"MachineTexts", 3), 21, y1 + 11);
+  PrintMachineRows(p, MachineRatedRows(m), 21, 62.5, true);
   PrinterLine(p, 105, y1 + 10, 0, 39, 0);
 
   // ... beside the no-load data on the right.
-  BandHeading(p, LT(u"MachineTexts", 4), 106, y1 + 11, kCut);
-  PrintRows(p,
-            {{QStringLiteral("Po:"), FormatRecordValue(m.Po, kW, 1000, 1000)},
-             {QStringLiteral("Uo:"), FormatRecordValue(m.Uo, UnitOf(0), 1, 1000)},
-             {QStringLiteral("Io:"), FormatRecordValue(m.Io, UnitOf(1), 1, 1000)},
-             {QStringLiteral("fo:"), FormatRecordValue(m.fo, UnitOf(2), 1, 100)}},
-            106, 147.5, true);
+  PrintMachineBandHeading(p, LT(u"MachineTexts", 4), 106, y1 + 11, kCut);
+  PrintMachineRows(p, MachineNoLoadRows(m), 106, 147.5, true);
   PrinterLine(p, 20, y1 + 49, 170, 0, 0);
 
   // Further characteristics.
-  BandHeading(p, LT(u"MachineParamLabels", 0), 21, y1 + 50);
-  PrintRows(p,
-            {{LT(u"MachineParamLabels", 1) + u':', MachineConnectionText(m)},
-             {LT(u"MachineParamLabels", 2) + u':', FormatRecordValue(m.Rs, QStringLiteral("Ohm"), 1, 100)},
-             {LT(u"MachineParamLabels", 3) + u':', FormatRecordValue(m.Mkipp_Mn, noUnit, 1, 100)},
-             {LT(u"MachineParamLabels", 4) + u':', FormatRecordValue(m.Tth, QStringLiteral("min"), 60, 1)},
-             {LT(u"MachineParamLabels", 5) + u':', MachineInsulationClassText(m)},
-             {LT(u"MachineParamLabels", 6) + u':', FormatRecordValue(m.Masse, QStringLiteral("kg"), 1, 100)},
-             {LT(u"MachineParamLabels", 7) + u':', MachineFrictionText(m)}},
-            21, 62.5, false);
+  PrintMachineBandHeading(p, LT(u"MachineParamLabels", 0), 21, y1 + 50);
+  PrintMachineRows(p, MachineParamRows(m), 21, 62.5, false);
 
   PrinterLine(p, 20, y1 + 83, 170, 0, 0);
   p.CurrentY = y1 + 83;

@@ -5,6 +5,7 @@
 // two-machine section shares.
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "machine/MachineData.h"
 #include "printing/ReportPrinter.h"
@@ -13,6 +14,10 @@
 // is missing; otherwise RoundByFactor(value / divisor, factor) as locale text,
 // one blank and the unit (the blank also stands before an empty unit).
 QString FormatRecordValue(std::optional<double> value, const QString& unit, double divisor, double factor);
+
+// The maker line: the maker text as stored, or "(keine Maschine gewählt)"
+// while MachineUsable is False.
+QString MachineMakerText(const MachineData& m);
 
 // The connection cell: "-" while MachineUsable is False or the connection is
 // missing or empty; "Stern" for "Y", "Dreieck" for any other text.
@@ -23,6 +28,28 @@ QString MachineInsulationClassText(const MachineData& m);
 // The friction cell: "-" while MachineUsable is False; otherwise "Ja" or
 // "Nein".
 QString MachineFrictionText(const MachineData& m);
+
+// One row of a machine's data: the label with its colon and the value text.
+struct MachineDataRow {
+  QString label;
+  QString value;
+};
+// The rows of a machine's rated data (pole pairs, Pmech in kW, U, M, n, I,
+// eta, f, cosphi), of its no-load data (Po in kW, Uo, Io, fo) and of its
+// further characteristics (connection, Rs, Mkipp/Mn, Tth in min, insulation
+// class, weight, friction), in print order.
+std::vector<MachineDataRow> MachineRatedRows(const MachineData& m);
+std::vector<MachineDataRow> MachineNoLoadRows(const MachineData& m);
+std::vector<MachineDataRow> MachineParamRows(const MachineData& m);
+
+// A band heading with its colon in bold at (x, y), followed by one empty
+// line, so that the band's first row lies two lines below the heading.
+void PrintMachineBandHeading(ReportPrinter& p, const QString& text, double x, double y,
+                             std::optional<double> maxWidth = std::nullopt);
+// Rows from CurrentY down, one line each: the bold label at labelX cut to
+// 40.5 mm and the value at valueX, cut to 40.5 mm when cutValues.
+void PrintMachineRows(ReportPrinter& p, const std::vector<MachineDataRow>& rows, double labelX, double valueX,
+                      bool cutValues);
 
 // The section of MachineI with its bar at y (x 20..190): maker line, rated
 // data beside the no-load data, further characteristics. Rows follow the

@@ -27,64 +27,188 @@ QString FailureText(const PrintDevice& device) {
   return text.isEmpty() ? LT(u"PrintMessages", u"Failed") : text;
 }
 
+bool On(int part) { return St().PrintIt[size_t(part)] > 0; }
+
+// A two-machine part is in force when it is chosen and a comparison machine
+// is simulated.
+bool InForce(int part) { return On(part) && St().bASMSim; }
+
+// A new page with its header; CurrentY is 40 behind it.
+bool Page(ReportPrinter& p) {
+  if (!PrinterStartPage(p)) return false;
+  PrintPageHeader(p);
+  return true;
+}
+
+// One value table over StartAtSet..StopAtSet.
+bool Table(ReportPrinter& p, const QString& title, const std::vector<int16_t>& columns) {
+  const auto& s = St();
+  return PrintValueTable(p, title, columns, double(s.StartAtSet), double(s.StopAtSet));
+}
+
+// The project overview and the measurement set-up on a page (switch 0).
+bool OverviewPart(ReportPrinter& p) {
+  if (!On(0)) return true;
+  if (!Page(p)) return false;
+  PrintGeneralData(p, Here(p));
+  PrintMeasurementSetup(p, Here(p));
+  return true;
+}
+
+// The extreme values on a page (switch 1).
+bool ExtremesPart(ReportPrinter& p) {
+  if (!On(1)) return true;
+  if (!Page(p)) return false;
+  PrintExtremeValues(p, Here(p));
+  return true;
+}
+
+// The energy balance on a page (switch 2).
+bool EnergyPart(ReportPrinter& p) {
+  if (!On(2)) return true;
+  if (!Page(p)) return false;
+  PrintEnergyBalance(p, Here(p));
+  return true;
+}
+
+// The first page of a machine configuration: both machines beside each
+// other, or the overview followed by the data of machine I.
+bool MachineOverviewPart(ReportPrinter& p) {
+  if (InForce(14)) return PrintSimulationSection(p, 14);
+  if (!On(0) && !On(13)) return true;
+  if (!Page(p)) return false;
+  if (On(0)) {
+    PrintGeneralData(p, Here(p));
+    PrintMeasurementSetup(p, Here(p));
+  }
+  if (On(13)) PrintMotorData(p, Here(p));
+  return true;
+}
+
+// The utilisation: of both machines, or of machine I alone.
+bool UtilisationPart(ReportPrinter& p) {
+  if (InForce(15)) return PrintSimulationSection(p, 15);
+  if (!On(4)) return true;
+  if (!Page(p)) return false;
+  PrintCharacteristicValues(p, Here(p));
+  return true;
+}
+
+// The machine values of the measured sets (named as machine I when the table
+// of machine II follows), then the simulated machine II.
+bool MachineTableParts(ReportPrinter& p) {
+  const bool machineII = InForce(6);
+  if (On(5)) {
+    const bool ok = machineII ? PrintSimulationSection(p, 5) : PrintMachineValueTable(p, 0);
+    if (!ok) return false;
+  }
+  return !machineII || PrintSimulationSection(p, 6);
+}
+
+// The energy counters and the phases of the recorders (parts 7 to 10; the
+// phases only with phaseTables).
+bool RecorderTableParts(ReportPrinter& p, bool phaseTables) {
+  if (On(7) && !Table(p, EnergyTableTitle(), ValueTableListD())) return false;
+  if (!phaseTables) return true;
+  for (int phase = 1; phase <= 3; ++phase)
+    if (On(7 + phase) && !Table(p, PhaseTableTitle(phase), ValueTablePhaseList(phase))) return false;
+  return true;
+}
+
+// The single diagrams, then the overall one (switches 11 and 12).
+bool DiagramParts(ReportPrinter& p) {
+  if (On(11) && !PrintDiagrams(p, 0)) return false;
+  return !On(12) || PrintDiagrams(p, 1);
+}
+
+// Configurations 0, 1, 3 and 4.
+bool NetReport(ReportPrinter& p, int conf) {
+  if (!OverviewPart(p) || !ExtremesPart(p) || !EnergyPart(p)) return false;
+  const bool recorder = conf == 3 || conf == 4;
+  if (On(3)) {
+    const bool ok = recorder ? Table(p, TotalsTableTitle(), ValueTableListC())
+                             : Table(p, MeasuredTableTitle(), ValueTableListA());
+    if (!ok) return false;
+  }
+  if (recorder && !RecorderTableParts(p, conf == 4)) return false;
+  return DiagramParts(p);
+}
+
+// The voltage-only configuration prints the parts its print list offers:
+// the overview, the extreme values and the table of the measured values
+// (whose cells of the quantities it does not store print "-").
+bool VoltageReport(ReportPrinter& p) {
+  if (!OverviewPart(p) || !ExtremesPart(p)) return false;
+  return !On(3) || Table(p, MeasuredTableTitle(), ValueTableListA());
+}
+
+// Configuration 2 prints its overall value table before the machine tables,
+// configuration 5 its totals after them, followed by the recorder's tables.
+bool MachineReport(ReportPrinter& p, int conf) {
+  if (!MachineOverviewPart(p) || !ExtremesPart(p) || !EnergyPart(p) || !UtilisationPart(p)) return false;
+  if (conf == 2) {
+    if (On(3) && !Table(p, MeasuredTableTitle(), ValueTableListA())) return false;
+    if (!MachineTableParts(p)) return false;
+  } else {
+    if (!MachineTableParts(p)) return false;
+    if (On(3) && !Table(p, TotalsTableTitle(), ValueTableListC())) return false;
+    if (!RecorderTableParts(p, true)) return false;
+  }
+  return DiagramParts(p);
+}
+
 }  // namespace
-
-bool PrintSimulation(ReportPrinter& p) {
-  // Placeholder until the two-machine report is built.
-  St().PageCounter = 0;
-  (void)p;
-  return true;
-}
-
-bool PrintSimulationSection(ReportPrinter& p, int16_t part) {
-  (void)p;
-  (void)part;
-  return true;
-}
 
 bool PrintEvaluation(ReportPrinter& p) {
   auto& s = St();
   s.PageCounter = 0;
-  if (s.iNetConfIndex < 0 || s.iNetConfIndex > 5) return true;
-  auto page = [&p]() {
-    if (!PrinterStartPage(p)) return false;
-    PrintPageHeader(p);
-    return true;
-  };
-  // The data of machine I share the overview's page (the two-machine page
-  // replaces them while a comparison machine is simulated).
-  const bool machineConf = s.iNetConfIndex == 2 || s.iNetConfIndex == 5;
-  const bool bothMachines = s.PrintIt[14] > 0 && s.bASMSim;
-  const bool machineData = machineConf && s.PrintIt[13] > 0 && !bothMachines;
-  if (s.PrintIt[0] > 0 || machineData) {
-    if (!page()) return false;
-    if (s.PrintIt[0] > 0) {
-      PrintGeneralData(p, Here(p));
-      PrintMeasurementSetup(p, Here(p));
-    }
-    if (machineData) PrintMotorData(p, Here(p));
+  switch (s.iNetConfIndex) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+      return NetReport(p, s.iNetConfIndex);
+    case 6:
+      return VoltageReport(p);
+    case 2:
+    case 5:
+      return MachineReport(p, s.iNetConfIndex);
+    default:
+      return true;
   }
-  if (s.PrintIt[1] > 0) {
-    if (!page()) return false;
-    PrintExtremeValues(p, Here(p));
-  }
-  if (s.PrintIt[2] > 0) {
-    if (!page()) return false;
-    PrintEnergyBalance(p, Here(p));
-  }
-  // The utilisation of machine I (the comparison of both machines takes its
-  // place while a comparison machine is simulated).
-  if ((s.iNetConfIndex == 2 || s.iNetConfIndex == 5) && !(s.PrintIt[15] > 0 && s.bASMSim) && s.PrintIt[4] > 0) {
-    if (!page()) return false;
-    PrintCharacteristicValues(p, Here(p));
-  }
-  // The value tables of the configuration (measured values, machine values,
-  // simulated machine II), each on pages of their own.
-  if (!PrintEvaluationValueTables(p)) return false;
-  // The diagrams come last: the single diagrams, then the overall one.
-  if (s.PrintIt[11] > 0 && !PrintDiagrams(p, 0)) return false;
-  if (s.PrintIt[12] > 0 && !PrintDiagrams(p, 1)) return false;
+}
+
+bool PrintSimulation(ReportPrinter& p) {
+  auto& s = St();
+  if (!s.bASMSim) return true;
+  s.PageCounter = 0;
+  for (int16_t part : {14, 15, 5, 6})
+    if (On(part) && !PrintSimulationSection(p, part)) return false;
   return true;
+}
+
+bool PrintSimulationSection(ReportPrinter& p, int16_t part) {
+  switch (part) {
+    case 5:
+      return PrintMachineValueTable(p, 1);
+    case 6:
+      return PrintMachineValueTable(p, 2);
+    case 14:
+      if (!Page(p)) return false;
+      if (On(0)) {
+        PrintGeneralData(p, Here(p));
+        PrintMeasurementSetup(p, Here(p));
+      }
+      if (On(14)) PrintMachinesData(p, Here(p));
+      return true;
+    case 15:
+      if (!Page(p)) return false;
+      PrintSimEnergyBalance(p, Here(p));
+      PrintSimCharacteristicValues(p, Here(p));
+      return true;
+    default:
+      return true;
+  }
 }
 
 QString PrintReportJob(PrintDevice& device, ReportKind kind) {

@@ -13,8 +13,10 @@
 #include "printing/ReportPrinter.h"
 
 // The evaluation report: PageCounter := 0, then the parts of the
-// configuration in their order. False when the device refused a page (the
-// report stops there).
+// configuration in their order. The voltage-only configuration (6) prints
+// what its print list offers: the overview, the extreme values and the
+// value table of the measured values. False when the device refused a page
+// (the report stops there).
 bool PrintEvaluation(ReportPrinter& p);
 
 // The simulation report (only while a comparison machine is simulated):

@@ -1,7 +1,10 @@
 #include "printing/SectionLayout.h"
 
+#include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
+#include "core/ProgSettings.h"
+#include "core/ProgramState.h"
 #include "printing/PrintPrimitives.h"
 
 namespace section {
@@ -25,6 +28,12 @@ void Centred(ReportPrinter& p, const QString& text, double x, double width, doub
   Text(p, text, x + (width - Width(p, text, bold)) / 2, y, bold);
 }
 
+void CentredWithin(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold,
+                   std::optional<int32_t> colour) {
+  const double w = Width(p, text, bold);
+  Text(p, text, w > width ? x : x + (width - w) / 2, y, bold, width, colour);
+}
+
 void RightOf(ReportPrinter& p, const QString& text, double x, double y) {
   Text(p, text, x - Width(p, text, false) - 1, y);
 }
@@ -32,8 +41,12 @@ void RightOf(ReportPrinter& p, const QString& text, double x, double y) {
 void Rule(ReportPrinter& p, double y) { PrinterLine(p, kLeft, y, kRuleLength, 0, 0); }
 
 void BlockHeading(ReportPrinter& p, const QString& text, double x, double width, double y) {
+  BlockHeading(p, text, {x}, width, y);
+}
+
+void BlockHeading(ReportPrinter& p, const QString& text, std::initializer_list<double> xs, double width, double y) {
   const double h = Height(p, text, true);
-  Centred(p, text, x, width, y + h / 2, true);
+  for (double x : xs) Centred(p, text, x, width, y + h / 2, true);
   p.CurrentY += h / 2;
 }
 
@@ -48,6 +61,20 @@ double HeaderBand(ReportPrinter& p, double a, const QString& quantity,
   for (const QString& heading : headings) Centred(p, heading, columns[i++], columnWidth, hy, true);
   p.CurrentY = a + band;
   return band;
+}
+
+QString TariffPriceText(int tariff, const QString& unit) {
+  const clsProgSettings* ps = St().ProgramSettings.get();
+  return NumberToLocalText(ps ? ps->EnergyCosts(int16_t(tariff)) : 0.0) + u' ' +
+         (ps ? ps->UsedCurrency() : QString()) + unit;
+}
+
+double TariffEntry(ReportPrinter& p, const QString& label, const QString& price, double x, double gap, double y,
+                   double band) {
+  Text(p, label, x, y + (band - Height(p, label, true)) / 2, true);
+  const double px = x + Width(p, label, true) + gap;
+  Text(p, price, px, y + (band - Height(p, price, false)) / 2);
+  return px + Width(p, price, false);
 }
 
 void TimeWindowLine(ReportPrinter& p, double y, double band) {

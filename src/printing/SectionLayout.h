@@ -32,6 +32,12 @@ void Text(ReportPrinter& p, const QString& text, double x, double y, bool bold =
 // The text centred in the column that starts at x and is width wide.
 void Centred(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold = false);
 
+// The text centred in the column that starts at x and is width wide; a text
+// wider than the column starts at x and is shortened with "..." to the
+// column, so that it never reaches into the next one.
+void CentredWithin(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold = false,
+                   std::optional<int32_t> colour = std::nullopt);
+
 // The text ending 1 mm left of x.
 void RightOf(ReportPrinter& p, const QString& text, double x, double y);
 
@@ -42,12 +48,25 @@ void Rule(ReportPrinter& p, double y);
 // followed by a further half line of space.
 void BlockHeading(ReportPrinter& p, const QString& text, double x, double width, double y);
 
+// The same heading centred over each of the columns starting at xs (all
+// width wide) on one line, followed by a further half line of space.
+void BlockHeading(ReportPrinter& p, const QString& text, std::initializer_list<double> xs, double width, double y);
+
 // The header band of a table section under its bar at a: the quantity
 // heading on the left and the column headings centred over their columns,
 // two lines high with a rule below. Leaves CurrentY under the band and
 // returns its height.
 double HeaderBand(ReportPrinter& p, double a, const QString& quantity,
                   std::initializer_list<QString> headings, const double* columns, double columnWidth);
+
+// A tariff price as entered, unrounded: "0,25 EUR/kWh" (the currency of
+// the settings, then unit).
+QString TariffPriceText(int tariff, const QString& unit);
+// One entry of a tariff line in the band from y of the given height: the
+// bold label at x, gap mm after it the regular price, each centred
+// vertically in the band. Returns the end of the price.
+double TariffEntry(ReportPrinter& p, const QString& label, const QString& price, double x, double gap, double y,
+                   double band);
 
 // The line under a table from y: "Zeitfenster: " in bold and the window as
 // the user chose it, centred in a band of the given height with a rule below.

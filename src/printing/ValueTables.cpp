@@ -29,6 +29,15 @@ bool SimulatedQuantity(int code) {
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
+// The quantities the sets of the current configuration carry. A project of
+// the voltage-only configuration stores the voltages and the frequency and
+// nothing else; reading one of its sets leaves the other fields of the set
+// buffer as an earlier read left them, so their cells print "-".
+bool StoredQuantity(int code) {
+  if (St().iNetConfIndex != 6) return true;
+  return code == 0 || code == 2 || (code >= 16 && code <= 18);
+}
+
 int32_t QualityColour(int quality) {
   return quality >= 0 && quality <= 3 ? St().StateColours[quality].toInt() : 0;
 }
@@ -73,8 +82,8 @@ void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, int32_t set
   }
   double factor = 0, divisor = 1, value = 0;
   bool si = false;
-  if ((simulated && !SimulatedQuantity(code)) || !QuantityNumberFormat(code, factor, divisor, si) ||
-      !SetQuantityValue(set, code, value)) {
+  const bool carried = simulated ? SimulatedQuantity(code) : StoredQuantity(code);
+  if (!carried || !QuantityNumberFormat(code, factor, divisor, si) || !SetQuantityValue(set, code, value)) {
     CellText(p, QStringLiteral("-"), x, y, width);
     return;
   }
@@ -88,7 +97,30 @@ std::vector<int16_t> ValueTableListA() { return {0, 1, 2, 3, 5, 4, 11, 6, 12, 14
 
 std::vector<int16_t> ValueTableListB() { return {0, 1, 2, 3, 5, 11, 6, 7, 8, 9, 10, 12, -4, -3, -1}; }
 
-QString MeasuredTableTitle() { return LT(u"PrintTexts", 13); }
+std::vector<int16_t> ValueTableListC() { return {0, 1, 2, 3, 5, 4, 11, 6, 37, -1, -2}; }
+
+std::vector<int16_t> ValueTableListD() { return {39, 40, 42, 43, 45, 46, 48, 49, -1, -2}; }
+
+std::vector<int16_t> ValueTablePhaseList(int phase) {
+  // U, I, P, Q, S, phi and cosphi of the phase: the codes of phase 1 and the
+  // same ones shifted by one or two.
+  const int16_t shift = int16_t(std::clamp(phase, 1, 3) - 1);
+  std::vector<int16_t> list;
+  for (int16_t code : {16, 19, 22, 25, 28, 31, 34}) list.push_back(int16_t(code + shift));
+  list.push_back(ValueColumnSampleTime);
+  return list;
+}
+
+QString MeasuredTableTitle(const QString& heading) {
+  const QString title = LT(u"PrintTexts", 13);
+  return heading.isEmpty() ? title : title + u' ' + heading;
+}
+
+QString TotalsTableTitle() { return MeasuredTableTitle(LT(u"PhaseHeadings", 0)); }
+
+QString EnergyTableTitle() { return MeasuredTableTitle(LT(u"EnergyHeadings", 0)); }
+
+QString PhaseTableTitle(int phase) { return MeasuredTableTitle(LT(u"PhaseHeadings", std::clamp(phase, 1, 3))); }
 
 QString MachineTableTitle(int machine) {
   const QString title = LT(u"PrintTexts", 14);
@@ -201,25 +233,4 @@ bool PrintMachineValueTable(ReportPrinter& p, int machine) {
   const auto& s = St();
   return PrintValueTable(p, MachineTableTitle(machine), ValueTableListB(), double(s.StartAtSet),
                          double(s.StopAtSet), machine == 2 ? kSim : QString());
-}
-
-bool PrintEvaluationValueTables(ReportPrinter& p) {
-  const auto& s = St();
-  const int conf = s.iNetConfIndex;
-  const double first = s.StartAtSet;
-  const double last = s.StopAtSet;
-  if (conf >= 0 && conf <= 2 && s.PrintIt[3] > 0) {
-    if (!PrintValueTable(p, MeasuredTableTitle(), ValueTableListA(), first, last)) return false;
-  }
-  if (conf != 2 && conf != 5) return true;
-  const bool withMachineII = s.PrintIt[6] > 0 && s.bASMSim;
-  if (s.PrintIt[5] > 0) {
-    if (withMachineII) {
-      if (!PrintMachineValueTable(p, 1)) return false;
-    } else if (!PrintValueTable(p, MachineTableTitle(), ValueTableListB(), first, last)) {
-      return false;
-    }
-  }
-  if (withMachineII && !PrintMachineValueTable(p, 2)) return false;
-  return true;
 }

@@ -22,13 +22,23 @@ constexpr int16_t ValueColumnMethod = -4;
 constexpr int16_t ValueColumnSet = -5;
 
 // The column lists of the report's tables: A the measured values, B the
-// values of the machine.
+// values of the machine, C the totals of the recorders, D their energy
+// counters, and the values of phase 1, 2 or 3.
 std::vector<int16_t> ValueTableListA();
 std::vector<int16_t> ValueTableListB();
+std::vector<int16_t> ValueTableListC();
+std::vector<int16_t> ValueTableListD();
+std::vector<int16_t> ValueTablePhaseList(int phase);
 
-// "Messtabelle", "Messtabelle (ASM-Werte)" and the latter followed by the
-// name of machine 1 or 2.
-QString MeasuredTableTitle();
+// "Messtabelle", optionally followed by a blank and a heading; the tables of
+// the totals ("Messtabelle Gesamtwerte"), of the energy counters
+// ("Messtabelle Energieangaben") and of a phase ("Messtabelle Phase 1");
+// "Messtabelle (ASM-Werte)" and the latter followed by the name of machine 1
+// or 2.
+QString MeasuredTableTitle(const QString& heading = QString());
+QString TotalsTableTitle();
+QString EnergyTableTitle();
+QString PhaseTableTitle(int phase);
 QString MachineTableTitle(int machine = 0);
 
 // Header text of a column code: the fixed words of the special columns, the
@@ -42,7 +52,8 @@ std::vector<double> ValueTableColumnWidths(const std::vector<int16_t>& columns);
 // Prints the table of the sets firstSet..lastSet with the column list
 // (the set number is put in front of a copy), starting on a new page and
 // beginning a new one after every 56th row when more sets follow. source ""
-// reads the measured sets, "SIM" the simulated ones. Opens and closes the
+// reads the measured sets, "SIM" the simulated ones. A quantity the sets do
+// not carry (the simulated sets, the voltage-only configuration) prints "-". Opens and closes the
 // project database itself. False when the device refused a page.
 bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<int16_t>& columns,
                      double firstSet, double lastSet, const QString& source = QString());
@@ -62,12 +73,7 @@ void FormatPrintNumber(ReportPrinter& p, double x, double y, double value, int16
                        std::optional<double> maxWidth = {}, std::optional<double> angle = {});
 
 // The table of machine 1 (the measured sets) or machine 2 (the simulated
-// sets) with list B, the machine named in the title, StartAtSet..StopAtSet.
+// sets) with list B, the machine named in the title (machine 0: the plain
+// title, the measured sets), StartAtSet..StopAtSet. False when the device
+// refused a page.
 bool PrintMachineValueTable(ReportPrinter& p, int machine);
-
-// The value tables of the evaluation report in its order: in configurations
-// 0 to 2 the measured values (PrintIt 3); in 2 and 5 the values of the
-// machine (PrintIt 5), named as machine 1 and followed by the table of the
-// simulated machine 2 when PrintIt 6 is set and a machine is simulated.
-// StartAtSet..StopAtSet. False when the device refused a page.
-bool PrintEvaluationValueTables(ReportPrinter& p);

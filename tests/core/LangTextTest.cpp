@@ -147,7 +147,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"GeneralDataLabels", 8},   {"DialogTexts", 25},
       {"InstrumentPageLabels", 26}, {"PortBoxLabels", 2},
       {"OnlinePageLabels", 15},
-      {"GraphPageLabels", 8},     {"PrintPageLabels", 2},
+      {"GraphPageLabels", 8},     {"PrintPageLabels", 8},
       {"CursorValueLabels", 1},
       {"EditorPageLabels", 10},
       {"EvaluationDialogTexts", 15},
@@ -157,6 +157,8 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"ResultLabels", 16},       {"ExportTexts", 4},
       {"StoreMessages", 11},      {"PlatformTexts", 37},
       {"MachineChoiceLabels", 3}, {"MachineChoiceColumns", 22}, {"SimulationTabLabels", 7},
+      {"MachineCompareLabels", 10}, {"SimEvaluationLabels", 3},
+      {"SimPrintLabels", 10},
   };
   std::map<QString, int> actual;
   for (const auto& [group, keys] : St().LangText.groups()) actual[group] = int(keys.size());

@@ -143,8 +143,7 @@ TEST_F(SimulationTabTest, BothGridsPageTogetherAndASetWithoutSimulatedRowStaysEm
   KGrid* left = page.flxSimul[0];
   KGrid* right = page.flxSimul[1];
   EXPECT_FALSE(right->isHidden());
-  EXPECT_TRUE(page.cmdInfo->isEnabled());
-  for (QPushButton* b : {page.cmdCompare, page.cmdEvaluation, page.cmdPrint}) EXPECT_FALSE(b->isEnabled());
+  for (QPushButton* b : {page.cmdInfo, page.cmdCompare, page.cmdEvaluation, page.cmdPrint}) EXPECT_TRUE(b->isEnabled());
   EXPECT_EQ(page.lblInfo[1]->text(), "Zweite");
   EXPECT_EQ(page.lblPmech[1]->text(), "7,5");
 

@@ -320,8 +320,14 @@ TEST_F(MachineDataReportTest, MachineDataSharesTheOverviewPageOrBeginsItsOwn) {
     ASSERT_TRUE(PrintEvaluation(rp));
     SCOPED_TRACE(testing::Message() << "conf " << c.conf << " parts " << c.part0 << c.part13 << c.part14);
     EXPECT_EQ(pageCount(d), c.pages);
+    // The two-machine section of the comparison has the same title; its header band
+    // tells it apart.
+    bool comparison = false;
+    for (const PrintCall& call : d.Calls())
+      comparison = comparison || (call.kind == PrintCall::Kind::Text && call.text == QStringLiteral("Motor/Generator I"));
+    EXPECT_EQ(comparison, c.simulated && c.part14 > 0);
     const auto bar = machineBar(d);
-    EXPECT_EQ(bar.has_value(), c.printed);
+    EXPECT_EQ(bar.has_value() && !comparison, c.printed);
     if (!bar || !c.printed) continue;
     EXPECT_EQ(bar->first, 1);
     // The title sits inside the 6.5 mm bar.

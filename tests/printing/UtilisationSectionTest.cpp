@@ -256,14 +256,21 @@ TEST_F(UtilisationSectionTest, ReportPrintsThePageAfterTheEnergyBalanceInMachine
     ASSERT_TRUE(PrintEvaluation(rp));
     std::vector<QString> titles;  // the section titles in print order, with their page
     int page = 0;
+    bool machineIPage = false;  // told apart from the comparison by its suitability heading
     for (const PrintCall& call : d.Calls()) {
       if (call.kind == PrintCall::Kind::BeginPage) ++page;
       if (call.kind == PrintCall::Kind::Text && (call.text == kTitle || call.text == energy))
         titles.push_back(QString::number(page) + u' ' + call.text);
+      if (call.kind == PrintCall::Kind::Text && call.text == QStringLiteral("Eignung (S1-Betrieb)")) machineIPage = true;
     }
     std::vector<QString> expected = {QStringLiteral("1 ") + energy};
     if (c.expected) expected.push_back(QStringLiteral("2 ") + kTitle);
+    if (c.simulated && c.part15 > 0) {  // the comparison page with its energy and utilisation sections
+      expected.push_back(QStringLiteral("2 ") + energy);
+      expected.push_back(QStringLiteral("2 ") + kTitle);
+    }
     EXPECT_EQ(titles, expected);
+    EXPECT_EQ(machineIPage, c.expected);
   }
 }
 

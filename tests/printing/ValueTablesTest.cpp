@@ -213,6 +213,9 @@ TEST_F(ValueTablesTest, ColumnsOfTheReportListsFill232mm) {
   } cases[] = {
       {ValueTableListA(), QStringLiteral("Zeitstempel"), 30, 202.0 / 14},
       {ValueTableListB(), QStringLiteral("t Sample"), 14.5, 14.5},
+      {ValueTableListC(), QStringLiteral("Zeitstempel"), 30, 202.0 / 11},
+      {ValueTableListD(), QStringLiteral("Zeitstempel"), 30, 202.0 / 10},
+      {ValueTablePhaseList(3), QStringLiteral("t Sample"), 232.0 / 9, 232.0 / 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastHeader.toStdString());
@@ -313,7 +316,7 @@ TEST_F(ValueTablesTest, ReportPrintsTheTablesOfItsConfigurationInOrder) {
       {2, {3, 5, 6}, true, {a, b + " Motor/Generator I", b + " Motor/Generator II"}},
       {2, {6}, true, {b + " Motor/Generator II"}},
       {5, {5}, false, {b}},
-      {3, {3, 5}, false, {}},
+      {3, {3, 5}, false, {a + " Gesamtwerte"}},
       {2, {}, true, {}},
   };
   for (const Case& c : cases) {

@@ -38,6 +38,9 @@
 #include "simulation/Simulation.h"
 #include "simulation/SimulationPage.h"
 #include "simulation/ui/FormH12.h"
+#include "simulation/ui/FormH13.h"
+#include "simulation/ui/FormH14.h"
+#include "simulation/ui/FormH16.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SetGridPaging.h"
@@ -271,6 +274,9 @@ QWidget* FormF6::BuildSimulationTab() {
   buttons->addStretch(1);
   box->addLayout(buttons);
   connect(cmdChoice, &QPushButton::clicked, this, [this] { cmdChoice_Click(); });
+  connect(cmdCompare, &QPushButton::clicked, this, [this] { cmdCompare_Click(); });
+  connect(cmdEvaluation, &QPushButton::clicked, this, [this] { cmdEvaluation_Click(); });
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
   // Until a simulation exists only the left half and the choice are there.
   for (QPushButton* b : {cmdCompare, cmdEvaluation, cmdPrint, cmdInfo}) b->setEnabled(false);
   for (QWidget* w : std::initializer_list<QWidget*>{flxSimul[1], scrSimul[1], Label1[1], lblInfo[1], lblPmech[1],
@@ -517,6 +523,20 @@ void FormF6::cmdInfo_Click() { FormH8::ShowInfo(6, this); }
 
 void FormF6::cmdChoice_Click() { FormH12::Open(this); }
 
+void FormF6::cmdCompare_Click() { FormH13::Open(this); }
+
+void FormF6::cmdEvaluation_Click() { FormH14::Open(this); }
+
+void FormF6::cmdPrint_Click() { FormH16::Open(this); }
+
+void FormF6::ReturnFromSimulationDialog() {
+  FillGridF6();
+  const int conf = St().iNetConfIndex;
+  if (conf == 2 || conf == 5) SyncSimGrids(0);
+  if (St().bASMSim) SyncSimGrids(1);
+  show();
+}
+
 void FormF6::ShowSimulationColumn(int index) {
   if (index != 0 && index != 1) return;
   ShowMachineLabels(index);
@@ -632,9 +652,7 @@ void FormF6::SyncSimGrids(int index) {
 }
 
 void FormF6::EnableSimulationView() {
-  // The comparison, evaluation and print dialogs are still to come: their
-  // buttons stay disabled until then.
-  cmdInfo->setEnabled(true);
+  for (QPushButton* b : {cmdInfo, cmdCompare, cmdEvaluation, cmdPrint}) b->setEnabled(true);
   for (QWidget* w : std::initializer_list<QWidget*>{flxSimul[1], scrSimul[1], Label1[1]}) w->setVisible(true);
   for (QLabel* l : lblRatedCaption[1]) l->setVisible(true);
   for (QLabel* l : {lblInfo[1], lblPmech[1], lblN[1], lblU[1], lblI[1], lblF[1], lblCosPhi[1]}) l->setVisible(true);

@@ -66,9 +66,8 @@ class FormF6 : public PageForm {
 
   // Tab "E": the measured sets of machine I (index 0) beside the simulated
   // sets of machine II (index 1), both paging through the same sets. The
-  // right half and the simulation buttons wait for a simulation; the
-  // comparison, evaluation and print dialogs are not part of the program
-  // yet, so their buttons stay disabled.
+  // right half and the simulation buttons (information, comparison,
+  // evaluation, print) wait for a simulation.
   void ShowSimulationColumn(int index);
   void ShowMachineLabels(int index);
   void SetupSimGrid(int index);
@@ -80,6 +79,15 @@ class FormF6 : public PageForm {
   void flxSimul_RowColChange(int index, int row);
   void flxSimul_Scroll(int index, int firstColumn);
   void cmdChoice_Click();
+  // The simulation dialogs; each hides the page while it is shown.
+  void cmdCompare_Click();
+  void cmdEvaluation_Click();
+  void cmdPrint_Click();
+  // Shows the page again when a simulation dialog closes. The comparison
+  // pages through the sets of the value table and may choose another
+  // current set: the value table shows its page again and every grid marks
+  // the current set.
+  void ReturnFromSimulationDialog();
 
   std::array<KGrid*, 2> flxSimul{};
   std::array<QScrollBar*, 2> scrSimul{};

@@ -1,0 +1,418 @@
+#include "simulation/ui/FormH13.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/LangText.h"
+#include "core/LanguageFiles.h"
+#include "core/ProgramState.h"
+#include "core/WaitCursor.h"
+#include "core/ui/ProjectCommands.h"
+#include "evaluation/ui/FormF6.h"
+#include "platform/Colours.h"
+#include "platform/MessageBoxService.h"
+#include "platform/Twips.h"
+#include "platform/ui/Grid.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "store/SetGridPaging.h"
+#include "store/SimulatedValues.h"
+
+namespace {
+
+QPointer<FormH13>& current() {
+  static QPointer<FormH13> f;
+  return f;
+}
+
+QString Text(QStringView key) { return LT(u"MachineCompareLabels", key); }
+
+// Size of a bar picture in twips.
+constexpr double kBarWidth = 4215;
+constexpr double kBarHeight = 280;
+// Room beside a bar into which its outer share labels may be pushed.
+constexpr int kLabelMargin = 40;
+
+// The grid's scroll bar as the set paging sees it.
+class BarPaging : public SetScrollBar {
+ public:
+  explicit BarPaging(QScrollBar* bar) : bar_(bar) {}
+  void SetRange(int16_t min, int16_t max) override { bar_->setRange(min, max); }
+  int16_t Max() const override { return int16_t(bar_->maximum()); }
+  void SetValue(int16_t value) override { bar_->setValue(value); }
+
+ private:
+  QScrollBar* bar_;
+};
+
+// SuppressEvents for the life of the object, restored afterwards.
+class SuppressScope {
+ public:
+  SuppressScope() : old_(St().SuppressEvents) { St().SuppressEvents = true; }
+  ~SuppressScope() { St().SuppressEvents = old_; }
+  SuppressScope(const SuppressScope&) = delete;
+  SuppressScope& operator=(const SuppressScope&) = delete;
+
+ private:
+  bool old_;
+};
+
+QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+void SetTextColour(QLabel* l, int32_t colour) {
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, ColourFromNumber(colour));
+  l->setPalette(p);
+}
+
+}  // namespace
+
+void QualityBarPicture::SetSegments(std::vector<QualityBarSegment> segments) {
+  segments_ = std::move(segments);
+  update();
+}
+
+void QualityBarPicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Base));
+  for (const QualityBarSegment& s : segments_) {
+    const int x1 = int(s.start * width() + 0.5), x2 = int(s.end * width() + 0.5);
+    p.fillRect(QRect(x1, 0, x2 - x1, height()), ColourFromNumber(s.colour));
+  }
+  p.setPen(palette().color(QPalette::Dark));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+FormH13* FormH13::Open(FormF6* page) {
+  if (FormH13* f = current()) {
+    f->raise();
+    f->activateWindow();
+    return f;
+  }
+  auto* f = new FormH13(page, page ? page->window() : nullptr);
+  current() = f;
+  if (page) page->hide();
+  f->show();
+  return f;
+}
+
+FormH13* FormH13::Current() { return current(); }
+
+FormH13::FormH13(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
+  clsWaitCursor wait;
+  wait.Show();
+  auto& s = St();
+  setObjectName(QStringLiteral("FormH13"));
+  setModal(false);
+  setGeometry(TwipsToPixelsX(s.DialogLeft), TwipsToPixelsY(s.DialogTop), TwipsToPixelsX(11310),
+              TwipsToPixelsY(7300));
+  TranslateFormH13();
+  setWindowTitle(Text(u"Caption"));
+
+  auto* box = new QVBoxLayout(this);
+  fraDaten = new QGroupBox(Text(u"Frame"), this);
+  fraDaten->setObjectName(QStringLiteral("fraDaten"));
+  auto* inner = new QVBoxLayout(fraDaten);
+
+  // The rated data: machine I on the left, machine II on the right.
+  auto* rated = new QHBoxLayout();
+  const QString captions[3] = {Text(u"Pmech"), Text(u"n"), Text(u"U")};
+  for (int i = 0; i < 2; ++i) {
+    auto* g = new QGridLayout();
+    lblTitle[size_t(i)] = NamedLabel(fraDaten, QStringLiteral("lblTitle_%1").arg(i), Text(i == 0 ? u"TitleI" : u"TitleII"));
+    QFont bold = lblTitle[size_t(i)]->font();
+    bold.setBold(true);
+    lblTitle[size_t(i)]->setFont(bold);
+    g->addWidget(lblTitle[size_t(i)], 0, 0, 1, 2);
+    for (int k = 0; k < 3; ++k) {
+      const size_t n = size_t(3 * i + k);
+      lblCaption[n] = NamedLabel(fraDaten, QStringLiteral("Label%1").arg(9 + int(n)), captions[k]);
+      lblRated[n] = NamedLabel(fraDaten, QStringLiteral("Label%1").arg(15 + int(n)), Text(u"NoValue"));
+      g->addWidget(lblCaption[n], 1 + k, 0);
+      g->addWidget(lblRated[n], 1 + k, 1);
+    }
+    g->setColumnStretch(1, 1);
+    rated->addLayout(g, 1);
+  }
+  inner->addLayout(rated);
+
+  // The grid of simulated sets with its scroll bar at its right edge.
+  auto* gridRow = new QHBoxLayout();
+  gridRow->setSpacing(0);
+  flxDaten = new KGrid(fraDaten);
+  flxDaten->setObjectName(QStringLiteral("flxDaten"));
+  flxDaten->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  flxDaten->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  flxDaten->setSelectionBehavior(QAbstractItemView::SelectRows);
+  flxDaten->setSelectionMode(QAbstractItemView::SingleSelection);
+  flxDaten->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  scrDaten = new QScrollBar(Qt::Vertical, fraDaten);
+  scrDaten->setObjectName(QStringLiteral("scrDaten"));
+  scrDaten->setRange(1, 1);
+  gridRow->addWidget(flxDaten, 1, Qt::AlignTop);
+  gridRow->addWidget(scrDaten, 0, Qt::AlignTop);
+  inner->addLayout(gridRow);
+  {
+    // A page of sets below the caption row, without a scroll bar of the
+    // grid's own; the bar beside it starts one border below the grid's top.
+    flxDaten->SetRedraw(false);
+    flxDaten->SetRows(1);
+    const int rowHeight = flxDaten->rowHeight(0);
+    flxDaten->SetRows(0);
+    const int h = (CompareGridPageRows() + 1) * rowHeight + 2 * flxDaten->frameWidth() +
+                  style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    flxDaten->setFixedHeight(h);
+    const int border = flxDaten->frameWidth();
+    gridRow->setContentsMargins(0, 0, 0, 0);
+    scrDaten->setFixedHeight(h - border);
+    flxDaten->SetRedraw(true);
+  }
+
+  // The two bars.
+  auto* charts = new QHBoxLayout();
+  for (int i = 0; i < 2; ++i) {
+    charts->addWidget(BuildChart(i));
+    cmdModelInfo[size_t(i)] = new QPushButton(fraDaten);
+    cmdModelInfo[size_t(i)]->setObjectName(QStringLiteral("cmdModelInfo_%1").arg(i));
+    cmdModelInfo[size_t(i)]->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    cmdModelInfo[size_t(i)]->setFixedSize(TwipsToPixelsX(300), TwipsToPixelsY(300));
+    cmdModelInfo[size_t(i)]->setAutoDefault(false);
+    charts->addWidget(cmdModelInfo[size_t(i)], 0, Qt::AlignBottom);
+    charts->addStretch(1);
+    connect(cmdModelInfo[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdModelInfo_Click(i); });
+  }
+  inner->addLayout(charts);
+  inner->addStretch(1);
+  box->addWidget(fraDaten, 1);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  cmdOK = new QPushButton(LT(u"CommonWords", 1), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setAutoDefault(false);
+  buttons->addWidget(cmdOK);
+  box->addLayout(buttons);
+
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(scrDaten, &QScrollBar::valueChanged, this, [this](int v) { scrDaten_Change(v); });
+  connect(flxDaten, &QTableWidget::currentCellChanged, this,
+          [this](int row, int, int, int) { flxDaten_RowColChange(row); });
+
+  // While the page is hidden its menus stay out of reach.
+  if (!MainMenusLocked()) {
+    LockMainMenus(false);
+    lockedMenus_ = true;
+  }
+  ShowMachineComparison();
+}
+
+FormH13::~FormH13() {
+  if (current() == this) current() = nullptr;
+  if (lockedMenus_) LockMainMenus(true);
+}
+
+QWidget* FormH13::BuildChart(int index) {
+  auto* panel = new QWidget(fraDaten);
+  panel->setObjectName(QStringLiteral("fraModel_%1").arg(index));
+  auto* first = NamedLabel(panel, QString::fromLatin1(index == 0 ? "lblModel_0" : "lblModel_SIM_0"), Text(u"NoShare"));
+  first->adjustSize();
+  const int labelHeight = first->height();
+  const int w = TwipsToPixelsX(kBarWidth), h = TwipsToPixelsY(kBarHeight);
+  panel->setFixedSize(w + 2 * kLabelMargin, labelHeight + h);
+  auto* bar = new QualityBarPicture(panel);
+  bar->setObjectName(QString::fromLatin1(index == 0 ? "picModel" : "picModel_SIM"));
+  bar->setGeometry(kLabelMargin, labelHeight, w, h);
+  first->move(kLabelMargin, 0);
+  auto* motor = NamedLabel(bar, QStringLiteral("lblMotor_%1").arg(index), LT(u"EvaluationTexts", 36 + index));
+  motor->setAlignment(Qt::AlignCenter);
+  motor->setGeometry(0, 0, w, h);
+  motor->setAttribute(Qt::WA_TransparentForMouseEvents);
+  lblMotor[size_t(index)] = motor;
+  (index == 0 ? picModel : picModel_SIM) = bar;
+  (index == 0 ? lblModel : lblModel_SIM).assign(1, first);
+  return panel;
+}
+
+void FormH13::ShowMachineComparison() {
+  ShowCompareMachineData();
+  SetupCompareGrid();
+  BarPaging bar(scrDaten);
+  const int32_t rows = CompareGridPageRows();
+  {
+    SuppressScope quiet;
+    InitSetScrollBar(bar, 0, rows - 1);
+  }
+  CenterOnCurrentSet(bar, 0, rows);
+  FillCompareGrid();
+  DrawQualityChart();
+  DrawQualityChartSim();
+}
+
+void FormH13::ShowCompareMachineData() {
+  const auto& s = St();
+  for (int i = 0; i < 2; ++i) {
+    const CompareMachineTexts t = CompareMachineDataTexts(i == 0 ? s.MachineI : s.MachineII);
+    lblRated[size_t(3 * i)]->setText(t.pmech);
+    lblRated[size_t(3 * i + 1)]->setText(t.n);
+    lblRated[size_t(3 * i + 2)]->setText(t.u);
+  }
+}
+
+void FormH13::SetupCompareGrid() {
+  const QStringList headers = CompareGridHeaders();
+  SuppressScope quiet;
+  flxDaten->SetRedraw(false);
+  flxDaten->clearSelection();
+  flxDaten->SetCols(int(headers.size()));
+  flxDaten->SetRows(2);
+  flxDaten->Clear();
+  flxDaten->SetFixedRows(1);
+  flxDaten->SetFixedCols(1);
+  for (int c = 0; c < headers.size(); ++c) {
+    flxDaten->SetTextMatrix(0, c, headers[c]);
+    flxDaten->SetColWidthTwips(c, 1050);
+    flxDaten->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  flxDaten->SetRedraw(true);
+}
+
+void FormH13::FillCompareGrid() {
+  auto& s = St();
+  if (s.SetViewState.SetCount < 1) {
+    flxDaten->SetRows(0);
+    return;
+  }
+  SuppressScope quiet;
+  flxDaten->SetRedraw(false);
+  s.ErrorCounters.DbErrorCount = 0;
+  flxDaten->clearSelection();
+  flxDaten->SetRows(1);
+  const bool open = OpenProjectDbChecked();
+  if (open) {
+    SetReadScope scope;
+    const std::vector<int32_t> sets = CompareGridPageSets();
+    for (size_t i = 0; i < sets.size(); ++i) {
+      const int32_t n = sets[i];
+      const int r = int(i) + 1;
+      flxDaten->SetRows(r + 1);
+      flxDaten->SetRow(r);
+      // A set without a simulated row shows no values, not another set's.
+      const std::vector<SimGridCell> cells = ReadSimulatedSet(n) == SimulatedRead::Read
+                                                 ? CompareGridRowCells(n, s.SimulatedSet)
+                                                 : CompareGridEmptyRow(n);
+      for (size_t c = 0; c < cells.size() && int(c) < flxDaten->Cols(); ++c) {
+        flxDaten->SetTextMatrix(r, int(c), cells[c].text);
+        if (c > 0) flxDaten->SetCellForeColour(r, int(c), cells[c].colour);
+      }
+    }
+  }
+  flxDaten->SetRedraw(true);
+  BarPaging bar(scrDaten);
+  SetScrollValueForFirstSet(bar, 0);
+  if (open) CloseProjectDbChecked();
+  SyncCompareGrid();
+}
+
+void FormH13::SyncCompareGrid() {
+  SuppressScope quiet;
+  const int r = CompareGridCurrentRow(flxDaten->Rows());
+  if (r >= 1) {
+    flxDaten->SetRow(r);
+    flxDaten->SetCol(0);
+    flxDaten->setCurrentCell(r, 0);
+    flxDaten->clearSelection();
+    flxDaten->setRangeSelected(QTableWidgetSelectionRange(r, 0, r, flxDaten->Cols() - 1), true);
+  } else {
+    flxDaten->clearSelection();
+  }
+}
+
+void FormH13::DrawQualityChart() { DrawChart(0); }
+
+void FormH13::DrawQualityChartSim() { DrawChart(1); }
+
+void FormH13::DrawChart(int index) {
+  const auto& s = St();
+  QualityBarPicture* bar = index == 0 ? picModel : picModel_SIM;
+  std::vector<QLabel*>& labels = index == 0 ? lblModel : lblModel_SIM;
+  const std::vector<QualityBarSegment> segments =
+      QualityBarSegments(index == 0 ? s.QualityCounts : s.SimQualityCounts, s.SetViewState.SetCount);
+  bar->SetSegments(segments);
+  if (segments.empty()) return;
+  // Label j shows segment j; the first label exists, the others are made.
+  std::vector<double> widths;
+  for (size_t j = 0; j < segments.size(); ++j) {
+    if (j >= labels.size()) {
+      const QString base = QString::fromLatin1(index == 0 ? "lblModel_%1" : "lblModel_SIM_%1");
+      labels.push_back(NamedLabel(labels[0]->parentWidget(), base.arg(j), QString()));
+    }
+    QLabel* l = labels[j];
+    l->setText(segments[j].label);
+    SetTextColour(l, segments[j].colour);
+    l->adjustSize();
+    l->setVisible(true);
+    widths.push_back(PixelsToTwipsX(l->width()));
+  }
+  const std::vector<double> lefts = QualityBarLabelLefts(segments, kBarWidth, widths);
+  for (size_t j = 0; j < lefts.size(); ++j) labels[j]->move(kLabelMargin + TwipsToPixelsX(lefts[j]), 0);
+}
+
+void FormH13::ShowQualityStatistics(int index) {
+  if (const std::optional<QString> text = QualityStatisticsText(index)) ShowMessageBox(*text, MsgButtons::Ok);
+}
+
+void FormH13::cmdModelInfo_Click(int index) { ShowQualityStatistics(index); }
+
+void FormH13::scrDaten_Change(int value) {
+  if (St().SuppressEvents) return;
+  St().SetViewState.FirstVisibleSet[0] = FirstSetForScrollValue(value, 0);
+  FillCompareGrid();
+}
+
+void FormH13::flxDaten_RowColChange(int row) {
+  auto& v = St().SetViewState;
+  if (St().SuppressEvents || row < 1) return;
+  const int64_t set = int64_t(row) + v.FirstVisibleSet[0] - 1;
+  if (set == v.CurrentSet || set > v.SetCount) return;
+  v.CurrentSet = int32_t(set);
+  SyncCompareGrid();
+}
+
+void FormH13::cmdOK_Click() { Unload(); }
+
+void FormH13::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  auto& s = St();
+  s.DialogLeft = int32_t(PixelsToTwipsX(x()));
+  s.DialogTop = int32_t(PixelsToTwipsY(y()));
+  if (current() == this) current() = nullptr;
+  if (lockedMenus_) {
+    LockMainMenus(true);
+    lockedMenus_ = false;
+  }
+  hide();
+  if (page_) page_->ReturnFromSimulationDialog();
+  deleteLater();
+}
+
+void FormH13::reject() { Unload(); }
+
+void FormH13::closeEvent(QCloseEvent* event) {
+  // The close box leaves like "OK".
+  event->ignore();
+  Unload();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// "Simulation - Auswertung": the evaluation of the measured sets of machine
+// I beside that of the simulated sets of machine II, energy and costs on tab
+// "A", utilisation on tab "B". It shows results only. The table page hides
+// itself while the dialog is shown; OK returns to it.
+#include <QDialog>
+#include <QPointer>
+#include <array>
+
+class FormF6;
+class KGrid;
+class KTabStrip;
+class QLabel;
+class QPushButton;
+
+class FormH14 : public QDialog {
+  Q_OBJECT
+ public:
+  // Hides the page and shows the dialog (a single instance; a second call
+  // brings the one shown to the front).
+  static FormH14* Open(FormF6* page);
+  static FormH14* Current();
+
+  explicit FormH14(FormF6* page, QWidget* parent = nullptr);
+  ~FormH14() override;
+
+  // Fills the machine labels and both grids from the results in memory.
+  void ShowSimEvaluation();
+  void ShowEvaluationHeader();
+  void cmdOK_Click();
+  void TabEvaluation_Click();
+
+  KTabStrip* TabEvaluation = nullptr;
+  std::array<QWidget*, 2> fraInvisible{};
+  KGrid* flxEnergie = nullptr;
+  KGrid* flxAuslastung = nullptr;
+  std::array<QLabel*, 2> Label1{};  // machine I, above its value columns
+  std::array<QLabel*, 2> Label2{};  // machine II, above its value columns
+  QPushButton* cmdOK = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  QWidget* BuildFrame(int index, KGrid*& grid, const QString& name);
+  // The machine labels over the value columns (first..last) of each machine.
+  void PlaceMachineLabels(int index);
+  void Unload();
+
+  QPointer<FormF6> page_;
+  bool unloaded_ = false;
+  bool lockedMenus_ = false;
+};
