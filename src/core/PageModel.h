@@ -7,6 +7,11 @@
 // registers a PageHost.
 #include <cstdint>
 
+// The page of the online measurement.
+inline constexpr int PageOnline = 4;
+// The page of the machine data.
+inline constexpr int PageMachine = 10;
+
 class PageHost {
  public:
   virtual ~PageHost() = default;

@@ -158,3 +158,15 @@ struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, Evaluati
 ProgramState& St();
 // Back to the values of a freshly started process (tests).
 void ResetProgramState();
+
+// SuppressEvents for the life of the object, restored afterwards.
+class SuppressScope {
+ public:
+  SuppressScope() : old_(St().SuppressEvents) { St().SuppressEvents = true; }
+  ~SuppressScope() { St().SuppressEvents = old_; }
+  SuppressScope(const SuppressScope&) = delete;
+  SuppressScope& operator=(const SuppressScope&) = delete;
+
+ private:
+  bool old_;
+};

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kCannotWrite = 4;  // FileMessages
-constexpr int kNotPlaced = 4;    // FileCopyTexts
+constexpr int kProjectCannotWrite = 4;  // FileMessages
+constexpr int kProjectNotPlaced = 4;    // FileCopyTexts
 
 // Writes every project key into the project file at path, in one unit of
 // work. False with *reason.
@@ -65,7 +65,7 @@ bool CreateProjectFile(const QString& path) {
   }
   if (!ReplaceFile(temp, path)) {
     QFile::remove(temp);
-    ShowWarning(FileFailureText(kCannotWrite, path, LT(u"FileCopyTexts", kNotPlaced)));
+    ShowWarning(FileFailureText(kProjectCannotWrite, path, LT(u"FileCopyTexts", kProjectNotPlaced)));
     return false;
   }
   return true;
@@ -121,7 +121,7 @@ ConversionResult ConvertOldProject(const QString& source, const QString& targetP
     s.ProjectInfo.ProjectSaved = vb::Now();
     QString reason;
     ok = WriteKeysInto(part, &reason);
-    if (!ok) ShowWarning(FileFailureText(kCannotWrite, target, reason));
+    if (!ok) ShowWarning(FileFailureText(kProjectCannotWrite, target, reason));
   }
   if (ok) {
     // As after saving a project's keys.
@@ -131,7 +131,7 @@ ConversionResult ConvertOldProject(const QString& source, const QString& targetP
   }
   if (ok && s.ProjectMachinePresent) ok = SaveMotorToProject(s.MachineI, 1) && s.ErrorCounters.DbErrorCount == 0;
   if (ok && !ReplaceFile(part, target)) {
-    ShowWarning(FileFailureText(kCannotWrite, target, LT(u"FileCopyTexts", kNotPlaced)));
+    ShowWarning(FileFailureText(kProjectCannotWrite, target, LT(u"FileCopyTexts", kProjectNotPlaced)));
     ok = false;
   }
   s.ProjectPath = target;

@@ -17,6 +17,7 @@
 #include "simulation/Simulation.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "measurement/NetConfiguration.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ const ExtremeSource kExtremeSources[] = {
     {44, &SetRecord::Wp_rel},       {45, &SetRecord::Wp_plus_rel},  {46, &SetRecord::Wp_minus_rel},
     {47, &SetRecord::Wq_rel},       {48, &SetRecord::Wq_plus_rel},  {49, &SetRecord::Wq_minus_rel},
 };
-
-bool MachineConfiguration() {
-  const int c = St().iNetConfIndex;
-  return c == 2 || c == 5;
-}
 
 void SetExtreme(double value, int q, int32_t set, ExtremeTable& table) {
   table.Min[q] = {value, set};
@@ -124,7 +120,7 @@ WindowValues WindowValuesOf(const SetRecord& b, double losses) {
 // sum of the losses only in configurations 2 and 5.
 void AddToWindowSums(const WindowValues& v, double sign) {
   auto& sums = St().WindowSums;
-  const bool machine = MachineConfiguration();
+  const bool machine = IsMachineConfiguration(St().iNetConfIndex);
   for (int k = 0; k < WindowLosses; ++k) {
     if (!machine && k >= 7 && k <= 10) continue;
     sums.SumSq[k] += sign * v[k] * v[k];
@@ -228,7 +224,7 @@ void FinishEvaluation() {
   auto& st = St();
   FinishWindowTables(st.WindowRmsExtremes, st.WindowAvgExtremes, st.WindowSetCount);
   FinishEnergyBalance(st.EnergyBalance.data(), st.MachineUsable);
-  if (MachineConfiguration()) ComputeCharacteristicValues();
+  if (IsMachineConfiguration(St().iNetConfIndex)) ComputeCharacteristicValues();
 }
 
 void EvaluateAllSets() {
@@ -241,7 +237,7 @@ void EvaluateAllSets() {
   // file) there is no window; the pass then gives no valid result.
   const double length = WindowLengthInSets();
   const bool windowUsable = length > 0;
-  const bool machine = MachineConfiguration();
+  const bool machine = IsMachineConfiguration(St().iNetConfIndex);
 
   // Up to WindowBufferLimit sets the window keeps the values of its sets;
   // a longer window reads the set that leaves it again.

@@ -30,7 +30,7 @@ QString FillPlaceholders(QString text, std::initializer_list<QString> values) {
 
 // True when the whole text is a number written with the locale decimal
 // separator or with ".".
-bool IsTypedNumber(const QString& text, double* value = nullptr) {
+bool IsEnteredNumber(const QString& text, double* value = nullptr) {
   bool ok = false;
   const double v = LocalTextToNumber(ToLocalDecimal(text), &ok);
   if (value) *value = v;
@@ -39,9 +39,9 @@ bool IsTypedNumber(const QString& text, double* value = nullptr) {
 
 // The typed number; a text that is not a whole number gives its leading
 // number.
-double TypedNumber(const QString& text) {
+double EnteredNumber(const QString& text) {
   double v = 0;
-  return IsTypedNumber(text, &v) ? v : vb::Val(ToPointDecimal(text));
+  return IsEnteredNumber(text, &v) ? v : vb::Val(ToPointDecimal(text));
 }
 
 // The whole number nearest to x, halves to even, exact over the whole 32-bit
@@ -54,7 +54,7 @@ double RoundWhole(double x) { return std::nearbyint(x); }
 
 QString TimeFieldAfterChange(const QString& text, int index) {
   double v = 0;
-  if (!IsTypedNumber(text, &v)) return QString();
+  if (!IsEnteredNumber(text, &v)) return QString();
   if (v < 0) return QStringLiteral("0");
   const double cap = index == kTimeFieldHours ? 99 : 59;
   if (RoundWhole(v) > cap) return NumberToLocalText(cap);
@@ -79,13 +79,13 @@ double TimeFieldsToSeconds(const std::array<QString, 3>& fields) {
   double total = 0;
   for (int i = 0; i < 3; ++i) {
     double v = 0;
-    if (IsTypedNumber(fields[size_t(i)], &v)) total += v * weight[i];
+    if (IsEnteredNumber(fields[size_t(i)], &v)) total += v * weight[i];
   }
   return total;
 }
 
 QString TimeFactorAfterLeave(const QString& text) {
-  if (!IsTypedNumber(text) || TypedNumber(text) <= 0) return QStringLiteral("1");
+  if (!IsEnteredNumber(text) || EnteredNumber(text) <= 0) return QStringLiteral("1");
   return text;
 }
 
@@ -101,7 +101,7 @@ void StoreTimeWindow(const TimeWindowEntry& entry) {
     ps.setTWindowSize(TimeFieldsToSeconds(entry.time));
     ps.setTWindowSelection(0);
   } else if (entry.selection == 1) {
-    ps.setTWindowFactor(TypedNumber(entry.factor));
+    ps.setTWindowFactor(EnteredNumber(entry.factor));
     ps.setTWindowSelection(1);
   }
   if (ps.TWindowSize() <= 0) ps.setTWindowSize(1);

@@ -22,13 +22,12 @@
 #include "platform/UserFolders.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "measurement/NetConfiguration.h"
 
 namespace {
 
 const QString TAB = QStringLiteral("\t");
 const QString CRLF = QStringLiteral("\r\n");
-
-bool MachineConf() { return St().iNetConfIndex == 2 || St().iNetConfIndex == 5; }
 
 // The value table's divisor of a quantity: energies in Wh and varh, the rest
 // as stored. 0 for the codes whose cell stays empty (the energy totals 38,
@@ -223,7 +222,7 @@ void WriteEvaluationPart(ExportWriter& out) {
   WriteEvaluationTab(out, ExtremesTable(), LT(u"EvaluationPageLabels", u"TabB"));
   // Configuration 6 (voltages only) has no energy tab, and so no energy part.
   if (conf != 6) WriteEvaluationTab(out, EnergyTable(), LT(u"EvaluationPageLabels", u"TabC"));
-  if (MachineConf()) WriteEvaluationTab(out, UtilisationTable(), LT(u"EvaluationPageLabels", u"TabD"));
+  if (IsMachineConfiguration(St().iNetConfIndex)) WriteEvaluationTab(out, UtilisationTable(), LT(u"EvaluationPageLabels", u"TabD"));
 }
 
 }  // namespace

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int MaxSetLabels = 5;
 
-bool WholeInSingle(double x) {
-  const float f = static_cast<float>(x);
-  return f == std::floor(f);
-}
-
 // Spans are differences of values rounded to hundredths; taking them back
 // to hundredths keeps 0.9 - 0.7 in the step class of 0.2.
 double Span(double a, double b) { return std::round((b - a) * 100) / 100; }

@@ -33,12 +33,12 @@ int ReceivingGroup(int code) {
   return EnteringGroup(code);
 }
 
+}  // namespace
+
 bool WholeInSingle(double x) {
   const float f = static_cast<float>(x);
   return std::isfinite(f) && f == std::floor(f);
 }
-
-}  // namespace
 
 bool HasGraphValue(int code) {
   return (code >= 0 && code <= 13) || (code >= 16 && code <= 37) || code == 45 || code == 46 || code == 48 ||

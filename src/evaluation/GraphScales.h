@@ -12,6 +12,9 @@
 // True for the codes a diagram can draw: 0..13, 16..37, 45, 46, 48, 49.
 bool HasGraphValue(int code);
 
+// True when x, taken in single precision, is a whole number.
+bool WholeInSingle(double x);
+
 // The value a diagram shows for a column code: the set's field, energies in
 // Wh, the relative minus energies (46, 49) with reversed sign. None for the
 // codes without graph value.

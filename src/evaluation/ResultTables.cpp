@@ -8,10 +8,9 @@
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
 #include "platform/VbRuntime.h"
+#include "measurement/NetConfiguration.h"
 
 namespace {
-
-bool MachineConf() { return St().iNetConfIndex == 2 || St().iNetConfIndex == 5; }
 
 QString Symbol(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
 QString Unit(int q) { return St().SymbolSet ? St().SymbolSet->Unit(int16_t(q)) : QString(); }
@@ -52,7 +51,7 @@ void AddExtremeSection(TableBuilder& b, int kind) {
   const QString split = kind == 1 ? Label(u"rms") : kind == 2 ? Label(u"avg") : QString();
   b.title(LT(u"MeanHeadings", kind));
   for (const ExtremeRowRule& rule : kExtremeRows) {
-    if (rule.machineOnly && !MachineConf()) continue;
+    if (rule.machineOnly && !IsMachineConfiguration(St().iNetConfIndex)) continue;
     const ExtremeRecord mn = RecordOf(table.Min, rule.quantity);
     const ExtremeRecord mx = RecordOf(table.Max, rule.quantity);
     auto setText = [kind](int32_t set) { return kind == 0 ? QString::number(set) : WindowRangeText(set); };
@@ -91,7 +90,7 @@ QString EnergyText(double v, const EnergyRowRule& rule) {
 void AddEnergyRows(TableBuilder& b, int offset) {
   const auto& balance = St().EnergyBalance;
   for (const EnergyRowRule& rule : kEnergyRows) {
-    if (rule.machineOnly && !MachineConf()) continue;
+    if (rule.machineOnly && !IsMachineConfiguration(St().iNetConfIndex)) continue;
     const EnergyBalanceRow& r = balance[size_t(rule.row + offset)];
     b.data({Text(Label(rule.label)), Text(Label(rule.split)), Text(EnergyText(r.Pos, rule)),
             Text(EnergyText(r.Neg, rule)), Text(EnergyText(r.Total, rule))});

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int PageInstrument = 3;
-constexpr int PageOnline = 4;
-constexpr int PageMachine = 10;
 
 void CloseWhenOpen() {
   if (ComPortIsOpen()) RunDeviceCommand(CmdClosePort);

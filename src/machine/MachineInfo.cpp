@@ -7,9 +7,9 @@
 
 namespace {
 
-QString Rounded(double x) { return NumberToLocalText(vb::RoundHalfEven(x, 3)); }
-QString Rounded(const std::optional<double>& x, double divisor = 1.0) {
-  return x ? Rounded(*x / divisor) : QString();
+QString RoundedText(double x) { return NumberToLocalText(vb::RoundHalfEven(x, 3)); }
+QString RoundedText(const std::optional<double>& x, double divisor = 1.0) {
+  return x ? RoundedText(*x / divisor) : QString();
 }
 QString AsStored(const std::optional<double>& x) { return x ? NumberToLocalText(*x) : QString(); }
 
@@ -29,10 +29,10 @@ class Lines {
   }
   // A value in the unit of the model: W shown as kW, fractions as %, s as min.
   Lines& num(const QString& label, double value, const char* unit = "") {
-    return add(label, Rounded(value), unit);
+    return add(label, RoundedText(value), unit);
   }
   Lines& num(const char* label, double value, const char* unit = "") {
-    return add(label, Rounded(value), unit);
+    return add(label, RoundedText(value), unit);
   }
   Lines& kW(const char* label, double watts) { return num(label, watts / 1000.0, " kW"); }
   Lines& dash() { return add("---", QString()); }
@@ -94,28 +94,28 @@ QStringList MachineModelInfoLines() {
 QStringList ComparisonMachineInfoLines(const MachineData& m, const ComparisonModelValues& model) {
   Lines l;
   l.add(Heading(2), QString())
-      .add("Mnenn = ", Rounded(m.M), " Nm")
-      .add("Pmech = ", Rounded(m.Pmech, 1000.0), " kW")
-      .add("Pel = ", Rounded(model.Pelec, 1000.0), " kW")
+      .add("Mnenn = ", RoundedText(m.M), " Nm")
+      .add("Pmech = ", RoundedText(m.Pmech, 1000.0), " kW")
+      .add("Pel = ", RoundedText(model.Pelec, 1000.0), " kW")
       .add("U = ", AsStored(m.U), " V")
       .add("I = ", AsStored(m.I), " A")
       .add("f = ", AsStored(m.f), " Hz")
       .add("n = ", AsStored(m.n), " rpm")
-      .add("eta nenn = ", Rounded(m.eta))
+      .add("eta nenn = ", RoundedText(m.eta))
       .add("cosphi = ", AsStored(m.cosphi))
       .add("PPZ = ", QString::number(m.Polpaarzahl))
       .add(Heading(3), QString())
-      .add("P0 = ", Rounded(m.Po, 1000.0), " kW")
-      .add("U0 = ", Rounded(m.Uo), " V")
-      .add("f0 = ", Rounded(m.fo), " Hz")
-      .add("I = ", Rounded(m.Io), " A")
+      .add("P0 = ", RoundedText(m.Po, 1000.0), " kW")
+      .add("U0 = ", RoundedText(m.Uo), " V")
+      .add("f0 = ", RoundedText(m.fo), " Hz")
+      .add("I = ", RoundedText(m.Io), " A")
       .add(Heading(4), QString())
       .add("n syn = ", AsStored(model.nSyn), " rpm")
-      .add(Named(8), Rounded(model.slip ? std::optional<double>(*model.slip * 100.0) : std::nullopt), " %")
-      .add("P0 regress = ", Rounded(model.PoRegress, 1000.0), " kW")
-      .add("P0 polynom = ", Rounded(model.PoPolynom, 1000.0), "kW")
-      .add("P0 rech = ", Rounded(model.PoRech, 1000.0), " kW")
-      .add("k maschine = ", Rounded(model.kMaschine));
+      .add(Named(8), RoundedText(model.slip ? std::optional<double>(*model.slip * 100.0) : std::nullopt), " %")
+      .add("P0 regress = ", RoundedText(model.PoRegress, 1000.0), " kW")
+      .add("P0 polynom = ", RoundedText(model.PoPolynom, 1000.0), "kW")
+      .add("P0 rech = ", RoundedText(model.PoRech, 1000.0), " kW")
+      .add("k maschine = ", RoundedText(model.kMaschine));
   return l.take();
 }
 

@@ -17,11 +17,11 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("Motor");
-const QString kCR = QStringLiteral("\r");
+const QString kMotorTable = QStringLiteral("Motor");
+const QString kMotorCR = QStringLiteral("\r");
 constexpr int kCannotRead = 5;  // FileMessages "Kann Datei nicht lesen!"
 
-QString NotOpenText() { return PlatformText(PlatformTextId::DbNotOpen); }
+QString MotorDbNotOpenText() { return PlatformText(PlatformTextId::DbNotOpen); }
 
 QVariant Opt(const std::optional<double>& v, double divisor = 1.0) {
   return v ? QVariant(*v / divisor) : QVariant();
@@ -72,7 +72,7 @@ enum class FindResult { Found, NotFound, Failed };
 FindResult FindRow(db::Database* db, MachineData& rec, bool excludeSelf,
                    std::optional<int32_t> id, QString* error) {
   if (!db || !db->isOpen()) {
-    *error = NotOpenText();
+    *error = MotorDbNotOpenText();
     return FindResult::Failed;
   }
   const db::NamedValues all = TableValues(rec);
@@ -109,7 +109,7 @@ FindResult FindRow(db::Database* db, MachineData& rec, bool excludeSelf,
     params << QVariant(*id);
   }
   const QString sql = QStringLiteral("SELECT \"set_ID\" FROM %1 WHERE %2 ORDER BY \"set_ID\"")
-                          .arg(db::QuoteName(kTable), conds.join(QStringLiteral(" AND ")));
+                          .arg(db::QuoteName(kMotorTable), conds.join(QStringLiteral(" AND ")));
   auto st = db->prepareUncached(sql);
   if (!st) {
     *error = db->errorText();
@@ -135,7 +135,7 @@ FindResult FindRow(db::Database* db, MachineData& rec, bool excludeSelf,
 bool MotorTableDefinition(db::Database& db, QStringList* defs) {
   auto st = db.prepareUncached(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
   if (!st) return false;
-  st->bind(1, kTable);
+  st->bind(1, kMotorTable);
   static const QRegularExpression plainType(QStringLiteral("^[A-Za-z0-9_ (),]*$"));
   while (st->next()) {
     const QString name = st->value(0).toString();
@@ -173,7 +173,7 @@ bool CheckMotorDbPath() {
   const QFileInfo info(st.MotorDbPath);
   if (st.MotorDbPath.isEmpty() || !info.exists() || !info.isFile()) {
     // A plain warning: the open project's title stays as it is.
-    ShowWarning(LT(u"FileMessages", 9) + kCR + st.MotorDbPath);
+    ShowWarning(LT(u"FileMessages", 9) + kMotorCR + st.MotorDbPath);
     // Only a switch to a compatible database lets the caller go on.
     st.OperationFailed = !Ui().OfferMotorDbSwitch();
   }
@@ -187,7 +187,7 @@ bool OpenMotorDb() {
   QString err;
   auto opened = db::Database::open(st.MotorDbPath, db::Database::Mode::ReadWrite, &err);
   if (!opened) {
-    ShowWarning(LT(u"FileMessages", 3) + kCR + EndWithPeriod(DescribeDbError(err)));
+    ShowWarning(LT(u"FileMessages", 3) + kMotorCR + EndWithPeriod(DescribeDbError(err)));
     return false;
   }
   st.MotorDb = std::move(opened);
@@ -207,10 +207,10 @@ std::unique_ptr<db::Database> OpenMotorDbForBrowsing(bool writable) {
 
 bool IsMotorDbFile(const QString& path) {
   auto d = db::Database::open(path, db::Database::Mode::ReadOnly);
-  if (!d || !d->tableExists(kTable)) return false;
+  if (!d || !d->tableExists(kMotorTable)) return false;
   for (const char* t : {"Overview", "SampledValues", "Settings"})
     if (d->tableExists(QString::fromLatin1(t))) return false;
-  auto st = d->prepareUncached(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::QuoteName(kTable)));
+  auto st = d->prepareUncached(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::QuoteName(kMotorTable)));
   return st && st->next() && st->value(0).toLongLong() > 0;
 }
 
@@ -235,7 +235,7 @@ bool MotorDbWriteAllowed() {
 
 bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id) {
   auto st = db.prepareUncached(
-      QStringLiteral("SELECT * FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)));
+      QStringLiteral("SELECT * FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)));
   if (!st) return false;
   st->bind(1, QVariant(id));
   if (!st->next()) return st->ok();
@@ -272,7 +272,7 @@ bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id) {
 
 int32_t LowestFreeMotorKey(db::Database& db) {
   auto st = db.prepareUncached(
-      QStringLiteral("SELECT 1 FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)));
+      QStringLiteral("SELECT 1 FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)));
   if (!st) return 0;
   for (int32_t k = 1; k > 0; ++k) {
     st->reset();
@@ -297,7 +297,7 @@ bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optio
       if (key == 0) return false;
     }
     values.prepend({QStringLiteral("set_ID"), QVariant(key)});
-    if (!db.insertRow(kTable, values)) return false;
+    if (!db.insertRow(kMotorTable, values)) return false;
     if (!id) rec.set_ID = key;
     return true;
   }
@@ -305,7 +305,7 @@ bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optio
     db.setError(LT(u"MotorDbMessages", u"NoRowKey"));
     return false;
   }
-  return db.updateRow(kTable, values, QStringLiteral("set_ID"), QVariant(*rec.set_ID));
+  return db.updateRow(kMotorTable, values, QStringLiteral("set_ID"), QVariant(*rec.set_ID));
 }
 
 bool DeleteMotorRecord() {
@@ -316,7 +316,7 @@ bool DeleteMotorRecord() {
   }
   const auto& key = St().MachineI.set_ID;
   const bool ok = St().MotorDb->execute(
-      QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)),
+      QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)),
       {key ? QVariant(*key) : QVariant()});
   CloseMotorDb();
   return ok;
@@ -339,7 +339,7 @@ QList<int32_t> MotorKeysInBrowseOrder(db::Database& db) {
   auto st = db.prepareUncached(
       QStringLiteral("SELECT \"set_ID\" FROM %1 ORDER BY \"Polpaarzahl\", \"U\", \"Pmech\", \"M\", "
                      "\"n\", \"I\", \"eta\", \"Hersteller\"")
-          .arg(db::QuoteName(kTable)));
+          .arg(db::QuoteName(kMotorTable)));
   if (!st) return keys;
   while (st->next()) keys.append(static_cast<int32_t>(st->value(0).toLongLong()));
   return keys;
@@ -358,7 +358,7 @@ void EnsureMotorInDb(MachineData& rec, int slot) {
   QString err;
   const FindResult r = FindRow(st.MotorDb.get(), rec, false, std::nullopt, &err);
   if (r == FindResult::NotFound) {
-    const QString text = QStringLiteral("'") + rec.Hersteller + QStringLiteral("'") + kCR + kCR +
+    const QString text = QStringLiteral("'") + rec.Hersteller + QStringLiteral("'") + kMotorCR + kMotorCR +
                          LT(u"MotorDbMessages", 0);
     if (ShowMessageBox(text, MsgButtons::YesNo) == MsgResult::Yes) {
       if (!MotorDbWriteAllowed()) {
@@ -366,7 +366,7 @@ void EnsureMotorInDb(MachineData& rec, int slot) {
         ClearUseOfSlot(slot);
       } else if (!WriteMotorRecord(*st.MotorDb, rec, true)) {
         // The user must learn that the machine was not stored.
-        ShowWarning(LT(u"FileMessages", 4) + kCR + EndWithPeriod(DescribeDbError(st.MotorDb->errorText())));
+        ShowWarning(LT(u"FileMessages", 4) + kMotorCR + EndWithPeriod(DescribeDbError(st.MotorDb->errorText())));
         ClearUseOfSlot(slot);
       }
     } else {
@@ -389,7 +389,7 @@ bool SaveMotorToProject(const MachineData& rec, int slot) {
     CloseProjectDbChecked();
     return false;
   };
-  if (!TableExists(kTable)) {
+  if (!TableExists(kMotorTable)) {
     // The project's table takes the columns of the motor database's table.
     if (!OpenMotorDb()) {
       CloseProjectDbChecked();
@@ -401,7 +401,7 @@ bool SaveMotorToProject(const MachineData& rec, int slot) {
     CloseMotorDb();
     if (!haveDefs) return fail(motorErr);
     if (!pdb.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                         .arg(db::QuoteName(kTable), defs.join(QStringLiteral(", ")))))
+                         .arg(db::QuoteName(kMotorTable), defs.join(QStringLiteral(", ")))))
       return fail(pdb.errorText());
   }
   MachineData copy = rec;
@@ -413,7 +413,7 @@ bool SaveMotorToProject(const MachineData& rec, int slot) {
     // Old row out, new row in, as one unit: a failed write keeps the old row.
     db::Transaction tr(pdb);
     if (!tr.active()) return fail(pdb.errorText());
-    if (!pdb.execute(QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kTable)),
+    if (!pdb.execute(QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)),
                      {QVariant(slot)}) ||
         !WriteMotorRecord(pdb, copy, true, slot) || !tr.commit())
       return fail(pdb.errorText());
@@ -428,7 +428,7 @@ bool LoadProjectMotor() {
   auto& st = St();
   if (!st.ProjectDb) return false;
   db::Database& pdb = *st.ProjectDb;
-  if (TableExists(kTable) && (st.iNetConfIndex == 2 || st.iNetConfIndex == 5)) {
+  if (TableExists(kMotorTable) && (st.iNetConfIndex == 2 || st.iNetConfIndex == 5)) {
     if (!ReadMotorRecord(pdb, st.MachineI, 1)) return false;
     if (st.MachineI.set_ID) {
       st.ProjectMachinePresent = true;

@@ -9,7 +9,7 @@
 namespace {
 
 // The number of an entry, read with either decimal separator.
-double EntryNumber(const QString& text) {
+double SearchEntryNumber(const QString& text) {
   QString s = ToPointDecimal(text);
   s.replace(St().OtherSep, u'.');
   return vb::Val(s);
@@ -36,7 +36,7 @@ MotorBrowseQuery MotorBrowseSql(const std::optional<MotorSearchFilter>& filter) 
 
 QString NormaliseSearchEntry(const QString& text) {
   if (text == QStringLiteral("0")) return text;
-  const QString plain = NumberToLocalText(EntryNumber(text));
+  const QString plain = NumberToLocalText(SearchEntryNumber(text));
   return plain == QStringLiteral("0") ? QString() : plain;
 }
 
@@ -55,7 +55,7 @@ std::optional<MotorSearchFilter> MotorSearchFromEntries(const MotorSearchEntries
       ShowMessageBox(LT(u"SearchPrompts", i), MsgButtons::Ok);
       return std::nullopt;
     }
-    values[i] = EntryNumber(entry);
+    values[i] = SearchEntryNumber(entry);
   }
   MotorSearchFilter f;
   f.poles = values[0];

@@ -9,16 +9,16 @@
 #include "instruments/DeviceOperations.h"
 #include "machine/MachineFormulas.h"
 #include "measurement/InstrumentPage.h"
+#include "core/PageModel.h"
 
 namespace {
 
-constexpr int PageMachine = 10;
-constexpr double SecondsPerDay = 86400.0;
+constexpr double kSecondsPerDay = 86400.0;
 // The stability tolerance, relative to each reading; the single-precision
 // value of 0.05, as the stand has always used it.
 constexpr double Tolerance = double(0.05f);
 
-float Single(double x) { return static_cast<float>(x); }
+float AsSingle(double x) { return static_cast<float>(x); }
 
 
 // Not negative; a value that is no number fails too.
@@ -105,12 +105,12 @@ void NoLoadRun::Tick() {
   auto& s = St();
   auto& o = s.OnlineSampleState;
   // Midnight: any clock reading below the last due time.
-  if (double(day_.Read()) + SecondsPerDay * o.DayCount < o.LastSampleTimer) ++o.DayCount;
+  if (double(day_.Read()) + kSecondsPerDay * o.DayCount < o.LastSampleTimer) ++o.DayCount;
   o.SampleStatus = QStringLiteral("NNNN");
-  const double now = double(day_.Read()) + SecondsPerDay * o.DayCount;
+  const double now = double(day_.Read()) + kSecondsPerDay * o.DayCount;
   if (now - o.LastSampleTimer < s.Interval - DueMargin) return;
   // The nominal due time moves by exactly one interval.
-  o.LastSampleTimer = Single(o.LastSampleTimer + s.Interval);
+  o.LastSampleTimer = AsSingle(o.LastSampleTimer + s.Interval);
   ++o.SampleCount;
   const bool read = instrument_.Command(CmdMeasure);
   // Cancelled while the instrument was read.

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kCannotWrite = 4;     // FileMessages
+constexpr int kConfCannotWrite = 4;     // FileMessages
 constexpr int kQueryDropSets = 72;  // QueryMessages
 
 const QString kCRLF = QStringLiteral("\r\n");
@@ -52,9 +52,9 @@ QString Join(std::initializer_list<std::initializer_list<Line>> parts) {
   return lines.join(kCRLF);
 }
 
-const std::initializer_list<Line> kSampled = {{0}, {1}, {2}, {3}, {11, true}};
+const std::initializer_list<Line> kSampledLines = {{0}, {1}, {2}, {3}, {11, true}};
 const std::initializer_list<Line> kDerived = {{4}, {5}, {6}, {12}, {14}, {15}, {13}};
-const std::initializer_list<Line> kMachine = {{7}, {8}, {9}, {10}};
+const std::initializer_list<Line> kMachineLines = {{7}, {8}, {9}, {10}};
 const std::initializer_list<Line> kRelative = {{45}, {46}, {48}, {49}};
 
 }  // namespace
@@ -68,8 +68,8 @@ bool IsMachineConfiguration(int c) { return c == 2 || c == 5; }
 
 QString MeasuredQuantitiesText(int c) {
   switch (c) {
-    case 0: case 1: case 2: return Join({kSampled});
-    case 3: return Join({kSampled, {{4}, {5}, {6}, {12}, {13}}});
+    case 0: case 1: case 2: return Join({kSampledLines});
+    case 3: return Join({kSampledLines, {{4}, {5}, {6}, {12}, {13}}});
     case 4:
     case 5:
       return Join({{{0, false, kAvg}, {1, false, kTotal}, {37}, {2}, {3, false, kTotal}, {11, true, kAvg},
@@ -82,9 +82,9 @@ QString MeasuredQuantitiesText(int c) {
 QString CalculatedQuantitiesText(int c) {
   switch (c) {
     case 0: case 1: return Join({kDerived});
-    case 2: return Join({kMachine, kDerived});
+    case 2: return Join({kMachineLines, kDerived});
     case 3: case 4: return Join({kRelative});
-    case 5: return Join({kMachine, kRelative});
+    case 5: return Join({kMachineLines, kRelative});
     default: return {};
   }
 }
@@ -97,7 +97,7 @@ NetConfChange ChangeNetConfiguration(int index) {
           MsgResult::Yes)
     return NetConfChange::Declined;
   if (!ReplaceValueTables(index)) {
-    ReportStoreFailure(kCannotWrite, s.DbErrorText);
+    ReportStoreFailure(kConfCannotWrite, s.DbErrorText);
     return NetConfChange::Failed;
   }
   s.iNetConfIndex = static_cast<int16_t>(index);

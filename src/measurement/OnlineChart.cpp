@@ -10,13 +10,9 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "machine/MachineModel.h"
+#include "measurement/NetConfiguration.h"
 
 namespace {
-
-bool MachineConfiguration() {
-  const int conf = St().iNetConfIndex;
-  return conf == 2 || conf == 5;
-}
 
 int32_t QuantityColour(int q) {
   const auto& colours = St().GraphColourSet;
@@ -98,7 +94,7 @@ void UpdateOnlineChartF4(int mode, OnlineChartSurface& chart, OnlineCounterLabel
     if (c.OnlineChartX == 1) c.OnlineChartLastX = 0;
     if (count > width) CleanColumn(chart, c.OnlineChartX, c.OnlineChartNextX);
     const SetRecord& b = s.OnlineSampleState.SampleBuffer;
-    if (MachineConfiguration() && (method == 0 || method == 1))
+    if (IsMachineConfiguration(St().iNetConfIndex) && (method == 0 || method == 1))
       ComputeAsmOperatingPoint(b.U_sum, b.I_sum, b.f_sum, b.P_sum, b.phi_sum, method);
     for (int16_t code : s.ColumnOrder)
       if (const std::optional<double> v = OnlineChartValue(b, s.AsmOperatingPoint, code))

@@ -15,18 +15,13 @@
 #include "platform/MessageBoxService.h"
 #include "store/SetGridPaging.h"
 #include "measurement/InstrumentPage.h"
+#include "measurement/NetConfiguration.h"
 
 namespace {
 
-constexpr int PageOnline = 4;
 constexpr double SecondsPerDay = 86400.0;
 
 float Single(double x) { return static_cast<float>(x); }
-
-bool MachineConfiguration() {
-  const int conf = St().iNetConfIndex;
-  return conf == 2 || conf == 5;
-}
 
 
 }  // namespace
@@ -55,7 +50,7 @@ void OnlineRun::StartStopClicked() {
   }
   Ui().LockMainMenus(false);
   view_.UpdateOnlineChart(0);
-  if (MachineConfiguration()) {
+  if (IsMachineConfiguration(St().iNetConfIndex)) {
     s.iCalcMethod = SelectedMethod;
     view_.ShowMethod(LT(u"MethodNames", s.iCalcMethod));
   }

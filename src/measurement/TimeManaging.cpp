@@ -8,9 +8,9 @@
 #include "measurement/OnlineSeams.h"
 #include "measurement/TimeSchedule.h"
 #include "store/SetGridPaging.h"
+#include "core/PageModel.h"
 
 namespace {
-constexpr int PageOnline = 4;
 }
 
 TimeGridRow TimeGridHeadings() {

@@ -25,17 +25,17 @@ class SystemDesktop : public DesktopService {
   }
 };
 
-DesktopService*& current() {
+DesktopService*& currentDesktop() {
   static DesktopService* s = nullptr;
   return s;
 }
 }  // namespace
 
-void SetDesktopService(DesktopService* service) { current() = service; }
+void SetDesktopService(DesktopService* service) { currentDesktop() = service; }
 
 DesktopService& Desktop() {
   static SystemDesktop system;
-  return current() ? *current() : system;
+  return currentDesktop() ? *currentDesktop() : system;
 }
 
 QString ManualFilePath(const QString& programFolder, const QString& helpPath) {
@@ -84,9 +84,9 @@ void RunScheduledRestart() {
   QProcess::startDetached(exe, QStringList(), QFileInfo(exe).absolutePath());
 }
 
-DesktopRecorder::DesktopRecorder() : previous_(current()) { current() = this; }
+DesktopRecorder::DesktopRecorder() : previous_(currentDesktop()) { currentDesktop() = this; }
 DesktopRecorder::~DesktopRecorder() {
-  if (current() == this) current() = previous_;
+  if (currentDesktop() == this) currentDesktop() = previous_;
 }
 bool DesktopRecorder::openUrl(const QUrl& url) {
   opened.push_back(url);

@@ -8,18 +8,18 @@ class CancelAll : public DialogService {
   bool printerSetup() override { return false; }
 };
 
-DialogService*& current() {
+DialogService*& currentDialogs() {
   static DialogService* s = nullptr;
   return s;
 }
 }  // namespace
 
-void SetDialogService(DialogService* service) { current() = service; }
-bool HasDialogService() { return current() != nullptr; }
+void SetDialogService(DialogService* service) { currentDialogs() = service; }
+bool HasDialogService() { return currentDialogs() != nullptr; }
 
 DialogService& Dialogs() {
   static CancelAll none;
-  return current() ? *current() : none;
+  return currentDialogs() ? *currentDialogs() : none;
 }
 
 QList<QPair<QString, QString>> SplitFileFilter(const QString& filter) {
@@ -32,9 +32,9 @@ QList<QPair<QString, QString>> SplitFileFilter(const QString& filter) {
   return out;
 }
 
-DialogRecorder::DialogRecorder() : previous_(current()) { current() = this; }
+DialogRecorder::DialogRecorder() : previous_(currentDialogs()) { currentDialogs() = this; }
 DialogRecorder::~DialogRecorder() {
-  if (current() == this) current() = previous_;
+  if (currentDialogs() == this) currentDialogs() = previous_;
 }
 
 FileDialogResult DialogRecorder::fileDialog(const FileDialogRequest& request) {

@@ -8,17 +8,17 @@ struct ExchangeState {
   int depth = 0;
 };
 
-ExchangeState& State() {
+ExchangeState& ExchangeStateNow() {
   static ExchangeState s;
   return s;
 }
 
 }  // namespace
 
-void SetExchangeWindow(ExchangeWindow* window) { State().registered = window; }
+void SetExchangeWindow(ExchangeWindow* window) { ExchangeStateNow().registered = window; }
 
 ExchangeScope::ExchangeScope() {
-  ExchangeState& s = State();
+  ExchangeState& s = ExchangeStateNow();
   if (s.depth++ == 0) {
     s.active = s.registered;
     if (s.active) s.active->ExchangeBegins();
@@ -26,16 +26,16 @@ ExchangeScope::ExchangeScope() {
 }
 
 ExchangeScope::~ExchangeScope() {
-  ExchangeState& s = State();
+  ExchangeState& s = ExchangeStateNow();
   // The window ends the exchange while the scope still counts as open: what
   // it processes then is still part of the exchange.
   if (s.depth == 1 && s.active) s.active->ExchangeEnds();
   if (--s.depth == 0) s.active = nullptr;
 }
 
-bool ExchangeRunning() { return State().depth > 0; }
+bool ExchangeRunning() { return ExchangeStateNow().depth > 0; }
 
 void ExchangeWaiting() {
-  ExchangeState& s = State();
+  ExchangeState& s = ExchangeStateNow();
   if (s.active) s.active->ExchangeWaiting();
 }

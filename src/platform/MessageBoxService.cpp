@@ -1,7 +1,7 @@
 #include "platform/MessageBoxService.h"
 
 namespace {
-MessageBoxService*& current() {
+MessageBoxService*& currentBoxes() {
   static MessageBoxService* s = nullptr;
   return s;
 }
@@ -22,8 +22,8 @@ MsgResult firstButton(MsgButtons b) {
 }
 }  // namespace
 
-void SetMessageBoxService(MessageBoxService* service) { current() = service; }
-MessageBoxService* CurrentMessageBoxService() { return current(); }
+void SetMessageBoxService(MessageBoxService* service) { currentBoxes() = service; }
+MessageBoxService* CurrentMessageBoxService() { return currentBoxes(); }
 
 void SetMessageBoxDefaultTitle(const QString& title) { defaultTitle() = title.trimmed(); }
 QString MessageBoxDefaultTitle() { return defaultTitle(); }
@@ -41,13 +41,13 @@ MsgResult ShowMessageBoxWithDefault(const QString& text, MsgButtons buttons, Msg
   if (req.title.isEmpty()) req.title = defaultTitle();
   req.icon = icon;
   req.buttons = buttons;
-  if (!current()) return firstButton(buttons);
-  return current()->show(req);
+  if (!currentBoxes()) return firstButton(buttons);
+  return currentBoxes()->show(req);
 }
 
-MessageBoxRecorder::MessageBoxRecorder() : previous_(current()) { current() = this; }
+MessageBoxRecorder::MessageBoxRecorder() : previous_(currentBoxes()) { currentBoxes() = this; }
 MessageBoxRecorder::~MessageBoxRecorder() {
-  if (current() == this) current() = previous_;
+  if (currentBoxes() == this) currentBoxes() = previous_;
 }
 
 MsgResult MessageBoxRecorder::show(const MessageBoxRequest& request) {

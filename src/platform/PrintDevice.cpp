@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double MmPerInch = 25.4;
 // Resolution of the PDF files: the same as the text is measured at.
 constexpr int PdfDpi = 1200;
 // Margins of the PDF page, like those of a usual printer's printable area.

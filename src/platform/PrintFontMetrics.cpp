@@ -8,7 +8,6 @@ namespace {
 // Text is measured at a printer's resolution, where rounding to device
 // pixels is far below what a report can show.
 constexpr int MeasureDpi = 1200;
-constexpr double MmPerInch = 25.4;
 
 const QImage& MeasureSurface() {
   static const QImage surface = [] {

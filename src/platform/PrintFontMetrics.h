@@ -7,6 +7,9 @@
 
 #include "platform/PrintDevice.h"
 
+// Millimetres per inch.
+inline constexpr double MmPerInch = 25.4;
+
 // The Qt font for a print font, sized in points.
 QFont MakePrintQFont(const PrintFont& font);
 

@@ -7,16 +7,17 @@
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
 #include "printing/PrintPrimitives.h"
+#include "printing/SectionLayout.h"
 
 namespace {
 
-constexpr int16_t kBold = 8;
-constexpr double kBarHeight = 6.5;
+using section::kBarHeight;
+using section::kBold;
+using section::SymbolOf;
 constexpr double kCut = 40.5;  // labels and the rated and no-load values
 
 const QString kNone = QStringLiteral("-");
 
-QString SymbolOf(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
 QString UnitOf(int q) { return St().SymbolSet ? St().SymbolSet->Unit(int16_t(q)) : QString(); }
 
 void Bold(ReportPrinter& p, const QString& text, double x, double y, std::optional<double> maxWidth = std::nullopt) {

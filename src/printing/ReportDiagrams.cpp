@@ -16,12 +16,13 @@
 #include "printing/PrintPrimitives.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "printing/SectionLayout.h"
 
 namespace {
 
-constexpr int16_t kBold = 8;
+using section::kBold;
 constexpr int16_t kItalic = 4;
-constexpr double kPoints = 8;
+constexpr double kDiagramPoints = 8;
 constexpr double kTurned = 90;
 
 constexpr int32_t kGridColour = 12632256;  // &HC0C0C0
@@ -117,16 +118,16 @@ void GridLine(ReportPrinter& p, double x1, double y1, double x2, double y2, doub
 }
 
 double TextWidth(ReportPrinter& p, const QString& text, int16_t style) {
-  return PrinterSetFont(p, 0, text, style, kPoints);
+  return PrinterSetFont(p, 0, text, style, kDiagramPoints);
 }
 double TextHeight(ReportPrinter& p, const QString& text, int16_t style) {
-  return PrinterSetFont(p, 1, text, style, kPoints);
+  return PrinterSetFont(p, 1, text, style, kDiagramPoints);
 }
 
 // A turned text reading upwards from y, its line across the sheet from x.
 void Turned(ReportPrinter& p, const QString& text, double x, double y, std::optional<int16_t> style,
             std::optional<double> maxWidth = std::nullopt) {
-  PrinterText(p, text, x, y, style, kPoints, std::nullopt, maxWidth, kTurned);
+  PrinterText(p, text, x, y, style, kDiagramPoints, std::nullopt, maxWidth, kTurned);
 }
 
 // A turned text whose line is centred in the row from x, width wide.
@@ -311,7 +312,7 @@ void PrintDiagramLegend(ReportPrinter& p, double height) {
   TurnedCentred(p, LT(u"PrintTexts", 16), kLegendLeft + row, row, bottom - 1, kBold, height - 2);
   TurnedCentred(p, LT(u"PrintTexts", 17), kLegendLeft + row, row, middle - 1, kBold, height - 2);
 
-  const double line = PrinterSetFont(p, 1, QStringLiteral("X"), std::nullopt, kPoints);
+  const double line = PrinterSetFont(p, 1, QStringLiteral("X"), std::nullopt, kDiagramPoints);
   double x = kLegendLeft + 2 * row;
   for (int16_t q : s.ColumnOrder) {
     if (!IsDiagramCode(q) || s.QuantityVisible[q] == 0) continue;

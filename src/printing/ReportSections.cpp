@@ -38,7 +38,7 @@ double ValueColumn(ReportPrinter& p, const QString& first, const QString& second
   return 21 + std::max(Width(p, first + u' ', true), Width(p, second + u' ', true));
 }
 
-QString SymbolOf(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
+using section::SymbolOf;
 
 // ---- extreme values ----
 

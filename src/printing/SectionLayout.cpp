@@ -6,8 +6,13 @@
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "printing/PrintPrimitives.h"
+#include "core/ProgramState.h"
 
 namespace section {
+
+QString SymbolOf(int quantity) {
+  return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(quantity)) : QString();
+}
 
 std::optional<int16_t> StyleOf(bool bold) { return bold ? std::optional<int16_t>(kBold) : std::nullopt; }
 

@@ -19,6 +19,9 @@ constexpr double kBarHeight = 6.5;   // a horizontal section bar
 
 std::optional<int16_t> StyleOf(bool bold);
 
+// The symbol of a quantity ("" without a symbol catalogue).
+QString SymbolOf(int quantity);
+
 // Width and height of the text at 8 pt, bold or regular.
 double Width(ReportPrinter& p, const QString& text, bool bold);
 double Height(ReportPrinter& p, const QString& text, bool bold);

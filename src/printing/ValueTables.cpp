@@ -13,11 +13,12 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SimulatedValues.h"
+#include "printing/SectionLayout.h"
 
 namespace {
 
-constexpr int16_t kBold = 8;
-constexpr double kPoints = 7;
+using section::kBold;
+constexpr double kTablePoints = 7;
 constexpr double kBarRight = 26.5;  // right edge of the vertical title bar
 constexpr double kRowStart = 273;   // every row starts here and runs up the sheet
 constexpr double kAngle = 90;
@@ -52,7 +53,7 @@ QString MethodText(const SetRecord& set) {
 
 void CellText(ReportPrinter& p, const QString& text, double x, double y, double width,
               std::optional<int32_t> colour = std::nullopt) {
-  PrinterText(p, text, x, y, std::nullopt, kPoints, colour, width, kAngle);
+  PrinterText(p, text, x, y, std::nullopt, kTablePoints, colour, width, kAngle);
 }
 
 // One cell of a row at (x, y).
@@ -155,12 +156,12 @@ bool PrintValueTableHeader(ReportPrinter& p, const QString& title, const std::ve
   if (!PrinterStartPage(p)) return false;
   PrintPageHeader(p);
   PrintSectionTitle(p, p.CurrentY, title, true);
-  const double h = PrinterSetFont(p, 1, QStringLiteral("X"), kBold, kPoints);
+  const double h = PrinterSetFont(p, 1, QStringLiteral("X"), kBold, kTablePoints);
   const double x = kBarRight + h / 2;
   double y = kRowStart;
   for (size_t k = 0; k < columns.size(); ++k) {
     const double w = k < widths.size() ? widths[k] : 0;
-    PrinterText(p, ValueTableHeaderText(columns[k]), x, y, kBold, kPoints, std::nullopt, w, kAngle);
+    PrinterText(p, ValueTableHeaderText(columns[k]), x, y, kBold, kTablePoints, std::nullopt, w, kAngle);
     y -= w;
   }
   PrinterLine(p, kBarRight + 2 * h, 40, 0, 234, 0);
@@ -175,7 +176,7 @@ void FormatPrintNumber(ReportPrinter& p, double x, double y, double value, int16
   const int32_t colour = AssessValueQuality(value, QString::number(quantity), context, false);
   const double v = value / (divisor != 0 ? divisor : 1);
   const QString text = useSI ? FormatSI(v, factor, false) : NumberToLocalText(RoundByFactor(v, factor));
-  PrinterText(p, text, x, y, std::nullopt, kPoints, colour, maxWidth, angle);
+  PrinterText(p, text, x, y, std::nullopt, kTablePoints, colour, maxWidth, angle);
 }
 
 bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<int16_t>& columns,
@@ -189,7 +190,7 @@ bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<i
   const std::vector<double> widths = ValueTableColumnWidths(list);
 
   if (!PrintValueTableHeader(p, title, list, widths)) return false;
-  const double r = PrinterSetFont(p, 1, QStringLiteral("X"), std::nullopt, kPoints);
+  const double r = PrinterSetFont(p, 1, QStringLiteral("X"), std::nullopt, kTablePoints);
   double x = p.CurrentX + 1;
 
   // Without the database (its failure is reported once) the table keeps its

@@ -8,16 +8,11 @@
 #include "machine/MachineModel.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "store/StoreShared.h"
+
+using namespace store;
 
 namespace {
-
-constexpr int kMsgWrite = 4;
-
-bool WriteFailure(const QString& text) {
-  St().DbErrorText = text;
-  ReportStoreFailure(kMsgWrite, text);
-  return false;
-}
 
 // A time stamp in its stored text form, so that it is kept as a date also in
 // a Time column that another tool declared as text; none for 0.

@@ -10,22 +10,18 @@
 #include "core/ProgramState.h"
 #include "platform/MessageBoxService.h"
 #include "store/SetAccess.h"
+#include "store/StoreShared.h"
 
 using db::ColType;
 
+using namespace store;
+
 namespace {
 
-const QString kCR = QStringLiteral("\r");
-constexpr int kMsgOpen = 3;
-constexpr int kMsgWrite = 4;
-constexpr int kMsgRead = 5;
-constexpr int kMsgClose = 6;
-constexpr int kTitleAttention = 16;
+const QString kDbCR = QStringLiteral("\r");
+constexpr int kAttentionTitle = 16;
 constexpr int kQueryDelete = 13;
 
-const QString kSampled = QStringLiteral("SampledValues");
-const QString kComputed = QStringLiteral("ComputedValues");
-const QString kSimulated = QStringLiteral("SimulatedValues");
 
 // Columns by name: Set and t are whole numbers, Time a date, Edit a byte,
 // Method a text, everything else a double.
@@ -102,7 +98,6 @@ bool Fail(const QString& text) {
 
 bool FailFromDb() { return Fail(St().ProjectDb ? St().ProjectDb->errorText() : QString()); }
 
-QString NotOpenText() { return LT(u"StoreMessages", u"NotOpen"); }
 
 // Runs one statement on the open project database.
 bool Exec(const QString& sql) {
@@ -125,7 +120,7 @@ ColumnList ComputedColumns(int configuration) { return Typed(ComputedNames(confi
 
 void ReportStoreFailure(int fileMessage, const QString& errorText) {
   St().ErrorCounters.DbErrorCount++;
-  ShowWarning(LT(u"FileMessages", fileMessage) + kCR + EndWithPeriod(DescribeDbError(errorText)));
+  ShowWarning(LT(u"FileMessages", fileMessage) + kDbCR + EndWithPeriod(DescribeDbError(errorText)));
 }
 
 bool CreateProjectDb(const QString& path, const QString& shownPath) {
@@ -258,7 +253,7 @@ void UpdateMeasureDuration() {
 
 void ConfirmDeleteFile(const QString& name) {
   const MsgResult r = ShowMessageBox(LT(u"QueryMessages", kQueryDelete) + name, MsgButtons::YesNo,
-                                     MsgIcon::Question, LT(u"MessageTitles", kTitleAttention));
+                                     MsgIcon::Question, LT(u"MessageTitles", kAttentionTitle));
   St().OperationFailed = r != MsgResult::Yes;
 }
 
@@ -275,3 +270,21 @@ bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& comput
   if (!tr.commit()) return FailFromDb();
   return true;
 }
+
+namespace store {
+
+QString NotOpenText() { return LT(u"StoreMessages", u"NotOpen"); }
+
+bool WriteFailure(const QString& text) {
+  St().DbErrorText = text;
+  ReportStoreFailure(kMsgWrite, text);
+  return false;
+}
+
+bool ReadFailure(const QString& text) {
+  St().DbErrorText = text;
+  ReportStoreFailure(kMsgRead, text);
+  return false;
+}
+
+}  // namespace store

@@ -26,7 +26,7 @@ namespace {
 const QString kOverview = QStringLiteral("Overview");
 const QString kSettings = QStringLiteral("Settings");
 
-bool Fail(const QString& text) {
+bool KeyFail(const QString& text) {
   St().DbErrorText = text;
   return false;
 }
@@ -52,7 +52,7 @@ bool KnownType(KeyType t) {
   return false;
 }
 
-QString NoValueText(const QString& key) {
+QString NoKeyValueText(const QString& key) {
   return LT(u"StoreMessages", u"KeyNull").arg(key);
 }
 
@@ -61,10 +61,10 @@ bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType 
   St().SqlText = QStringLiteral("SELECT %1 FROM %2 WHERE \"Name\" = ?")
                      .arg(db::QuoteName(column), db::QuoteName(table));
   db::Statement* q = d.prepare(St().SqlText);
-  if (!q) return Fail(d.errorText());
+  if (!q) return KeyFail(d.errorText());
   q->bind(1, key);
   if (!q->next()) {
-    if (!q->ok()) return Fail(q->errorText());
+    if (!q->ok()) return KeyFail(q->errorText());
     q->reset();
     return true;  // no row: the variable keeps its value
   }
@@ -80,20 +80,20 @@ bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType 
     v.date = db::FromStorage(db::ColType::DateTime, value).toDouble();
     return true;
   }
-  if (value.isNull()) return Fail(NoValueText(key));
+  if (value.isNull()) return KeyFail(NoKeyValueText(key));
   bool ok = false;
   const double x = value.toDouble(&ok);
-  if (!ok || !std::isfinite(x)) return Fail(LT(u"StoreMessages", u"KeyType").arg(key));
+  if (!ok || !std::isfinite(x)) return KeyFail(LT(u"StoreMessages", u"KeyType").arg(key));
   switch (type) {
     case KeyType::Integer: {
       const double whole = std::floor(x);
-      if (whole < -32768 || whole > 32767) return Fail(LT(u"StoreMessages", u"KeyOverflow").arg(key));
+      if (whole < -32768 || whole > 32767) return KeyFail(LT(u"StoreMessages", u"KeyOverflow").arg(key));
       v.integer = static_cast<int16_t>(whole);
       break;
     }
     case KeyType::Long: {
       const double r = vb::RoundHalfEven(x);
-      if (r < -2147483648.0 || r > 2147483647.0) return Fail(LT(u"StoreMessages", u"KeyOverflow").arg(key));
+      if (r < -2147483648.0 || r > 2147483647.0) return KeyFail(LT(u"StoreMessages", u"KeyOverflow").arg(key));
       v.lng = static_cast<int32_t>(r);
       break;
     }
@@ -109,7 +109,7 @@ bool WriteKey(db::Database& d, const QString& table, const QString& key, KeyType
     // A key of another type is stored with its name only.
     St().SqlText = QStringLiteral("INSERT OR IGNORE INTO %1 (\"Name\") VALUES (?)").arg(db::QuoteName(table));
     db::Statement* s = d.prepare(St().SqlText);
-    if (!s || !s->bindAll({key}) || !s->exec()) return Fail(d.errorText());
+    if (!s || !s->bindAll({key}) || !s->exec()) return KeyFail(d.errorText());
     return true;
   }
   QVariant value;
@@ -120,7 +120,7 @@ bool WriteKey(db::Database& d, const QString& table, const QString& key, KeyType
     case KeyType::Date: {
       // Stored in its text form, so a Time column declared TEXT keeps a date.
       QString error;
-      if (!db::ToStorage(db::ColType::DateTime, v.date, &value, &error)) return Fail(error);
+      if (!db::ToStorage(db::ColType::DateTime, v.date, &value, &error)) return KeyFail(error);
       break;
     }
     case KeyType::Text: value = v.text; break;
@@ -129,13 +129,13 @@ bool WriteKey(db::Database& d, const QString& table, const QString& key, KeyType
   const QString column = db::QuoteName(ColumnOf(type));
   St().SqlText = QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"Name\" = ?").arg(db::QuoteName(table), column);
   db::Statement* up = d.prepare(St().SqlText);
-  if (!up) return Fail(d.errorText());
-  if (!up->bindAll({value, key}) || !up->exec()) return Fail(up->errorText());
+  if (!up) return KeyFail(d.errorText());
+  if (!up->bindAll({value, key}) || !up->exec()) return KeyFail(up->errorText());
   if (up->changes() > 0) return true;
   St().SqlText = QStringLiteral("INSERT INTO %1 (\"Name\", %2) VALUES (?, ?)").arg(db::QuoteName(table), column);
   db::Statement* in = d.prepare(St().SqlText);
-  if (!in) return Fail(d.errorText());
-  if (!in->bindAll({key, value}) || !in->exec()) return Fail(in->errorText());
+  if (!in) return KeyFail(d.errorText());
+  if (!in->bindAll({key, value}) || !in->exec()) return KeyFail(in->errorText());
   return true;
 }
 
@@ -233,7 +233,7 @@ bool RunKeys(const std::vector<KeyDef>& keys, int mode) {
 }  // namespace
 
 bool SettingIO(const QString& table, int mode, const QString& key, KeyType type, KeyValues& values) {
-  if (!St().ProjectDb) return Fail(LT(u"StoreMessages", u"NotOpen"));
+  if (!St().ProjectDb) return KeyFail(LT(u"StoreMessages", u"NotOpen"));
   db::Database& d = *St().ProjectDb;
   if (mode == 0) {
     if (!KnownType(type)) return true;
@@ -282,11 +282,11 @@ void SaveProjectSettings() {
     {
       db::Transaction unit(d);
       if (!unit.active())
-        ok = Fail(d.errorText());
+        ok = KeyFail(d.errorText());
       else if (!ProjectSettingsIO(1))
         ok = false;  // the unit is rolled back as it ends
       else if (!unit.commit())
-        ok = Fail(d.errorText());
+        ok = KeyFail(d.errorText());
     }
     if (!CloseProjectDb()) ok = false;
   }

@@ -10,15 +10,13 @@
 #include "core/ProgramState.h"
 #include "platform/PlatformTexts.h"
 #include "store/ProjectDb.h"
+#include "store/StoreShared.h"
+
+using namespace store;
 
 namespace {
 
-constexpr int kMsgWrite = 4;
-constexpr int kMsgRead = 5;
-
-const QString kSampled = QStringLiteral("SampledValues");
-const QString kComputed = QStringLiteral("ComputedValues");
-const QString kJoin = QStringLiteral(
+const QString kSelectJoined = QStringLiteral(
     "SELECT * FROM \"SampledValues\" INNER JOIN \"ComputedValues\" ON SampledValues.\"Set\" = "
     "ComputedValues.\"Set\"");
 
@@ -135,7 +133,7 @@ bool ColumnIn(const ColumnList& cols, const QString& name) {
 // ---- the one-set query -----------------------------------------------------
 
 const QString& ReadOneSql() {
-  static const QString sql = kJoin + QStringLiteral(" WHERE SampledValues.\"Set\" = ?");
+  static const QString sql = kSelectJoined + QStringLiteral(" WHERE SampledValues.\"Set\" = ?");
   return sql;
 }
 const QString& ReadTempSql() {
@@ -145,7 +143,7 @@ const QString& ReadTempSql() {
 // The cursors of a read scope: every set from a number on, in set order.
 const QString& CursorSql() {
   static const QString sql =
-      kJoin + QStringLiteral(" WHERE SampledValues.\"Set\" >= ? ORDER BY SampledValues.\"Set\"");
+      kSelectJoined + QStringLiteral(" WHERE SampledValues.\"Set\" >= ? ORDER BY SampledValues.\"Set\"");
   return sql;
 }
 
@@ -262,20 +260,6 @@ QString MissingColumnText(const QString& column) {
 }
 
 QString NoRowText() { return LT(u"StoreMessages", u"NoCurrentRow"); }
-
-QString NotOpenText() { return LT(u"StoreMessages", u"NotOpen"); }
-
-bool ReadFailure(const QString& text) {
-  St().DbErrorText = text;
-  ReportStoreFailure(kMsgRead, text);
-  return false;
-}
-
-bool WriteFailure(const QString& text) {
-  St().DbErrorText = text;
-  ReportStoreFailure(kMsgWrite, text);
-  return false;
-}
 
 // True when text (UTF-8) is the same as s, for plain ASCII texts; false
 // otherwise.
@@ -480,13 +464,13 @@ void DropSetCursors() {
 
 bool OpenValuesRecordset() {
   ProgramState& st = St();
-  st.SqlText = kJoin;
+  st.SqlText = kSelectJoined;
   if (!st.ProjectDb) return WriteFailure(NotOpenText());
   for (const QString& table : {kSampled, kComputed})
     if (!TableExists(table))
       return WriteFailure(PlatformText(PlatformTextId::DbNoTable).arg(table));
   st.AllSetsRecordset.open = true;
-  st.AllSetsRecordset.source = kJoin;
+  st.AllSetsRecordset.source = kSelectJoined;
   st.AllSetsRecordset.statement = nullptr;  // rows are added through the two tables
   return true;
 }

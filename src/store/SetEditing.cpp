@@ -15,15 +15,16 @@
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "store/StoreShared.h"
+
+using namespace store;
 
 namespace {
 
 constexpr int kMsgEdit = 7;  // "Kann Datei nicht bearbeiten!"
 
-const QString kSampled = QStringLiteral("SampledValues");
-const QString kComputed = QStringLiteral("ComputedValues");
 const QString kTemp = QStringLiteral("Temp");
-const QString kJoin = QStringLiteral(
+const QString kJoinedTables = QStringLiteral(
     "\"SampledValues\" INNER JOIN \"ComputedValues\" ON SampledValues.\"Set\" = ComputedValues.\"Set\"");
 
 // While a command runs, the store routines it calls (ReadSet, UpdateSet,
@@ -184,7 +185,7 @@ bool CountJoined(EditUnit& u, int32_t lo, int32_t hi, int32_t* count) {
   const QString sql = QStringLiteral(
                           "SELECT COUNT(SampledValues.\"Set\") AS Result FROM %1 "
                           "WHERE SampledValues.\"Set\" BETWEEN ? AND ?")
-                          .arg(kJoin);
+                          .arg(kJoinedTables);
   std::vector<int32_t> n;
   if (!Numbers(u, sql, {qlonglong(lo), qlonglong(hi)}, &n)) return false;
   *count = n.empty() ? 0 : n.front();
@@ -252,7 +253,7 @@ bool RetimeSets(EditUnit& u) {
   std::vector<int32_t> sets;
   if (!Numbers(u,
                QStringLiteral("SELECT SampledValues.\"Set\" FROM %1 ORDER BY SampledValues.\"Set\"")
-                   .arg(kJoin),
+                   .arg(kJoinedTables),
                {}, &sets))
     return false;
   const QString sql = QStringLiteral("UPDATE \"SampledValues\" SET \"t\" = ? WHERE \"Set\" = ?");
@@ -396,7 +397,7 @@ bool ResampleSets() {
   // The old series as a copy, its set numbers in order; then the value
   // tables are emptied and the new series is built from the copy.
   if (!OpenValuesRecordset() || !DropTableIfExists(kTemp)) return u.end(u.fail(st.DbErrorText));
-  if (!u.db().selectInto(kTemp, QStringLiteral("SELECT * FROM %1").arg(kJoin)))
+  if (!u.db().selectInto(kTemp, QStringLiteral("SELECT * FROM %1").arg(kJoinedTables)))
     return u.end(u.fail(u.db().errorText()));
   std::vector<int32_t> old;
   if (!Numbers(u, QStringLiteral("SELECT \"SampledValues_Set\" FROM \"Temp\" ORDER BY 1"), {}, &old))

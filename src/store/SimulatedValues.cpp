@@ -8,15 +8,13 @@
 #include "platform/PlatformTexts.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "store/StoreShared.h"
 
 using db::ColType;
 
+using namespace store;
+
 namespace {
-
-constexpr int kMsgWrite = 4;
-constexpr int kMsgRead = 5;
-
-const QString kSimulated = QStringLiteral("SimulatedValues");
 
 // The columns after the key, in the order of the table and of the append.
 const QStringList& ValueColumns() {
@@ -31,14 +29,12 @@ QString SelectAllSql() {
 
 // The simulated row of one set joined with its measured row, which gives it
 // its time.
-const QString& ReadOneSql() {
+const QString& ReadOneSimulatedSql() {
   static const QString sql = QStringLiteral(
       "SELECT * FROM \"SampledValues\" INNER JOIN \"SimulatedValues\" ON SampledValues.\"Set\" = "
       "SimulatedValues.\"Set\" WHERE SampledValues.\"Set\" = ?");
   return sql;
 }
-
-QString NotOpenText() { return LT(u"StoreMessages", u"NotOpen"); }
 
 bool Failed(QString* error, const QString& text) {
   St().DbErrorText = text;
@@ -46,13 +42,7 @@ bool Failed(QString* error, const QString& text) {
   return false;
 }
 
-bool WriteFailure(const QString& text) {
-  St().DbErrorText = text;
-  ReportStoreFailure(kMsgWrite, text);
-  return false;
-}
-
-SimulatedRead ReadFailure(const QString& text) {
+SimulatedRead SimulatedReadFailure(const QString& text) {
   St().DbErrorText = text;
   ReportStoreFailure(kMsgRead, text);
   return SimulatedRead::Failed;
@@ -107,11 +97,11 @@ bool AppendSimulatedSet(int32_t setNumber) {
 
 SimulatedRead ReadSimulatedSet(int32_t setNumber) {
   ProgramState& st = St();
-  st.SqlText = ReadOneSql();
+  st.SqlText = ReadOneSimulatedSql();
   st.OneSetRecordset.release();
-  if (!st.ProjectDb) return ReadFailure(NotOpenText());
+  if (!st.ProjectDb) return SimulatedReadFailure(NotOpenText());
   db::Statement* q = st.ProjectDb->prepare(st.SqlText);
-  if (!q) return ReadFailure(st.ProjectDb->errorText());
+  if (!q) return SimulatedReadFailure(st.ProjectDb->errorText());
   st.OneSetRecordset.open = true;
   st.OneSetRecordset.source = st.SqlText;
   st.OneSetRecordset.statement = q;
@@ -120,7 +110,7 @@ SimulatedRead ReadSimulatedSet(int32_t setNumber) {
     if (!q->ok()) {
       const QString text = q->errorText();
       q->reset();
-      return ReadFailure(text);
+      return SimulatedReadFailure(text);
     }
     q->reset();
     return SimulatedRead::NoRow;
@@ -142,9 +132,9 @@ SimulatedRead ReadSimulatedSet(int32_t setNumber) {
   fields << QStringLiteral("t");
   for (int i = 0; i < fields.size(); ++i) {
     const int c = q->columnIndex(sources[i]);
-    if (c < 0) return ReadFailure(LT(u"StoreMessages", u"ColumnMissing").arg(fields[i]));
+    if (c < 0) return SimulatedReadFailure(LT(u"StoreMessages", u"ColumnMissing").arg(fields[i]));
     QString err;
-    if (!SetFieldFromValue(rec, fields[i], q->value(c), &err)) return ReadFailure(err);
+    if (!SetFieldFromValue(rec, fields[i], q->value(c), &err)) return SimulatedReadFailure(err);
   }
   return SimulatedRead::Read;
 }

@@ -10,6 +10,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace caption_translation_about_test_file {
+
 namespace {
 
 class AboutCaptions : public MainWindowFixture<KorvTest> {
@@ -68,3 +71,5 @@ TEST_F(AboutCaptions, LanguageFileReplacesTheTextsAndAShortSectionKeepsTheRest) 
 }
 
 }  // namespace
+
+}  // namespace caption_translation_about_test_file

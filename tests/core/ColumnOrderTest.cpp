@@ -4,6 +4,9 @@
 #include "core/ColumnOrder.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace column_order_test_file {
+
 namespace {
 
 using Codes = std::vector<int16_t>;
@@ -44,3 +47,5 @@ TEST_F(ColumnOrderTest, UnknownConfigurationLeavesTheListAlone) {
 }
 
 }  // namespace
+
+}  // namespace column_order_test_file

@@ -15,6 +15,9 @@
 #include "store/ProjectDb.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace common_test_file {
+
 namespace {
 
 const QString CR = QStringLiteral("\r");
@@ -410,3 +413,5 @@ TEST(WaitCursorTest, NeverShownCursorLeavesThePointerAlone) {
 }
 
 }  // namespace
+
+}  // namespace common_test_file

@@ -9,6 +9,9 @@
 #include "core/LanguageFiles.h"
 #include "support/LanguageRig.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace english_file_test_file {
+
 namespace {
 
 // The sections of a language file and the highest entry the program reads
@@ -111,3 +114,5 @@ TEST_F(EnglishFile, IsCopiedBesideTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace english_file_test_file

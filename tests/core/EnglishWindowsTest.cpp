@@ -36,6 +36,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace english_windows_test_file {
+
 namespace {
 
 // Every text a window shows or may show: its title, captions, tool tips,
@@ -168,3 +171,5 @@ TEST_F(EnglishWindows, EveryTextOfTheTable) {
 }
 
 }  // namespace
+
+}  // namespace english_windows_test_file

@@ -6,6 +6,9 @@
 #include "core/LangText.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace lang_text_test_file {
+
 namespace {
 
 class LangTextTest : public KorvTest {
@@ -306,3 +309,5 @@ TEST_F(LangTextTest, EmptySectionsChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace lang_text_test_file

@@ -15,6 +15,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace language_file_test_file {
+
 namespace {
 
 QString Entry(const LangParseResult& r, const char* section, int entry) {
@@ -304,3 +307,5 @@ TEST_F(LanguageMenus, CaptionsAndLanguageItems) {
 }
 
 }  // namespace
+
+}  // namespace language_file_test_file

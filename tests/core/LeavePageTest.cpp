@@ -7,6 +7,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace leave_page_test_file {
+
 namespace {
 class LeavePageTest : public KorvTest {
  protected:
@@ -63,3 +66,5 @@ TEST_F(LeavePageTest, WithoutAnEditNothingIsRecomputed) {
   LeavePage();
   EXPECT_DOUBLE_EQ(storedWp(3), 0.0);
 }
+
+}  // namespace leave_page_test_file

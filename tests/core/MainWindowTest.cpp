@@ -30,6 +30,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace main_window_test_file {
+
 namespace {
 class MainWindowTest : public MainWindowFixture<KorvTest> {
  protected:
@@ -488,3 +491,5 @@ TEST_F(MainWindowTest, NewProjectWalksTheSetUpPagesWithThePagesButtons) {
   EXPECT_EQ(St().ProjectFlags.WizardPage, 0);
   EXPECT_EQ(LoadedPageForm(1), nullptr);
 }
+
+}  // namespace main_window_test_file

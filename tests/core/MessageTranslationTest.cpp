@@ -16,6 +16,9 @@
 #include "support/LanguageRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace message_translation_test_file {
+
 namespace {
 
 constexpr int kStoreNotOpen = 107;
@@ -134,3 +137,5 @@ TEST_F(MessageTranslationTest, PlatformWithoutTheTableSpeaksNoLanguage) {
 }
 
 }  // namespace
+
+}  // namespace message_translation_test_file

@@ -18,6 +18,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace page_host_test_file {
+
 namespace {
 class PageHostTest : public MainWindowFixture<KorvTest> {
  protected:
@@ -98,3 +101,5 @@ TEST_F(PageHostTest, MenuSeparatorsCarryNoText) {
   separators.sort();
   EXPECT_EQ(separators, QStringList({"mnuFileMRU_0", "mnuGNix1", "mnuGNix2", "mnuNix1", "mnuNix3"}));
 }
+
+}  // namespace page_host_test_file

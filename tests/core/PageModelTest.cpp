@@ -5,6 +5,9 @@
 #include "core/PageModel.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace page_model_test_file {
+
 namespace {
 class FakeHost : public PageHost {
  public:
@@ -172,3 +175,5 @@ TEST_F(PageModelTest, UnloadAndOpenSwitchesThroughTheCurrentPage) {
   EXPECT_EQ(host.log, QStringList({"unload3", "setup1", "show1"}));
   EXPECT_EQ(page(), 1);
 }
+
+}  // namespace page_model_test_file

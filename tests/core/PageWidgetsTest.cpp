@@ -11,6 +11,9 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace page_widgets_test_file {
+
 namespace {
 class ProgressBridge : public UiBridge {
  public:
@@ -195,3 +198,5 @@ TEST(ControlUtilsText, ComboDropWidthMargins) {
   EXPECT_EQ(ComboDropWidth({}, chars), 20);
   EXPECT_EQ(ComboDropWidth({QString()}, chars), 20);
 }
+
+}  // namespace page_widgets_test_file

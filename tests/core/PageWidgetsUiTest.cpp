@@ -18,6 +18,9 @@
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace page_widgets_ui_test_file {
+
 namespace {
 class PageWidgetsUiTest : public KorvTest {
  protected:
@@ -233,3 +236,5 @@ TEST_F(PageWidgetsUiTest, CanvasMapsWorldToDeviceTheSameOnAnyTarget) {
   EXPECT_EQ(img.pixelColor(10, 40), QColor(255, 0, 0));
   EXPECT_EQ(img.pixelColor(90, 10), QColor(255, 255, 255));
 }
+
+}  // namespace page_widgets_ui_test_file

@@ -10,6 +10,9 @@
 #include "measurement/TimeSchedule.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace program_state_test_file {
+
 namespace {
 
 class ProgramStateTest : public KorvTest {
@@ -218,3 +221,5 @@ TEST_F(ProgramStateTest, ModbusAddressZeroBecomes33AndWpPartsCarryOver) {
 }
 
 }  // namespace
+
+}  // namespace program_state_test_file

@@ -27,6 +27,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace project_commands_test_file {
+
 namespace {
 
 const QString kNoProjectTitle = QStringLiteral("KORVELTA ");
@@ -298,3 +301,5 @@ TEST_F(ProjectCommandsTest, StoreMessagesEndInOnePeriod) {
   EXPECT_FALSE(OpenProjectDbChecked());
   EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht öffnen!\rDie Datei ist keine Datenbank."));
 }
+
+}  // namespace project_commands_test_file

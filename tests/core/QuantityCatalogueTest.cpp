@@ -6,6 +6,9 @@
 #include "platform/Colours.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace quantity_catalogue_test_file {
+
 namespace {
 
 using QuantityCatalogueTest = KorvTest;
@@ -76,3 +79,5 @@ TEST_F(QuantityCatalogueTest, ColourNumberToQColorHasRedInTheLowestByte) {
 }
 
 }  // namespace
+
+}  // namespace quantity_catalogue_test_file

@@ -6,6 +6,9 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace recent_files_test_file {
+
 namespace {
 class FakeMenu : public MruMenuArray {
  public:
@@ -111,3 +114,5 @@ TEST_F(RecentFilesTest, UnreadableSectionKeepsDefaults) {
   mru.SelectItem(1);
   EXPECT_EQ(mru.Entries(), QStringList({"/x"}));
 }
+
+}  // namespace recent_files_test_file

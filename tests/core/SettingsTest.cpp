@@ -7,6 +7,9 @@
 #include "core/RecentFiles.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace settings_test_file {
+
 namespace {
 
 class SettingsTest : public KorvTest {
@@ -148,3 +151,5 @@ TEST_F(SettingsTest, EnergyCostsIndexOutsideRangeFailsAndWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace settings_test_file

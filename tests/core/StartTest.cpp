@@ -19,6 +19,9 @@
 #include "support/StartRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace start_test_file {
+
 namespace {
 
 void RunEventsFor(int ms) {
@@ -148,3 +151,5 @@ TEST_F(StartTest, LogoIsLoadedWhenReadableAndIgnoredWhenNot) {
 }
 
 }  // namespace
+
+}  // namespace start_test_file

@@ -12,6 +12,9 @@
 #include "support/StartRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace user_files_test_file {
+
 namespace {
 
 const QByteArray kShippedContent = QByteArrayLiteral("shipped motor database");
@@ -139,3 +142,5 @@ TEST_F(UserFilesTest, StartUpHandsTheProgramTitleToMessageBoxes) {
 }
 
 }  // namespace
+
+}  // namespace user_files_test_file

@@ -12,6 +12,9 @@
 #include "core/LanguageFiles.h"
 #include "support/GermanWords.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace visible_text_scan_test_file {
+
 namespace {
 
 using germanwords::GermanOnlyWords;
@@ -92,3 +95,5 @@ TEST(VisibleTextScan, NoGermanTextOutsideTheTextTable) {
 }
 
 }  // namespace
+
+}  // namespace visible_text_scan_test_file

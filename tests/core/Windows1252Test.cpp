@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's names, kept apart from those of the other test files.
+namespace windows1252_test_file {
+
 TEST(Windows1252Test, EncodesSingleBytesAndReplacesTheRestWithAQuestionMark) {
   bool replaced = false;
   EXPECT_EQ(EncodeWindows1252(u"Messgerät 3Ø4W", &replaced), QByteArray("Messger\xE4t 3\xD8" "4W"));
@@ -29,3 +32,5 @@ TEST(Windows1252Test, DecodesEveryUsedByteBackToItsCharacter) {
   used.remove(QChar(0xFFFD));
   EXPECT_EQ(DecodeWindows1252(EncodeWindows1252(used)), used);
 }
+
+}  // namespace windows1252_test_file

@@ -18,6 +18,9 @@
 #include "support/TestEnv.h"
 #include "support/WidgetCaptions.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace caption_translation_evaluation_test_file {
+
 namespace {
 
 using captions::ExpectCaptions;
@@ -226,3 +229,5 @@ TEST_F(CaptionTranslationEvaluationTest, MissingEntriesKeepTheGermanCaptions) {
 }
 
 }  // namespace
+
+}  // namespace caption_translation_evaluation_test_file

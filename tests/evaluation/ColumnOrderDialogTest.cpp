@@ -8,6 +8,9 @@
 #include "support/ModalDialog.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace column_order_dialog_test_file {
+
 namespace {
 
 using Codes = std::vector<int16_t>;
@@ -103,3 +106,5 @@ TEST_F(ColumnOrderDialogTest, ClosingTheWindowReturnsTrueWithoutStoring) {
 }
 
 }  // namespace
+
+}  // namespace column_order_dialog_test_file

@@ -7,6 +7,9 @@
 #include "evaluation/ColumnOrderList.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace column_order_list_test_file {
+
 namespace {
 
 using Codes = std::vector<int16_t>;
@@ -152,3 +155,5 @@ TEST_F(ColumnOrderListTest, DragMovesTheEntryOnePlaceAtATime) {
 }
 
 }  // namespace
+
+}  // namespace column_order_list_test_file

@@ -1,6 +1,9 @@
 #include "evaluation/Energies.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace energies_test_file {
+
 namespace {
 
 class EnergiesTest : public KorvTest {
@@ -91,3 +94,5 @@ TEST_F(EnergiesTest, RelativeCountersStartAtZeroForEachSeries) {
 }
 
 }  // namespace
+
+}  // namespace energies_test_file

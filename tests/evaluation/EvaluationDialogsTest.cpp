@@ -22,6 +22,9 @@
 #include "support/ModalDialog.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace evaluation_dialogs_test_file {
+
 namespace {
 
 class EvaluationDialogsTest : public KorvTest {
@@ -371,3 +374,5 @@ TEST_F(EvaluationDialogsTest, GoToSetDialogCancelKeepsTheCurrentSet) {
 }
 
 }  // namespace
+
+}  // namespace evaluation_dialogs_test_file

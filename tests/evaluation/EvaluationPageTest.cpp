@@ -9,6 +9,9 @@
 #include "machine/MachineTestUtil.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace evaluation_page_test_file {
+
 namespace {
 
 class EvaluationPageTest : public KorvTest {
@@ -85,3 +88,5 @@ TEST_F(EvaluationPageTest, LabelTexts) {
 }
 
 }  // namespace
+
+}  // namespace evaluation_page_test_file

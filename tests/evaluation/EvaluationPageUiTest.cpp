@@ -27,6 +27,9 @@
 #include "support/MainWindowRig.h"
 #include "support/ModalDialog.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace evaluation_page_ui_test_file {
+
 namespace {
 
 class EvaluationPageUiTest : public MainWindowFixture<KorvTest> {
@@ -297,3 +300,5 @@ TEST_F(EvaluationPageUiTest, OptionsOkEvaluatesAgainCancelChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace evaluation_page_ui_test_file

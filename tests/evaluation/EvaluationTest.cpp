@@ -16,6 +16,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace evaluation_test_file {
+
 namespace {
 
 struct EvalUiRecorder : UiBridge {
@@ -398,3 +401,5 @@ TEST_F(EvaluationTest, PagesWithResultsEvaluateBeforeTheirSetUp) {
 }
 
 }  // namespace
+
+}  // namespace evaluation_test_file

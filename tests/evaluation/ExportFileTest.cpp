@@ -22,6 +22,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace export_file_test_file {
+
 namespace {
 
 const QString kGoldenDir = QStringLiteral(KORVELTA_TEST_SOURCE_DIR "/tests/evaluation/golden/");
@@ -340,3 +343,5 @@ TEST_F(ExportFileTest, CommandRefusesProjectAndMotorDatabaseAndAsksBeforeReplaci
 }
 
 }  // namespace
+
+}  // namespace export_file_test_file

@@ -15,6 +15,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace graph_drawing_test_file {
+
 namespace {
 
 std::vector<double> Positions(const std::vector<GraphGridLine>& lines) {
@@ -308,3 +311,5 @@ TEST_F(GraphCurvesTest, AMissingSetRepeatsThePreviousValues) {
 }
 
 }  // namespace
+
+}  // namespace graph_drawing_test_file

@@ -8,6 +8,9 @@
 #include "evaluation/GraphProjectRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace graph_page_test_file {
+
 namespace {
 
 class GraphPageTest : public KorvTest {
@@ -105,3 +108,5 @@ TEST_F(GraphPageTest, SetUpWithoutSetsDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace graph_page_test_file

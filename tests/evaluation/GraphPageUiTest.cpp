@@ -21,6 +21,9 @@
 #include "support/ModalDialog.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace graph_page_ui_test_file {
+
 namespace {
 
 constexpr int32_t kRed = 0x0000FF;
@@ -369,3 +372,5 @@ TEST_F(GraphPageUiTest, ValueDialogRowsSwatchAndScrollBar) {
 }
 
 }  // namespace
+
+}  // namespace graph_page_ui_test_file

@@ -8,6 +8,9 @@
 #include "core/ProgramState.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace graph_scales_test_file {
+
 namespace {
 
 class GraphScalesTest : public KorvTest {
@@ -137,3 +140,5 @@ TEST_F(GraphScalesTest, NegativeAxisFollowsTheDrawnSignOfTheColumnOrderQuantitie
 }
 
 }  // namespace
+
+}  // namespace graph_scales_test_file

@@ -26,6 +26,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace print_page_ui_test_file {
+
 namespace {
 
 // Answers the PDF file dialog and notes whether the page's controls were
@@ -358,3 +361,5 @@ TEST_F(PrintPageModelTest, MenuOpensTheFilledPageAndBackLeadsToTheGraphPage) {
 }
 
 }  // namespace
+
+}  // namespace print_page_ui_test_file

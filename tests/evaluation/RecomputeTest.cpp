@@ -16,6 +16,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace recompute_test_file {
+
 namespace {
 
 struct ProgressRecorder : UiBridge {
@@ -266,3 +269,5 @@ TEST(MachinePageMethodTest, MethodFollowsTheDataOfTheMachine) {
   }
   ResetProgramState();
 }
+
+}  // namespace recompute_test_file

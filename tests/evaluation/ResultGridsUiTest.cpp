@@ -8,6 +8,9 @@
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace result_grids_ui_test_file {
+
 namespace {
 
 class ResultGridsUiTest : public KorvTest {
@@ -63,3 +66,5 @@ TEST_F(ResultGridsUiTest, GridTakesHeaderWidthsAlignmentMergedTitlesAndColours) 
 }
 
 }  // namespace
+
+}  // namespace result_grids_ui_test_file

@@ -7,6 +7,9 @@
 #include "core/Start.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace result_tables_test_file {
+
 namespace {
 
 class ResultTablesTest : public KorvTest {
@@ -183,3 +186,5 @@ TEST_F(ResultTablesTest, UtilisationRowsShowRatioAgainstTheRatedLabelWithClassCo
 }
 
 }  // namespace
+
+}  // namespace result_tables_test_file

@@ -4,6 +4,9 @@
 #include "evaluation/SetValues.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace set_values_test_file {
+
 namespace {
 
 struct TriangleCase {
@@ -135,3 +138,5 @@ TEST_F(SetValuesTest, MachineConfigurationTakesOperatingPointAndMethodLetter) {
 }
 
 }  // namespace
+
+}  // namespace set_values_test_file

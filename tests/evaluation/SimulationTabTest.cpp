@@ -18,6 +18,9 @@
 #include "store/SimulatedValues.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace simulation_tab_test_file {
+
 namespace {
 
 class SimulationTabTest : public KorvTest {
@@ -209,3 +212,5 @@ TEST_F(SimulationTabTest, SimulatedValuesAreColouredAgainstMachineII) {
 }
 
 }  // namespace
+
+}  // namespace simulation_tab_test_file

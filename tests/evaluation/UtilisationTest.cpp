@@ -7,6 +7,9 @@
 #include "core/Start.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace utilisation_test_file {
+
 namespace {
 
 class UtilisationTest : public KorvTest {
@@ -96,3 +99,5 @@ TEST_F(UtilisationTest, MissingOrZeroRatedValuesGiveNoRatioShownAsDashInBlack) {
 }
 
 }  // namespace
+
+}  // namespace utilisation_test_file

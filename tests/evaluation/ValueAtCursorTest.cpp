@@ -7,6 +7,9 @@
 #include "evaluation/GraphProjectRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace value_at_cursor_test_file {
+
 namespace {
 
 // Eight sets; U (code 0) on the scale 500, P (3) on 10000, cosphi (6) on 1.
@@ -110,3 +113,5 @@ TEST_F(ValueAtCursorTest, CaptionCarriesTheTimeStampInBrackets) {
 }
 
 }  // namespace
+
+}  // namespace value_at_cursor_test_file

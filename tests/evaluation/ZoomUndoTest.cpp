@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's names, kept apart from those of the other test files.
+namespace zoom_undo_test_file {
+
 namespace {
 
 // View k: sets k..k+10, values -1..1.
@@ -97,3 +100,5 @@ TEST(ZoomUndoTest, ANewViewAfterUndoDiscardsTheLaterViews) {
 }
 
 }  // namespace
+
+}  // namespace zoom_undo_test_file

@@ -9,6 +9,9 @@
 #include "support/TestEnv.h"
 #include "support/WidgetCaptions.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace caption_translation_instruments_test_file {
+
 namespace {
 
 using captions::ExpectCaptions;
@@ -133,3 +136,5 @@ TEST_F(CaptionTranslationInstrumentsTest, WiringDialogTakesItsSectionWhenItLoads
   FormH7 again;
   ExpectCaptions(&again, {{"FormH7", "Schaltung"}, {"lblText_0", "Bezeichnung:"}, {"cmdOK", "Okay"}});
 }
+
+}  // namespace caption_translation_instruments_test_file

@@ -13,6 +13,9 @@
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace device_operations_test_file {
+
 namespace {
 
 const QString kIskra = QStringLiteral("ISKRA MI71XX 1Ø2W (1b)");
@@ -341,3 +344,5 @@ TEST_F(OperationsTest, StopNoLoadMeasurement) {
 }
 
 }  // namespace
+
+}  // namespace device_operations_test_file

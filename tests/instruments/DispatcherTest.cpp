@@ -7,6 +7,9 @@
 
 #include <termios.h>
 
+// This file's names, kept apart from those of the other test files.
+namespace dispatcher_test_file {
+
 namespace {
 
 TEST_F(IskraSimTest, UnknownNamesRunNoDriver) {
@@ -121,3 +124,5 @@ TEST_F(IskraSimTest, WaitSecondsSpinsItsTime) {
 }
 
 }  // namespace
+
+}  // namespace dispatcher_test_file

@@ -10,6 +10,9 @@
 #include "platform/ExchangeScope.h"
 #include "platform/SerialPort.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace exchange_wait_test_file {
+
 namespace {
 
 struct RecordingWindow : ExchangeWindow {
@@ -82,3 +85,5 @@ TEST_F(ExchangeWaitTest, ScopesOfAnOperationNestAroundItsWaits) {
   EXPECT_TRUE(window.calls.isEmpty());
   EXPECT_EQ(window.waiting, 0);
 }
+
+}  // namespace exchange_wait_test_file

@@ -4,6 +4,9 @@
 #include "core/ProgramState.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace instrument_table_test_file {
+
 namespace {
 
 class InstrumentTableTest : public KorvTest {
@@ -108,3 +111,5 @@ TEST_F(InstrumentTableTest, NamesOfferedPerConfiguration) {
 }
 
 }  // namespace
+
+}  // namespace instrument_table_test_file

@@ -1,6 +1,9 @@
 // The bus address of the ISKRA drivers: only 1 to 247 reach the wire.
 #include "instruments/IskraFixture.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace iskra_address_test_file {
+
 namespace {
 
 // Every command that talks to the instrument, for a name of each kind.
@@ -50,3 +53,5 @@ TEST_F(IskraSimTest, AddressesOneAnd247AreUsed) {
 }
 
 }  // namespace
+
+}  // namespace iskra_address_test_file

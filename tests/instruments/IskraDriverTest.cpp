@@ -6,6 +6,9 @@
 #include <cstring>
 #include <functional>
 
+// This file's names, kept apart from those of the other test files.
+namespace iskra_driver_test_file {
+
 namespace {
 
 QByteArray Bytes(std::initializer_list<int> b) {
@@ -363,3 +366,5 @@ TEST_F(IskraSimTest, DeviceIdentityIsModelAndSerialNumber) {
 }
 
 }  // namespace
+
+}  // namespace iskra_driver_test_file

@@ -5,6 +5,9 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace iskra_end_to_end_test_file {
+
 namespace {
 
 TEST_F(IskraSimTest, SampleIsStoredAsSetOne) {
@@ -45,3 +48,5 @@ TEST_F(IskraSimTest, SampleIsStoredAsSetOne) {
 }
 
 }  // namespace
+
+}  // namespace iskra_end_to_end_test_file

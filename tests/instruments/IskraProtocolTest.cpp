@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's names, kept apart from those of the other test files.
+namespace iskra_protocol_test_file {
+
 namespace {
 
 QByteArray Bytes(std::initializer_list<int> b) {
@@ -99,3 +102,5 @@ TEST(IskraProtocol, ReadRepliesAreCheckedWhole) {
 }
 
 }  // namespace
+
+}  // namespace iskra_protocol_test_file

@@ -9,6 +9,9 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace iskra_recorder_sets_test_file {
+
 namespace {
 
 struct RecorderCase {
@@ -86,3 +89,5 @@ TEST_F(IskraSimTest, RecomputedRecorderSetKeepsTheInstrumentsApparentPower) {
 }
 
 }  // namespace
+
+}  // namespace iskra_recorder_sets_test_file

@@ -22,6 +22,9 @@
 #include "support/SimInstrument.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace modbus_address_test_file {
+
 namespace {
 
 // The ISKRA that runs an action (on the simulator's thread) at the first
@@ -287,3 +290,5 @@ TEST_F(ModbusAddressTest, DialogCancelEndsTheSearchAfterTheCurrentProbe) {
 }
 
 }  // namespace
+
+}  // namespace modbus_address_test_file

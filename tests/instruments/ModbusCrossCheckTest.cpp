@@ -18,6 +18,9 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace modbus_cross_check_test_file {
+
 namespace {
 
 // Two pseudo-terminals joined master to master: the program opens one slave,
@@ -170,3 +173,5 @@ TEST_F(ModbusCrossCheck, FramesAgreeWithLibmodbus) {
 }
 
 }  // namespace
+
+}  // namespace modbus_cross_check_test_file

@@ -7,6 +7,9 @@
 #include "support/SimDriverRig.h"
 #include "support/SimNanovip.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace nanovip_driver_test_file {
+
 namespace {
 
 const QString k1P2W = QStringLiteral("NANOVIP-PLUS 1Ø2W");
@@ -260,3 +263,5 @@ TEST_F(NanovipTest, FuzzedExchanges) {
 }
 
 }  // namespace
+
+}  // namespace nanovip_driver_test_file

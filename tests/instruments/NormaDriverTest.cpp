@@ -5,6 +5,9 @@
 #include "support/SimDriverRig.h"
 #include "support/SimNorma.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace norma_driver_test_file {
+
 namespace {
 
 const QString k1P2W = QStringLiteral("NORMA D4355 1Ø2W");
@@ -184,3 +187,5 @@ TEST_F(NormaTest, FuzzedExchanges) {
 }
 
 }  // namespace
+
+}  // namespace norma_driver_test_file

@@ -5,6 +5,9 @@
 #include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace port_choice_test_file {
+
 namespace {
 
 class PortChoiceTest : public KorvTest {
@@ -54,3 +57,5 @@ TEST_F(PortChoiceTest, TakingANumberMarksOnlyAChange) {
 }
 
 }  // namespace
+
+}  // namespace port_choice_test_file

@@ -15,6 +15,9 @@
 #include "support/ModalDialog.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace wiring_dialog_test_file {
+
 namespace {
 
 // The six rows as WiringTexts numbers (0 = empty, -1 = "-").
@@ -124,3 +127,5 @@ TEST_F(WiringFromPage10Test, InfoButtonShowsTheInstrumentChosenInTheList) {
 }
 
 }  // namespace
+
+}  // namespace wiring_dialog_test_file

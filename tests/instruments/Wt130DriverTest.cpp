@@ -6,6 +6,9 @@
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace wt130_driver_test_file {
+
 namespace {
 
 const QString k1P2W = QStringLiteral("YOKOGAWA WT130 1Ø2W");
@@ -225,3 +228,5 @@ TEST_F(Wt130Test, FuzzedExchanges) {
 }
 
 }  // namespace
+
+}  // namespace wt130_driver_test_file

@@ -5,6 +5,9 @@
 #include "support/SimDriverRig.h"
 #include "support/SimY2535.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace y2535_driver_test_file {
+
 namespace {
 
 const QString k1P2W = QStringLiteral("YOKOGAWA 2535 1Ø2W");
@@ -216,3 +219,5 @@ TEST_F(Y2535Test, FuzzedExchanges) {
 }
 
 }  // namespace
+
+}  // namespace y2535_driver_test_file

@@ -32,6 +32,9 @@
 #include "support/TestEnv.h"
 #include "support/WidgetCaptions.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace caption_translation_machine_test_file {
+
 namespace {
 
 using namespace motorrig;
@@ -325,3 +328,5 @@ TEST_F(MachineDialogCaptions, DatabaseSwitchDialog) {
 }
 
 }  // namespace
+
+}  // namespace caption_translation_machine_test_file

@@ -8,6 +8,9 @@
 #include "machine/MotorBrowser.h"
 #include "machine/MotorDbRig.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_fields_test_file {
+
 namespace {
 
 using namespace motorrig;
@@ -328,3 +331,5 @@ TEST_F(MachineFieldsDb, BrowserShowsTheRowsInBrowseOrderWithTheirPositions) {
 }
 
 }  // namespace
+
+}  // namespace machine_fields_test_file

@@ -10,6 +10,9 @@
 #include "machine/ui/FormH8.h"
 #include "support/ModalDialog.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_info_test_file {
+
 namespace {
 
 class MachineInfo : public MachineTest {
@@ -180,3 +183,5 @@ TEST_F(MachineInfo, DialogShowsTheLinesOfItsModeAndClosesWithOK) {
 }
 
 }  // namespace
+
+}  // namespace machine_info_test_file

@@ -8,6 +8,9 @@
 #include "machine/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_model_test_file {
+
 using namespace asmf;
 
 namespace {
@@ -605,3 +608,5 @@ TEST_F(MachineModel, SpaceVectorTorqueIsTheSameForBothSignsOfThePhaseAngle) {
 }
 
 }  // namespace
+
+}  // namespace machine_model_test_file

@@ -21,6 +21,9 @@
 #include "support/ModalDialog.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_page_test_file {
+
 namespace {
 
 using namespace motorrig;
@@ -320,3 +323,5 @@ TEST_F(MachinePageTest, LeavingWritesTheProjectMachineOnlyWhenItChanged) {
 }
 
 }  // namespace
+
+}  // namespace machine_page_test_file

@@ -16,6 +16,9 @@
 #include "platform/Database.h"
 #include "machine/MotorDbRig.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_row_hardening_test_file {
+
 namespace {
 
 
@@ -201,3 +204,5 @@ TEST_F(MachineRows, IdentificationTidiesTheProjectMachineItself) {
 }
 
 }  // namespace
+
+}  // namespace machine_row_hardening_test_file

@@ -16,6 +16,9 @@
 #include "store/ProjectDb.h"
 #include "support/ModalDialog.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace motor_db_switch_test_file {
+
 namespace {
 
 const QString kShipped = QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB");
@@ -278,3 +281,5 @@ TEST_F(MotorDbSwitch, DialogStaysOpenUntilACompatibleFileIsChosen) {
 }
 
 }  // namespace
+
+}  // namespace motor_db_switch_test_file

@@ -10,6 +10,9 @@
 #include "store/ProjectDb.h"
 #include "machine/MotorDbRig.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace motor_db_test_file {
+
 namespace {
 
 using motorrig::kShipped;
@@ -489,3 +492,5 @@ TEST(ShippedMotorDb, OpensAndEveryMachineIdentifies) {
 }
 
 }  // namespace
+
+}  // namespace motor_db_test_file

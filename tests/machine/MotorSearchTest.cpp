@@ -12,6 +12,9 @@
 #include "support/ModalDialog.h"
 #include "machine/MotorDbRig.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace motor_search_test_file {
+
 namespace {
 
 
@@ -178,3 +181,5 @@ TEST_F(MotorSearch, DialogGivesTheFilterOnlyForACompleteSearch) {
 }
 
 }  // namespace
+
+}  // namespace motor_search_test_file

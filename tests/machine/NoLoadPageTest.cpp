@@ -20,6 +20,9 @@
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace no_load_page_test_file {
+
 namespace {
 
 const QString kWt130 = QStringLiteral("YOKOGAWA WT130 1Ø2W");
@@ -158,3 +161,5 @@ TEST_F(NoLoadPageTest, TypedPortAndIntervalAreTaken) {
 }
 
 }  // namespace
+
+}  // namespace no_load_page_test_file

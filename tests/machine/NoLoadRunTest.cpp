@@ -11,6 +11,9 @@
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace no_load_run_test_file {
+
 namespace {
 
 const QString kWt130 = QStringLiteral("YOKOGAWA WT130 1Ø2W");
@@ -290,3 +293,5 @@ TEST_F(NoLoadRunTest, PendingDatabaseErrorsKeepItFromStartingAndStopIt) {
 }
 
 }  // namespace
+
+}  // namespace no_load_run_test_file

@@ -2,6 +2,9 @@
 #include "machine/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace value_quality_test_file {
+
 namespace {
 
 class ValueQuality : public MachineTest {};
@@ -109,3 +112,5 @@ TEST_F(ValueQuality, SimulatedValuesAreRatedAgainstTheComparisonMachine) {
 }
 
 }  // namespace
+
+}  // namespace value_quality_test_file

@@ -13,6 +13,9 @@
 #include "support/TestEnv.h"
 #include "support/WidgetCaptions.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace caption_translation_measurement_test_file {
+
 namespace {
 
 using captions::ExpectCaptions;
@@ -320,3 +323,5 @@ TEST_F(CaptionTranslationMeasurementTest, InstrumentPageTakesItsSectionWhenItLoa
                       {"chkCycle", "Messreihe zyklisch wiederholen"},
                       {"lblValTrans_1", "U sek. [V]:"}});
 }
+
+}  // namespace caption_translation_measurement_test_file

@@ -11,6 +11,9 @@
 #include "support/TestEnv.h"
 #include "support/WidgetCaptions.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace caption_translation_online_test_file {
+
 namespace {
 
 using captions::ExpectCaptions;
@@ -149,3 +152,5 @@ TEST_F(CaptionTranslationOnlineTest, MissingEntriesAndSectionsKeepTheGermanCapti
 }
 
 }  // namespace
+
+}  // namespace caption_translation_online_test_file

@@ -13,6 +13,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace editor_chart_test_file {
+
 namespace {
 
 struct Segment {
@@ -227,3 +230,5 @@ TEST_F(EditorChartTest, ArrowKeysStepWithinTheSets) {
 }
 
 }  // namespace
+
+}  // namespace editor_chart_test_file

@@ -17,6 +17,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace editor_chart_ui_test_file {
+
 namespace {
 
 class EditorChartUiTest : public KorvTest {
@@ -116,3 +119,5 @@ TEST_F(EditorChartUiTest, DrawingLeavesTheCurvesInThePictureAndTheCursorOnTheLas
 }
 
 }  // namespace
+
+}  // namespace editor_chart_ui_test_file

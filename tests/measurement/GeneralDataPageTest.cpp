@@ -18,6 +18,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace general_data_page_test_file {
+
 namespace {
 
 class GeneralDataPageTest : public MainWindowFixture<KorvTest> {
@@ -140,3 +143,5 @@ TEST_F(GeneralDataPageTest, SaveUnderAnotherNameContinuesWithTheCopy) {
   EXPECT_EQ(bytes(file), before);
   EXPECT_EQ(key(file, "Project Name"), QStringLiteral("Neues Projekt"));
 }
+
+}  // namespace general_data_page_test_file

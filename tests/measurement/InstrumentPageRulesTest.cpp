@@ -7,6 +7,9 @@
 #include "measurement/InstrumentPage.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace instrument_page_rules_test_file {
+
 namespace {
 
 class InstrumentPageRulesTest : public KorvTest {};
@@ -122,3 +125,5 @@ TEST_F(InstrumentPageRulesTest, EnablingRules) {
 }
 
 }  // namespace
+
+}  // namespace instrument_page_rules_test_file

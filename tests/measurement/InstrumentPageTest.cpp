@@ -37,6 +37,9 @@
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace instrument_page_test_file {
+
 namespace {
 
 const QString kIskra = QString::fromUtf16(DevNameIskra_1b);
@@ -532,3 +535,5 @@ TEST_F(InstrumentPageTest, TickArrivingDuringATicksExchangeIsNotStarted) {
     sim.reset();
   }
 }
+
+}  // namespace instrument_page_test_file

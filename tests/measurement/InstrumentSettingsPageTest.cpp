@@ -25,6 +25,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace instrument_settings_page_test_file {
+
 namespace {
 
 const QString kIskra = QString::fromUtf16(DevNameIskra_1b);      // smallest interval 1 s
@@ -318,3 +321,5 @@ TEST_F(InstrumentSettingsPageTest, PortBoxOfPages3And10) {
 }
 
 }  // namespace
+
+}  // namespace instrument_settings_page_test_file

@@ -17,6 +17,9 @@
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace net_configuration_test_file {
+
 namespace {
 
 const QString kMeasured0 = QStringLiteral(
@@ -229,3 +232,5 @@ TEST_F(NetConfigurationTest, FailedTableSwapKeepsEverything) {
   EXPECT_EQ(Columns(QStringLiteral("SampledValues")), Names(SampledColumns(0)));
   EXPECT_TRUE(HasTable(QStringLiteral("SimulatedValues")));
 }
+
+}  // namespace net_configuration_test_file

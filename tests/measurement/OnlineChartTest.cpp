@@ -16,6 +16,9 @@
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace online_chart_test_file {
+
 namespace {
 
 constexpr int32_t Back = 0xFFFFFF;
@@ -314,3 +317,5 @@ TEST_F(OnlineChartTest, PageHooksDrawOnPicture1AndFillCountersAndLiveTable) {
 }
 
 }  // namespace
+
+}  // namespace online_chart_test_file

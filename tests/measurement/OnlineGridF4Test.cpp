@@ -10,6 +10,9 @@
 #include "measurement/OnlineGridF4.h"
 #include "platform/SystemInfo.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace online_grid_f4_test_file {
+
 namespace {
 
 class OnlineGridF4Test : public MachineTest {
@@ -157,3 +160,5 @@ TEST_F(OnlineGridF4Test, MachineRowTakesModelQualityAndMethodOfThePage) {
 }
 
 }  // namespace
+
+}  // namespace online_grid_f4_test_file

@@ -33,6 +33,9 @@
 #include "store/SetAccess.h"
 #include "support/MainWindowRig.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace online_page_test_file {
+
 namespace {
 
 // The grid column that holds a column code; -1 when missing.
@@ -352,3 +355,5 @@ TEST_F(OnlinePageRunTest, ThreeSamplesFromTheInstrumentFillTheGrid) {
 }
 
 }  // namespace
+
+}  // namespace online_page_test_file

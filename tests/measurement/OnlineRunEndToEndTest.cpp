@@ -15,6 +15,9 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace online_run_end_to_end_test_file {
+
 namespace {
 
 class OnlineRunEndToEndTest : public OnlinePageRunRig {};
@@ -61,3 +64,5 @@ TEST_F(OnlineRunEndToEndTest, StartButtonRecordsAManualSeriesWithADuration) {
 }
 
 }  // namespace
+
+}  // namespace online_run_end_to_end_test_file

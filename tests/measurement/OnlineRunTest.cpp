@@ -18,6 +18,9 @@
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace online_run_test_file {
+
 namespace {
 
 const QDateTime kTen(QDate(2026, 12, 14), QTime(10, 0, 0));
@@ -345,3 +348,5 @@ TEST_F(OnlineRunStubTest, TickDuringAnExchangeIsSkipped) {
 }
 
 }  // namespace
+
+}  // namespace online_run_test_file

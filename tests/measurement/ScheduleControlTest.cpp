@@ -10,6 +10,9 @@
 #include "measurement/OnlineRunSupport.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace schedule_control_test_file {
+
 namespace {
 
 class ScheduleControlTest : public KorvTest {
@@ -171,3 +174,5 @@ TEST_F(ScheduleControlTest, ScheduleGridTexts) {
 }
 
 }  // namespace
+
+}  // namespace schedule_control_test_file

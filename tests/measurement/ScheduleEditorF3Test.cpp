@@ -18,6 +18,9 @@
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace schedule_editor_f3_test_file {
+
 namespace {
 
 const QDate kDay(2030, 6, 3);
@@ -151,3 +154,5 @@ TEST_F(ScheduleEditorF3Test, ConflictPaintsTheRowRedUntilARowIsClicked) {
 }
 
 }  // namespace
+
+}  // namespace schedule_editor_f3_test_file

@@ -12,6 +12,9 @@
 #include "measurement/TimeSchedule.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace schedule_editor_test_file {
+
 namespace {
 
 vb::Date At(int h, int m, int s = 0) { return vb::FromDateTime(QDateTime(QDate(2030, 6, 3), QTime(h, m, s))); }
@@ -287,3 +290,5 @@ TEST_F(ScheduleEditorTest, TypedDurationsAndCycleCountsAreCorrected) {
 }
 
 }  // namespace
+
+}  // namespace schedule_editor_test_file

@@ -13,6 +13,9 @@
 #include "measurement/ui/SettingListsUi.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace setting_lists_test_file {
+
 namespace {
 
 QStringList Items(const QComboBox& box) {
@@ -130,3 +133,5 @@ TEST_F(KorvTest, ApplyingTheSelectedInstrumentOnAPage) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(labels[i]->text(), St().DeviceWiringInfo[i]) << i;
   EXPECT_EQ(labels[2]->text(), QStringLiteral("L1-L2, L3-L2, L1-L3"));
 }
+
+}  // namespace setting_lists_test_file

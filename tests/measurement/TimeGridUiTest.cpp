@@ -13,6 +13,9 @@
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace time_grid_ui_test_file {
+
 namespace {
 
 class TimeGridUiTest : public KorvTest {
@@ -64,3 +67,5 @@ TEST_F(TimeGridUiTest, NextValidSeriesIsHighlightedAndAClickChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace time_grid_ui_test_file

@@ -6,6 +6,9 @@
 
 #include "measurement/TimeSchedule.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace time_schedule_test_file {
+
 namespace {
 
 vb::Date At(int h, int m, int s, int ms = 0) {
@@ -133,3 +136,5 @@ TEST(TimeScheduleTest, NextValidIndexSkipsEarlierAndFinishedSeries) {
 }
 
 }  // namespace
+
+}  // namespace time_schedule_test_file

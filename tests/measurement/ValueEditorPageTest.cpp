@@ -31,6 +31,9 @@
 #include "support/MainWindowRig.h"
 #include "support/ModalDialog.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace value_editor_page_test_file {
+
 namespace {
 
 int ColumnOf(KGrid* grid, int code) {
@@ -573,3 +576,5 @@ TEST_F(ValueEditorPageTest, MotorProjectWalkThrough) {
 }
 
 }  // namespace
+
+}  // namespace value_editor_page_test_file

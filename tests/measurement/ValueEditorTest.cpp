@@ -10,6 +10,9 @@
 #include "measurement/ValueEditor.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace value_editor_test_file {
+
 namespace {
 
 class ValueEditorTest : public KorvTest {
@@ -231,3 +234,5 @@ TEST_F(ValueEditorTest, ControlsPerConfiguration) {
 }
 
 }  // namespace
+
+}  // namespace value_editor_test_file

@@ -9,6 +9,9 @@
 
 #include "platform/VbRuntime.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace database_test_file {
+
 using db::ColType;
 using db::Database;
 
@@ -331,3 +334,5 @@ TEST(DatabaseFileTest, OpenAndCreateRespectExistingFiles) {
 }
 
 }  // namespace
+
+}  // namespace database_test_file

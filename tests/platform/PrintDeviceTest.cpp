@@ -13,6 +13,9 @@
 #include "platform/Printers.h"
 #include "platform/RecordingPrintDevice.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace print_device_test_file {
+
 namespace {
 
 constexpr double PtPerMm = 72 / 25.4;
@@ -193,3 +196,5 @@ TEST_F(PrintDeviceTest, PdfPseudoPrinterPrintsIntoTheGivenFile) {
 }
 
 }  // namespace
+
+}  // namespace print_device_test_file

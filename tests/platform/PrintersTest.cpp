@@ -5,6 +5,9 @@
 #include "platform/Printers.h"
 #include "platform/ui/PrinterCombo.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace printers_test_file {
+
 namespace {
 
 class PrintersTest : public ::testing::Test {
@@ -90,3 +93,5 @@ TEST_F(PrintersTest, ComboSelectsTheCurrentPrinter) {
 }
 
 }  // namespace
+
+}  // namespace printers_test_file

@@ -5,6 +5,9 @@
 
 #include "platform/ui/QtTranslations.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace qt_translations_test_file {
+
 TEST(QtTranslationsTest, FileDialogAndButtonsSpeakGermanWhileInstalled) {
   const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
   const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
@@ -20,3 +23,5 @@ TEST(QtTranslationsTest, FileDialogAndButtonsSpeakGermanWhileInstalled) {
   EXPECT_FALSE(none.Loaded());
   EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
 }
+
+}  // namespace qt_translations_test_file

@@ -6,6 +6,9 @@
 #include "support/SimInstrument.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace serial_port_test_file {
+
 namespace {
 
 // Answers every chunk with a fixed reply (or with the chunk itself).
@@ -154,3 +157,5 @@ TEST_F(SerialPortTest, SettingsTextIsParsed) {
 }
 
 }  // namespace
+
+}  // namespace serial_port_test_file

@@ -2,6 +2,9 @@
 
 #include "platform/VbRuntime.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace vb_runtime_test_file {
+
 TEST(VbRuntime, RoundingFollowsTheRuntime) {
   EXPECT_EQ(vb::Int(-2.5), -3);
   EXPECT_EQ(vb::Fix(-2.5), -2);
@@ -45,3 +48,5 @@ TEST(VbRuntime, DatesCountDaysSince1899) {
   EXPECT_EQ(vb::ToDateTime(d), dt);
   EXPECT_DOUBLE_EQ(vb::FromDateTime(QDateTime(QDate(1899, 12, 31), QTime(12, 0))), 1.5);
 }
+
+}  // namespace vb_runtime_test_file

@@ -13,6 +13,9 @@
 #include "printing/ReportDrivers.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_data_section_test_file {
+
 namespace {
 
 constexpr double kTol = 0.01;
@@ -337,3 +340,5 @@ TEST_F(MachineDataReportTest, MachineDataSharesTheOverviewPageOrBeginsItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace machine_data_section_test_file

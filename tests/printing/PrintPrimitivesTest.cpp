@@ -9,6 +9,9 @@
 #include "printing/PrintPrimitives.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace print_primitives_test_file {
+
 namespace {
 
 constexpr double Tol = 0.01;
@@ -464,3 +467,5 @@ TEST_F(PrintPrimitivesTest, WrappedTextBreaksAWordWiderThanTheColumn) {
 }
 
 }  // namespace
+
+}  // namespace print_primitives_test_file

@@ -21,6 +21,9 @@
 #include "printing/ReportDrivers.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace report_diagrams_test_file {
+
 namespace {
 
 constexpr int32_t kGrid = 12632256;
@@ -423,3 +426,5 @@ TEST_F(ReportDiagramsTest, DiagramPagesInAPdfHoldTheirTurnedTexts) {
 }
 
 }  // namespace
+
+}  // namespace report_diagrams_test_file

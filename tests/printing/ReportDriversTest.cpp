@@ -33,6 +33,9 @@
 #include "store/SimulatedValues.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace report_drivers_test_file {
+
 namespace {
 
 const QStringList kTitles = {QStringLiteral("Projektübersicht"), QStringLiteral("Messung"),
@@ -581,3 +584,5 @@ TEST_F(PdfReportTest, MachineProjectGivesEveryKindOfPage) {
 }
 
 }  // namespace
+
+}  // namespace report_drivers_test_file

@@ -14,6 +14,9 @@
 #include "printing/PrintPrimitives.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace report_sections_test_file {
+
 namespace {
 
 constexpr double kTol = 0.01;
@@ -436,3 +439,5 @@ TEST_F(ReportSectionsTest, EnergyFooterListsTheTariffsOneAfterTheOther) {
 }
 
 }  // namespace
+
+}  // namespace report_sections_test_file

@@ -13,6 +13,9 @@
 #include "printing/UtilisationSection.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace utilisation_section_test_file {
+
 namespace {
 
 constexpr double kTol = 0.01;
@@ -275,3 +278,5 @@ TEST_F(UtilisationSectionTest, ReportPrintsThePageAfterTheEnergyBalanceInMachine
 }
 
 }  // namespace
+
+}  // namespace utilisation_section_test_file

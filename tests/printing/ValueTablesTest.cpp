@@ -23,6 +23,9 @@
 #include "store/SimulatedValues.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace value_tables_test_file {
+
 namespace {
 
 constexpr double kTol = 0.01;
@@ -369,3 +372,5 @@ TEST_F(ValueTablesTest, PdfOfTheReportHoldsTheTableWithItsRows) {
 }
 
 }  // namespace
+
+}  // namespace value_tables_test_file

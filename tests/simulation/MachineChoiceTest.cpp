@@ -22,6 +22,9 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_choice_test_file {
+
 namespace {
 
 class MachineChoiceTest : public MachineTest {
@@ -256,3 +259,5 @@ TEST_F(MachineChoiceTest, ChoosingMachineTwoFromTabEStoresItAndShowsItsGrid) {
 }
 
 }  // namespace
+
+}  // namespace machine_choice_test_file

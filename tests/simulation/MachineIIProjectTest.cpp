@@ -14,6 +14,9 @@
 #include "store/SimulatedValues.h"
 #include "simulation/Simulation.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_i_i_project_test_file {
+
 namespace {
 
 MachineData Rated(const QString& name, double kw, double n) {
@@ -114,3 +117,5 @@ TEST_F(MachineIIProjectTest, ChosenMachineComesBackWithItsProjectAndNotWithAnoth
 }
 
 }  // namespace
+
+}  // namespace machine_i_i_project_test_file

@@ -5,6 +5,9 @@
 #include "machine/MachineTestUtil.h"
 #include "simulation/Simulation.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace set_quality_test_file {
+
 namespace {
 
 class SetQualityTest : public MachineTest {
@@ -65,3 +68,5 @@ TEST_F(SetQualityTest, RatesAgainstTheMachineOfTheTag) {
 }
 
 }  // namespace
+
+}  // namespace set_quality_test_file

@@ -20,6 +20,9 @@
 #include "store/SimulatedValues.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace sim_evaluation_test_file {
+
 namespace {
 
 // One simulated set: P1, M and Pmech; the rest near machine II's rated point.
@@ -318,3 +321,5 @@ TEST_F(SimEvaluationTest, NewSettingsEvaluateBothMachines) {
 }
 
 }  // namespace
+
+}  // namespace sim_evaluation_test_file

@@ -18,6 +18,9 @@
 #include "store/SimulatedValues.h"
 #include "platform/VbRuntime.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace simulation_run_test_file {
+
 namespace {
 
 // Motor, 2 pole pairs, rated data with its torque, no no-load data.
@@ -284,3 +287,5 @@ TEST_F(SimulationTest, InformationOnMachineTwoListsItsSimulationModel) {
 }
 
 }  // namespace
+
+}  // namespace simulation_run_test_file

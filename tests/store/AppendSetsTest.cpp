@@ -15,6 +15,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace append_sets_test_file {
+
 namespace {
 
 const QStringList kDoubleColumns = {
@@ -352,3 +355,5 @@ TEST_F(AppendTest, KilledWhileAppendingLeavesConsistentSets) {
 }
 
 }  // namespace
+
+}  // namespace append_sets_test_file

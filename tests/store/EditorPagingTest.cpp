@@ -6,6 +6,9 @@
 #include "core/ProgramState.h"
 #include "store/SetGridPaging.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace editor_paging_test_file {
+
 namespace {
 
 // The editor page as the paging sees it, recording what it was asked to do.
@@ -98,3 +101,5 @@ TEST_F(EditorPagingTest, GotoAndChartMovesBringTheSetIntoTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace editor_paging_test_file

@@ -16,6 +16,9 @@
 #include "store/ProjectDb.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace old_project_import_test_file {
+
 namespace {
 
 QByteArray le32(int32_t v) {
@@ -480,3 +483,5 @@ TEST_F(OldImportTest, ConversionFailsOnAnyCountedErrorAndReplacesTheTargetOnlyWh
   ASSERT_TRUE(q && q->next());
   EXPECT_EQ(q->value(0).toString(), QStringLiteral("ab"));
 }
+
+}  // namespace old_project_import_test_file

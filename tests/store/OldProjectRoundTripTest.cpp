@@ -33,6 +33,9 @@
 #include "support/OldProjectWriter.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace old_project_round_trip_test_file {
+
 using oldqor::FieldId;
 using oldqor::MarkEntry;
 using oldqor::OldProjectWriter;
@@ -887,3 +890,5 @@ TEST_F(OldProjectRoundTripTest, MutatedFilesNeverCrashHangOrLeaveAHalfBuiltProje
 }
 
 }  // namespace
+
+}  // namespace old_project_round_trip_test_file

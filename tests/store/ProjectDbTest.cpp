@@ -7,6 +7,9 @@
 #include "core/LangText.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace project_db_test_file {
+
 namespace {
 
 class ProjectDbTest : public KorvTest {
@@ -261,3 +264,5 @@ TEST_F(ProjectDbTest, ConfirmDeleteFileSetsOperationFailed) {
 }
 
 }  // namespace
+
+}  // namespace project_db_test_file

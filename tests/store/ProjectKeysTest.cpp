@@ -15,6 +15,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace project_keys_test_file {
+
 namespace {
 
 class ProjectKeysTest : public KorvTest {
@@ -405,3 +408,5 @@ TEST_F(DatedCopyTest, FailedCopyIsReportedAndLeavesTheProject) {
 }
 
 }  // namespace
+
+}  // namespace project_keys_test_file

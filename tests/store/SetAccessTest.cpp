@@ -10,6 +10,9 @@
 #include "store/ProjectDb.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace set_access_test_file {
+
 namespace {
 
 const double kSentinel = -7.25;
@@ -314,3 +317,5 @@ TEST_F(SetAccessFailures, RefusedValueStoresNothingOfTheSet) {
 }
 
 }  // namespace
+
+}  // namespace set_access_test_file

@@ -9,6 +9,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace set_cursor_test_file {
+
 namespace {
 
 class SetCursorTest : public KorvTest {
@@ -79,3 +82,5 @@ TEST_F(SetCursorTest, DatabaseClosedAndOpenedInsideTheScopeIsReadAgain) {
 }
 
 }  // namespace
+
+}  // namespace set_cursor_test_file

@@ -17,6 +17,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace set_editing_test_file {
+
 namespace {
 
 // Records the status-bar progress and whether the project file was still
@@ -414,3 +417,5 @@ TEST_F(SetEditingTest, ReadOnlyFileIsLeftAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace set_editing_test_file

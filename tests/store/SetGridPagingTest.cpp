@@ -6,6 +6,9 @@
 #include "core/ProgramState.h"
 #include "store/SetGridPaging.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace set_grid_paging_test_file {
+
 namespace {
 
 class SetGridPagingTest : public ::testing::Test {
@@ -96,3 +99,5 @@ TEST_F(SetGridPagingTest, OnlineGridFollowsTheNewestSetsUnlessScrolledAway) {
 }
 
 }  // namespace
+
+}  // namespace set_grid_paging_test_file

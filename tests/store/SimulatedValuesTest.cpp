@@ -9,6 +9,9 @@
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace simulated_values_test_file {
+
 namespace {
 
 class SimulatedValuesTest : public KorvTest {
@@ -164,3 +167,5 @@ TEST_F(SimulatedValuesTest, EmptyValueInARowIsAReadFailure) {
 }
 
 }  // namespace
+
+}  // namespace simulated_values_test_file

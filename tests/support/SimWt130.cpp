@@ -11,7 +11,7 @@ QByteArray Field11(double v) {
   return f.rightJustified(11, ' ', true);
 }
 
-void Put(QByteArray& answer, int col, const QByteArray& field) { answer.replace(col - 1, field.size(), field); }
+void PutWt130(QByteArray& answer, int col, const QByteArray& field) { answer.replace(col - 1, field.size(), field); }
 
 }  // namespace
 
@@ -20,14 +20,14 @@ int Wt130Responder::RequestLength(const QByteArray& pending) const { return Line
 QByteArray Wt130Responder::DataAnswer() const {
   QByteArray a(259, ' ');
   a += "\r\n";
-  Put(a, threePhase ? 61 : 7, Field11(voltage));
-  Put(a, threePhase ? 134 : 80, Field11(current));
-  Put(a, threePhase ? 207 : 153, Field11(power));
-  if (threePhase) Put(a, 188, Field11(signField));
-  Put(a, 226, Field11(frequency));
+  PutWt130(a, threePhase ? 61 : 7, Field11(voltage));
+  PutWt130(a, threePhase ? 134 : 80, Field11(current));
+  PutWt130(a, threePhase ? 207 : 153, Field11(power));
+  if (threePhase) PutWt130(a, 188, Field11(signField));
+  PutWt130(a, 226, Field11(frequency));
   a[241] = angleFlag;
   if (!threePhase) a[242] = angleSense;
-  Put(a, 244, Field11(angle));
+  PutWt130(a, 244, Field11(angle));
   return a;
 }
 

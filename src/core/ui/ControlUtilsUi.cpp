@@ -1,5 +1,7 @@
 #include "core/ui/ControlUtilsUi.h"
 
+#include <QLabel>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -117,4 +119,16 @@ QHBoxLayout* OkAbortButtonRow(QWidget* dlg, QPushButton*& ok, QPushButton*& abor
   row->addWidget(ok);
   row->addWidget(abort);
   return row;
+}
+
+QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
+}
+
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
 }

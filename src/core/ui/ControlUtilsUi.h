@@ -35,3 +35,10 @@ int ComboDropWidthOf(const QComboBox* combo);
 // cmdAbort), right-aligned in the returned row. Neither is pressed by Enter
 // in a field: Enter only completes the field, as leaving it does.
 QHBoxLayout* OkAbortButtonRow(QWidget* dlg, QPushButton*& ok, QPushButton*& abort);
+
+class QLabel;
+class QPushButton;
+class QWidget;
+// A label or button of the form with its control name.
+QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString());
+QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text);

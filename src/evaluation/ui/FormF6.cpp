@@ -52,18 +52,6 @@ constexpr const char* kTabKeys[5] = {"A", "B", "C", "D", "E"};
 
 QString PageText(QStringView key) { return LT(u"EvaluationPageLabels", key); }
 
-QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-
-QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  return b;
-}
-
 // "Optionen", unless a language file gives the common word for it.
 QString OptionsCaption() { return CommonWordOr(7, PageText(u"Options")); }
 
@@ -77,18 +65,6 @@ class ScrollFlexPaging : public SetScrollBar {
 
  private:
   QScrollBar* bar_;
-};
-
-// SuppressEvents for the life of the object, restored afterwards.
-class SuppressScope {
- public:
-  SuppressScope() : old_(St().SuppressEvents) { St().SuppressEvents = true; }
-  ~SuppressScope() { St().SuppressEvents = old_; }
-  SuppressScope(const SuppressScope&) = delete;
-  SuppressScope& operator=(const SuppressScope&) = delete;
-
- private:
-  bool old_;
 };
 
 }  // namespace

@@ -29,12 +29,12 @@
 
 namespace {
 
-QString PageText(int key) { return LT(u"GraphPageLabels", key); }
+QString F8Text(int key) { return LT(u"GraphPageLabels", key); }
 
 QPushButton* ToolButton(QWidget* parent, const QString& name, const QString& caption, int tip) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
-  b->setToolTip(PageText(tip));
+  b->setToolTip(F8Text(tip));
   b->setAutoDefault(false);
   return b;
 }
@@ -76,10 +76,10 @@ class GraphArea : public QWidget {
   FormF8* form_;
 };
 
-FormF8::FormF8(QWidget* parent) : PageForm(8, QStringLiteral("FormF8"), PageText(1), true, parent) {
+FormF8::FormF8(QWidget* parent) : PageForm(8, QStringLiteral("FormF8"), F8Text(1), true, parent) {
   tabPage = new KTabStrip(this);
   tabPage->setObjectName(QStringLiteral("tabPage"));
-  tabPage->AddTab(QStringLiteral("A"), PageText(2));
+  tabPage->AddTab(QStringLiteral("A"), F8Text(2));
   Body()->addWidget(tabPage, 1);
 
   fraInvisible = new QWidget(tabPage->ClientArea());

@@ -11,6 +11,8 @@
 #include "instruments/TextExchange.h"
 #include "instruments/nanovip/NanovipProtocol.h"
 
+// The family's own steps, apart from those of the other families.
+namespace nanovip {
 namespace {
 
 QString ReadBlock() { return TextExchange(NanovipReadFrame(), nanovip::Wait); }
@@ -114,11 +116,12 @@ void Run(const char16_t* ownName, DeviceCommand code) {
 }
 
 }  // namespace
+}  // namespace nanovip
 
 float NanovipDecodeValue(int16_t p) {
   float v = 0;
   return DecodeNanovipValue(St().DeviceReply, p, &v) ? v : 0.0f;
 }
 
-void DevNanovip_1P2W(DeviceCommand code) { Run(DevNameNanovip_1P2W, code); }
-void DevNanovip_3P3W(DeviceCommand code) { Run(DevNameNanovip_3P3W, code); }
+void DevNanovip_1P2W(DeviceCommand code) { nanovip::Run(DevNameNanovip_1P2W, code); }
+void DevNanovip_3P3W(DeviceCommand code) { nanovip::Run(DevNameNanovip_3P3W, code); }

@@ -34,7 +34,7 @@ QString NanovipReadFrame() {
   using namespace nanovip;
   QByteArray b;
   b.append(char(Station));
-  b.append(char(FnReadHolding));
+  b.append(char(nanovip::FnReadHolding));
   b.append(char(FirstRegister >> 8));
   b.append(char(FirstRegister & 0xFF));
   b.append(char(RegisterCount >> 8));

@@ -11,6 +11,8 @@
 #include "instruments/TextExchange.h"
 #include "instruments/norma/NormaProtocol.h"
 
+// The family's own steps, apart from those of the other families.
+namespace norma {
 namespace {
 
 QString Q(const char16_t* text) { return QString::fromUtf16(text); }
@@ -100,6 +102,7 @@ void Run(bool fourWire, const char16_t* ownName, DeviceCommand code) {
 }
 
 }  // namespace
+}  // namespace norma
 
-void DevNorma_1P2W(DeviceCommand code) { Run(false, DevNameNorma_1P2W, code); }
-void DevNorma_3P4W(DeviceCommand code) { Run(true, DevNameNorma_3P4W, code); }
+void DevNorma_1P2W(DeviceCommand code) { norma::Run(false, DevNameNorma_1P2W, code); }
+void DevNorma_3P4W(DeviceCommand code) { norma::Run(true, DevNameNorma_3P4W, code); }

@@ -11,9 +11,10 @@
 #include "instruments/TextExchange.h"
 #include "instruments/yokogawa_2535/Y2535Protocol.h"
 
+// The family's own steps, apart from those of the other families.
+namespace y2535 {
 namespace {
 
-using y2535::Wiring;
 
 QString StatusQuery() { return TextExchange(QString::fromUtf16(y2535::QueryStatus), y2535::Wait); }
 
@@ -107,7 +108,8 @@ void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {
 }
 
 }  // namespace
+}  // namespace y2535
 
-void Dev2535_1P2W(DeviceCommand code) { Run(Wiring::W1P2W, DevName2535_1P2W, code); }
-void Dev2535_3P3W(DeviceCommand code) { Run(Wiring::W3P3W, DevName2535_3P3W, code); }
-void Dev2535_3P4W(DeviceCommand code) { Run(Wiring::W3P4W, DevName2535_3P4W, code); }
+void Dev2535_1P2W(DeviceCommand code) { y2535::Run(y2535::Wiring::W1P2W, DevName2535_1P2W, code); }
+void Dev2535_3P3W(DeviceCommand code) { y2535::Run(y2535::Wiring::W3P3W, DevName2535_3P3W, code); }
+void Dev2535_3P4W(DeviceCommand code) { y2535::Run(y2535::Wiring::W3P4W, DevName2535_3P4W, code); }

@@ -11,9 +11,10 @@
 #include "instruments/TextExchange.h"
 #include "instruments/yokogawa_wt130/Wt130Protocol.h"
 
+// The family's own steps, apart from those of the other families.
+namespace wt130 {
 namespace {
 
-using wt130::Wiring;
 
 // Identifies the instrument; an identified one is named ownName.
 void Identify(const char16_t* ownName) {
@@ -90,7 +91,8 @@ void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {
 }
 
 }  // namespace
+}  // namespace wt130
 
-void DevWT130_1P2W(DeviceCommand code) { Run(Wiring::W1P2W, DevNameWT130_1P2W, code); }
-void DevWT130_3P3W(DeviceCommand code) { Run(Wiring::W3P3W, DevNameWT130_3P3W, code); }
-void DevWT130_3P4W(DeviceCommand code) { Run(Wiring::W3P4W, DevNameWT130_3P4W, code); }
+void DevWT130_1P2W(DeviceCommand code) { wt130::Run(wt130::Wiring::W1P2W, DevNameWT130_1P2W, code); }
+void DevWT130_3P3W(DeviceCommand code) { wt130::Run(wt130::Wiring::W3P3W, DevNameWT130_3P3W, code); }
+void DevWT130_3P4W(DeviceCommand code) { wt130::Run(wt130::Wiring::W3P4W, DevNameWT130_3P4W, code); }

@@ -39,29 +39,24 @@
 #include "platform/ui/ExchangeInputFilter.h"
 #include "platform/ui/FieldChecks.h"
 #include "platform/ui/TabStrip.h"
+#include "core/ui/ControlUtilsUi.h"
 
 namespace {
 
-const char* const kTabKeys[3] = {"A", "B", "C"};
+const char* const kF10Tabs[3] = {"A", "B", "C"};
 
-QString PageText(QStringView key) { return LT(u"MachinePageLabels", key); }
+QString F10Text(QStringView key) { return LT(u"MachinePageLabels", key); }
 
 // "Suchen...": under a language file the common word for search with "...",
 // unless the file leaves that word out.
 QString SearchCaption() {
   const QString word = LT(u"CommonWords", 3);
-  return word.isEmpty() ? PageText(u"Search") : word + QStringLiteral("...");
+  return word.isEmpty() ? F10Text(u"Search") : word + QStringLiteral("...");
 }
 
 // "Übernehmen" accepts an edit; under a language file the button is the
 // common word for OK.
-QString AcceptCaption() { return LanguageFileInUse() ? LT(u"CommonWords", 1) : PageText(u"Accept"); }
-
-QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
+QString AcceptCaption() { return LanguageFileInUse() ? LT(u"CommonWords", 1) : F10Text(u"Accept"); }
 
 // A number field as wide as its largest entry needs.
 QLineEdit* NumberField(QWidget* parent, const QString& name) {
@@ -83,7 +78,7 @@ QComboBox* ListBox(QWidget* parent, const QString& name, const QStringList& item
 }
 
 QCheckBox* KnownBox(QWidget* parent, int group) {
-  auto* c = new QCheckBox(PageText(u"19"), parent);
+  auto* c = new QCheckBox(F10Text(u"19"), parent);
   c->setObjectName(QStringLiteral("chkstatus_%1").arg(group));
   return c;
 }
@@ -108,7 +103,7 @@ class SuppressedEvents {
 }  // namespace
 
 FormF10::FormF10(QWidget* parent)
-    : PageForm(10, QStringLiteral("FormF10"), PageText(u"1"), true, parent) {
+    : PageForm(10, QStringLiteral("FormF10"), F10Text(u"1"), true, parent) {
   Timer1 = new TickTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -116,7 +111,7 @@ FormF10::FormF10(QWidget* parent)
 
   tabAsync = new KTabStrip(this);
   tabAsync->setObjectName(QStringLiteral("tabAsync"));
-  tabAsync->AddTab(QStringLiteral("A"), PageText(u"2"));
+  tabAsync->AddTab(QStringLiteral("A"), F10Text(u"2"));
   tabAsync->AddTab(QStringLiteral("B"), LT(u"MachineTexts", 4));
   tabAsync->AddTab(QStringLiteral("C"), LT(u"MachineParamLabels", 0));
   Body()->addWidget(tabAsync, 1);
@@ -132,14 +127,14 @@ FormF10::FormF10(QWidget* parent)
   for (QWidget* f : fraInvisible) frameHeight = std::max(frameHeight, f->sizeHint().height());
   tabAsync->setMinimumHeight(tabAsync->Bar()->sizeHint().height() + frameHeight);
   for (int t = 0; t < 3; ++t)
-    FitPageToMainWindow(tabAsync, QString::fromLatin1(kTabKeys[t]), fraInvisible[size_t(t)]);
+    FitPageToMainWindow(tabAsync, QString::fromLatin1(kF10Tabs[t]), fraInvisible[size_t(t)]);
 
   // Below the tabs: the model values, accept and cancel of an edit.
   auto* bottom = new QHBoxLayout();
   cmdInfo[1] = new QPushButton(this);
   cmdInfo[1]->setObjectName(QStringLiteral("cmdInfo_1"));
   cmdInfo[1]->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-  cmdInfo[1]->setToolTip(PageText(u"InfoTip"));
+  cmdInfo[1]->setToolTip(F10Text(u"InfoTip"));
   bottom->addWidget(cmdInfo[1]);
   bottom->addStretch(1);
   const QString insertCaptions[2] = {AcceptCaption(), LT(u"CommonWords", 2)};
@@ -203,8 +198,8 @@ void FormF10::BuildSelectionTab() {
   cmdDatabase->setObjectName(QStringLiteral("cmdDatabase"));
   buttons->addWidget(cmdDatabase);
   buttons->addStretch(1);
-  const QString editCaptions[3] = {LT(u"CommonWords", 4), CommonWordOr(5, PageText(u"Edit")),
-                                  CommonWordOr(6, PageText(u"Delete"))};
+  const QString editCaptions[3] = {LT(u"CommonWords", 4), CommonWordOr(5, F10Text(u"Edit")),
+                                  CommonWordOr(6, F10Text(u"Delete"))};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(editCaptions[i], a);
     b->setObjectName(QStringLiteral("cmdEdit_%1").arg(i));
@@ -214,7 +209,7 @@ void FormF10::BuildSelectionTab() {
   g->addLayout(buttons, 2, 0, 1, 2);
 
   auto* comment = new QHBoxLayout();
-  comment->addWidget(NamedLabel(a, QStringLiteral("lblComment"), PageText(u"17")));
+  comment->addWidget(NamedLabel(a, QStringLiteral("lblComment"), F10Text(u"17")));
   txtComment = new QLineEdit(a);
   txtComment->setObjectName(QStringLiteral("txtComment"));
   txtComment->setMaxLength(db::MaxTextLength);
@@ -222,14 +217,14 @@ void FormF10::BuildSelectionTab() {
   g->addLayout(comment, 3, 0, 1, 2);
 
   // The rated data.
-  auto* rated = new QGroupBox(LT(u"MachineTexts", 3) + QStringLiteral(" (") + PageText(u"18") + u')', a);
+  auto* rated = new QGroupBox(LT(u"MachineTexts", 3) + QStringLiteral(" (") + F10Text(u"18") + u')', a);
   rated->setObjectName(QStringLiteral("fraData_0"));
   auto* r = new QGridLayout(rated);
   chkstatus[GroupRated] = KnownBox(rated, GroupRated);
   r->addWidget(chkstatus[GroupRated], 0, 0, 1, 2);
   for (int i = 0; i < 6; ++i) {
     lblBemess[size_t(i)] = NamedLabel(rated, QStringLiteral("lblBemess_%1").arg(i),
-                                      PageText(QStringLiteral("Rated%1").arg(i)));
+                                      F10Text(QStringLiteral("Rated%1").arg(i)));
     txtBemess[size_t(i)] = NumberField(rated, QStringLiteral("txtBemess_%1").arg(i));
     const int row = 1 + i % 3, col = 2 * (i / 3);
     r->addWidget(lblBemess[size_t(i)], row, col);
@@ -237,7 +232,7 @@ void FormF10::BuildSelectionTab() {
   }
   auto* options = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
-    auto* o = new QRadioButton(PageText(i == 0 ? u"20" : u"21"), rated);
+    auto* o = new QRadioButton(F10Text(i == 0 ? u"20" : u"21"), rated);
     o->setObjectName(QStringLiteral("optGenerator_%1").arg(i));
     optGenerator[size_t(i)] = o;
     options->addButton(o, i);
@@ -258,12 +253,12 @@ void FormF10::BuildNoLoadTab() {
   n->addWidget(chkstatus[GroupNoLoad], 0, 0, 1, 2);
   for (int i = 0; i < 4; ++i) {
     lblLeerlauf[size_t(i)] = NamedLabel(noLoad, QStringLiteral("lblLeerlauf_%1").arg(i),
-                                        PageText(QStringLiteral("NoLoad%1").arg(i)));
+                                        F10Text(QStringLiteral("NoLoad%1").arg(i)));
     txtLeerlauf[size_t(i)] = NumberField(noLoad, QStringLiteral("txtLeerlauf_%1").arg(i));
     n->addWidget(lblLeerlauf[size_t(i)], 1 + i, 0);
     n->addWidget(txtLeerlauf[size_t(i)], 1 + i, 1);
   }
-  chkOnline = new QCheckBox(PageText(u"22"), noLoad);
+  chkOnline = new QCheckBox(F10Text(u"22"), noLoad);
   chkOnline->setObjectName(QStringLiteral("chkOnline"));
   n->addWidget(chkOnline, 5, 0, 1, 2);
   cmdNoLoad = new QPushButton(LT(u"MachineTexts", 24), noLoad);
@@ -273,15 +268,15 @@ void FormF10::BuildNoLoadTab() {
   g->addWidget(noLoad, 0, 0);
 
   // The instrument block.
-  auto* setup = new QGroupBox(PageText(u"28"), b);
+  auto* setup = new QGroupBox(F10Text(u"28"), b);
   setup->setObjectName(QStringLiteral("fraData_2"));
   auto* s = new QGridLayout(setup);
   int row = 0;
-  s->addWidget(NamedLabel(setup, QStringLiteral("lblDevice"), PageText(u"27")), row, 0);
+  s->addWidget(NamedLabel(setup, QStringLiteral("lblDevice"), F10Text(u"27")), row, 0);
   cboSelect = new QComboBox(setup);
   cboSelect->setObjectName(QStringLiteral("cboSelect"));
   s->addWidget(cboSelect, row, 1, 1, 3);
-  cmdInfo[0] = new QPushButton(PageText(u"23"), setup);
+  cmdInfo[0] = new QPushButton(F10Text(u"23"), setup);
   cmdInfo[0]->setObjectName(QStringLiteral("cmdInfo_0"));
   s->addWidget(cmdInfo[0], row++, 4);
   s->addWidget(NamedLabel(setup, QStringLiteral("lblCom"), LT(u"TransformerTexts", 32) + u':'), row, 0);
@@ -295,9 +290,9 @@ void FormF10::BuildNoLoadTab() {
   cboInterval->setEditable(true);
   cboInterval->setInsertPolicy(QComboBox::NoInsert);
   s->addWidget(cboInterval, row++, 1, 1, 4);
-  s->addWidget(NamedLabel(setup, QStringLiteral("lblTransLabel"), PageText(u"29")), row, 0);
-  s->addWidget(NamedLabel(setup, QStringLiteral("lblSoftware"), PageText(u"Software")), row, 2);
-  s->addWidget(NamedLabel(setup, QStringLiteral("lblHardware"), PageText(u"Hardware")), row++, 4);
+  s->addWidget(NamedLabel(setup, QStringLiteral("lblTransLabel"), F10Text(u"29")), row, 0);
+  s->addWidget(NamedLabel(setup, QStringLiteral("lblSoftware"), F10Text(u"Software")), row, 2);
+  s->addWidget(NamedLabel(setup, QStringLiteral("lblHardware"), F10Text(u"Hardware")), row++, 4);
   const QString ratio = LT(u"TransformerTexts", 40);
   for (int i = 0; i < 2; ++i) {
     const QString quantity = i == 0 ? QStringLiteral(" U:") : QStringLiteral(" I:");
@@ -309,7 +304,7 @@ void FormF10::BuildNoLoadTab() {
     lblDevTrans[size_t(i)] = NamedLabel(setup, QStringLiteral("lblDevTrans_%1").arg(i));
     s->addWidget(lblDevTrans[size_t(i)], row++, 4);
   }
-  s->addWidget(NamedLabel(setup, QStringLiteral("lblStatus"), PageText(u"30")), row, 0);
+  s->addWidget(NamedLabel(setup, QStringLiteral("lblStatus"), F10Text(u"30")), row, 0);
   auto* lamps = new QHBoxLayout();
   for (int i = 0; i < 3; ++i) {
     auto* led = NamedLabel(setup, QStringLiteral("shpLED_%1").arg(i));
@@ -320,7 +315,7 @@ void FormF10::BuildNoLoadTab() {
   }
   lamps->addStretch(1);
   s->addLayout(lamps, row, 1, 1, 2);
-  cmdSetup = new QPushButton(CommonWordOr(12, PageText(u"Setup")), setup);
+  cmdSetup = new QPushButton(CommonWordOr(12, F10Text(u"Setup")), setup);
   cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
   s->addWidget(cmdSetup, row++, 3, 1, 2);
   s->setColumnStretch(1, 1);
@@ -357,7 +352,7 @@ void FormF10::BuildParameterTab() {
     chkstatus[size_t(b.group)] = KnownBox(box, b.group);
     l->addWidget(chkstatus[size_t(b.group)], 0, 0, 1, 2);
     auto text = [&](QLineEdit*& edit, QLabel*& label, const QString& name, QStringView labelKey) {
-      label = NamedLabel(box, QStringLiteral("lbl") + name, PageText(labelKey));
+      label = NamedLabel(box, QStringLiteral("lbl") + name, F10Text(labelKey));
       edit = NumberField(box, QStringLiteral("txt") + name);
       l->addWidget(label, 1, 0);
       l->addWidget(edit, 1, 1);
@@ -385,10 +380,10 @@ void FormF10::BuildParameterTab() {
     l->setColumnStretch(2, 1);
     g->addWidget(box, k / 2, k % 2);
   }
-  auto* friction = new QGroupBox(PageText(u"13"), c);
+  auto* friction = new QGroupBox(F10Text(u"13"), c);
   friction->setObjectName(QStringLiteral("fraData_12"));
   auto* f = new QVBoxLayout(friction);
-  chkReibM = new QCheckBox(PageText(u"14"), friction);
+  chkReibM = new QCheckBox(F10Text(u"14"), friction);
   chkReibM->setObjectName(QStringLiteral("chkReibM"));
   f->addWidget(chkReibM);
   g->addWidget(friction, 3, 1);
@@ -455,7 +450,7 @@ void FormF10::ConnectHandlers() {
   fieldChecks->AddCheckFree(cmdInsert[1]);
   fieldChecks->SetRevealer([this](QWidget* w) {
     for (int t = 0; t < 3; ++t)
-      if (fraInvisible[size_t(t)]->isAncestorOf(w)) ShowTabFrame(tabAsync, QString::fromLatin1(kTabKeys[t]));
+      if (fraInvisible[size_t(t)]->isAncestorOf(w)) ShowTabFrame(tabAsync, QString::fromLatin1(kF10Tabs[t]));
   });
 }
 

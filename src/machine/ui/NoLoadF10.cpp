@@ -17,10 +17,10 @@
 #include "measurement/InstrumentPage.h"
 #include "platform/ui/FieldChecks.h"
 #include "platform/ui/TabStrip.h"
+#include "core/PageModel.h"
 
 namespace {
 
-constexpr int PageMachine = 10;
 
 template <class W = QWidget>
 W* Named(QWidget* form, const QString& name) {
@@ -33,7 +33,7 @@ W* Indexed(QWidget* form, const char* name, int i) {
 }
 
 // The window background for a usable field, the button face otherwise.
-void SetFieldColour(QWidget* w, bool usable) {
+void SetNoLoadFieldColour(QWidget* w, bool usable) {
   if (!w) return;
   QPalette p = w->palette();
   p.setColor(QPalette::Base, QApplication::palette().color(usable ? QPalette::Base : QPalette::Button));
@@ -64,7 +64,7 @@ void LockColour(QWidget* w, bool enable) {
   if (!w) return;
   if (!enable) {
     if (!w->property(kWasBase).isValid()) w->setProperty(kWasBase, w->palette().color(QPalette::Base));
-    SetFieldColour(w, false);
+    SetNoLoadFieldColour(w, false);
     return;
   }
   const QVariant was = w->property(kWasBase);
@@ -73,7 +73,7 @@ void LockColour(QWidget* w, bool enable) {
     p.setColor(QPalette::Base, was.value<QColor>());
     w->setPalette(p);
   } else {
-    SetFieldColour(w, true);
+    SetNoLoadFieldColour(w, true);
   }
   w->setProperty(kWasBase, QVariant());
 }
@@ -90,7 +90,7 @@ void LockReadOnly(QLineEdit* e, bool enable) {
   e->setProperty(kWasReadOnly, QVariant());
 }
 
-bool Identified() { return St().OnlineSampleState.DeviceIdentified; }
+bool NoLoadIdentified() { return St().OnlineSampleState.DeviceIdentified; }
 
 }  // namespace
 
@@ -163,10 +163,10 @@ void ApplyNoLoadOnlineState(FormF10& form) {
     if (w) w->setEnabled(on);
   for (QWidget* box : {static_cast<QWidget*>(form.cboSelect), static_cast<QWidget*>(form.cboCOM),
                        static_cast<QWidget*>(form.cboInterval)})
-    SetFieldColour(box, usable);
+    SetNoLoadFieldColour(box, usable);
   if (on) {
     ShowDeviceState();
-    if (form.cmdNoLoad) form.cmdNoLoad->setEnabled(Identified());
+    if (form.cmdNoLoad) form.cmdNoLoad->setEnabled(NoLoadIdentified());
   } else {
     if (form.cmdNoLoad) form.cmdNoLoad->setEnabled(false);
     SetLed(PageMachine, LedNoState);
@@ -191,7 +191,7 @@ void SetMotorDataOnlineModeF10(FormF10& form, bool enable, const QString& mode) 
     LockColour(w, enable);
   }
   if (mode == QStringLiteral("Setup")) {
-    if (form.cmdNoLoad) form.cmdNoLoad->setEnabled(enable && Identified());
+    if (form.cmdNoLoad) form.cmdNoLoad->setEnabled(enable && NoLoadIdentified());
     for (QLineEdit* e : form.txtLeerlauf) {
       LockEnabled(e, enable);
       LockColour(e, enable);

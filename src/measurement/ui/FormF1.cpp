@@ -17,11 +17,6 @@
 #include "measurement/GeneralData.h"
 
 namespace {
-QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QString::fromLatin1(name));
-  return l;
-}
 }  // namespace
 
 FormF1::FormF1(QWidget* parent)

@@ -17,7 +17,7 @@
 #include "platform/ui/TabStrip.h"
 
 namespace {
-const char* const kTabKeys[4] = {"A", "B", "C", "D"};
+const char* const kF2Tabs[4] = {"A", "B", "C", "D"};
 // The configurations in page order and the tab (0..3 = A..D) of each.
 const int kPageOrder[7] = {0, 3, 1, 4, 2, 5, 6};
 int TabOf(int c) { return c == 6 ? 3 : (c % 3); }
@@ -25,7 +25,7 @@ int TabOf(int c) { return c == 6 ? 3 : (c % 3); }
 
 QString ConfigurationTabKey(int c) {
   if (c < 0 || c > 6) return {};
-  return QString::fromLatin1(kTabKeys[TabOf(c)]);
+  return QString::fromLatin1(kF2Tabs[TabOf(c)]);
 }
 
 FormF2::FormF2(QWidget* parent)
@@ -72,7 +72,7 @@ FormF2::FormF2(QWidget* parent)
     tabLayouts[static_cast<size_t>(TabOf(c))]->addWidget(box);
     connect(opt, &QRadioButton::clicked, this, [this, c] { optNetConf_Click(c); });
   }
-  for (int t = 0; t < 4; ++t) FitPageToMainWindow(tabPage, QString::fromLatin1(kTabKeys[t]), fraInvisible[static_cast<size_t>(t)]);
+  for (int t = 0; t < 4; ++t) FitPageToMainWindow(tabPage, QString::fromLatin1(kF2Tabs[t]), fraInvisible[static_cast<size_t>(t)]);
   lblNotAvailable = new QLabel(LT(u"NetConfLabels", u"Footnote"), this);
   lblNotAvailable->setObjectName(QStringLiteral("lblNotAvailable"));
   Body()->addWidget(lblNotAvailable);
@@ -87,7 +87,7 @@ void FormF2::InitPage(int) {
   const int pairs[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 6}};
   for (int t = 0; t < 4; ++t)
     if (!s.NetConfAvailable[pairs[t][0]] && !s.NetConfAvailable[pairs[t][1]])
-      RemoveTab(tabPage, QString::fromLatin1(kTabKeys[t]));
+      RemoveTab(tabPage, QString::fromLatin1(kF2Tabs[t]));
   SelectOption(s.iNetConfIndex);
   if (s.iNetConfIndex >= 0 && s.iNetConfIndex <= 6) ShowTabFrame(tabPage, ConfigurationTabKey(s.iNetConfIndex));
   BuildWiringTexts();

@@ -28,18 +28,13 @@
 #include "platform/ui/ExchangeInputFilter.h"
 #include "platform/ui/FieldChecks.h"
 #include "platform/ui/TabStrip.h"
+#include "core/ui/ControlUtilsUi.h"
 
 namespace {
 
-const char* const kTabKeys[3] = {"A", "B", "C"};
+const char* const kF3Tabs[3] = {"A", "B", "C"};
 
-QString PageText(QStringView key) { return LT(u"InstrumentPageLabels", key); }
-
-QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
+QString F3Text(QStringView key) { return LT(u"InstrumentPageLabels", key); }
 
 QComboBox* NamedCombo(QWidget* parent, const QString& name, bool editable) {
   auto* c = new QComboBox(parent);
@@ -50,7 +45,7 @@ QComboBox* NamedCombo(QWidget* parent, const QString& name, bool editable) {
 }
 
 // Window background for a usable box, button face for a locked one.
-void EnableBox(QWidget* box, bool enable) {
+void EnableF3Box(QWidget* box, bool enable) {
   box->setEnabled(enable);
   QPalette p = box->palette();
   p.setColor(QPalette::Base, QApplication::palette().color(enable ? QPalette::Base : QPalette::Button));
@@ -60,13 +55,13 @@ void EnableBox(QWidget* box, bool enable) {
 }  // namespace
 
 FormF3::FormF3(QWidget* parent)
-    : PageForm(3, QStringLiteral("FormF3"), PageText(u"1"), true, parent) {
+    : PageForm(3, QStringLiteral("FormF3"), F3Text(u"1"), true, parent) {
   fieldChecks = new FieldCheckGroup(this);
   tabPage = new KTabStrip(this);
   tabPage->setObjectName(QStringLiteral("tabPage"));
   tabPage->AddTab(QStringLiteral("A"), LT(u"WiringTexts", 2));
-  tabPage->AddTab(QStringLiteral("B"), PageText(u"58"));
-  tabPage->AddTab(QStringLiteral("C"), PageText(u"59"));
+  tabPage->AddTab(QStringLiteral("B"), F3Text(u"58"));
+  tabPage->AddTab(QStringLiteral("C"), F3Text(u"59"));
   Body()->addWidget(tabPage, 1);
   for (int t = 0; t < 3; ++t) {
     auto* frame = new QWidget(tabPage->ClientArea());
@@ -78,7 +73,7 @@ FormF3::FormF3(QWidget* parent)
   auto* a = new QGridLayout(fraInvisible[0]);
   int row = 0;
   cboSelect = NamedCombo(fraInvisible[0], QStringLiteral("cboSelect"), false);
-  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblSelect"), PageText(u"29")), row, 0);
+  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblSelect"), F3Text(u"29")), row, 0);
   a->addWidget(cboSelect, row++, 1, 1, 4);
   Picture1 = new QFrame(fraInvisible[0]);
   Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -96,22 +91,22 @@ FormF3::FormF3(QWidget* parent)
   wiring->setColumnStretch(1, 1);
   a->addWidget(Picture1, row++, 0, 1, 5);
 
-  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblInterface"), PageText(u"31")), row, 0);
+  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblInterface"), F3Text(u"31")), row, 0);
   lblCom = NamedLabel(fraInvisible[0], QStringLiteral("lblCom"), LT(u"TransformerTexts", 32) + u':');
   a->addWidget(lblCom, row, 1);
   portBox = new ComPortBox(fraInvisible[0]);
   cboCOM = portBox->cboCOM;
   a->addWidget(portBox, row++, 2, 1, 3);
-  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblPulse"), PageText(u"33")), row, 0);
+  a->addWidget(NamedLabel(fraInvisible[0], QStringLiteral("lblPulse"), F3Text(u"33")), row, 0);
   lblInterval = NamedLabel(fraInvisible[0], QStringLiteral("lblInterval"), LT(u"CommonWords", 16) + QStringLiteral(" [s]:"));
   a->addWidget(lblInterval, row, 1);
   cboInterval = NamedCombo(fraInvisible[0], QStringLiteral("cboInterval"), true);
   a->addWidget(cboInterval, row, 2);
-  chkTakt = new QCheckBox(PageText(u"34"), fraInvisible[0]);
+  chkTakt = new QCheckBox(F3Text(u"34"), fraInvisible[0]);
   chkTakt->setObjectName(QStringLiteral("chkTakt"));
   chkTakt->setLayoutDirection(Qt::RightToLeft);
   a->addWidget(chkTakt, row++, 3, 1, 2);
-  lblStatus = NamedLabel(fraInvisible[0], QStringLiteral("lblStatus"), PageText(u"35"));
+  lblStatus = NamedLabel(fraInvisible[0], QStringLiteral("lblStatus"), F3Text(u"35"));
   a->addWidget(lblStatus, row, 0);
   auto* lamps = new QHBoxLayout();
   for (int i = 0; i < 3; ++i) {
@@ -123,7 +118,7 @@ FormF3::FormF3(QWidget* parent)
   }
   lamps->addStretch(1);
   a->addLayout(lamps, row, 1, 1, 2);
-  cmdDiag = new QPushButton(CommonWordOr(12, PageText(u"Diag")), fraInvisible[0]);
+  cmdDiag = new QPushButton(CommonWordOr(12, F3Text(u"Diag")), fraInvisible[0]);
   cmdDiag->setObjectName(QStringLiteral("cmdDiag"));
   a->addWidget(cmdDiag, row++, 3, 1, 2);
   a->setRowStretch(row, 1);
@@ -138,7 +133,7 @@ FormF3::FormF3(QWidget* parent)
     box->setObjectName(QStringLiteral("lblTransformer_%1").arg(side));
     auto* g = new QGridLayout(box);
     for (int k = 0; k < 4; ++k) {
-      auto* caption = NamedLabel(box, QStringLiteral("lblValTrans_%1").arg(k), PageText(QStringLiteral("Trans%1").arg(k)));
+      auto* caption = NamedLabel(box, QStringLiteral("lblValTrans_%1").arg(k), F3Text(QStringLiteral("Trans%1").arg(k)));
       auto* combo = NamedCombo(box, QStringLiteral("%1_%2").arg(instrument ? QStringLiteral("cboDevTrans") : QStringLiteral("cboTrans")).arg(k), true);
       g->addWidget(caption, k / 2, (k % 2) * 2);
       g->addWidget(combo, k / 2, (k % 2) * 2 + 1);
@@ -160,7 +155,7 @@ FormF3::FormF3(QWidget* parent)
     }
     if (instrument) {
       for (int i = 0; i < 2; ++i) {
-        const QString text = PageText(i == 0 ? QStringView(u"41") : QStringView(u"42"));
+        const QString text = F3Text(i == 0 ? QStringView(u"41") : QStringView(u"42"));
         auto* button = new QPushButton(text, box);
         button->setObjectName(QStringLiteral("cmdDevTrans_%1").arg(i));
         button->setToolTip(text);
@@ -171,26 +166,26 @@ FormF3::FormF3(QWidget* parent)
     g->setColumnStretch(5, 1);
     b->addWidget(box, side, 0, 1, 2);
   }
-  auto* ends = new QGroupBox(PageText(u"38"), fraInvisible[1]);
+  auto* ends = new QGroupBox(F3Text(u"38"), fraInvisible[1]);
   ends->setObjectName(QStringLiteral("lblScaleEnd"));
   auto* e = new QGridLayout(ends);
   for (int k = 0; k < 6; ++k) {
-    lblEnd[size_t(k)] = NamedLabel(ends, QStringLiteral("lblEnd_%1").arg(k), PageText(QStringLiteral("End%1").arg(k)));
+    lblEnd[size_t(k)] = NamedLabel(ends, QStringLiteral("lblEnd_%1").arg(k), F3Text(QStringLiteral("End%1").arg(k)));
     cboEnd[size_t(k)] = NamedCombo(ends, QStringLiteral("cboEnd_%1").arg(k), false);
     e->addWidget(lblEnd[size_t(k)], k % 3, (k / 3) * 2);
     e->addWidget(cboEnd[size_t(k)], k % 3, (k / 3) * 2 + 1);
   }
   b->addWidget(ends, 2, 0);
-  auto* trigger = new QGroupBox(PageText(u"39"), fraInvisible[1]);
+  auto* trigger = new QGroupBox(F3Text(u"39"), fraInvisible[1]);
   trigger->setObjectName(QStringLiteral("lblStartTrigger"));
   auto* t = new QGridLayout(trigger);
   for (int i = 0; i < 2; ++i) {
     cboTrigger[size_t(i)] = NamedCombo(trigger, QStringLiteral("cboTrigger_%1").arg(i), true);
-    t->addWidget(NamedLabel(trigger, QString(), PageText(QStringLiteral("Trigger%1").arg(i))), i, 0);
+    t->addWidget(NamedLabel(trigger, QString(), F3Text(QStringLiteral("Trigger%1").arg(i))), i, 0);
     t->addWidget(cboTrigger[size_t(i)], i, 1);
   }
   b->addWidget(trigger, 2, 1);
-  cmdReset = new QPushButton(PageText(u"43"), fraInvisible[1]);
+  cmdReset = new QPushButton(F3Text(u"43"), fraInvisible[1]);
   cmdReset->setObjectName(QStringLiteral("cmdReset"));
   b->addWidget(cmdReset, 3, 1, Qt::AlignRight);
   b->setRowStretch(4, 1);
@@ -203,7 +198,7 @@ FormF3::FormF3(QWidget* parent)
   c->addWidget(fraTimeControl, 1);
   scheduleEditor = new ScheduleEditorF3(fraTimeControl);
 
-  for (int i = 0; i < 3; ++i) FitPageToMainWindow(tabPage, QString::fromLatin1(kTabKeys[i]), fraInvisible[size_t(i)]);
+  for (int i = 0; i < 3; ++i) FitPageToMainWindow(tabPage, QString::fromLatin1(kF3Tabs[i]), fraInvisible[size_t(i)]);
   connect(tabPage, &KTabStrip::tabClicked, this, [this](const QString&) { ShowTabFrame(tabPage, QString()); });
   ShowTabFrame(tabPage, QStringLiteral("A"));
 
@@ -244,7 +239,7 @@ FormF3::FormF3(QWidget* parent)
   // A rejected field on a tab not shown: its tab comes to the front.
   fieldChecks->SetRevealer([this](QWidget* field) {
     for (int i = 0; i < 3; ++i)
-      if (fraInvisible[size_t(i)]->isAncestorOf(field)) ShowTabFrame(tabPage, QString::fromLatin1(kTabKeys[i]));
+      if (fraInvisible[size_t(i)]->isAncestorOf(field)) ShowTabFrame(tabPage, QString::fromLatin1(kF3Tabs[i]));
   });
   // The page talks to the instrument: its window stays alive during the
   // exchanges, and input made meanwhile is dropped.
@@ -402,7 +397,7 @@ void FormF3::EnableF3Settings(int flag) {
   const bool on = SettingsControlsEnabled(flag);
   for (QWidget* box : {static_cast<QWidget*>(cboCOM), static_cast<QWidget*>(cboInterval),
                        static_cast<QWidget*>(cboSelect)})
-    EnableBox(box, on);
+    EnableF3Box(box, on);
   for (QWidget* w : {static_cast<QWidget*>(portBox), static_cast<QWidget*>(chkTakt), static_cast<QWidget*>(cmdDiag),
                      static_cast<QWidget*>(lblCom), static_cast<QWidget*>(lblStatus),
                      static_cast<QWidget*>(lblInterval), static_cast<QWidget*>(Picture1)})

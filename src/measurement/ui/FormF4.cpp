@@ -32,16 +32,11 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SetGridPaging.h"
+#include "core/ui/ControlUtilsUi.h"
 
 namespace {
 
-constexpr const char* kTabKeys[4] = {"A", "B", "C", "D"};
-
-QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
+constexpr const char* kF4Tabs[4] = {"A", "B", "C", "D"};
 
 QString Symbol(int q) { return St().SymbolSet ? St().SymbolSet->Symbol(int16_t(q)) : QString(); }
 QString SymbolWithUnit(int q) { return St().SymbolSet ? St().SymbolSet->SymbolWithUnit(int16_t(q)) : QString(); }
@@ -78,16 +73,16 @@ FormF4::FormF4(QWidget* parent)
 
   tabPage = new KTabStrip(this);
   tabPage->setObjectName(QStringLiteral("tabPage"));
-  for (int t = 0; t < 4; ++t) tabPage->AddTab(QString::fromLatin1(kTabKeys[t]), LT(u"OnlinePageLabels", 2 + t));
+  for (int t = 0; t < 4; ++t) tabPage->AddTab(QString::fromLatin1(kF4Tabs[t]), LT(u"OnlinePageLabels", 2 + t));
   Body()->addWidget(tabPage, 1);
   fraInvisible = {BuildSettingsTab(), BuildValuesTab(), BuildMachineTab(), BuildOverviewTab()};
   for (int t = 0; t < 4; ++t) {
     fraInvisible[size_t(t)]->setObjectName(QStringLiteral("fraInvisible_%1").arg(t));
-    FitPageToMainWindow(tabPage, QString::fromLatin1(kTabKeys[t]), fraInvisible[size_t(t)]);
+    FitPageToMainWindow(tabPage, QString::fromLatin1(kF4Tabs[t]), fraInvisible[size_t(t)]);
   }
   const QStringList shown = OnlinePageTabKeys(St().iNetConfIndex);
   for (int t = 0; t < 4; ++t)
-    if (!shown.contains(QString::fromLatin1(kTabKeys[t]))) RemoveTab(tabPage, QString::fromLatin1(kTabKeys[t]));
+    if (!shown.contains(QString::fromLatin1(kF4Tabs[t]))) RemoveTab(tabPage, QString::fromLatin1(kF4Tabs[t]));
   connect(tabPage, &KTabStrip::tabClicked, this, [this](const QString&) { ShowTabFrame(tabPage, QString()); });
   ShowTabFrame(tabPage, QStringLiteral("B"));
 

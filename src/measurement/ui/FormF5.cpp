@@ -40,25 +40,13 @@
 
 namespace {
 
-QString PageText(int entry) { return LT(u"EditorPageLabels", entry); }
-
-// SuppressEvents for the life of the object, restored afterwards.
-class SuppressScope {
- public:
-  SuppressScope() : old_(St().SuppressEvents) { St().SuppressEvents = true; }
-  ~SuppressScope() { St().SuppressEvents = old_; }
-  SuppressScope(const SuppressScope&) = delete;
-  SuppressScope& operator=(const SuppressScope&) = delete;
-
- private:
-  bool old_;
-};
+QString F5Text(int entry) { return LT(u"EditorPageLabels", entry); }
 
 // The value grid's scroll bar as the set paging sees it. A new range may
 // clamp the value; that is no paging by the user.
-class ScrollFlexPaging : public SetScrollBar {
+class EditorScrollPaging : public SetScrollBar {
  public:
-  explicit ScrollFlexPaging(QScrollBar*& bar) : bar_(bar) {}
+  explicit EditorScrollPaging(QScrollBar*& bar) : bar_(bar) {}
   void SetRange(int16_t min, int16_t max) override {
     SuppressScope quiet;
     bar_->setRange(min, max);
@@ -168,13 +156,13 @@ class FormF5::View : public EditorView {
 
  private:
   FormF5& form_;
-  ScrollFlexPaging bar_;
+  EditorScrollPaging bar_;
 };
 
-FormF5::FormF5(QWidget* parent) : PageForm(5, QStringLiteral("FormF5"), PageText(1), true, parent) {
+FormF5::FormF5(QWidget* parent) : PageForm(5, QStringLiteral("FormF5"), F5Text(1), true, parent) {
   tabPage = new KTabStrip(this);
   tabPage->setObjectName(QStringLiteral("tabPage"));
-  tabPage->AddTab(QStringLiteral("A"), PageText(2));
+  tabPage->AddTab(QStringLiteral("A"), F5Text(2));
   Body()->addWidget(tabPage, 1);
   fraInvisible = BuildEditorTab();
   fraInvisible->setObjectName(QStringLiteral("fraInvisible_0"));
@@ -249,12 +237,12 @@ QWidget* FormF5::BuildEditorTab() {
   const Glyph blockGlyphs[3] = {Glyph::Duplicate, Glyph::Delete, Glyph::Interpolate};
   const Glyph setGlyphs[3] = {Glyph::First, Glyph::Last, Glyph::Search};
   for (int i = 0; i < 3; ++i) {
-    cmdInsDel[size_t(i)] = GlyphButton(frame, QStringLiteral("cmdInsDel_%1").arg(i), blockGlyphs[i], PageText(7 + i));
+    cmdInsDel[size_t(i)] = GlyphButton(frame, QStringLiteral("cmdInsDel_%1").arg(i), blockGlyphs[i], F5Text(7 + i));
     row->addWidget(cmdInsDel[size_t(i)]);
   }
   row->addSpacing(16);
   for (int i = 0; i < 3; ++i) {
-    cmdSet[size_t(i)] = GlyphButton(frame, QStringLiteral("cmdSet_%1").arg(i), setGlyphs[i], PageText(4 + i));
+    cmdSet[size_t(i)] = GlyphButton(frame, QStringLiteral("cmdSet_%1").arg(i), setGlyphs[i], F5Text(4 + i));
     row->addWidget(cmdSet[size_t(i)]);
   }
   row->addSpacing(16);
@@ -271,7 +259,7 @@ QWidget* FormF5::BuildEditorTab() {
   row->addWidget(lblt);
   row->addWidget(txtInterval);
   row->addSpacing(16);
-  cmdSimulation = new QPushButton(PageText(3), frame);
+  cmdSimulation = new QPushButton(F5Text(3), frame);
   cmdSimulation->setObjectName(QStringLiteral("cmdSimulation"));
   row->addWidget(cmdSimulation);
   box->addLayout(row);
@@ -287,7 +275,7 @@ QWidget* FormF5::BuildEditorTab() {
   cmdEnter = new QPushButton(frame);
   cmdEnter->setObjectName(QStringLiteral("cmdEnter"));
   cmdEnter->setIcon(GlyphIcon(Glyph::Enter, ink));
-  cmdEnter->setToolTip(PageText(10));
+  cmdEnter->setToolTip(F5Text(10));
   for (QWidget* w : {static_cast<QWidget*>(txtEdit), static_cast<QWidget*>(cmdPlusMinus),
                      static_cast<QWidget*>(cmdEnter)})
     w->hide();

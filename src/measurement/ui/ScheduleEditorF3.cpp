@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kConflictRed = 255;
 
 // Window background for a usable box, button face for a locked one.
-void EnableBox(QWidget* box, bool enable) {
+void EnableScheduleBox(QWidget* box, bool enable) {
   box->setEnabled(enable);
   QPalette p = box->palette();
   p.setColor(QPalette::Base, QApplication::palette().color(enable ? QPalette::Base : QPalette::Button));
@@ -258,7 +258,7 @@ void ScheduleEditorF3::ShowState() {
   }
   for (int i = 0; i < 6; ++i) {
     SetTextKeepingCursor(txtPeriod[size_t(i)], c.Period[size_t(i)]);
-    EnableBox(txtPeriod[size_t(i)], c.PeriodEnabled[size_t(i)]);
+    EnableScheduleBox(txtPeriod[size_t(i)], c.PeriodEnabled[size_t(i)]);
   }
   {
     const QSignalBlocker block(chkCycle);
@@ -271,7 +271,7 @@ void ScheduleEditorF3::ShowState() {
     optCylce[size_t(i)]->setEnabled(c.CycleOptionEnabled);
   }
   SetTextKeepingCursor(txtCycle, c.Cycles);
-  EnableBox(txtCycle, c.CyclesEnabled);
+  EnableScheduleBox(txtCycle, c.CyclesEnabled);
   ShowGrid();
 }
 

@@ -24,14 +24,14 @@
 #include "simulation/MachineChoice.h"
 
 namespace {
-QPointer<FormH12>& current() {
+QPointer<FormH12>& currentChoice() {
   static QPointer<FormH12> f;
   return f;
 }
 }  // namespace
 
 FormH12* FormH12::Open(FormF6* page) {
-  if (FormH12* f = current()) {
+  if (FormH12* f = currentChoice()) {
     f->raise();
     f->activateWindow();
     return f;
@@ -39,13 +39,13 @@ FormH12* FormH12::Open(FormF6* page) {
   clsWaitCursor wait;
   wait.Show();
   auto* f = new FormH12(page, page ? page->window() : nullptr);
-  current() = f;
+  currentChoice() = f;
   if (page) page->hide();
   f->show();
   return f;
 }
 
-FormH12* FormH12::Current() { return current(); }
+FormH12* FormH12::Current() { return currentChoice(); }
 
 FormH12::FormH12(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
   // The captions below read the texts a language file gives this window.
@@ -138,14 +138,14 @@ FormH12::FormH12(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
 }
 
 FormH12::~FormH12() {
-  if (current() == this) current() = nullptr;
+  if (currentChoice() == this) currentChoice() = nullptr;
   if (lockedMenus_) LockMainMenus(true);
 }
 
 void FormH12::ShowMachineInSearch() {
   const auto& s = St();
   const MachineData& rec = s.bASMSim ? s.MachineII : s.MachineI;
-  // A machine that the list does not hold leaves no row current.
+  // A machine that the list does not hold leaves no row currentChoice.
   const int row = rec.set_ID ? browser->FindKey(*rec.set_ID) : (browser->RowCount() > 0 ? 0 : -1);
   if (row >= 0)
     GridBemess->setCurrentIndex(model->index(row, 0));
@@ -220,7 +220,7 @@ void FormH12::Unload() {
   auto& s = St();
   s.DialogLeft = int32_t(PixelsToTwipsX(x()));
   s.DialogTop = int32_t(PixelsToTwipsY(y()));
-  if (current() == this) current() = nullptr;
+  if (currentChoice() == this) currentChoice() = nullptr;
   if (lockedMenus_) {
     LockMainMenus(true);
     lockedMenus_ = false;

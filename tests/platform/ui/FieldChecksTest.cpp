@@ -10,6 +10,9 @@
 
 #include "platform/ui/FieldChecks.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace field_checks_test_file {
+
 namespace {
 
 // Sends the characters as key presses: the field counts them as typed.
@@ -134,3 +137,5 @@ TEST_F(FieldChecksTest, CommitTakesPendingFieldsInOrderUpToTheFirstRejection) {
 }
 
 }  // namespace
+
+}  // namespace field_checks_test_file
