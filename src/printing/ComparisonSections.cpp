@@ -33,7 +33,7 @@ constexpr double kMachineWidth = 74.5;
 
 // Energy: (+), (-) and total per machine, six equal columns from x 41.
 constexpr double kEnergyWidth = 149.0 / 6;
-constexpr double kEnergyColumns[] = {41,
+constexpr double kCompareEnergyColumns[] = {41,
                                      41 + kEnergyWidth,
                                      41 + 2 * kEnergyWidth,
                                      41 + 3 * kEnergyWidth,
@@ -147,20 +147,20 @@ void PrintSimEnergyRows(ReportPrinter& p, const EnergyRowSpec& row) {
   const EnergyBalanceRow& a = BalanceRow(St().EnergyBalance, row.row);
   const EnergyBalanceRow& b = BalanceRow(St().SimEnergyBalance, row.row);
   const double values[] = {a.Pos, a.Neg, a.Total, b.Pos, b.Neg, b.Total};
-  for (int i = 0; i < 6; ++i) Centred(p, EnergyRowValueText(values[i], row), kEnergyColumns[i], kEnergyWidth, y);
+  for (int i = 0; i < 6; ++i) Centred(p, EnergyRowValueText(values[i], row), kCompareEnergyColumns[i], kEnergyWidth, y);
   p.CurrentY = y + LineHeight(p);
 }
 
 void PrintSimCostRows(ReportPrinter& p, const QString& name, const QString& direction, double row) {
   double y = p.CurrentY;
-  for (int i = 0; i < 6; ++i) Centred(p, LT(u"CostHeadings", i % 3), kEnergyColumns[i], kEnergyWidth, y, true);
+  for (int i = 0; i < 6; ++i) Centred(p, LT(u"CostHeadings", i % 3), kCompareEnergyColumns[i], kEnergyWidth, y, true);
   y = p.CurrentY;
   Text(p, name, 21, y);
   RightOf(p, direction, kNamesEnd, y);
   const EnergyBalanceRow& a = BalanceRow(St().EnergyBalance, row);
   const EnergyBalanceRow& b = BalanceRow(St().SimEnergyBalance, row);
   const double costs[] = {a.Pos, a.Neg, a.Total, b.Pos, b.Neg, b.Total};
-  for (int i = 0; i < 6; ++i) Centred(p, EnergyCostText(costs[i]), kEnergyColumns[i], kEnergyWidth, y);
+  for (int i = 0; i < 6; ++i) Centred(p, EnergyCostText(costs[i]), kCompareEnergyColumns[i], kEnergyWidth, y);
   p.CurrentY = y + LineHeight(p);
 }
 
@@ -171,7 +171,7 @@ void PrintSimEnergyBalance(ReportPrinter& p, double y) {
   const double y0 = y + 2 * kBarHeight;
   const QString plus = LT(u"EnergyHeadings", 2), minus = LT(u"EnergyHeadings", 3), total = LT(u"EnergyHeadings", 4);
   const double band =
-      HeaderBand(p, y0, LT(u"EnergyHeadings", 1), {plus, minus, total, plus, minus, total}, kEnergyColumns,
+      HeaderBand(p, y0, LT(u"EnergyHeadings", 1), {plus, minus, total, plus, minus, total}, kCompareEnergyColumns,
                  kEnergyWidth);
 
   auto heading = [&](const QString& text) {

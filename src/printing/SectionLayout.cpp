@@ -5,8 +5,8 @@
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
+#include "core/Symbols.h"
 #include "printing/PrintPrimitives.h"
-#include "core/ProgramState.h"
 
 namespace section {
 

@@ -21,7 +21,7 @@ struct CompareColumn {
   bool si;
 };
 
-constexpr CompareColumn kColumns[] = {
+constexpr CompareColumn kCompareColumns[] = {
     {0, &SetRecord::U_sum, 1000, true}, {2, &SetRecord::f_sum, 100, false}, {8, &SetRecord::M, 100, false},
     {3, &SetRecord::P_sum, 1000, true}, {7, &SetRecord::n, 1, false},      {9, &SetRecord::Pmech, 1000, true},
     {10, &SetRecord::eta, 100, false},
@@ -43,7 +43,7 @@ CompareMachineTexts CompareMachineDataTexts(const MachineData& m) {
 
 QStringList CompareGridHeaders() {
   QStringList h{LT(u"CommonWords", 19), LT(u"MachineCompareLabels", u"Time")};
-  for (const CompareColumn& c : kColumns) h << GridHeaderText(c.quantity);
+  for (const CompareColumn& c : kCompareColumns) h << GridHeaderText(c.quantity);
   h << LT(u"CommonWords", 23);
   return h;
 }
@@ -56,7 +56,7 @@ std::vector<SimGridCell> CompareGridRowCells(int32_t setNumber, const SetRecord&
   cells.push_back({QString::number(setNumber), 0, false});
   AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
   cells.push_back({FormatSeconds(set.t, false), 0, false});
-  for (const CompareColumn& c : kColumns) {
+  for (const CompareColumn& c : kCompareColumns) {
     const double v = set.*c.field;
     const int32_t colour = AssessValueQuality(v, QString::number(c.quantity), context, false);
     cells.push_back({GridNumberText(v, c.factor, 1, c.si), colour, false});

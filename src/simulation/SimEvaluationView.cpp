@@ -6,7 +6,7 @@
 
 namespace {
 
-ResultCell Text(const QString& s) { return ResultCell{s, 0}; }
+ResultCell Cell(const QString& s) { return ResultCell{s, 0}; }
 
 // The energy rows of the comparison: electrical and mechanical energy and
 // the efficiency (rows 0, 4 and 5 of the balance).
@@ -17,28 +17,28 @@ std::vector<EnergyRowSpec> ComparedEnergyRows() {
   return rows;
 }
 
-void AddEnergyRows(ResultTableBuilder& b, int offset) {
+void AddComparedEnergyRows(ResultTableBuilder& b, int offset) {
   const auto& s = St();
   for (const EnergyRowSpec& rule : ComparedEnergyRows()) {
     const EnergyBalanceRow& m1 = s.EnergyBalance[size_t(rule.row + offset)];
     const EnergyBalanceRow& m2 = s.SimEnergyBalance[size_t(rule.row + offset)];
-    b.data({Text(rule.label), Text(rule.direction), Text(EnergyRowValueText(m1.Pos, rule)),
-            Text(EnergyRowValueText(m1.Neg, rule)), Text(EnergyRowValueText(m1.Total, rule)),
-            Text(EnergyRowValueText(m2.Pos, rule)), Text(EnergyRowValueText(m2.Neg, rule)),
-            Text(EnergyRowValueText(m2.Total, rule))});
+    b.data({Cell(rule.label), Cell(rule.direction), Cell(EnergyRowValueText(m1.Pos, rule)),
+            Cell(EnergyRowValueText(m1.Neg, rule)), Cell(EnergyRowValueText(m1.Total, rule)),
+            Cell(EnergyRowValueText(m2.Pos, rule)), Cell(EnergyRowValueText(m2.Neg, rule)),
+            Cell(EnergyRowValueText(m2.Total, rule))});
   }
 }
 
-void AddCostRows(ResultTableBuilder& b, int row) {
+void AddComparedCostRows(ResultTableBuilder& b, int row) {
   const auto& s = St();
   std::vector<ResultCell> head(8);
   for (int k = 0; k < 3; ++k) head[size_t(2 + k)].text = head[size_t(5 + k)].text = LT(u"CostHeadings", k);
   b.data(head);
   const EnergyBalanceRow& m1 = s.EnergyBalance[size_t(row)];
   const EnergyBalanceRow& m2 = s.SimEnergyBalance[size_t(row)];
-  b.data({Text(LT(u"ResultLabels", u"Wel")), Text(LT(u"ResultLabels", u"MG")), Text(EnergyCostText(m1.Pos)),
-          Text(EnergyCostText(m1.Neg)), Text(EnergyCostText(m1.Total)), Text(EnergyCostText(m2.Pos)),
-          Text(EnergyCostText(m2.Neg)), Text(EnergyCostText(m2.Total))});
+  b.data({Cell(LT(u"ResultLabels", u"Wel")), Cell(LT(u"ResultLabels", u"MG")), Cell(EnergyCostText(m1.Pos)),
+          Cell(EnergyCostText(m1.Neg)), Cell(EnergyCostText(m1.Total)), Cell(EnergyCostText(m2.Pos)),
+          Cell(EnergyCostText(m2.Neg)), Cell(EnergyCostText(m2.Total))});
 }
 
 }  // namespace
@@ -57,13 +57,13 @@ ResultTable SimEnergyComparisonTable() {
     for (int k = 2; k <= 4; ++k) captions << LT(u"EnergyHeadings", k);
   ResultTableBuilder b(captions, {1100, 400, 1418, 1418, 1418, 1418, 1418, 1418});
   b.title(LT(u"CycleEnergyHeadings", 0));
-  AddEnergyRows(b, 0);
+  AddComparedEnergyRows(b, 0);
   b.title(LT(u"CycleEnergyHeadings", 1));
-  AddCostRows(b, 6);
+  AddComparedCostRows(b, 6);
   b.title(WithCycleCount(LT(u"CycleEnergyHeadings", 2)));
-  AddEnergyRows(b, 8);
+  AddComparedEnergyRows(b, 8);
   b.title(WithCycleCount(LT(u"CycleEnergyHeadings", 3)));
-  AddCostRows(b, 14);
+  AddComparedCostRows(b, 14);
   return b.take();
 }
 
@@ -80,8 +80,8 @@ ResultTable SimUtilisationComparisonTable() {
       if (row == 1 || row == 6) continue;  // the current: not simulated
       const UtilisationRowTexts m1 = UtilisationRow(s.CharacteristicValues[size_t(row)], row, count);
       const UtilisationRowTexts m2 = UtilisationRow(s.SimCharacteristicValues[size_t(row)], row, count);
-      b.data({Text(m1.primed ? m1.symbol + u'\'' : m1.symbol), Text(m1.qualifier), Text(m1.value), Text(m1.ratio),
-              Text(m1.sets), m1.suitability, Text(m2.value), Text(m2.ratio), Text(m2.sets), m2.suitability});
+      b.data({Cell(m1.primed ? m1.symbol + u'\'' : m1.symbol), Cell(m1.qualifier), Cell(m1.value), Cell(m1.ratio),
+              Cell(m1.sets), m1.suitability, Cell(m2.value), Cell(m2.ratio), Cell(m2.sets), m2.suitability});
     }
   }
   return b.take();

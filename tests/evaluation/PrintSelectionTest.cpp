@@ -9,6 +9,9 @@
 #include "platform/Printers.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace print_selection_test_file {
+
 namespace {
 
 class PrintSelectionTest : public KorvTest {
@@ -221,3 +224,5 @@ TEST_F(PrintSelectionTest, ToolTipNamesTheCurrentPrinter) {
 }
 
 }  // namespace
+
+}  // namespace print_selection_test_file

@@ -12,6 +12,9 @@
 #include "printing/PrintedPage.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace comparison_sections_test_file {
+
 namespace {
 
 constexpr double kTol = 0.01;
@@ -468,3 +471,5 @@ TEST_F(ComparisonSectionsTest, UtilisationComparisonHeaderRulesAndTimeWindowLine
 }
 
 }  // namespace
+
+}  // namespace comparison_sections_test_file

@@ -25,6 +25,9 @@
 #include "store/SimulatedValues.h"
 #include "support/TestEnv.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace machine_comparison_test_file {
+
 namespace {
 
 class MachineComparisonTest : public KorvTest {
@@ -472,3 +475,5 @@ TEST_F(MachineComparisonTest, TabEOpensBothDialogsAndEachReturnsToThePage) {
 }
 
 }  // namespace
+
+}  // namespace machine_comparison_test_file

@@ -27,6 +27,9 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 
+// This file's names, kept apart from those of the other test files.
+namespace sim_print_selection_test_file {
+
 namespace {
 
 class SimPrintSelection : public MachineTest {
@@ -329,3 +332,5 @@ TEST_F(SimPrintSelection, OpenFromTheTablePageAndBack) {
 }
 
 }  // namespace
+
+}  // namespace sim_print_selection_test_file

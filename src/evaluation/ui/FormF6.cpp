@@ -55,18 +55,6 @@ QString PageText(QStringView key) { return LT(u"EvaluationPageLabels", key); }
 // "Optionen", unless a language file gives the common word for it.
 QString OptionsCaption() { return CommonWordOr(7, PageText(u"Options")); }
 
-// The value table's scroll bar as the set paging sees it.
-class ScrollFlexPaging : public SetScrollBar {
- public:
-  explicit ScrollFlexPaging(QScrollBar* bar) : bar_(bar) {}
-  void SetRange(int16_t min, int16_t max) override { bar_->setRange(min, max); }
-  int16_t Max() const override { return int16_t(bar_->maximum()); }
-  void SetValue(int16_t value) override { bar_->setValue(value); }
-
- private:
-  QScrollBar* bar_;
-};
-
 }  // namespace
 
 FormF6::FormF6(QWidget* parent) : PageForm(6, QStringLiteral("FormF6"), PageText(u"1"), true, parent) {
@@ -308,7 +296,7 @@ void FormF6::InitPage(int) {
   const QStringList times = MeasureTimeTexts();
   for (int i = 0; i < 3; ++i) lblTime[size_t(i)]->setText(times.value(i));
   SetupGridF6();
-  ScrollFlexPaging bar(ScrollFlex);
+  ScrollBarPaging bar(ScrollFlex);
   const int32_t rows = ValueTablePageRows();
   {
     SuppressScope quiet;
@@ -393,7 +381,7 @@ void FormF6::FillGridF6() {
   }
   WidenValueColumnsToContents(this);
   flxvalues->SetRedraw(true);
-  ScrollFlexPaging bar(ScrollFlex);
+  ScrollBarPaging bar(ScrollFlex);
   SetScrollValueForFirstSet(bar, 0);
   if (open) CloseProjectDbChecked();
   PositionGridF6();
@@ -465,7 +453,7 @@ void FormF6::flxvalues_MouseMove(int row) {
 
 void FormF6::cmdSet_Click(int index) {
   if (!FormH15::GoToSetButton(index, this)) return;
-  CenterOnCurrentSet(ScrollFlexPaging(ScrollFlex), 0, ValueTablePageRows());
+  CenterOnCurrentSet(ScrollBarPaging(ScrollFlex), 0, ValueTablePageRows());
   FillGridF6();
 }
 
@@ -517,7 +505,7 @@ void FormF6::ShowSimulationColumn(int index) {
   if (index != 0 && index != 1) return;
   ShowMachineLabels(index);
   SetupSimGrid(index);
-  ScrollFlexPaging bar(scrSimul[size_t(index)]);
+  ScrollBarPaging bar(scrSimul[size_t(index)]);
   const int32_t rows = St().SetViewState.VisibleRows[3];
   {
     SuppressScope quiet;
@@ -605,7 +593,7 @@ void FormF6::FillSimGrid(int index) {
     }
   }
   g->SetRedraw(true);
-  ScrollFlexPaging bar(scrSimul[size_t(index)]);
+  ScrollBarPaging bar(scrSimul[size_t(index)]);
   SetScrollValueForFirstSet(bar, 1);
   if (open) CloseProjectDbChecked();
   SyncSimGrids(index);

@@ -389,7 +389,8 @@ bool FormF9::eventFilter(QObject* watched, QEvent* event) {
     return PageForm::eventFilter(watched, event);
   }
   for (KGrid* g : {flxPrint, flxPrintDiagrams}) {
-    if (watched == g && event->type() == QEvent::Resize) FitListColumns(g);
+    // The columns share the width the list has once the page is laid out.
+    if (watched == g->viewport() && event->type() == QEvent::Resize) FitListColumns(g);
     if (watched == g->viewport() && event->type() == QEvent::MouseButtonRelease) {
       const auto* e = static_cast<QMouseEvent*>(event);
       const QModelIndex at = g->indexAt(e->position().toPoint());

@@ -1,6 +1,6 @@
 #include "simulation/ui/FormH12.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,46 +16,18 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
-#include "core/ui/ProjectCommands.h"
-#include "evaluation/ui/FormF6.h"
 #include "machine/MotorBrowser.h"
 #include "platform/MessageBoxService.h"
-#include "platform/Twips.h"
 #include "simulation/MachineChoice.h"
 
-namespace {
-QPointer<FormH12>& currentChoice() {
-  static QPointer<FormH12> f;
-  return f;
-}
-}  // namespace
+FormH12* FormH12::Open(FormF6* page) { return OpenOnce<FormH12>(page, true); }
 
-FormH12* FormH12::Open(FormF6* page) {
-  if (FormH12* f = currentChoice()) {
-    f->raise();
-    f->activateWindow();
-    return f;
-  }
-  clsWaitCursor wait;
-  wait.Show();
-  auto* f = new FormH12(page, page ? page->window() : nullptr);
-  currentChoice() = f;
-  if (page) page->hide();
-  f->show();
-  return f;
-}
+FormH12* FormH12::Current() { return Shown<FormH12>(); }
 
-FormH12* FormH12::Current() { return currentChoice(); }
-
-FormH12::FormH12(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
+FormH12::FormH12(FormF6* page, QWidget* parent) : SimulationDialog(page, parent, QStringLiteral("FormH12")) {
   // The captions below read the texts a language file gives this window.
   TranslateFormH12();
-  setObjectName(QStringLiteral("FormH12"));
   setWindowTitle(LT(u"MachineChoiceLabels", u"Caption"));
-  setModal(false);
-  auto& s = St();
-  setGeometry(TwipsToPixelsX(s.DialogLeft), TwipsToPixelsY(s.DialogTop), TwipsToPixelsX(11310),
-              TwipsToPixelsY(7300));
 
   auto* box = new QVBoxLayout(this);
   browser = new MotorBrowser(this);
@@ -128,24 +100,16 @@ FormH12::FormH12(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
   connect(GridBemess->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { adoBrowse_MoveComplete(); });
 
-  // While the page is hidden its menus stay out of reach.
-  if (!MainMenusLocked()) {
-    LockMainMenus(false);
-    lockedMenus_ = true;
-  }
   if (!browser->Refresh()) ShowWarning(browser->ErrorText());
   ShowMachineInSearch();
 }
 
-FormH12::~FormH12() {
-  if (currentChoice() == this) currentChoice() = nullptr;
-  if (lockedMenus_) LockMainMenus(true);
-}
+FormH12::~FormH12() = default;
 
 void FormH12::ShowMachineInSearch() {
   const auto& s = St();
   const MachineData& rec = s.bASMSim ? s.MachineII : s.MachineI;
-  // A machine that the list does not hold leaves no row currentChoice.
+  // A machine that the list does not hold leaves no row current.
   const int row = rec.set_ID ? browser->FindKey(*rec.set_ID) : (browser->RowCount() > 0 ? 0 : -1);
   if (row >= 0)
     GridBemess->setCurrentIndex(model->index(row, 0));
@@ -201,8 +165,7 @@ void FormH12::cmdOK_Click() {
   clsWaitCursor wait;
   wait.Show();
   if (!TakeChosenMachine(browser->KeyAt(CurrentRow()))) return;
-  QPointer<FormF6> page = page_;
-  page_.clear();
+  const QPointer<FormF6> page = TakePage();
   Unload();
   RunChosenSimulation();
   if (page) {
@@ -214,28 +177,8 @@ void FormH12::cmdOK_Click() {
 
 void FormH12::cmdAbort_Click() { Unload(); }
 
-void FormH12::Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  auto& s = St();
-  s.DialogLeft = int32_t(PixelsToTwipsX(x()));
-  s.DialogTop = int32_t(PixelsToTwipsY(y()));
-  if (currentChoice() == this) currentChoice() = nullptr;
-  if (lockedMenus_) {
-    LockMainMenus(true);
-    lockedMenus_ = false;
-  }
-  hide();
-  if (page_) page_->show();
-  deleteLater();
-}
-
-void FormH12::reject() { Unload(); }
-
-void FormH12::closeEvent(QCloseEvent* event) {
-  // The close box leaves like "Abbrechen".
-  event->ignore();
-  Unload();
+void FormH12::ReturnToPage() {
+  if (FormF6* page = Page()) page->show();
 }
 
 bool FormH12::eventFilter(QObject* watched, QEvent* event) {

@@ -4,11 +4,10 @@
 // Pmech, U and f. The table page hides itself while the dialog is shown;
 // OK takes the current machine, runs the simulation and shows the page with
 // the machine II grid; Abbrechen only returns to the page.
-#include <QDialog>
-#include <QPointer>
 #include <array>
 
-class FormF6;
+#include "simulation/ui/SimulationDialog.h"
+
 class MachineChoiceModel;
 class MotorBrowser;
 class QGroupBox;
@@ -17,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-class FormH12 : public QDialog {
+class FormH12 : public SimulationDialog {
   Q_OBJECT
  public:
   // Hides the page and shows the dialog beside it (a single instance; a
@@ -52,19 +51,12 @@ class FormH12 : public QDialog {
   QPushButton* cmdAbort = nullptr;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  // Escape leaves like "Abbrechen".
-  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The machine the dialog opens on: its row current and its data in the
   // boxes.
   void ShowMachineInSearch();
-  // Stores the position, closes the dialog and shows the page again.
-  void Unload();
-
-  QPointer<FormF6> page_;
-  bool unloaded_ = false;
-  bool lockedMenus_ = false;
+  // "Abbrechen", Escape and the close box only show the page again.
+  void ReturnToPage() override;
 };

@@ -1,6 +1,5 @@
 #include "simulation/ui/FormH13.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +15,7 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
-#include "core/ui/ProjectCommands.h"
+#include "core/ui/ControlUtilsUi.h"
 #include "evaluation/ui/FormF6.h"
 #include "platform/Colours.h"
 #include "platform/MessageBoxService.h"
@@ -29,48 +28,13 @@
 
 namespace {
 
-QPointer<FormH13>& current() {
-  static QPointer<FormH13> f;
-  return f;
-}
-
-QString Text(QStringView key) { return LT(u"MachineCompareLabels", key); }
+QString CompareText(QStringView key) { return LT(u"MachineCompareLabels", key); }
 
 // Size of a bar picture in twips.
 constexpr double kBarWidth = 4215;
 constexpr double kBarHeight = 280;
 // Room beside a bar into which its outer share labels may be pushed.
 constexpr int kLabelMargin = 40;
-
-// The grid's scroll bar as the set paging sees it.
-class BarPaging : public SetScrollBar {
- public:
-  explicit BarPaging(QScrollBar* bar) : bar_(bar) {}
-  void SetRange(int16_t min, int16_t max) override { bar_->setRange(min, max); }
-  int16_t Max() const override { return int16_t(bar_->maximum()); }
-  void SetValue(int16_t value) override { bar_->setValue(value); }
-
- private:
-  QScrollBar* bar_;
-};
-
-// SuppressEvents for the life of the object, restored afterwards.
-class SuppressScope {
- public:
-  SuppressScope() : old_(St().SuppressEvents) { St().SuppressEvents = true; }
-  ~SuppressScope() { St().SuppressEvents = old_; }
-  SuppressScope(const SuppressScope&) = delete;
-  SuppressScope& operator=(const SuppressScope&) = delete;
-
- private:
-  bool old_;
-};
-
-QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
 
 void SetTextColour(QLabel* l, int32_t colour) {
   QPalette p = l->palette();
@@ -96,43 +60,28 @@ void QualityBarPicture::paintEvent(QPaintEvent*) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-FormH13* FormH13::Open(FormF6* page) {
-  if (FormH13* f = current()) {
-    f->raise();
-    f->activateWindow();
-    return f;
-  }
-  auto* f = new FormH13(page, page ? page->window() : nullptr);
-  current() = f;
-  if (page) page->hide();
-  f->show();
-  return f;
-}
+FormH13* FormH13::Open(FormF6* page) { return OpenOnce<FormH13>(page); }
 
-FormH13* FormH13::Current() { return current(); }
+FormH13* FormH13::Current() { return Shown<FormH13>(); }
 
-FormH13::FormH13(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
+FormH13::FormH13(FormF6* page, QWidget* parent) : SimulationDialog(page, parent, QStringLiteral("FormH13")) {
   clsWaitCursor wait;
   wait.Show();
-  auto& s = St();
-  setObjectName(QStringLiteral("FormH13"));
-  setModal(false);
-  setGeometry(TwipsToPixelsX(s.DialogLeft), TwipsToPixelsY(s.DialogTop), TwipsToPixelsX(11310),
-              TwipsToPixelsY(7300));
   TranslateFormH13();
-  setWindowTitle(Text(u"Caption"));
+  setWindowTitle(CompareText(u"Caption"));
 
   auto* box = new QVBoxLayout(this);
-  fraDaten = new QGroupBox(Text(u"Frame"), this);
+  fraDaten = new QGroupBox(CompareText(u"Frame"), this);
   fraDaten->setObjectName(QStringLiteral("fraDaten"));
   auto* inner = new QVBoxLayout(fraDaten);
 
   // The rated data: machine I on the left, machine II on the right.
   auto* rated = new QHBoxLayout();
-  const QString captions[3] = {Text(u"Pmech"), Text(u"n"), Text(u"U")};
+  const QString captions[3] = {CompareText(u"Pmech"), CompareText(u"n"), CompareText(u"U")};
   for (int i = 0; i < 2; ++i) {
     auto* g = new QGridLayout();
-    lblTitle[size_t(i)] = NamedLabel(fraDaten, QStringLiteral("lblTitle_%1").arg(i), Text(i == 0 ? u"TitleI" : u"TitleII"));
+    lblTitle[size_t(i)] =
+        NamedLabel(fraDaten, QStringLiteral("lblTitle_%1").arg(i), CompareText(i == 0 ? u"TitleI" : u"TitleII"));
     QFont bold = lblTitle[size_t(i)]->font();
     bold.setBold(true);
     lblTitle[size_t(i)]->setFont(bold);
@@ -140,7 +89,7 @@ FormH13::FormH13(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
     for (int k = 0; k < 3; ++k) {
       const size_t n = size_t(3 * i + k);
       lblCaption[n] = NamedLabel(fraDaten, QStringLiteral("Label%1").arg(9 + int(n)), captions[k]);
-      lblRated[n] = NamedLabel(fraDaten, QStringLiteral("Label%1").arg(15 + int(n)), Text(u"NoValue"));
+      lblRated[n] = NamedLabel(fraDaten, QStringLiteral("Label%1").arg(15 + int(n)), CompareText(u"NoValue"));
       g->addWidget(lblCaption[n], 1 + k, 0);
       g->addWidget(lblRated[n], 1 + k, 1);
     }
@@ -211,23 +160,15 @@ FormH13::FormH13(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
   connect(flxDaten, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) { flxDaten_RowColChange(row); });
 
-  // While the page is hidden its menus stay out of reach.
-  if (!MainMenusLocked()) {
-    LockMainMenus(false);
-    lockedMenus_ = true;
-  }
   ShowMachineComparison();
 }
 
-FormH13::~FormH13() {
-  if (current() == this) current() = nullptr;
-  if (lockedMenus_) LockMainMenus(true);
-}
+FormH13::~FormH13() = default;
 
 QWidget* FormH13::BuildChart(int index) {
   auto* panel = new QWidget(fraDaten);
   panel->setObjectName(QStringLiteral("fraModel_%1").arg(index));
-  auto* first = NamedLabel(panel, QString::fromLatin1(index == 0 ? "lblModel_0" : "lblModel_SIM_0"), Text(u"NoShare"));
+  auto* first = NamedLabel(panel, QString::fromLatin1(index == 0 ? "lblModel_0" : "lblModel_SIM_0"), CompareText(u"NoShare"));
   first->adjustSize();
   const int labelHeight = first->height();
   const int w = TwipsToPixelsX(kBarWidth), h = TwipsToPixelsY(kBarHeight);
@@ -249,7 +190,7 @@ QWidget* FormH13::BuildChart(int index) {
 void FormH13::ShowMachineComparison() {
   ShowCompareMachineData();
   SetupCompareGrid();
-  BarPaging bar(scrDaten);
+  ScrollBarPaging bar(scrDaten);
   const int32_t rows = CompareGridPageRows();
   {
     SuppressScope quiet;
@@ -320,7 +261,7 @@ void FormH13::FillCompareGrid() {
     }
   }
   flxDaten->SetRedraw(true);
-  BarPaging bar(scrDaten);
+  ScrollBarPaging bar(scrDaten);
   SetScrollValueForFirstSet(bar, 0);
   if (open) CloseProjectDbChecked();
   SyncCompareGrid();
@@ -392,27 +333,3 @@ void FormH13::flxDaten_RowColChange(int row) {
 }
 
 void FormH13::cmdOK_Click() { Unload(); }
-
-void FormH13::Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  auto& s = St();
-  s.DialogLeft = int32_t(PixelsToTwipsX(x()));
-  s.DialogTop = int32_t(PixelsToTwipsY(y()));
-  if (current() == this) current() = nullptr;
-  if (lockedMenus_) {
-    LockMainMenus(true);
-    lockedMenus_ = false;
-  }
-  hide();
-  if (page_) page_->ReturnFromSimulationDialog();
-  deleteLater();
-}
-
-void FormH13::reject() { Unload(); }
-
-void FormH13::closeEvent(QCloseEvent* event) {
-  // The close box leaves like "OK".
-  event->ignore();
-  Unload();
-}

@@ -5,14 +5,13 @@
 // "gut", "mittel" and "schlecht" (machine I over the measured sets, machine
 // II over the simulated ones) with the counts behind it on request. The
 // table page hides itself while the dialog is shown; OK returns to it.
-#include <QDialog>
-#include <QPointer>
+#include <QWidget>
 #include <array>
 #include <vector>
 
 #include "simulation/MachineComparison.h"
+#include "simulation/ui/SimulationDialog.h"
 
-class FormF6;
 class KGrid;
 class QGroupBox;
 class QLabel;
@@ -34,7 +33,7 @@ class QualityBarPicture : public QWidget {
   std::vector<QualityBarSegment> segments_;
 };
 
-class FormH13 : public QDialog {
+class FormH13 : public SimulationDialog {
   Q_OBJECT
  public:
   // Hides the page and shows the dialog (a single instance; a second call
@@ -78,17 +77,7 @@ class FormH13 : public QDialog {
   std::array<QPushButton*, 2> cmdModelInfo{};
   QPushButton* cmdOK = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-
  private:
   QWidget* BuildChart(int index);
   void DrawChart(int index);
-  // Stores the position, closes the dialog and shows the page again.
-  void Unload();
-
-  QPointer<FormF6> page_;
-  bool unloaded_ = false;
-  bool lockedMenus_ = false;
 };

@@ -1,6 +1,5 @@
 #include "simulation/ui/FormH14.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,25 +7,16 @@
 
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
-#include "core/ProgramState.h"
 #include "core/WaitCursor.h"
 #include "core/ui/PageWidgetsUi.h"
-#include "core/ui/ProjectCommands.h"
-#include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/ResultGridsUi.h"
-#include "platform/Twips.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
 #include "simulation/SimEvaluationView.h"
 
 namespace {
 
-QPointer<FormH14>& current() {
-  static QPointer<FormH14> f;
-  return f;
-}
-
-QString Text(QStringView key) { return LT(u"SimEvaluationLabels", key); }
+QString SimEvalText(QStringView key) { return LT(u"SimEvaluationLabels", key); }
 
 // The value columns of machine I and machine II in each grid: energy 2..4
 // and 5..7, utilisation 2..5 and 6..9.
@@ -34,37 +24,21 @@ constexpr int kMachineColumns[2] = {3, 4};
 
 }  // namespace
 
-FormH14* FormH14::Open(FormF6* page) {
-  if (FormH14* f = current()) {
-    f->raise();
-    f->activateWindow();
-    return f;
-  }
-  auto* f = new FormH14(page, page ? page->window() : nullptr);
-  current() = f;
-  if (page) page->hide();
-  f->show();
-  return f;
-}
+FormH14* FormH14::Open(FormF6* page) { return OpenOnce<FormH14>(page); }
 
-FormH14* FormH14::Current() { return current(); }
+FormH14* FormH14::Current() { return Shown<FormH14>(); }
 
-FormH14::FormH14(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
-  auto& s = St();
-  setObjectName(QStringLiteral("FormH14"));
-  setModal(false);
-  setGeometry(TwipsToPixelsX(s.DialogLeft), TwipsToPixelsY(s.DialogTop), TwipsToPixelsX(11310),
-              TwipsToPixelsY(7300));
+FormH14::FormH14(FormF6* page, QWidget* parent) : SimulationDialog(page, parent, QStringLiteral("FormH14")) {
   clsWaitCursor wait;
   wait.Show();
   TranslateFormH14();
-  setWindowTitle(Text(u"Caption"));
+  setWindowTitle(SimEvalText(u"Caption"));
 
   auto* box = new QVBoxLayout(this);
   TabEvaluation = new KTabStrip(this);
   TabEvaluation->setObjectName(QStringLiteral("TabEvaluation"));
-  TabEvaluation->AddTab(QStringLiteral("A"), Text(u"TabA"));
-  TabEvaluation->AddTab(QStringLiteral("B"), Text(u"TabB"));
+  TabEvaluation->AddTab(QStringLiteral("A"), SimEvalText(u"TabA"));
+  TabEvaluation->AddTab(QStringLiteral("B"), SimEvalText(u"TabB"));
   box->addWidget(TabEvaluation, 1);
   fraInvisible = {BuildFrame(0, flxEnergie, QStringLiteral("flxEnergie")),
                   BuildFrame(1, flxAuslastung, QStringLiteral("flxAuslastung"))};
@@ -82,18 +56,10 @@ FormH14::FormH14(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
   box->addLayout(buttons);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
-  // While the page is hidden its menus stay out of reach.
-  if (!MainMenusLocked()) {
-    LockMainMenus(false);
-    lockedMenus_ = true;
-  }
   ShowSimEvaluation();
 }
 
-FormH14::~FormH14() {
-  if (current() == this) current() = nullptr;
-  if (lockedMenus_) LockMainMenus(true);
-}
+FormH14::~FormH14() = default;
 
 QWidget* FormH14::BuildFrame(int index, KGrid*& grid, const QString& name) {
   auto* frame = new QWidget(this);
@@ -156,27 +122,3 @@ void FormH14::PlaceMachineLabels(int index) {
 void FormH14::TabEvaluation_Click() { ShowTabFrame(TabEvaluation, QString()); }
 
 void FormH14::cmdOK_Click() { Unload(); }
-
-void FormH14::Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  auto& s = St();
-  s.DialogLeft = int32_t(PixelsToTwipsX(x()));
-  s.DialogTop = int32_t(PixelsToTwipsY(y()));
-  if (current() == this) current() = nullptr;
-  if (lockedMenus_) {
-    LockMainMenus(true);
-    lockedMenus_ = false;
-  }
-  hide();
-  if (page_) page_->ReturnFromSimulationDialog();
-  deleteLater();
-}
-
-void FormH14::reject() { Unload(); }
-
-void FormH14::closeEvent(QCloseEvent* event) {
-  // The close box leaves like "OK".
-  event->ignore();
-  Unload();
-}

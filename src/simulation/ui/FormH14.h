@@ -3,17 +3,16 @@
 // I beside that of the simulated sets of machine II, energy and costs on tab
 // "A", utilisation on tab "B". It shows results only. The table page hides
 // itself while the dialog is shown; OK returns to it.
-#include <QDialog>
-#include <QPointer>
 #include <array>
 
-class FormF6;
+#include "simulation/ui/SimulationDialog.h"
+
 class KGrid;
 class KTabStrip;
 class QLabel;
 class QPushButton;
 
-class FormH14 : public QDialog {
+class FormH14 : public SimulationDialog {
   Q_OBJECT
  public:
   // Hides the page and shows the dialog (a single instance; a second call
@@ -38,17 +37,8 @@ class FormH14 : public QDialog {
   std::array<QLabel*, 2> Label2{};  // machine II, above its value columns
   QPushButton* cmdOK = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-
  private:
   QWidget* BuildFrame(int index, KGrid*& grid, const QString& name);
   // The machine labels over the value columns (first..last) of each machine.
   void PlaceMachineLabels(int index);
-  void Unload();
-
-  QPointer<FormF6> page_;
-  bool unloaded_ = false;
-  bool lockedMenus_ = false;
 };

@@ -1,7 +1,6 @@
 #include "simulation/ui/FormH16.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -20,9 +19,7 @@
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
-#include "core/ui/ProjectCommands.h"
 #include "evaluation/PrintSelection.h"
-#include "evaluation/ui/FormF6.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/Twips.h"
@@ -34,68 +31,23 @@
 
 namespace {
 
-QPointer<FormH16>& current() {
-  static QPointer<FormH16> f;
-  return f;
-}
-
 QString H16Text(QStringView key) { return LT(u"SimPrintLabels", key); }
-
-// A set grid's scroll bar as the set paging sees it.
-class BarPaging : public SetScrollBar {
- public:
-  explicit BarPaging(QScrollBar* bar) : bar_(bar) {}
-  void SetRange(int16_t min, int16_t max) override { bar_->setRange(min, max); }
-  int16_t Max() const override { return int16_t(bar_->maximum()); }
-  void SetValue(int16_t value) override { bar_->setValue(value); }
-
- private:
-  QScrollBar* bar_;
-};
-
-// SuppressEvents for the life of the object, restored afterwards.
-class SuppressScope {
- public:
-  SuppressScope() : old_(St().SuppressEvents) { St().SuppressEvents = true; }
-  ~SuppressScope() { St().SuppressEvents = old_; }
-  SuppressScope(const SuppressScope&) = delete;
-  SuppressScope& operator=(const SuppressScope&) = delete;
-
- private:
-  bool old_;
-};
 
 // Column width of both grids, in twips.
 constexpr int kColumnTwips = 1028;
 
 }  // namespace
 
-FormH16* FormH16::Open(FormF6* page) {
-  if (FormH16* f = current()) {
-    f->raise();
-    f->activateWindow();
-    return f;
-  }
-  auto* f = new FormH16(page, page ? page->window() : nullptr);
-  current() = f;
-  if (page) page->hide();
-  f->show();
-  return f;
-}
+FormH16* FormH16::Open(FormF6* page) { return OpenOnce<FormH16>(page); }
 
-FormH16* FormH16::Current() { return current(); }
+FormH16* FormH16::Current() { return Shown<FormH16>(); }
 
-FormH16::FormH16(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
+FormH16::FormH16(FormF6* page, QWidget* parent) : SimulationDialog(page, parent, QStringLiteral("FormH16")) {
   clsWaitCursor wait;
   wait.Show();
   // The captions below read the texts a language file gives this window.
   TranslateFormH16();
-  setObjectName(QStringLiteral("FormH16"));
   setWindowTitle(H16Text(u"1"));
-  setModal(false);
-  auto& s = St();
-  setGeometry(TwipsToPixelsX(s.DialogLeft), TwipsToPixelsY(s.DialogTop), TwipsToPixelsX(11310),
-              TwipsToPixelsY(7300));
 
   auto* box = new QVBoxLayout(this);
   fraPrint = new QGroupBox(H16Text(u"2"), this);
@@ -201,18 +153,10 @@ FormH16::FormH16(FormF6* page, QWidget* parent) : QDialog(parent), page_(page) {
   connect(cmdPrinter, &QPushButton::clicked, this, [this] { cmdPrinter_Click(); });
   connect(cboPrinters, &QComboBox::activated, this, [this](int item) { cboPrinters_Click(item); });
 
-  // While the page is hidden its menus stay out of reach.
-  if (!MainMenusLocked()) {
-    LockMainMenus(false);
-    lockedMenus_ = true;
-  }
   ShowSimPrintSelection();
 }
 
-FormH16::~FormH16() {
-  if (current() == this) current() = nullptr;
-  if (lockedMenus_) LockMainMenus(true);
-}
+FormH16::~FormH16() = default;
 
 void FormH16::LayoutPrintSelGrid(int index) {
   KGrid* g = flxMotor[size_t(index)];
@@ -233,7 +177,7 @@ void FormH16::ShowSimPrintSelection() {
   SetupPrintSelGrid(1);
   const int32_t rows = SimPrintRows();
   for (int i = 0; i < 2; ++i) {
-    BarPaging bar(scrMotor[size_t(i)]);
+    ScrollBarPaging bar(scrMotor[size_t(i)]);
     {
       SuppressScope quiet;
       InitSetScrollBar(bar, 0, rows - 1);
@@ -302,7 +246,7 @@ void FormH16::FillPrintSelGrid(int index) {
     }
   }
   g->SetRedraw(true);
-  BarPaging bar(scrMotor[size_t(index)]);
+  ScrollBarPaging bar(scrMotor[size_t(index)]);
   SetScrollValueForFirstSet(bar, 0);
 }
 
@@ -311,7 +255,7 @@ void FormH16::chkMotor_Click(int index, bool checked) { SimPrintBoxClick(index, 
 void FormH16::txtSatz_Click(int index) { txtSatz[size_t(index)]->selectAll(); }
 
 void FormH16::txtSatz_LostFocus(int index) {
-  if (unloaded_ || (index != 0 && index != 1)) return;
+  if (Unloaded() || (index != 0 && index != 1)) return;
   ApplyTypedSet(index, txtSatz[size_t(index)]->text());
   ShowRangeBoxes();
 }
@@ -355,31 +299,6 @@ void FormH16::cmdPrinter_Click() {
 }
 
 void FormH16::cmdOK_Click() { Unload(); }
-
-void FormH16::Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
-  auto& s = St();
-  s.DialogLeft = int32_t(PixelsToTwipsX(x()));
-  s.DialogTop = int32_t(PixelsToTwipsY(y()));
-  if (current() == this) current() = nullptr;
-  if (lockedMenus_) {
-    LockMainMenus(true);
-    lockedMenus_ = false;
-  }
-  hide();
-  // The dialog paged the sets of the value table: the page shows them anew.
-  if (page_) page_->ReturnFromSimulationDialog();
-  deleteLater();
-}
-
-void FormH16::reject() { Unload(); }
-
-void FormH16::closeEvent(QCloseEvent* event) {
-  // The close box leaves like OK.
-  event->ignore();
-  Unload();
-}
 
 bool FormH16::eventFilter(QObject* watched, QEvent* event) {
   for (int i = 0; i < 2; ++i) {

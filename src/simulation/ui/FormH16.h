@@ -4,11 +4,10 @@
 // grids page together, one page of sets at a time, starting around the
 // current set. The table page hides itself while the dialog is shown; OK
 // shows it again.
-#include <QDialog>
-#include <QPointer>
 #include <array>
 
-class FormF6;
+#include "simulation/ui/SimulationDialog.h"
+
 class KGrid;
 class QCheckBox;
 class QComboBox;
@@ -18,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-class FormH16 : public QDialog {
+class FormH16 : public SimulationDialog {
   Q_OBJECT
  public:
   // Hides the page and shows the dialog (a single instance; a second call
@@ -69,9 +68,6 @@ class FormH16 : public QDialog {
   QPushButton* cmdPrinter = nullptr;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  // Escape leaves like OK.
-  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -80,10 +76,4 @@ class FormH16 : public QDialog {
   void LayoutPrintSelGrid(int index);
   // Both range boxes from StartAtSet and StopAtSet.
   void ShowRangeBoxes();
-  // Stores the position, closes the dialog and shows the page again.
-  void Unload();
-
-  QPointer<FormF6> page_;
-  bool unloaded_ = false;
-  bool lockedMenus_ = false;
 };

@@ -1,0 +1,64 @@
+#include "simulation/ui/SimulationDialog.h"
+
+#include <QCloseEvent>
+
+#include "core/ProgramState.h"
+#include "core/ui/ProjectCommands.h"
+#include "platform/Twips.h"
+
+SimulationDialog::SimulationDialog(FormF6* page, QWidget* parent, const QString& name)
+    : QDialog(parent), page_(page) {
+  setObjectName(name);
+  setModal(false);
+  const auto& s = St();
+  setGeometry(TwipsToPixelsX(s.DialogLeft), TwipsToPixelsY(s.DialogTop), TwipsToPixelsX(11310),
+              TwipsToPixelsY(7300));
+  // While the page is hidden its menus stay out of reach.
+  if (!MainMenusLocked()) {
+    LockMainMenus(false);
+    lockedMenus_ = true;
+  }
+}
+
+SimulationDialog::~SimulationDialog() {
+  ReleaseSlot();
+  if (lockedMenus_) LockMainMenus(true);
+}
+
+void SimulationDialog::ReleaseSlot() {
+  if (slot_ && *slot_ == this) slot_->clear();
+  slot_ = nullptr;
+}
+
+QPointer<FormF6> SimulationDialog::TakePage() {
+  QPointer<FormF6> page = page_;
+  page_.clear();
+  return page;
+}
+
+void SimulationDialog::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  auto& s = St();
+  s.DialogLeft = int32_t(PixelsToTwipsX(x()));
+  s.DialogTop = int32_t(PixelsToTwipsY(y()));
+  ReleaseSlot();
+  if (lockedMenus_) {
+    LockMainMenus(true);
+    lockedMenus_ = false;
+  }
+  hide();
+  ReturnToPage();
+  deleteLater();
+}
+
+void SimulationDialog::ReturnToPage() {
+  if (page_) page_->ReturnFromSimulationDialog();
+}
+
+void SimulationDialog::reject() { Unload(); }
+
+void SimulationDialog::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Unload();
+}
