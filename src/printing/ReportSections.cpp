@@ -85,16 +85,6 @@ void CostBlock(ReportPrinter& p, int row) {
   PrintEnergyCostRows(p, LT(u"ResultLabels", u"Wel"), mg, LT(u"ResultLabels", u"Wq"), LT(u"ResultLabels", u"LC"), row);
 }
 
-// One label and its price in the tariff band from x; returns the end of the
-// price.
-double TariffEntry(ReportPrinter& p, const QString& label, const QString& price, double x, double gap, double y1,
-                   double bandHeight) {
-  Text(p, label, x, y1 + (bandHeight - Height(p, label, true)) / 2, true);
-  const double px = x + Width(p, label, true) + gap;
-  Text(p, price, px, y1 + (bandHeight - Height(p, price, false)) / 2);
-  return px + Width(p, price, false);
-}
-
 }  // namespace
 
 // ---- project overview ----
@@ -280,15 +270,14 @@ void PrintEnergyBalance(ReportPrinter& p, double y0) {
   PrinterLine(p, kHeadX, a, 0, y1 - a, 0);
 
   // The tariffs at the foot.
-  const clsProgSettings* ps = St().ProgramSettings.get();
-  const QString currency = ps ? ps->UsedCurrency() : QString();
-  auto price = [&](int i, const QString& unit) {
-    return NumberToLocalText(ps ? ps->EnergyCosts(int16_t(i)) : 0.0) + u' ' + currency + unit;
-  };
+  using section::TariffEntry;
+  using section::TariffPriceText;
   const QString perKwh = QStringLiteral("/kWh");
-  double x = TariffEntry(p, LT(u"TariffLabels", 0) + QStringLiteral(" (Wel): "), price(0, perKwh), 21, 0, y1, band);
-  x = TariffEntry(p, LT(u"TariffLabels", 1) + QStringLiteral(" (Wel): "), price(1, perKwh), x + 2, 1, y1, band);
-  TariffEntry(p, LT(u"TariffLabels", 0) + QStringLiteral(" (Wq): "), price(2, QStringLiteral("/kvarh")), x + 2, 1, y1,
-              band);
+  double x = TariffEntry(p, LT(u"TariffLabels", 0) + QStringLiteral(" (Wel): "), TariffPriceText(0, perKwh), 21, 0,
+                         y1, band);
+  x = TariffEntry(p, LT(u"TariffLabels", 1) + QStringLiteral(" (Wel): "), TariffPriceText(1, perKwh), x + 2, 1, y1,
+                  band);
+  TariffEntry(p, LT(u"TariffLabels", 0) + QStringLiteral(" (Wq): "), TariffPriceText(2, QStringLiteral("/kvarh")),
+              x + 2, 1, y1, band);
   Rule(p, y1 + band);
 }
