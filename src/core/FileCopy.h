@@ -3,7 +3,8 @@
 // temporary name ("<target>.part") and takes the target's place in one step
 // only when it is complete, so a copy cut off half-way (a crash, a kill, a
 // full disk) never stands under the target's name. A temporary copy left by
-// such a cut is removed the next time a copy is made in its folder.
+// such a cut is removed the next time a copy is made in its folder. A copy
+// is on the disk (file and folder entry) when it reports success.
 #include <QString>
 #include <functional>
 
@@ -11,7 +12,9 @@
 QString PartFileName(const QString& target);
 
 // Removes the temporary copies of project files ("*.MDB.part", any letter
-// case) that earlier copies left in folder. Other files are not touched.
+// case) that earlier copies left in folder, with the files the database
+// engine kept beside them ("*.MDB.part-journal" ...). Other files are not
+// touched.
 void RemoveLeftOverCopies(const QString& folder);
 
 // True when a and b name the same file (also under another spelling).
@@ -29,6 +32,16 @@ using FinishCopy = std::function<bool(const QString& part, QString* reason)>;
 bool CopyFileSafely(const QString& source, const QString& target, QString* reason = nullptr,
                     const FinishCopy& finish = {});
 
+// The same for a database file: the copy is taken from one consistent state
+// of source (a write of another program is wholly in it or not at all; one
+// cut off by a crash is rolled back), not from its raw bytes.
+bool CopyDatabaseSafely(const QString& source, const QString& target, QString* reason = nullptr,
+                        const FinishCopy& finish = {});
+
 // Puts the finished file temp in target's place in one step (an existing
-// target is replaced). False when it could not; temp is then left as it is.
+// target is replaced) and flushes it to the disk. A journal left beside the
+// target by a crash is rolled back into the old file first, and none of the
+// old or the temporary file stays to be replayed into the new one. False
+// when it could not (for one, while another program writes the target);
+// temp is then left as it is.
 bool ReplaceFile(const QString& temp, const QString& target);

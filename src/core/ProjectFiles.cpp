@@ -12,6 +12,7 @@
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "machine/MotorDb.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
@@ -57,14 +58,18 @@ bool WriteKeysInto(const QString& path, QString* reason) {
 bool CreateProjectFile(const QString& path) {
   const QString folder = QFileInfo(path).absolutePath();
   RemoveLeftOverCopies(folder);
-  if (!QFileInfo::exists(path)) return CreateProjectDb(path);
+  // A journal left beside a file that is gone belongs to nothing any more.
+  if (!QFileInfo::exists(path) && db::SettleDatabaseFile(path)) return CreateProjectDb(path);
   const QString temp = PartFileName(path);
+  db::RemoveCompanionFiles(temp);
   if (!CreateProjectDb(temp, path)) {
     QFile::remove(temp);
+    db::RemoveCompanionFiles(temp);
     return false;
   }
   if (!ReplaceFile(temp, path)) {
     QFile::remove(temp);
+    db::RemoveCompanionFiles(temp);
     ShowWarning(FileFailureText(kProjectCannotWrite, path, LT(u"FileCopyTexts", kProjectNotPlaced)));
     return false;
   }
@@ -89,7 +94,7 @@ bool SaveProjectAs(const QString& target, QString* reason) {
       s.ProjectInfo.ProjectSaved = vb::Now();
       return WriteKeysInto(part, why);
     };
-  if (!CopyFileSafely(s.ProjectPath, target, reason, writeKeys)) {
+  if (!CopyDatabaseSafely(s.ProjectPath, target, reason, writeKeys)) {
     s.ProjectInfo.ProjectSaved = savedBefore;
     return false;
   }
@@ -111,6 +116,7 @@ ConversionResult ConvertOldProject(const QString& source, const QString& targetP
   // fails anywhere leaves no half-built project and every file as it was.
   RemoveLeftOverCopies(QFileInfo(target).absolutePath());
   const QString part = PartFileName(target);
+  db::RemoveCompanionFiles(part);
   if (!CreateProjectDb(part, target)) return ConversionResult::Failed;  // reported; a file there is refused
   s.ProjectPath = part;
   s.ErrorCounters.DbErrorCount = 0;
@@ -137,6 +143,7 @@ ConversionResult ConvertOldProject(const QString& source, const QString& targetP
   s.ProjectPath = target;
   if (!ok) {
     QFile::remove(part);
+    db::RemoveCompanionFiles(part);
     return ConversionResult::Failed;
   }
   return ConversionResult::Converted;

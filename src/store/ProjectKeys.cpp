@@ -19,6 +19,7 @@
 #include "core/WaitCursor.h"
 #include "machine/MotorDb.h"
 #include "measurement/TimeSchedule.h"
+#include "platform/DatabaseFiles.h"
 #include "store/ProjectDb.h"
 
 namespace {
@@ -226,6 +227,7 @@ bool RunKeys(const std::vector<KeyDef>& keys, int mode) {
     k.get(v);
     if (!SettingIO(k.table, mode, k.key, k.type, v)) return false;
     if (mode == 0) k.set(v);
+    if (mode == 1) db::PassStep("key-written");
   }
   return true;
 }
@@ -305,8 +307,20 @@ void SaveProjectSettings() {
 
 bool CopyProjectAtScheduleEnd() {
   ProgramState& s = St();
-  // 1. The measurement keys into the project.
-  bool ok = OpenProjectDb() && MeasurementInfoIO(1);
+  // 1. The measurement keys into the project, in one unit of work: a crash
+  // on the way leaves the keys of the last series whole, never a mix.
+  bool ok = OpenProjectDb();
+  if (ok) {
+    db::Database& d = *s.ProjectDb;
+    db::Transaction unit(d);
+    ok = unit.active();
+    if (!ok) s.DbErrorText = d.errorText();
+    ok = ok && MeasurementInfoIO(1);  // rolled back as the unit ends when a key fails
+    if (ok && !unit.commit()) {
+      ok = false;
+      s.DbErrorText = d.errorText();
+    }
+  }
   if (s.ProjectDb) CloseProjectDb();
   if (!ok) {
     ReportStoreFailure(4, s.DbErrorText);
@@ -330,7 +344,7 @@ bool CopyProjectAtScheduleEnd() {
   // off half-way never stands under the target's name, and one left by an
   // earlier cut is removed now.
   QString reason;
-  if (!CopyFileSafely(path, target, &reason)) {
+  if (!CopyDatabaseSafely(path, target, &reason)) {
     s.DbErrorText = reason;
     ReportStoreFailure(4, target + u'\r' + reason);
     return false;

@@ -24,6 +24,7 @@
 #include "platform/DialogService.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
+#include "support/CrashRig.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
@@ -265,7 +266,9 @@ TEST_F(ProjectCommandsTest, ALeftOverPartialCopyIsRemovedByTheNextCopy) {
   for (const QString& f : {dated, saved, foreign}) write(f, "cut off");
   dialogs.answerFile(path(QStringLiteral("copy")));
   mnuSaveAs_Click();
-  EXPECT_EQ(bytes(path(QStringLiteral("copy.MDB"))), bytes(file));
+  const crash_rig::ProjectContents copied = crash_rig::ReadProject(path(QStringLiteral("copy.MDB")));
+  EXPECT_EQ(copied, crash_rig::ReadProject(file)) << crash_rig::Describe(copied);
+  EXPECT_EQ(copied.integrity, QStringLiteral("ok"));
   EXPECT_FALSE(QFile::exists(dated));
   EXPECT_FALSE(QFile::exists(saved));
   EXPECT_FALSE(QFile::exists(PartFileName(path(QStringLiteral("copy.MDB")))));

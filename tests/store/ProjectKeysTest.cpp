@@ -13,6 +13,7 @@
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "support/CrashRig.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -405,6 +406,71 @@ TEST_F(DatedCopyTest, FailedCopyIsReportedAndLeavesTheProject) {
   EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Kann Datei nicht schreiben!\r")));
   EXPECT_FALSE(QFile::exists(copy + ".part"));
   EXPECT_EQ(CountSets(), 1);  // the project and its sets are still there
+}
+
+using MeasurementKeyTexts = QStringList;
+
+// Killed at every step of the dated copy: the project holds the measurement
+// keys of one series, never some of one and some of the next, and a copy
+// that is there is sound and holds those of the series that ended.
+TEST_F(DatedCopyTest, KilledWhileMakingTheDatedCopyLeavesTheKeysOfOneSeries) {
+  ProgramState& s = St();
+  const QString project = s.ProjectPath;
+  const QString copy = path(QStringLiteral("PROJECT1 13-12-2026 21-46-34.MDB"));
+  auto keys = [&] {
+    MeasurementKeyTexts k;
+    for (const char* key : {"Measurement Begin", "Measurement End"})
+      k.append(raw("Overview", key, "Time").toString());
+    for (const char* key : {"Measurement Term", "Measurement Device ID"})
+      k.append(raw("Overview", key, "Text").toString());
+    return k;
+  };
+  auto series = [&](bool next) {
+    const vb::Date start = s.TimeSchedule->Series[next ? 1 : 0].StartTime;
+    s.ProjectFileInfo.MeasureStart = start;
+    s.ProjectFileInfo.MeasureEnd = start + (next ? 0.5 : 0.25);
+    s.ProjectFileInfo.MeasureDurationText = next ? QStringLiteral("12:00:00") : QStringLiteral("06:00:00");
+    s.MeasurementDeviceID = next ? QStringLiteral("G230") : QStringLiteral("G229");
+  };
+  auto storeKeys = [&](bool next) {
+    series(next);
+    ASSERT_TRUE(OpenProjectDb() && MeasurementInfoIO(1));
+    CloseProjectDb();
+  };
+  storeKeys(true);
+  const MeasurementKeyTexts nextKeys = keys();
+  storeKeys(false);
+  const MeasurementKeyTexts lastKeys = keys();
+  ASSERT_NE(nextKeys, lastKeys);
+  series(true);
+  const std::vector<std::string> steps = crash_rig::RecordSteps([] { ASSERT_TRUE(CopyProjectAtScheduleEnd()); });
+  ASSERT_GE(steps.size(), 5u);
+  for (size_t k = 1; k <= steps.size(); ++k) {
+    SCOPED_TRACE("killed at step " + std::to_string(k) + ", " + steps[k - 1]);
+    storeKeys(false);
+    series(true);
+    QFile::remove(copy);
+    ASSERT_TRUE(crash_rig::RunKilledAtStep(int(k), [] { CopyProjectAtScheduleEnd(); }));
+    EXPECT_EQ(crash_rig::ReadProject(project).integrity, QStringLiteral("ok"));
+    const MeasurementKeyTexts after = keys();
+    EXPECT_TRUE(after == lastKeys || after == nextKeys) << after.join(u'|').toStdString();
+    if (QFile::exists(copy)) {
+      EXPECT_EQ(after, nextKeys);
+      EXPECT_EQ(crash_rig::ReadProject(copy).integrity, QStringLiteral("ok"));
+      s.ProjectPath = copy;
+      EXPECT_EQ(keys(), nextKeys);
+      s.ProjectPath = project;
+    }
+  }
+}
+
+// The copy and its folder entry are on the disk before the copy counts as
+// made, so the series' sets are deleted from the project only then.
+TEST_F(DatedCopyTest, TheDatedCopyIsOnTheDiskBeforeItCountsAsMade) {
+  const std::vector<std::string> steps = crash_rig::RecordSteps([] { ASSERT_TRUE(CopyProjectAtScheduleEnd()); });
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(steps.end() - 3, steps.end()),
+            (std::vector<std::string>{"copy-flushed", "copy-placed", "folder-flushed"}));
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+#include "platform/DatabaseFiles.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace db {
+
+namespace {
+
+// No mutex: as for the program's own connections, a connection belongs to
+// the one thread that opened it.
+constexpr int kFileConnectionFlags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+constexpr int kFileBusyWaitMs = 5000;
+
+StepHook& TheStepHook() {
+  static StepHook hook;
+  return hook;
+}
+
+// A connection of its own, closed when it goes out of scope.
+class FileConnection {
+ public:
+  FileConnection(const QString& path, int flags) {
+    rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, flags | kFileConnectionFlags, nullptr);
+    if (h_) sqlite3_busy_timeout(h_, kFileBusyWaitMs);
+  }
+  ~FileConnection() { sqlite3_close_v2(h_); }
+  FileConnection(const FileConnection&) = delete;
+  FileConnection& operator=(const FileConnection&) = delete;
+
+  bool opened() const { return rc_ == SQLITE_OK; }
+  int run(const char* sql) {
+    rc_ = sqlite3_exec(h_, sql, nullptr, nullptr, nullptr);
+    return rc_;
+  }
+  int code() const { return rc_; }
+  QString text() const { return h_ ? QString::fromUtf8(sqlite3_errmsg(h_)) : QString(); }
+  sqlite3* handle() const { return h_; }
+
+ private:
+  sqlite3* h_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+QStringList ExistingCompanions(const QString& path) {
+  QStringList out;
+  for (const QString& f : CompanionFiles(path))
+    if (QFileInfo::exists(f)) out.append(f);
+  return out;
+}
+
+}  // namespace
+
+QStringList CompanionFiles(const QString& path) {
+  return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
+bool RemoveCompanionFiles(const QString& path) {
+  bool ok = true;
+  for (const QString& f : ExistingCompanions(path))
+    if (!QFile::remove(f)) ok = false;
+  return ok;
+}
+
+bool SettleDatabaseFile(const QString& path) {
+  if (ExistingCompanions(path).isEmpty()) return true;
+  if (!QFileInfo(path).isFile()) return RemoveCompanionFiles(path);
+  FileConnection c(path, SQLITE_OPEN_READWRITE);
+  // The first read rolls a journal left by a crash back into the file (or
+  // takes a write-ahead log in); leaving the write-ahead mode folds the log
+  // into the file and removes it.
+  if (c.opened() && c.run("SELECT count(*) FROM sqlite_master") == SQLITE_OK &&
+      c.run("PRAGMA journal_mode=DELETE") == SQLITE_OK) {
+    if (ExistingCompanions(path).isEmpty()) return true;
+    // What is still there belongs to no write that could be rolled back,
+    // unless another program is writing the file now.
+    if (c.run("BEGIN EXCLUSIVE") != SQLITE_OK) return false;
+    const bool removed = RemoveCompanionFiles(path);
+    c.run("ROLLBACK");
+    return removed;
+  }
+  if (IsBusy(c.code())) return false;
+  // Not a database the engine can open or roll back: nothing of the
+  // companions can be taken into it.
+  return RemoveCompanionFiles(path);
+}
+
+BackupResult BackupDatabase(const QString& source, const QString& target, QString* error) {
+  auto fail = [error](BackupResult r, const QString& text) {
+    if (error) *error = text;
+    return r;
+  };
+  if (!QFileInfo(source).isFile()) return fail(BackupResult::SourceUnreadable, QString());
+  // Read-write where the file allows it, so that a write cut off by a crash
+  // can be rolled back before the pages are read.
+  FileConnection from(source, SQLITE_OPEN_READWRITE);
+  if (!from.opened()) return fail(BackupResult::SourceUnreadable, from.text());
+  PassStep("backup-source-opened");
+  // One read transaction around the whole copy: its pages come from one
+  // committed state of the file.
+  if (from.run("BEGIN") != SQLITE_OK || from.run("SELECT count(*) FROM sqlite_master") != SQLITE_OK)
+    return fail(BackupResult::SourceUnreadable, from.text());
+  PassStep("backup-read-begun");
+
+  QFile::remove(target);
+  RemoveCompanionFiles(target);
+  FileConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  // The new file needs no journal: a copy cut off is thrown away whole.
+  if (!to.opened() || to.run("PRAGMA journal_mode=OFF") != SQLITE_OK ||
+      to.run("PRAGMA synchronous=FULL") != SQLITE_OK)
+    return fail(BackupResult::TargetNotCreated, to.text());
+  sqlite3_backup* b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+  if (!b) return fail(BackupResult::WriteFailed, to.text());
+  const int step = sqlite3_backup_step(b, -1);
+  const int finished = sqlite3_backup_finish(b);
+  if (step != SQLITE_DONE || finished != SQLITE_OK) {
+    const int rc = step != SQLITE_DONE ? step : finished;
+    const QString text = to.text();
+    const int primary = rc & 0xff;
+    return fail(primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? BackupResult::SourceUnreadable
+                                                                       : BackupResult::WriteFailed,
+                text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : text);
+  }
+  from.run("COMMIT");
+  return BackupResult::Done;
+}
+
+bool FlushToDisk(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int rc = ::fsync(fd);
+  // A file system that keeps no folder entries to flush says so for a folder.
+  if (rc != 0 && (errno == EINVAL || errno == EROFS) && QFileInfo(path).isDir()) rc = 0;
+  ::close(fd);
+  return rc == 0;
+}
+
+void SetStepHook(StepHook hook) { TheStepHook() = std::move(hook); }
+
+void PassStep(const char* step) {
+  if (TheStepHook()) TheStepHook()(step);
+}
+
+}  // namespace db

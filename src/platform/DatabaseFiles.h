@@ -1,0 +1,51 @@
+#pragma once
+// Whole database files: what the engine keeps beside a file while it writes
+// it, bringing an interrupted write to its end before the file is replaced,
+// copying a database from one consistent state, and flushing files to disk.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+
+// The files the engine keeps beside the database file at path while it is
+// written: its rollback journal ("-journal"), and the write-ahead log and its
+// index ("-wal", "-shm") that other tools may leave.
+QStringList CompanionFiles(const QString& path);
+
+// Before a file is put in the place of the database at path: a write of it
+// cut off by a crash is brought to its end the way the engine does on the
+// next open (the journal is rolled back into the file, a write-ahead log is
+// taken in), and then no companion file of path remains that the engine
+// could replay into the file that takes its place. A companion of a missing
+// file, or of a file that is no database, is removed. False (companions left
+// as they are) when another program is writing the file.
+bool SettleDatabaseFile(const QString& path);
+
+// Removes the companion files of path (for a temporary file that is thrown
+// away or has been closed). False when one could not be removed.
+bool RemoveCompanionFiles(const QString& path);
+
+enum class BackupResult { Done, SourceUnreadable, TargetNotCreated, WriteFailed };
+
+// Copies the database at source into a new file at target from one
+// consistent state: the pages are read inside one read transaction, so a
+// write of another program (or another connection) is either wholly in the
+// copy or not at all; a write cut off by a crash is rolled back first. An
+// existing file at target and its companions are replaced. On a failure the
+// target file may be left half-written (the caller throws it away); *error
+// gets the engine's text.
+BackupResult BackupDatabase(const QString& source, const QString& target, QString* error = nullptr);
+
+// Flushes a file's contents, or a folder's entries (a rename, a new name),
+// to the disk. False when the system reports that it could not.
+bool FlushToDisk(const QString& path);
+
+// Named points of the file work (copies, replacements, key writes) where a
+// test may stop the process to see what a crash there leaves behind, or
+// record the order of the steps. Without a hook nothing happens.
+using StepHook = std::function<void(const char* step)>;
+void SetStepHook(StepHook hook);
+void PassStep(const char* step);
+
+}  // namespace db
