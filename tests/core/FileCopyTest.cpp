@@ -234,7 +234,7 @@ TEST_F(FileCopyTest, ACopyTakenWhileAnotherProcessWritesHoldsOnlyCommittedSets) 
   close(ready[0]);
   ASSERT_TRUE(copied) << reason.toStdString();
   const ProjectContents got = ReadProject(copy);
-  EXPECT_EQ(got.integrity, QStringLiteral("ok"));
+  EXPECT_EQ(got.integrity.toStdString(), "ok");
   EXPECT_EQ(got.sampled, got.computed) << crash_rig::Describe(got);
   EXPECT_TRUE(got.sampled.size() == 5 || got.sampled.size() == 20000) << crash_rig::Describe(got);
   EXPECT_EQ(ReadProject(source), contents(QStringLiteral("p"), 20000));

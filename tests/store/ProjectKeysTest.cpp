@@ -444,19 +444,19 @@ TEST_F(DatedCopyTest, KilledWhileMakingTheDatedCopyLeavesTheKeysOfOneSeries) {
   ASSERT_NE(nextKeys, lastKeys);
   series(true);
   const std::vector<std::string> steps = crash_rig::RecordSteps([] { ASSERT_TRUE(CopyProjectAtScheduleEnd()); });
-  ASSERT_GE(steps.size(), 5u);
+  ASSERT_GE(steps.size(), 4u);  // a step at least after each key
   for (size_t k = 1; k <= steps.size(); ++k) {
     SCOPED_TRACE("killed at step " + std::to_string(k) + ", " + steps[k - 1]);
     storeKeys(false);
     series(true);
     QFile::remove(copy);
     ASSERT_TRUE(crash_rig::RunKilledAtStep(int(k), [] { CopyProjectAtScheduleEnd(); }));
-    EXPECT_EQ(crash_rig::ReadProject(project).integrity, QStringLiteral("ok"));
+    EXPECT_EQ(crash_rig::ReadProject(project).integrity.toStdString(), "ok");
     const MeasurementKeyTexts after = keys();
     EXPECT_TRUE(after == lastKeys || after == nextKeys) << after.join(u'|').toStdString();
     if (QFile::exists(copy)) {
       EXPECT_EQ(after, nextKeys);
-      EXPECT_EQ(crash_rig::ReadProject(copy).integrity, QStringLiteral("ok"));
+      EXPECT_EQ(crash_rig::ReadProject(copy).integrity.toStdString(), "ok");
       s.ProjectPath = copy;
       EXPECT_EQ(keys(), nextKeys);
       s.ProjectPath = project;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -118,5 +119,7 @@ inline std::string Describe(const ProjectContents& c) {
       .arg(c.computed.size())
       .toStdString();
 }
+
+inline void PrintTo(const ProjectContents& c, std::ostream* os) { *os << Describe(c); }
 
 }  // namespace crash_rig
