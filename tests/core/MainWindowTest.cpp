@@ -27,6 +27,7 @@
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
 #include "store/ProjectDb.h"
+#include "support/CrashRig.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
@@ -148,7 +149,9 @@ TEST_F(MainWindowTest, SaveAsCopiesTheFileAndSwitchesToTheCopy) {
   dialogs.answerFile(path(QStringLiteral("copy")));
   mnuSaveAs_Click();
   EXPECT_EQ(St().ProjectPath, copy);
-  EXPECT_EQ(bytes(copy), bytes(file));
+  // The same project; the engine counts the copy's own changes in its header.
+  EXPECT_EQ(crash_rig::ReadProject(copy), crash_rig::ReadProject(file));
+  EXPECT_EQ(crash_rig::ReadProject(copy).integrity.toStdString(), "ok");
   EXPECT_EQ(RecentFiles().Item(1), copy);
   EXPECT_EQ(form().PanelText(2), QStringLiteral("copy.MDB"));
 
@@ -190,7 +193,9 @@ TEST_F(MainWindowTest, SaveAsReplacesAnExistingTargetOnlyAfterASuccessfulCopy) {
   boxes.answer(MsgResult::Yes);
   dialogs.answerFile(target);
   mnuSaveAs_Click();
-  EXPECT_EQ(bytes(target), bytes(file));
+  // The same project; the engine counts the copy's own changes in its header.
+  EXPECT_EQ(crash_rig::ReadProject(target), crash_rig::ReadProject(file));
+  EXPECT_EQ(crash_rig::ReadProject(target).integrity.toStdString(), "ok");
   EXPECT_EQ(St().ProjectPath, target);
 }
 
