@@ -294,6 +294,8 @@ TEST_F(InstrumentSettingsPageTest, EditableListsKeepExactlyWhatWasTyped) {
         if (box->itemText(i).size() > entry.size()) entry = box->itemText(i);
       ASSERT_GE(entry.size(), 2) << box->objectName().toStdString();
       const QString typed = entry.left(entry.size() - 1);
+      Activate();
+      box->setFocus(Qt::MouseFocusReason);
       Type(box, typed);
       EXPECT_EQ(box->lineEdit()->text(), typed) << page << " " << box->objectName().toStdString();
       ++checked;
@@ -307,10 +309,15 @@ TEST_F(InstrumentSettingsPageTest, EditableListsKeepExactlyWhatWasTyped) {
   FormF3* f = Open();
   ASSERT_NE(f, nullptr);
   for (QComboBox* box : f->cboDevTrans) box->setEnabled(true);  // as with an identified instrument
-  Type(f->cboTrans[0], QStringLiteral("500"));
-  Type(f->cboTrans[2], QStringLiteral("7"));
-  Type(f->cboDevTrans[0], QStringLiteral("100"));
-  Type(f->cboTrigger[0], QStringLiteral("0,0"));
+  Activate();
+  auto typeInto = [](QComboBox* box, const QString& text) {
+    box->setFocus(Qt::MouseFocusReason);
+    Type(box, text);
+  };
+  typeInto(f->cboTrans[0], QStringLiteral("500"));
+  typeInto(f->cboTrans[2], QStringLiteral("7"));
+  typeInto(f->cboDevTrans[0], QStringLiteral("100"));
+  typeInto(f->cboTrigger[0], QStringLiteral("0,0"));
   EXPECT_TRUE(f->fieldChecks->Commit());
   EXPECT_DOUBLE_EQ(St().TransPrim[0], 500);
   EXPECT_DOUBLE_EQ(St().TransPrim[1], 7);
@@ -321,7 +328,7 @@ TEST_F(InstrumentSettingsPageTest, EditableListsKeepExactlyWhatWasTyped) {
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   // An interval of 1 s with a 2-s instrument (list 2 .. 10) is refused, not
   // read as the entry 10.
-  Type(f->cboInterval, QStringLiteral("1"));
+  typeInto(f->cboInterval, QStringLiteral("1"));
   EXPECT_FALSE(f->fieldChecks->Commit());
   EXPECT_EQ(boxes.lastText(), RangeWarning("2", "60"));
   EXPECT_DOUBLE_EQ(St().Interval, 3);
