@@ -70,7 +70,7 @@ TEST_F(GeneralDataPageTest, OpeningThePageKeepsTheProjectUnmodifiedAndAKeyPressM
   // Every key that types or deletes marks it, text changed or not.
   for (QWidget* box : {static_cast<QWidget*>(page->txtName), static_cast<QWidget*>(page->txtWho),
                        static_cast<QWidget*>(page->txtDescr)}) {
-    for (int key : {int(Qt::Key_Delete), int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+    for (int key : {int(Qt::Key_Delete), int(Qt::Key_Backspace)}) {
       St().ProjectFlags.ProjectModified = false;
       press(box, key);
       EXPECT_TRUE(St().ProjectFlags.ProjectModified) << box->objectName().toStdString() << " " << key;
