@@ -69,8 +69,11 @@ bool LeadingNumberIsFinite(const QString& pointText) {
   auto at = [&](qsizetype k) { return k < n ? pointText[k].unicode() : char16_t(0); };
   while (i < n && (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\n' || at(i) == u'\r')) ++i;
   if (at(i) == u'+' || at(i) == u'-') ++i;
+  // "inf", "infinity" and "nan" as words of their own ("info" is no number).
   const QStringView rest = QStringView(pointText).mid(i);
-  if (rest.startsWith(u"inf", Qt::CaseInsensitive) || rest.startsWith(u"nan", Qt::CaseInsensitive)) return false;
+  for (QStringView word : {QStringView(u"infinity"), QStringView(u"inf"), QStringView(u"nan")})
+    if (rest.startsWith(word, Qt::CaseInsensitive) && (rest.size() == word.size() || !rest[word.size()].isLetter()))
+      return false;
   // The digits as vb::Val takes them: mantissa, then an exponent (e or d).
   std::string num;
   int intDigits = 0, leadingFractionZeros = 0;

@@ -128,7 +128,7 @@ TEST_F(ValueEditorTest, ReactivePowerTakesOnlyItsSignIntoThePhaseAngle) {
 // taken; a text without a leading number, or a number too small to hold,
 // still reads 0.
 TEST_F(ValueEditorTest, EntryWhoseNumberIsNotFiniteIsRefusedAndTakesNothing) {
-  const char* refused[] = {"1e400", "1E+400 V", "NaN", "nan", "inf", "-inf", "Infinity", " -1,5e999", "1d400"};
+  const char* refused[] = {"1e400", "1E+400 V", "NaN", "nan", "inf", "-inf", "Infinity", "+INF V", " -1,5e999", "1d400"};
   for (int code : {0, 1, 2, 3, 5, 16, 17, 18}) {
     for (const char* text : refused) {
       SCOPED_TRACE(std::to_string(code) + " " + text);
@@ -151,7 +151,7 @@ TEST_F(ValueEditorTest, EntryWhoseNumberIsNotFiniteIsRefusedAndTakesNothing) {
       }
     }
   }
-  for (const char* text : {"abc", "1e-400", "0e999", "-"}) {
+  for (const char* text : {"abc", "1e-400", "0e999", "-", "info", "nano"}) {
     SCOPED_TRACE(text);
     buffer().U_sum = 7;
     boxes.clear();
