@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -60,6 +61,55 @@ double LocalTextToNumber(const QString& text, bool* ok) {
   if (!good || !std::isfinite(v)) return 0.0;
   if (ok) *ok = true;
   return v;
+}
+
+bool LeadingNumberIsFinite(const QString& pointText) {
+  qsizetype i = 0;
+  const qsizetype n = pointText.size();
+  auto at = [&](qsizetype k) { return k < n ? pointText[k].unicode() : char16_t(0); };
+  while (i < n && (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\n' || at(i) == u'\r')) ++i;
+  if (at(i) == u'+' || at(i) == u'-') ++i;
+  // "inf", "infinity" and "nan" as words of their own ("info" is no number).
+  const QStringView rest = QStringView(pointText).mid(i);
+  for (QStringView word : {QStringView(u"infinity"), QStringView(u"inf"), QStringView(u"nan")})
+    if (rest.startsWith(word, Qt::CaseInsensitive) && (rest.size() == word.size() || !rest[word.size()].isLetter()))
+      return false;
+  // The digits as vb::Val takes them: mantissa, then an exponent (e or d).
+  std::string num;
+  int intDigits = 0, leadingFractionZeros = 0;
+  bool nonZero = false, dot = false;
+  for (; i < n; ++i) {
+    const char16_t c = at(i);
+    if (c >= u'0' && c <= u'9') {
+      num += char(c);
+      if (c != u'0') nonZero = true;
+      if (!dot && nonZero) ++intDigits;
+      else if (dot && !nonZero) ++leadingFractionZeros;
+    } else if (c == u'.' && !dot) {
+      num += '.';
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (!nonZero) return true;  // no number, or zero
+  long long exponent = 0;
+  if (at(i) == u'e' || at(i) == u'E' || at(i) == u'd' || at(i) == u'D') {
+    qsizetype j = i + 1;
+    std::string ex;
+    if (at(j) == u'+' || at(j) == u'-') ex += char(at(j++));
+    while (at(j) >= u'0' && at(j) <= u'9' && ex.size() < 12) ex += char(at(j++));
+    if (!ex.empty() && ex != "+" && ex != "-") {
+      std::from_chars(ex.data() + (ex[0] == '+' ? 1 : 0), ex.data() + ex.size(), exponent);
+      num += 'e' + ex;
+    }
+  }
+  double v = 0;
+  const auto r = std::from_chars(num.data(), num.data() + num.size(), v);
+  if (r.ec != std::errc::result_out_of_range) return std::isfinite(v);
+  // Out of range: too large, or too small (which reads 0).
+  const long long magnitude = (intDigits > 0 ? intDigits : -leadingFractionZeros) + exponent;
+  return magnitude <= 0;
 }
 
 QString VariantToText(const QVariant& value) {
@@ -322,9 +372,13 @@ bool CheckRange(QString& entry, double min, double max) {
                           entry.contains(vb::Str(d));
     if (isNumber && min <= d && d <= max) return true;
   }
+  ShowRangeWarning(min, max);
+  return false;
+}
+
+void ShowRangeWarning(double min, double max) {
   QString msg = LT(u"RangeMessage", kRange);
   msg = ReplaceCharAt(msg, NumberToLocalText(min), static_cast<int16_t>(msg.indexOf(u'#') + 1));
   msg = ReplaceCharAt(msg, NumberToLocalText(max) + u' ', static_cast<int16_t>(msg.indexOf(u'#') + 1));
   ShowWarning(msg);
-  return false;
 }

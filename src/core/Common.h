@@ -38,6 +38,14 @@ double LocalTextToNumber(const QString& text, bool* ok = nullptr);
 // booleans as "True"/"False", dates through DateTimeToText, missing as "".
 QString VariantToText(const QVariant& value);
 
+// False when the leading number of text, read as vb::Val reads it ("." as
+// decimal point, leading blanks skipped), is no finite number: the words
+// "inf", "infinity" or "nan" with or without a sign, or a number beyond the
+// range of a double ("1e400", which vb::Val reads as 0). A text without a
+// leading number counts as finite (it reads 0), and so does a number too
+// small to hold ("1e-400", read as 0).
+bool LeadingNumberIsFinite(const QString& pointText);
+
 // The value as text with every DecimalSep replaced by ".".
 QString ToPointDecimal(const QString& value);
 QString ToPointDecimal(double value);
@@ -145,3 +153,5 @@ void KillFileQuiet(const QString& path);
 // the entry is written back with the locale's decimal separator. Otherwise
 // shows the range message and returns false.
 bool CheckRange(QString& entry, double min, double max);
+// The range message of CheckRange for min..max.
+void ShowRangeWarning(double min, double max);

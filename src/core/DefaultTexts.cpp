@@ -320,6 +320,10 @@ constexpr DefaultTextRow kRows[] = {
     Late(R(u"InstrumentPageLabels", u"Trans3", u"I sek. [A]:", kF3, 64), u"FormF3"),
     N(u"InstrumentPageLabels", u"Trigger0", u"U [V]:"),
     N(u"InstrumentPageLabels", u"Trigger1", u"I [A]:"),
+    // A transformer value or scale end beyond what the page takes (%1 the
+    // field, %2 the largest value).
+    R(u"InstrumentPageMessages", u"TooLarge",
+      u"%1: Der eingegebene Wert muss eine endliche Zahl von höchstens %2 sein.", kDialogues, 158),
     // The port box of pages 3 and 10 and of the Modbus address dialog.
     R(u"PortBoxLabels", u"Device", u"Gerät:", kF3, 66, AppendColon),
     R(u"PortBoxLabels", u"DeviceTip", u"Serielle Schnittstelle dieses Rechners, für die die gewählte Nummer steht",
@@ -605,6 +609,7 @@ constexpr DefaultTextRow kRows[] = {
     R(u"StoreMessages", u"NoCurrentRow", u"Kein aktueller Datensatz", kDialogues, 115),
     R(u"StoreMessages", u"ColumnType", u"Typen unverträglich (Spalte \"%1\")", kDialogues, 116),
     R(u"StoreMessages", u"ColumnOverflow", u"Überlauf (Spalte \"%1\")", kDialogues, 117),
+    R(u"StoreMessages", u"KeyNotFinite", u"Der Wert ist keine endliche Zahl (Schlüssel \"%1\")", kDialogues, 157),
 
     // The platform's reasons (database engine, serial port), keyed by the
     // name of their id in platform/PlatformTexts.h.
@@ -805,6 +810,13 @@ constexpr DefaultTextRow kRows[] = {
       u"sind.",
       kDialogues, 74),
     R(u"ScheduleMessages", u"76", u"Startzeitpunkt liegt in Vergangenheit", kDialogues, 76),
+    // The bound of the schedule (%1), and a repetition that would pass it
+    // (%1 copies, %2 series already in the schedule).
+    R(u"ScheduleMessages", u"Full", u"Die Zeitsteuerung kann höchstens %1 Messreihen aufnehmen.", kDialogues, 160),
+    R(u"ScheduleMessages", u"RepeatTooLong",
+      u"Die Wiederholung ergäbe %1 weitere Messreihen zu den vorhandenen %2. Es wurde keine Wiederholung "
+      u"gespeichert; wählen Sie einen früheren Endzeitpunkt oder eine längere Zyklusdauer.",
+      kDialogues, 161),
 
     R(u"OnlineTexts", u"AutoStart", u"Auto-START in: ", kDialogues, 93),
     R(u"OnlineTexts", u"ScheduledSeries", u"Geplante Messreihen", kDialogues, 94),
@@ -837,6 +849,12 @@ constexpr DefaultTextRow kRows[] = {
     Late(R(u"EditorPageLabels", u"8", u"Satz Löschen", kF5, 8), u"FormF5"),
     Late(R(u"EditorPageLabels", u"9", u"Interpolieren", kF5, 9), u"FormF5"),
     Late(R(u"EditorPageLabels", u"10", u"Eingaben übernehmen", kF5, 10), u"FormF5"),
+    // The question before the sets are laid on a new time grid (%1 seconds).
+    R(u"EditorMessages", u"Resample",
+      u"Die gemessenen Datensätze werden durch neu berechnete Sätze im Intervall von %1 s ersetzt "
+      u"(aus den gemessenen interpoliert). Die gemessenen Sätze und ihre Zeitpunkte gehen dabei "
+      u"verloren.\rSollen die Datensätze ersetzt werden?",
+      kDialogues, 159),
     N(u"OnlineTexts", u"LiveTableHeading", u" |Sum|L1|L2|L3"),
     R(u"OnlineTexts", u"CopyFailed",
       u"Die Messreihe konnte nicht in eine eigene Projektdatei kopiert werden.\r"

@@ -7,6 +7,36 @@ namespace {
 constexpr int kCurrentProject = 10;  // ProjectInfoLabels
 }
 
+bool KeyPressMarksModified(int key) {
+  switch (key) {
+    // Cursor and focus.
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    // Modifiers and locks alone.
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock: return false;
+    default: return true;
+  }
+}
+
 QString DescriptionFromBox(const QString& boxText) {
   QString s = boxText;
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -19,5 +19,11 @@ QString LimitDescriptionBoxText(const QString& boxText);
 // True when it differed.
 bool TakeGeneralDataText(QString& variable, const QString& text);
 
+// A key pressed in one of the page's boxes marks the project modified
+// whether or not the text changes (Backspace in an empty box too), unless
+// the key only moves the cursor or the focus (arrows, Home, End, page keys,
+// Tab) or is a modifier key alone (Shift, Ctrl, Alt, ...). key: a Qt::Key.
+bool KeyPressMarksModified(int key);
+
 // The caption of the current-project frame: "Aktuelles Projekt: " and name.
 QString CurrentProjectCaption(const QString& name);

@@ -1,6 +1,7 @@
 #include "measurement/InstrumentPage.h"
 
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "instruments/DeviceNames.h"
 #include "platform/VbRuntime.h"
@@ -33,6 +34,13 @@ bool IsNanovipDevice(const QString& device) {
 double TransformerFromText(const QString& text) {
   const double v = TypedNumber(text);
   return v <= 0 ? 1 : v;
+}
+
+bool CheckTypedSetting(const QString& text, const QString& fieldName) {
+  const QString point = ToPointDecimal(text.trimmed());
+  if (LeadingNumberIsFinite(point) && vb::Val(point) <= MaxTypedSetting) return true;
+  ShowWarning(LT(u"InstrumentPageMessages", u"TooLarge").arg(fieldName, NumberToLocalText(MaxTypedSetting)));
+  return false;
 }
 
 QString RatioLabelText(double prim, double sec) {

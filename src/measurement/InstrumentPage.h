@@ -25,6 +25,14 @@ bool IsNanovipDevice(const QString& device);
 
 // A typed transformer value: zero, negative or no number gives 1.
 double TransformerFromText(const QString& text);
+// The largest transformer value and scale end a user may give (far beyond
+// any test stand's transformer or scale end).
+inline constexpr double MaxTypedSetting = 1e9;
+// True when the number of a typed transformer value or scale end is finite
+// and at most MaxTypedSetting (zero, negative and no number pass: they are
+// taken as 1 afterwards). Otherwise the warning names the field and the
+// bound, and nothing is to be stored.
+bool CheckTypedSetting(const QString& text, const QString& fieldName);
 // "prim / sec" with the locale's number texts.
 QString RatioLabelText(double prim, double sec);
 // Transformer box k: 0 primary and 1 secondary voltage, 2 primary and

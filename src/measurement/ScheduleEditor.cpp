@@ -247,43 +247,65 @@ void ScheduleEditor::StoreScheduleSet(bool asNew) {
   // The schedule exchanges a start after the stop; the duration shown is
   // the distance between the two either way.
   const int32_t term = EditStopMode == StopTimed ? std::abs(EditTerm) : EditTerm;
-  AddTimeSet(asNew ? std::nullopt : std::optional<int32_t>(EditIndex), EditStartMode, EditStopMode, EditStartTime,
-             EditStopTime, term);
-  if (!Ctl.CycleTicked || !Ctl.CycleEnabled || ConflictRowsMarked) return;
+  const bool accepted = AddTimeSet(asNew ? std::nullopt : std::optional<int32_t>(EditIndex), EditStartMode,
+                                   EditStopMode, EditStartTime, EditStopTime, term);
+  if (!accepted || !Ctl.CycleTicked || !Ctl.CycleEnabled || ConflictRowsMarked) return;
   const int mode = Ctl.CycleOption == 1 ? 1 : 0;
   const int64_t cycles = static_cast<int64_t>(vb::Fix(NumberIn(Ctl.Cycles).value_or(0)));
-  AddCyclicTimeSets(Schedule().CurrentSet, mode, PeriodSeconds(3), cycles, Ctl.Picker[2]);
-  if (!ConflictRowsMarked) {
+  const bool repeated = AddCyclicTimeSets(Schedule().CurrentSet, mode, PeriodSeconds(3), cycles, Ctl.Picker[2]);
+  // After a conflict or a repetition too long, the box stays ticked so that
+  // the repetition can be corrected.
+  if (repeated && !ConflictRowsMarked) {
     Ctl.CycleTicked = false;
     chkCycle_Click();
   }
 }
 
-void ScheduleEditor::AddTimeSet(std::optional<int32_t> index, uint8_t startMode, uint8_t stopMode,
+bool ScheduleEditor::AddTimeSet(std::optional<int32_t> index, uint8_t startMode, uint8_t stopMode,
                                 vb::Date startTime, vb::Date stopTime, int32_t term) {
   const auto r = Schedule().Add(index, startMode, stopMode, startTime, stopTime, term);
-  if (r.Conflict) ShowTimeConflict(r.StartPos, r.StopPos, index);
-  else RefreshTimeTable();
+  if (r.Full) {
+    ShowMessageBox(LT(u"ScheduleMessages", u"Full").arg(clsTimeSchedule::MaxSeries));
+    return false;
+  }
+  if (r.Conflict) {
+    ShowTimeConflict(r.StartPos, r.StopPos, index);
+    return false;
+  }
+  RefreshTimeTable();
+  return true;
 }
 
-void ScheduleEditor::AddCyclicTimeSets(int32_t index, int mode, int64_t period, int64_t cycles, vb::Date end) {
+int64_t CyclicCopyCount(vb::Date stop, int64_t period, vb::Date last) {
+  auto within = [&](int64_t k) {
+    return ScheduleSeconds(AddSeconds(stop, static_cast<double>(k * period)), last) >= 0;
+  };
+  if (!within(1)) return 0;
+  // Copies at the same time: the first one is tried (and meets its source).
+  if (period <= 0) return 1;
+  int64_t n = std::max<int64_t>(1, ScheduleSeconds(stop, last) / period);
+  while (n > 1 && !within(n)) --n;
+  while (within(n + 1)) ++n;
+  return n;
+}
+
+bool ScheduleEditor::AddCyclicTimeSets(int32_t index, int mode, int64_t period, int64_t cycles, vb::Date end) {
   clsTimeSchedule& t = Schedule();
-  if (index < 0 || index >= t.Count()) return;
+  if (index < 0 || index >= t.Count()) return true;
   const ScheduleSeries source = t.Series[size_t(index)];
   // cycles x period in 64 bits: long periods pass the 32-bit range.
   const vb::Date last = mode == 0 ? AddSeconds(source.StartTime, static_cast<double>(cycles * period)) : end;
-  for (int64_t k = 1;; ++k) {
-    const double shift = static_cast<double>(k * period);
-    const vb::Date nextStart = AddSeconds(source.StartTime, shift);
-    const vb::Date nextStop = AddSeconds(source.StopTime, shift);
-    if (ScheduleSeconds(nextStop, last) < 0) return;
-    const auto r = t.Add(std::nullopt, source.StartMode, source.StopMode, nextStart, nextStop, source.Term);
-    if (r.Conflict) {
-      ShowTimeConflict(r.StartPos, r.StopPos, std::nullopt);
-      return;
-    }
-    RefreshTimeTable();
+  const int64_t count = CyclicCopyCount(source.StopTime, period, last);
+  int64_t added = 0;
+  const auto r = t.AddShiftedCopies(index, period, count, added);
+  if (r.Full) {
+    ShowMessageBox(LT(u"ScheduleMessages", u"Full").arg(clsTimeSchedule::MaxSeries) + u'\r' +
+                   LT(u"ScheduleMessages", u"RepeatTooLong").arg(count).arg(t.Count()));
+    return false;
   }
+  if (added > 0) RefreshTimeTable();
+  if (r.Conflict) ShowTimeConflict(r.StartPos, r.StopPos, std::nullopt);
+  return true;
 }
 
 void ScheduleEditor::ShowTimeConflict(int32_t startPos, int32_t stopPos, std::optional<int32_t> index) {

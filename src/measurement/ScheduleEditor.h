@@ -36,6 +36,9 @@ QString CycleBoxTyped(const QString& text);
 QString CycleBoxLeft(const QString& text);
 // The date and time cut to its whole second (the pickers' resolution).
 vb::Date WholeSecond(vb::Date d);
+// The number of cyclic copies of a series that stops at stop: copy k stops
+// k periods later, and the copies run while one stops no later than last.
+int64_t CyclicCopyCount(vb::Date stop, int64_t period, vb::Date last);
 
 class ScheduleEditor {
  public:
@@ -91,8 +94,10 @@ class ScheduleEditor {
 
   // Cyclic copies of entry index, after it, while a copy stops no later than
   // the end: mode 0 ends cycles periods after the entry's start, mode 1 at
-  // the given end time.
-  void AddCyclicTimeSets(int32_t index, int mode, int64_t period, int64_t cycles, vb::Date end);
+  // the given end time. Copies that would make the schedule hold more than
+  // clsTimeSchedule::MaxSeries series are refused as a whole with a message
+  // naming the bound (false; nothing added).
+  bool AddCyclicTimeSets(int32_t index, int mode, int64_t period, int64_t cycles, vb::Date end);
 
   Controls Ctl;
 
@@ -115,7 +120,8 @@ class ScheduleEditor {
  private:
   clsTimeSchedule& Schedule() const;
   void StoreScheduleSet(bool asNew);
-  void AddTimeSet(std::optional<int32_t> index, uint8_t startMode, uint8_t stopMode, vb::Date startTime,
+  // False when the entry was refused (conflict or a full schedule).
+  bool AddTimeSet(std::optional<int32_t> index, uint8_t startMode, uint8_t stopMode, vb::Date startTime,
                   vb::Date stopTime, int32_t term);
   void ShowTimeConflict(int32_t startPos, int32_t stopPos, std::optional<int32_t> index);
   void ResetTimeGridColours();

@@ -1,7 +1,9 @@
 #include "measurement/TimeSchedule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -62,6 +64,10 @@ clsTimeSchedule::AddResult clsTimeSchedule::Add(std::optional<int32_t> index, ui
     result.Conflict = true;
     return result;
   }
+  if (!index && Count() >= MaxSeries) {
+    result.Full = true;
+    return result;
+  }
   try {
     if (startMode == StartTimed && stopMode == StopTimed && ScheduleSeconds(startTime, stopTime) <= 0)
       std::swap(startTime, stopTime);
@@ -87,6 +93,90 @@ clsTimeSchedule::AddResult clsTimeSchedule::Add(std::optional<int32_t> index, ui
     }
     InsertSlotAt(result.StartPos);
     SetScheduleEntry(result.StartPos, entry);
+  } catch (const std::exception&) {
+    result.Conflict = true;
+  }
+  return result;
+}
+
+clsTimeSchedule::AddResult clsTimeSchedule::AddShiftedCopies(int32_t index, int64_t period, int64_t count,
+                                                             int64_t& added) {
+  AddResult result;
+  added = 0;
+  if (index < 0 || index >= Count() || count <= 0) return result;
+  if (count > int64_t(MaxSeries) - Count()) {
+    result.Full = true;
+    return result;
+  }
+  const ScheduleSeries source = Series[size_t(index)];
+  const bool timed = source.StartMode == StartTimed && source.StopMode != StopManual;
+  auto copy = [&](int64_t k) {
+    ScheduleSeries c = source;
+    c.StartTime = AddSeconds(source.StartTime, static_cast<double>(k * period));
+    c.StopTime = AddSeconds(source.StopTime, static_cast<double>(k * period));
+    return c;
+  };
+
+  // A copy that follows the previous one (at position base + batch size)
+  // goes right after it when nothing else is in its way; Add would put it
+  // there too. Only the series after the source can be in the way from
+  // behind (minStopAfter, the first of them) and only those up to the
+  // source from before (maxStartBefore); the copies themselves follow in
+  // time. Anything else goes through Add.
+  int32_t base = index;  // position of the last series in place
+  int64_t maxStartBefore = 0, minStopAfter = 0;
+  bool anyStopAfter = false;
+  auto survey = [&] {
+    maxStartBefore = std::numeric_limits<int64_t>::min();
+    for (int32_t k = 0; k <= base; ++k)
+      if (StartMode(k) != StartManual) maxStartBefore = std::max(maxStartBefore, ScheduleSeconds(0, StartTime(k)));
+    anyStopAfter = false;
+    minStopAfter = std::numeric_limits<int64_t>::max();
+    for (int32_t k = base + 1; k < Count(); ++k)
+      if (StopMode(k) != StopManual) {
+        anyStopAfter = true;
+        minStopAfter = std::min(minStopAfter, ScheduleSeconds(0, StopTime(k)));
+      }
+  };
+  survey();
+  std::vector<ScheduleSeries> batch;
+  auto flush = [&] {
+    if (batch.empty()) return;
+    Series.insert(Series.begin() + base + 1, batch.begin(), batch.end());
+    base += static_cast<int32_t>(batch.size());
+    CurrentSet = base;
+    added += static_cast<int64_t>(batch.size());
+    batch.clear();
+  };
+  try {
+    ScheduleSeries previous = source;
+    for (int64_t k = 1; k <= count; ++k) {
+      const ScheduleSeries c = copy(k);
+      const int64_t start = ScheduleSeconds(0, c.StartTime), stop = ScheduleSeconds(0, c.StopTime);
+      bool inPlace = timed && (c.StopMode != StopTimed || start < stop) &&
+                     ScheduleSeconds(previous.StopTime, c.StartTime) > 0 &&
+                     (!anyStopAfter || start <= minStopAfter) &&
+                     std::max(maxStartBefore, ScheduleSeconds(0, previous.StartTime)) <= stop;
+      if (inPlace && base + 1 < Count()) {
+        // The series after the copies (not yet in the list) must start
+        // after this copy's stop.
+        const ScheduleSeries& after = Series[size_t(base + 1)];
+        inPlace = after.StartMode != StartManual && ScheduleSeconds(0, after.StartTime) > stop;
+      }
+      if (inPlace) {
+        batch.push_back(c);
+        previous = c;
+        continue;
+      }
+      flush();
+      const AddResult r = Add(std::nullopt, c.StartMode, c.StopMode, c.StartTime, c.StopTime, c.Term);
+      if (r.Conflict || r.Full) return r;
+      ++added;
+      base = CurrentSet;
+      previous = Series[size_t(base)];
+      survey();
+    }
+    flush();
   } catch (const std::exception&) {
     result.Conflict = true;
   }

@@ -39,13 +39,19 @@ class clsTimeSchedule {
  public:
   clsTimeSchedule();
 
+  // The most series a schedule holds. A new series beyond it is refused, and
+  // so are copies that would pass it.
+  static constexpr int32_t MaxSeries = 10000;
+
   // (conflict, start position, stop position). On a conflict the series at
   // StartPos .. StopPos - 1 of the list (without a replaced series) are in
-  // the way.
+  // the way. Full: refused because the schedule holds MaxSeries series (no
+  // conflict; the list is unchanged).
   struct AddResult {
     bool Conflict = false;
     int32_t StartPos = 0;
     int32_t StopPos = 0;
+    bool Full = false;
   };
 
   int32_t Count() const { return static_cast<int32_t>(Series.size()); }
@@ -64,6 +70,13 @@ class clsTimeSchedule {
   // the list included, is reported as a conflict with the list unchanged.
   AddResult Add(std::optional<int32_t> index, uint8_t startMode, uint8_t stopMode, vb::Date startTime,
                 vb::Date stopTime, int32_t term);
+  // Adds count copies of series index, shifted by 1, 2, ... count periods
+  // (seconds), one after the other as Add would add them, and stops at the
+  // first copy Add refuses: its result is returned, the copies before it
+  // stay. added: the number of copies added. Copies that would pass
+  // MaxSeries are refused as a whole (Full, nothing added). The time taken
+  // grows with the length of the list plus count, not with their product.
+  AddResult AddShiftedCopies(int32_t index, int64_t period, int64_t count, int64_t& added);
   // The first series from CurrentSet on that is still to be measured at now,
   // or -1.
   int32_t NextValidIndex(vb::Date now) const;

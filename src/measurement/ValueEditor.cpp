@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "evaluation/EvaluationDialogs.h"
 #include "evaluation/Recompute.h"
+#include "platform/MessageBoxService.h"
 #include "store/ProjectDb.h"
+#include "store/SetAccess.h"
 #include "store/SetEditing.h"
 
 namespace {
@@ -68,6 +71,12 @@ QString NegatedEditText(const QString& text) {
 bool TakeEditEntry(int code, const QString& text) {
   const EditableQuantity* q = FindEditableQuantity(code);
   if (!q) return false;
+  // "1e400", "inf" or "NaN" is no value for a set: refused, nothing stored.
+  if (!LeadingNumberIsFinite(ToPointDecimal(text))) {
+    if (q->rangeChecked) ShowRangeWarning(q->min, q->max);
+    else ShowWarning(NonFiniteFieldText(QStringLiteral("Q sum")));
+    return false;
+  }
   const double v = LeadingNumber(text);
   SetRecord& set = St().SetViewState.SetBuffer;
   if (!q->rangeChecked) {
@@ -101,6 +110,15 @@ IntervalChange TakeIntervalEntry(QString& text) {
   QString entry = text;
   if (!CheckRange(entry, 1, 60)) return IntervalChange::Refused;
   if (v == s.Interval) return IntervalChange::Unchanged;
+  if (s.SetViewState.SetCount > 0) {
+    // The measured sets and their time stamps do not come back: asked first,
+    // "Nein" is the default answer.
+    const QString question = LT(u"EditorMessages", u"Resample").arg(NumberToLocalText(v));
+    if (ShowMessageBoxWithDefault(question, MsgButtons::YesNo, MsgIcon::Question, 1) != MsgResult::Yes) {
+      text = NumberToLocalText(s.Interval);
+      return IntervalChange::Declined;
+    }
+  }
   const double before = s.Interval;
   s.ProjectFlags.ProjectModified = true;
   s.Interval = v;

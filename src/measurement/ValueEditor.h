@@ -37,7 +37,9 @@ QString NegatedEditText(const QString& text);
 // the edited column. U, I, f, Pel and U 1..3 are range-checked: outside the
 // bounds the range warning names them and nothing is taken (false). For Q
 // only the sign counts (0 as positive): phi sum keeps its size and gets that
-// sign.
+// sign. An entry whose number is not finite ("1e400", "inf", "NaN") is
+// refused with the range warning (for Q with the store's message for a value
+// that is not finite); a text without a leading number reads 0.
 bool TakeEditEntry(int code, const QString& text);
 // After a value was taken: the project is marked modified, the set's derived
 // values are recomputed and it is stored (Edit 255), and the measurement
@@ -47,10 +49,13 @@ void StoreEditedSet();
 // The interval box: the leading number, 1 for nothing or a value <= 0, cut
 // to whole seconds.
 double IntervalFromEntry(const QString& text);
-enum class IntervalChange { Refused, Unchanged, Changed };
+enum class IntervalChange { Refused, Unchanged, Declined, Changed };
 // text is written back as the whole seconds taken. Outside 1..60 the range
 // warning names 1 and 60 and Interval stays. A new interval marks the project
-// modified, becomes Interval and lays every set on the new time grid.
+// modified, becomes Interval and lays every set on the new time grid; while
+// the project holds sets the user is asked first, since the measured sets
+// are replaced by resampled ones. "Nein" changes nothing and writes the old
+// interval back into text (Declined).
 IntervalChange TakeIntervalEntry(QString& text);
 
 // The marked block of the value grid: from one marked row to the other, in

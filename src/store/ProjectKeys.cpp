@@ -117,7 +117,11 @@ bool WriteKey(db::Database& d, const QString& table, const QString& key, KeyType
   switch (type) {
     case KeyType::Integer: value = int(v.integer); break;
     case KeyType::Long: value = v.lng; break;
-    case KeyType::Double: value = v.dbl; break;
+    case KeyType::Double:
+      // Named here: the engine's own message would not say which key.
+      if (!std::isfinite(v.dbl)) return KeyFail(LT(u"StoreMessages", u"KeyNotFinite").arg(key));
+      value = v.dbl;
+      break;
     case KeyType::Date: {
       // Stored in its text form, so a Time column declared TEXT keeps a date.
       QString error;

@@ -67,12 +67,47 @@ TEST_F(GeneralDataPageTest, OpeningThePageKeepsTheProjectUnmodifiedAndAKeyPressM
   press(page->txtFirm, Qt::Key_Backspace);
   EXPECT_EQ(page->txtFirm->text(), QString());
   EXPECT_TRUE(St().ProjectFlags.ProjectModified);
+  // Every key that types or deletes marks it, text changed or not.
   for (QWidget* box : {static_cast<QWidget*>(page->txtName), static_cast<QWidget*>(page->txtWho),
                        static_cast<QWidget*>(page->txtDescr)}) {
-    St().ProjectFlags.ProjectModified = false;
-    press(box, Qt::Key_Left);
-    EXPECT_TRUE(St().ProjectFlags.ProjectModified) << box->objectName().toStdString();
+    for (int key : {int(Qt::Key_Delete), int(Qt::Key_Backspace)}) {
+      St().ProjectFlags.ProjectModified = false;
+      press(box, key);
+      EXPECT_TRUE(St().ProjectFlags.ProjectModified) << box->objectName().toStdString() << " " << key;
+    }
   }
+}
+
+TEST_F(GeneralDataPageTest, KeysThatOnlyMoveTheCursorOrFocusLeaveTheProjectAndItsSaveDateAlone) {
+  const double saved = St().ProjectInfo.ProjectSaved;
+  St().ProjectFlags.ProjectModified = false;
+  const int moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,    Qt::Key_Down,    Qt::Key_Home,
+                       Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab, Qt::Key_Backtab,
+                       Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta, Qt::Key_CapsLock};
+  for (QWidget* box : {static_cast<QWidget*>(page->txtName), static_cast<QWidget*>(page->txtFirm),
+                       static_cast<QWidget*>(page->txtWho), static_cast<QWidget*>(page->txtDescr)})
+    for (int key : moves) {
+      press(box, key);
+      EXPECT_FALSE(St().ProjectFlags.ProjectModified) << box->objectName().toStdString() << " " << key;
+    }
+  // Shift+Home selects and Ctrl+End jumps: still only the cursor.
+  QKeyEvent select(QEvent::KeyPress, Qt::Key_Home, Qt::ShiftModifier);
+  QApplication::sendEvent(page->txtName, &select);
+  QKeyEvent jump(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QApplication::sendEvent(page->txtDescr, &jump);
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+  // Leaving the page writes nothing: the save date stays.
+  UnloadAndOpen(2);
+  EXPECT_EQ(St().ProjectInfo.ProjectSaved, saved);
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+
+  // A typed character still marks it.
+  UnloadAndOpen(1);
+  page = LoadedPage<FormF1>(1);
+  ASSERT_NE(page, nullptr);
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(page->txtWho, &typed);
+  EXPECT_TRUE(St().ProjectFlags.ProjectModified);
 }
 
 TEST_F(GeneralDataPageTest, EditsReachTheVariablesAndTheNameTheCaptions) {

@@ -222,11 +222,11 @@ TEST_F(InstrumentPageTest, Page3DiagnosisTransferAndResetOfAnIskraInstrument) {
 
   // A typed primary voltage is written to the instrument and read back.
   f->cboDevTrans[0]->setEditText(QStringLiteral("400"));
-  emit f->cboDevTrans[0]->lineEdit()->editingFinished();
+  f->cboDevTrans_LostFocus(0);
   EXPECT_DOUBLE_EQ(St().DevTransPrim[0], 400);
   St().DevTransPrim[0] = 0;  // only the read-back can bring it back
   f->cboDevTrans[0]->setEditText(QStringLiteral("400"));
-  emit f->cboDevTrans[0]->lineEdit()->editingFinished();
+  f->cboDevTrans_LostFocus(0);
   f->cmdDevTrans[1]->click();
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   EXPECT_DOUBLE_EQ(St().DevTransPrim[0], 400);

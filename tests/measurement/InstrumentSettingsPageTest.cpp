@@ -22,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/FieldChecks.h"
 #include "platform/ui/TabStrip.h"
+#include "store/ProjectKeys.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
@@ -273,6 +274,123 @@ TEST_F(InstrumentSettingsPageTest, TransformersScaleEndsTriggersAndBeat) {
   f->chkTakt->click();
   EXPECT_EQ(St().AcousticBeat, 1);
   EXPECT_TRUE(St().ProjectFlags.ProjectModified);
+}
+
+TEST_F(InstrumentSettingsPageTest, EditableListsKeepExactlyWhatWasTyped) {
+  // Every editable list of pages 3 and 10: the start of a longer entry,
+  // typed, stays as typed; nothing of the entry is filled in.
+  for (int page : {3, 10}) {
+    St().MeasurementDevice = kNorma;
+    UnloadAndOpen(page);
+    QWidget* form = page == 3 ? static_cast<QWidget*>(LoadedPage<FormF3>(3)) : LoadedPage<FormF10>(10);
+    ASSERT_NE(form, nullptr);
+    int checked = 0;
+    for (QComboBox* box : form->findChildren<QComboBox*>()) {
+      if (!box->isEditable()) continue;
+      // Boxes that wait for an identified instrument or a machine: usable.
+      for (QWidget* w = box; w && w != form; w = w->parentWidget()) w->setEnabled(true);
+      QString entry;
+      for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).size() > entry.size()) entry = box->itemText(i);
+      ASSERT_GE(entry.size(), 2) << box->objectName().toStdString();
+      const QString typed = entry.left(entry.size() - 1);
+      Activate();
+      box->setFocus(Qt::MouseFocusReason);
+      Type(box, typed);
+      EXPECT_EQ(box->lineEdit()->text(), typed) << page << " " << box->objectName().toStdString();
+      ++checked;
+    }
+    EXPECT_GE(checked, page == 3 ? 12 : 2) << page;
+  }
+
+  // What the user typed is what is taken when the box is left.
+  St().MeasurementDevice = kNorma;
+  St().Interval = 3;
+  FormF3* f = Open();
+  ASSERT_NE(f, nullptr);
+  for (QComboBox* box : f->cboDevTrans) box->setEnabled(true);  // as with an identified instrument
+  Activate();
+  auto typeInto = [](QComboBox* box, const QString& text) {
+    box->setFocus(Qt::MouseFocusReason);
+    Type(box, text);
+  };
+  typeInto(f->cboTrans[0], QStringLiteral("500"));
+  typeInto(f->cboTrans[2], QStringLiteral("7"));
+  typeInto(f->cboDevTrans[0], QStringLiteral("100"));
+  typeInto(f->cboTrigger[0], QStringLiteral("0,0"));
+  EXPECT_TRUE(f->fieldChecks->Commit());
+  EXPECT_DOUBLE_EQ(St().TransPrim[0], 500);
+  EXPECT_DOUBLE_EQ(St().TransPrim[1], 7);
+  EXPECT_EQ(f->cboTrans[0]->currentText(), QStringLiteral("500"));
+  EXPECT_EQ(f->lblTrans[0]->text(), QStringLiteral("500 / 100"));
+  EXPECT_DOUBLE_EQ(St().DevTransPrim[0], 100);
+  EXPECT_DOUBLE_EQ(St().StartTrigger[0], 0);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  // An interval of 1 s with a 2-s instrument (list 2 .. 10) is refused, not
+  // read as the entry 10.
+  typeInto(f->cboInterval, QStringLiteral("1"));
+  EXPECT_FALSE(f->fieldChecks->Commit());
+  EXPECT_EQ(boxes.lastText(), RangeWarning("2", "60"));
+  EXPECT_DOUBLE_EQ(St().Interval, 3);
+  // Picking an entry still takes the entry.
+  boxes.clear();
+  QComboBox* u = f->cboTrans[0];
+  u->setCurrentIndex(u->findText(QStringLiteral("5000")));
+  emit u->activated(u->currentIndex());
+  EXPECT_DOUBLE_EQ(St().TransPrim[0], 5000);
+}
+
+TEST_F(InstrumentSettingsPageTest, TransformerValuesBeyondTheBoundAreRefusedWhereTyped) {
+  FormF3* f = Open();
+  ASSERT_NE(f, nullptr);
+  for (QComboBox* box : f->cboDevTrans) box->setEnabled(true);  // as with an identified instrument
+  struct Case {
+    int box;
+    bool instrument;
+    const char* typed;
+    const char* field;
+  } cases[] = {
+      {0, false, "1e308", "Messwandler (Software), U prim. [V]"},
+      {1, false, "1000000001", "Messwandler (Software), U sek. [V]"},
+      {2, false, "1e400", "Messwandler (Software), I prim. [A]"},
+      {3, false, "inf", "Messwandler (Software), I sek. [A]"},
+      {0, true, "1E+10", "Messwandler (Hardware), U prim. [V]"},
+      {3, true, "NaN", "Messwandler (Hardware), I sek. [A]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.clear();
+    QComboBox* box = (c.instrument ? f->cboDevTrans : f->cboTrans)[size_t(c.box)];
+    const double before = c.instrument ? (c.box == 0 ? St().DevTransPrim[0] : St().DevTransSec[1])
+                                       : (c.box % 2 ? St().TransSec[c.box / 2] : St().TransPrim[c.box / 2]);
+    Type(box, QString::fromUtf8(c.typed));
+    EXPECT_FALSE(f->fieldChecks->Commit());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.lastText(), QString::fromUtf8(c.field) +
+                                    QStringLiteral(": Der eingegebene Wert muss eine endliche Zahl von höchstens "
+                                                   "1000000000 sein."));
+    EXPECT_EQ(box->currentText(), QString::fromUtf8(c.typed));  // kept for correcting
+    const double after = c.instrument ? (c.box == 0 ? St().DevTransPrim[0] : St().DevTransSec[1])
+                                      : (c.box % 2 ? St().TransSec[c.box / 2] : St().TransPrim[c.box / 2]);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+    // Corrected, it is taken.
+    boxes.clear();
+    Type(box, QStringLiteral("1000000000"));
+    EXPECT_TRUE(f->fieldChecks->Commit());
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    St().ProjectFlags.ProjectModified = false;
+  }
+  EXPECT_DOUBLE_EQ(St().TransPrim[0], 1e9);
+  EXPECT_DOUBLE_EQ(St().DevTransSec[1], 1e9);
+  // Zero and negative values are still taken as 1.
+  Type(f->cboTrans[0], QStringLiteral("-1e308"));
+  EXPECT_TRUE(f->fieldChecks->Commit());
+  EXPECT_DOUBLE_EQ(St().TransPrim[0], 1);
+  // The page's values save.
+  boxes.clear();
+  SaveProjectSettings();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 }
 
 TEST_F(InstrumentSettingsPageTest, PortBoxOfPages3And10) {

@@ -244,6 +244,51 @@ TEST_F(ScheduleEditorTest, EditingStoringRepeatingAndConflicts) {
   }
 }
 
+TEST_F(ScheduleEditorTest, RepetitionUntilAFarEndIsRefusedBeyondTheBoundWithAMessage) {
+  St().TimeSchedule = std::make_unique<clsTimeSchedule>();
+  const clsTimeSchedule& t = *St().TimeSchedule;
+  ScheduleEditor e;
+  e.InitTimeControls(At(7, 0));
+  Mode(e, 0, StartTimed);
+  Mode(e, 1, StopTimed);
+  Pick(e, 0, At(8, 0));
+  Pick(e, 1, At(8, 0, 1));
+  e.Ctl.CycleTicked = true;
+  e.chkCycle_Click();
+  TypeTime(e, 3, "00", "00", "02");
+  e.Ctl.CycleOption = 1;
+  e.optCylce_Click();
+  // Ten years of series every 2 s: the series itself is stored, no copy.
+  Pick(e, 2, AddSeconds(At(8, 0), 10 * 365 * 86400.0));
+  e.cmdSaveDates_Click();
+  EXPECT_EQ(t.Count(), 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), LT(u"ScheduleMessages", u"Full").arg(10000) + u'\r' +
+                                  LT(u"ScheduleMessages", u"RepeatTooLong").arg(157679999).arg(1));
+  EXPECT_TRUE(boxes.lastText().contains("höchstens 10000 Messreihen")) << boxes.lastText().toStdString();
+  EXPECT_TRUE(e.Ctl.CycleTicked);  // the repetition stays chosen for correcting
+  EXPECT_FALSE(e.ConflictRowsMarked);
+
+  // An end that fills the schedule exactly.
+  boxes.clear();
+  Pick(e, 2, AddSeconds(At(8, 0, 1), 2.0 * (clsTimeSchedule::MaxSeries - 1)));
+  e.cmdSaveDates_Click();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  ASSERT_EQ(t.Count(), clsTimeSchedule::MaxSeries);
+  EXPECT_EQ(ScheduleSeconds(At(8, 0), t.StartTime(t.Count() - 1)), 2 * (clsTimeSchedule::MaxSeries - 1));
+  EXPECT_EQ(e.HighlightRow, clsTimeSchedule::MaxSeries);
+  EXPECT_FALSE(e.Ctl.CycleTicked);
+
+  // Nothing more fits; the message names the bound.
+  Pick(e, 0, At(23, 0));
+  Pick(e, 1, At(23, 30));
+  e.cmdNewDates_Click();
+  EXPECT_EQ(t.Count(), clsTimeSchedule::MaxSeries);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), "Die Zeitsteuerung kann höchstens 10000 Messreihen aufnehmen.");
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+}
+
 TEST_F(ScheduleEditorTest, ShowingASeriesFillsThePickersAndDurationByItsModes) {
   St().TimeSchedule = std::make_unique<clsTimeSchedule>();
   St().TimeSchedule->Series = {{StartTimed, StopDuration, At(8, 0), At(8, 45), 2700},

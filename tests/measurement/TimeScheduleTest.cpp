@@ -103,6 +103,100 @@ TEST(TimeScheduleTest, AddKeepsTheListOrderedAndFreeOfOverlaps) {
   }
 }
 
+// Copies added in one go land exactly where adding them one at a time puts
+// them, and stop at the same conflict.
+TEST(TimeScheduleTest, ShiftedCopiesMatchAddingThemOneAtATime) {
+  const vb::Date h8 = At(8, 0, 0);
+  auto t = [&](double minutes) { return AddSeconds(h8, minutes * 60); };
+  auto timed = [&](double from, double to) { return Timed(t(from), t(to)); };
+  const ScheduleSeries manualStop{StartTimed, StopManual, t(240), 0, 0};
+  const ScheduleSeries manualStart{StartManual, StopTimed, 0, t(-30), 0};
+  const ScheduleSeries duration{StartTimed, StopDuration, t(0), t(20), 1200};
+  struct CopyCase {
+    const char* name;
+    std::vector<ScheduleSeries> before;
+    int32_t index;
+    int64_t period;  // seconds
+    int64_t count;
+  };
+  const std::vector<CopyCase> cases = {
+      {"alone", {timed(0, 30)}, 0, 3600, 5},
+      {"a later series after all copies", {timed(0, 30), timed(600, 660)}, 0, 3600, 5},
+      {"a later series in the way", {timed(0, 30), timed(130, 140)}, 0, 3600, 5},
+      {"a later series just after the last copy", {timed(0, 30), timed(271, 280)}, 0, 3600, 5},
+      {"series before the source", {timed(-120, -60), timed(0, 30)}, 1, 3600, 3},
+      {"a period shorter than the duration", {timed(0, 30)}, 0, 1200, 3},
+      {"a period of the duration", {timed(0, 30)}, 0, 1800, 3},
+      {"a period of nothing", {timed(0, 30)}, 0, 0, 1},
+      {"an open series later", {timed(0, 30), manualStop}, 0, 3600, 6},
+      {"a manual start first", {manualStart, timed(0, 30)}, 1, 3600, 4},
+      {"a duration", {duration, timed(300, 330)}, 0, 1800, 8},
+      {"a series later out of order", {timed(0, 30), timed(600, 610), timed(150, 160)}, 0, 3600, 5},
+      {"copies between two series", {timed(-60, -50), timed(0, 30), timed(100000, 100010)}, 1, 3600, 400},
+      {"no copies", {timed(0, 30)}, 0, 3600, 0},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    clsTimeSchedule expected;
+    expected.Series = c.before;
+    expected.CurrentSet = c.index;
+    clsTimeSchedule::AddResult expectedResult;
+    int64_t expectedAdded = 0;
+    const ScheduleSeries source = c.before[size_t(c.index)];
+    for (int64_t k = 1; k <= c.count; ++k) {
+      const double shift = double(k * c.period);
+      const auto r = expected.Add(std::nullopt, source.StartMode, source.StopMode, AddSeconds(source.StartTime, shift),
+                                  AddSeconds(source.StopTime, shift), source.Term);
+      if (r.Conflict) {
+        expectedResult = r;
+        break;
+      }
+      ++expectedAdded;
+    }
+    clsTimeSchedule actual;
+    actual.Series = c.before;
+    actual.CurrentSet = c.index;
+    int64_t added = -1;
+    const auto r = actual.AddShiftedCopies(c.index, c.period, c.count, added);
+    EXPECT_EQ(added, expectedAdded);
+    EXPECT_EQ(r.Conflict, expectedResult.Conflict);
+    EXPECT_EQ(r.StartPos, expectedResult.StartPos);
+    EXPECT_EQ(r.StopPos, expectedResult.StopPos);
+    EXPECT_FALSE(r.Full);
+    EXPECT_EQ(Describe(actual), Describe(expected));
+  }
+}
+
+TEST(TimeScheduleTest, TheScheduleHoldsAtMostItsBoundOfSeries) {
+  const vb::Date h8 = At(8, 0, 0);
+  clsTimeSchedule t;
+  t.Series = {Timed(h8, AddSeconds(h8, 1))};
+  // Copies beyond the bound are refused as a whole.
+  int64_t added = -1;
+  auto r = t.AddShiftedCopies(0, 2, clsTimeSchedule::MaxSeries, added);
+  EXPECT_TRUE(r.Full);
+  EXPECT_FALSE(r.Conflict);
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(t.Count(), 1);
+  // Up to it they are taken, every 2 s, in order.
+  r = t.AddShiftedCopies(0, 2, clsTimeSchedule::MaxSeries - 1, added);
+  EXPECT_FALSE(r.Full || r.Conflict);
+  EXPECT_EQ(added, clsTimeSchedule::MaxSeries - 1);
+  ASSERT_EQ(t.Count(), clsTimeSchedule::MaxSeries);
+  EXPECT_EQ(t.CurrentSet, clsTimeSchedule::MaxSeries - 1);
+  for (int32_t k = 0; k < t.Count(); ++k) {
+    ASSERT_EQ(ScheduleSeconds(h8, t.StartTime(k)), 2 * k) << k;
+    ASSERT_EQ(ScheduleSeconds(h8, t.StopTime(k)), 2 * k + 1) << k;
+  }
+  // A full schedule takes no new series; replacing one still works.
+  r = t.Add(std::nullopt, StartTimed, StopTimed, At(20, 0, 0), At(21, 0, 0), 0);
+  EXPECT_TRUE(r.Full);
+  EXPECT_EQ(t.Count(), clsTimeSchedule::MaxSeries);
+  r = t.Add(t.Count() - 1, StartTimed, StopTimed, At(20, 0, 0), At(21, 0, 0), 0);
+  EXPECT_FALSE(r.Full || r.Conflict);
+  EXPECT_EQ(t.Count(), clsTimeSchedule::MaxSeries);
+}
+
 TEST(TimeScheduleTest, DeleteMakesTheFirstSeriesCurrentAndTheLastRestoresTheDefault) {
   clsTimeSchedule t;
   t.Series = {Timed(At(8, 0, 0), At(9, 0, 0)), Timed(At(10, 0, 0), At(11, 0, 0))};

@@ -230,6 +230,41 @@ TEST_F(ValueEditorPageTest, VoltageIsCheckedAgainstItsBoundsAndWrittenToTheFile)
   EXPECT_EQ(readSet(1).U_sum, 231);
 }
 
+TEST_F(ValueEditorPageTest, EntryThatIsNotAFiniteNumberLeavesTheStoredSetAlone) {
+  createProject(0);
+  storeSets(2);
+  FormF5* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const int cU = ColumnOf(page->flxvalues, 0), cQ = ColumnOf(page->flxvalues, 5);
+  ASSERT_GT(cU, 0);
+  ASSERT_GT(cQ, 0);
+  for (const char* text : {"1e400", "NaN", "inf"}) {
+    SCOPED_TRACE(text);
+    boxes.clear();
+    page->flxvalues_DblClick(1, cU);
+    page->txtEdit->setText(QString::fromUtf8(text));
+    PressReturn(page->txtEdit);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.lastText().contains("zwischen 0 und 100000 ")) << boxes.lastText().toStdString();
+    EXPECT_FALSE(page->txtEdit->isHidden());
+    EXPECT_EQ(page->txtEdit->selectedText(), QString::fromUtf8(text));
+  }
+  // Q takes only a sign; an infinite one is refused with the store's words.
+  boxes.clear();
+  page->flxvalues_DblClick(1, cQ);
+  page->txtEdit->setText(QStringLiteral("-inf"));
+  page->cmdEnter->setEnabled(true);
+  page->cmdEnter->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().contains("keine endliche Zahl")) << boxes.lastText().toStdString();
+  const SetRecord set = readSet(2);
+  EXPECT_EQ(set.U_sum, 232);
+  EXPECT_EQ(set.phi_sum, 30);
+  EXPECT_EQ(set.Edit, 0);
+  EXPECT_EQ(page->flxvalues->TextMatrix(1, 0), "2");
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+}
+
 TEST_F(ValueEditorPageTest, PhaseVoltageColumnsShowAndWriteTheirOwnField) {
   createProject(6);
   storeSets(2);
@@ -404,6 +439,28 @@ TEST_F(ValueEditorPageTest, IntervalEntryResamplesTheSetsOrIsRefused) {
   EXPECT_EQ(CountSets(), 11);
   EXPECT_FALSE(St().ProjectFlags.ProjectModified);
 
+  // The measured sets are replaced only when the user agrees: "Nein" keeps
+  // the interval, the sets and their times.
+  boxes.clear();
+  boxes.answer(MsgResult::No);
+  page->txtInterval->setText(QStringLiteral("2,7"));
+  PressReturn(page->txtInterval);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(boxes.shown[0].defaultButton, 1);
+  EXPECT_TRUE(boxes.lastText().contains("im Intervall von 2 s ersetzt")) << boxes.lastText().toStdString();
+  EXPECT_EQ(page->txtInterval->text(), "1");
+  EXPECT_EQ(St().Interval, 1);
+  EXPECT_EQ(CountSets(), 11);
+  EXPECT_EQ(readSet(11).t, 10);
+  EXPECT_EQ(readSet(2).t, 1);
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+  // Leaving the box with the old value asks nothing.
+  PressReturn(page->txtInterval);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+
+  boxes.clear();
+  boxes.answer(MsgResult::Yes);
   page->txtInterval->setText(QStringLiteral("2,7"));
   PressReturn(page->txtInterval);
   EXPECT_EQ(boxes.shown.size(), 1u) << boxes.lastText().toStdString();

@@ -124,6 +124,44 @@ TEST_F(ValueEditorTest, ReactivePowerTakesOnlyItsSignIntoThePhaseAngle) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A number that is not finite is refused for every quantity and nothing is
+// taken; a text without a leading number, or a number too small to hold,
+// still reads 0.
+TEST_F(ValueEditorTest, EntryWhoseNumberIsNotFiniteIsRefusedAndTakesNothing) {
+  const char* refused[] = {"1e400", "1E+400 V", "NaN", "nan", "inf", "-inf", "Infinity", "+INF V", " -1,5e999", "1d400"};
+  for (int code : {0, 1, 2, 3, 5, 16, 17, 18}) {
+    for (const char* text : refused) {
+      SCOPED_TRACE(std::to_string(code) + " " + text);
+      buffer() = SetRecord();
+      buffer().U_sum = buffer().I_sum = buffer().f_sum = buffer().P_sum = 7;
+      buffer().U_1 = buffer().U_2 = buffer().U_3 = 7;
+      buffer().phi_sum = 30;
+      boxes.clear();
+      EXPECT_FALSE(TakeEditEntry(code, QString::fromUtf8(text)));
+      EXPECT_EQ(buffer().phi_sum, 30);
+      if (code != 5) {
+        EXPECT_EQ(Field(buffer(), code), 7);
+      }
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      if (code == 5) {
+        EXPECT_EQ(boxes.lastText(), "Der Wert der Spalte \"Q sum\" ist keine endliche Zahl");
+      } else {
+        EXPECT_TRUE(boxes.lastText().startsWith("Der eingegebene Wert muss sich\rzwischen "))
+            << boxes.lastText().toStdString();
+      }
+    }
+  }
+  for (const char* text : {"abc", "1e-400", "0e999", "-", "info", "nano"}) {
+    SCOPED_TRACE(text);
+    buffer().U_sum = 7;
+    boxes.clear();
+    EXPECT_TRUE(TakeEditEntry(0, QString::fromUtf8(text)));
+    EXPECT_EQ(buffer().U_sum, 0);
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+}
+
 TEST_F(ValueEditorTest, EditBoxStartsUnroundedAndTheSignButtonNegates) {
   SetRecord r;
   r.U_sum = 230.123456;

@@ -244,6 +244,28 @@ TEST_F(ProjectKeysTest, KeyThatCannotBeWrittenLeavesTheFileAsItWas) {
   EXPECT_EQ(rows("Overview"), 12);
 }
 
+// A value that is not finite cannot be stored: the failure names its key, and
+// no key is written.
+TEST_F(ProjectKeysTest, SaveFailureForAValueThatIsNotFiniteNamesItsKey) {
+  St().ProjectInfo.ProjectName = QStringLiteral("Alt");
+  SaveProjectSettings();
+  ASSERT_TRUE(boxes.shown.empty());
+  St().ProjectInfo.ProjectName = QStringLiteral("Neu");
+  St().ScaleEndValues[2] = INFINITY;
+  St().ProjectFlags.ProjectModified = true;
+  SaveProjectSettings();
+  EXPECT_TRUE(St().ProjectFlags.ProjectModified);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().contains("Der Wert ist keine endliche Zahl (Schlüssel \"ScaleEnds 2\")"))
+      << boxes.lastText().toStdString();
+  EXPECT_EQ(raw("Overview", "Project Name", "Text").toString(), QStringLiteral("Alt"));
+  St().ScaleEndValues[2] = 5000;
+  St().TransPrim[1] = NAN;
+  boxes.clear();
+  SaveProjectSettings();
+  EXPECT_TRUE(boxes.lastText().contains("\"dTransPrimary 1\"")) << boxes.lastText().toStdString();
+}
+
 // Another program holds the file for writing: the save's unit of work cannot
 // begin within the engine's wait, and then no key is written, not even one by
 // one; the save reports the failure and the file stays as it was.

@@ -101,6 +101,15 @@ int ComboDropWidthOf(const QComboBox* combo) {
   return ComboDropWidth(entries, [&](const QString& s) { return fm.horizontalAdvance(s); });
 }
 
+void MakeEditableList(QComboBox* combo) {
+  if (!combo) return;
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  // The default completer of an editable combo box fills in the first entry
+  // that starts with the typed text ("500" became "5000").
+  combo->setCompleter(nullptr);
+}
+
 void SetComboDropWidth(QComboBox* combo) {
   if (!combo || !combo->view()) return;
   // Never narrower than the combo itself.

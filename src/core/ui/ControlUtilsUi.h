@@ -30,6 +30,11 @@ void PlaceControlInStatusPanel(QStatusBar* bar, QWidget* ctl, int panel);
 // Makes frm the parent of ctl again (hidden).
 void RestoreControlParent(QWidget* ctl, QWidget* frm);
 
+// Makes combo an editable list: the user may type any text or pick an
+// entry. What is typed stays exactly as typed: no entry is completed into
+// the box and nothing typed is added to the list.
+void MakeEditableList(QComboBox* combo);
+
 // Sets the drop-down width of the combo from its widest entry.
 void SetComboDropWidth(QComboBox* combo);
 // The drop-down width SetComboDropWidth sets, in pixels.

@@ -16,6 +16,7 @@
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
+#include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/ui/PortBoxUi.h"
 #include "platform/Twips.h"
@@ -106,8 +107,7 @@ FormH5::FormH5(QWidget* parent) : QDialog(parent) {
   auto* bottom = new QGridLayout();
   cboDevice = new QComboBox(this);
   cboDevice->setObjectName(QStringLiteral("cboDevice"));
-  cboDevice->setEditable(true);
-  cboDevice->setInsertPolicy(QComboBox::NoInsert);
+  MakeEditableList(cboDevice);
   bottom->addWidget(cboDevice, 0, 0, 1, 2);
   lblCOM = label(QStringLiteral("lblCOM"), LT(u"TransformerTexts", 32) + QStringLiteral(":"));
   bottom->addWidget(lblCOM, 1, 0);

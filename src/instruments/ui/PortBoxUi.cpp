@@ -10,6 +10,7 @@
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/ui/ControlUtilsUi.h"
 #include "instruments/PortChoice.h"
 
 namespace {
@@ -34,8 +35,7 @@ ComPortBox::ComPortBox(QWidget* parent) : QWidget(parent) {
   row->setContentsMargins(0, 0, 0, 0);
   cboCOM = new QComboBox(this);
   cboCOM->setObjectName(QStringLiteral("cboCOM"));
-  cboCOM->setEditable(true);
-  cboCOM->setInsertPolicy(QComboBox::NoInsert);
+  MakeEditableList(cboCOM);
   row->addWidget(cboCOM, 1);
   lblComDevice = new QLabel(LT(u"PortBoxLabels", u"Device"), this);
   lblComDevice->setObjectName(QStringLiteral("lblComDevice"));

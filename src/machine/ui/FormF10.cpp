@@ -287,8 +287,7 @@ void FormF10::BuildNoLoadTab() {
                row, 0);
   cboInterval = new QComboBox(setup);
   cboInterval->setObjectName(QStringLiteral("cboInterval"));
-  cboInterval->setEditable(true);
-  cboInterval->setInsertPolicy(QComboBox::NoInsert);
+  MakeEditableList(cboInterval);
   s->addWidget(cboInterval, row++, 1, 1, 4);
   s->addWidget(NamedLabel(setup, QStringLiteral("lblTransLabel"), F10Text(u"29")), row, 0);
   s->addWidget(NamedLabel(setup, QStringLiteral("lblSoftware"), F10Text(u"Software")), row, 2);

@@ -1,6 +1,7 @@
 #include "measurement/ui/FormF1.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,7 +119,8 @@ void FormF1::txtDescr_Change() {
 
 bool FormF1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
-      (watched == txtName || watched == txtFirm || watched == txtWho || watched == txtDescr))
+      (watched == txtName || watched == txtFirm || watched == txtWho || watched == txtDescr) &&
+      KeyPressMarksModified(static_cast<QKeyEvent*>(event)->key()))
     St().ProjectFlags.ProjectModified = true;
   return PageForm::eventFilter(watched, event);
 }

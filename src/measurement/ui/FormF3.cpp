@@ -39,8 +39,7 @@ QString F3Text(QStringView key) { return LT(u"InstrumentPageLabels", key); }
 QComboBox* NamedCombo(QWidget* parent, const QString& name, bool editable) {
   auto* c = new QComboBox(parent);
   c->setObjectName(name);
-  c->setEditable(editable);
-  if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+  if (editable) MakeEditableList(c);
   return c;
 }
 
@@ -217,14 +216,11 @@ FormF3::FormF3(QWidget* parent)
       cboTrans_Change(k);
       cboTrans_LostFocus(k);
     });
-    fieldChecks->Add(trans, [this, k] {
-      cboTrans_LostFocus(k);
-      return true;
-    });
+    fieldChecks->Add(trans, [this, k] { return cboTrans_LostFocus(k); });
     QComboBox* dev = cboDevTrans[size_t(k)];
     connect(dev->lineEdit(), &QLineEdit::textEdited, this, [this, k] { cboDevTrans_Change(k); });
-    connect(dev->lineEdit(), &QLineEdit::editingFinished, this, [this, k] { StoreDevTrans(k); });
-    connect(dev, &QComboBox::activated, this, [this, k] { StoreDevTrans(k); });
+    fieldChecks->Add(dev, [this, k] { return cboDevTrans_LostFocus(k); });
+    connect(dev, &QComboBox::activated, this, [this, k] { cboDevTrans_LostFocus(k); });
   }
   for (int i = 0; i < 2; ++i) {
     connect(cmdDevTrans[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdDevTrans_Click(i); });
@@ -338,7 +334,8 @@ void FormF3::cboTrans_Change(int k) {
   lblTrans[size_t(TransformerQuantity(k))]->setText(LiveRatioLabel(k, v, s.TransPrim, s.TransSec));
 }
 
-void FormF3::cboTrans_LostFocus(int k) {
+bool FormF3::cboTrans_LostFocus(int k) {
+  if (!CheckTypedSetting(cboTrans[size_t(k)]->currentText(), TransformerFieldName(k, false))) return false;
   const double v = TransformerFromText(cboTrans[size_t(k)]->currentText());
   cboTrans[size_t(k)]->setEditText(NumberToLocalText(v));
   TakeTransformer(k, v, false);
@@ -347,6 +344,7 @@ void FormF3::cboTrans_LostFocus(int k) {
   cboTrans[1]->setEditText(NumberToLocalText(s.TransSec[0]));
   cboTrans[3]->setEditText(NumberToLocalText(s.TransSec[1]));
   ShowTransformerLabels();
+  return true;
 }
 
 void FormF3::cboDevTrans_Change(int k) {
@@ -355,9 +353,19 @@ void FormF3::cboDevTrans_Change(int k) {
   lblDevTrans[size_t(TransformerQuantity(k))]->setText(LiveRatioLabel(k, v, s.DevTransPrim, s.DevTransSec));
 }
 
-void FormF3::StoreDevTrans(int k) {
-  TakeTransformer(k, TransformerFromText(cboDevTrans[size_t(k)]->currentText()), true);
+bool FormF3::cboDevTrans_LostFocus(int k) {
+  const QString text = cboDevTrans[size_t(k)]->currentText();
+  if (!CheckTypedSetting(text, TransformerFieldName(k, true))) return false;
+  TakeTransformer(k, TransformerFromText(text), true);
   ShowDeviceTransformer();
+  return true;
+}
+
+QString FormF3::TransformerFieldName(int k, bool instrument) const {
+  // "Messwandler (Hardware), U prim. [V]"
+  QString caption = F3Text(QStringLiteral("Trans%1").arg(k)).trimmed();
+  if (caption.endsWith(u':')) caption.chop(1);
+  return LT(u"TransformerTexts", instrument ? 37 : 36) + QStringLiteral(", ") + caption;
 }
 
 void FormF3::ShowTransformerLabels() {
@@ -383,6 +391,12 @@ void FormF3::ShowScaleEnd(int k) {
 void FormF3::cboEnd_Click(int k) {
   QComboBox* box = cboEnd[size_t(k)];
   if (box->currentIndex() < 0) return;
+  QString caption = lblEnd[size_t(k)]->text();
+  if (caption.endsWith(QStringLiteral(" x"))) caption.chop(2);
+  if (!CheckTypedSetting(box->currentText(), caption)) {
+    ShowScaleEnd(k);
+    return;
+  }
   TakeScaleEnd(k, ScaleEndFromEntry(k, box->currentText()));
   box->setPlaceholderText(QString());
 }

@@ -32,8 +32,12 @@ class FormF3 : public PageForm {
   void chkTakt_Click();
   // Handlers of tab "B" (k: 0 U prim, 1 U sec, 2 I prim, 3 I sec).
   void cboTrans_Change(int k);
-  void cboTrans_LostFocus(int k);
+  // A typed transformer value of the project (cboTrans) or of the instrument
+  // (cboDevTrans): false when it was refused (no finite number, or above
+  // MaxTypedSetting) with the warning naming the field; nothing stored.
+  bool cboTrans_LostFocus(int k);
   void cboDevTrans_Change(int k);
+  bool cboDevTrans_LostFocus(int k);
   void cmdDevTrans_Click(int index);
   void cboEnd_Click(int k);
   void cboTrigger_LostFocus(int i);
@@ -90,9 +94,8 @@ class FormF3 : public PageForm {
   void OnUnload() override;
 
  private:
-  // Reads box k, stores it in the instrument's transformer values (the
-  // project is not marked modified) and rewrites the ratio labels.
-  void StoreDevTrans(int k);
+  // The name of transformer box k in a warning: its group and caption.
+  QString TransformerFieldName(int k, bool instrument) const;
   // Both project ratio labels from the stored values.
   void ShowTransformerLabels();
   // The stored scale end k in its pick list (a value that is no entry is
