@@ -605,6 +605,8 @@ constexpr DefaultTextRow kRows[] = {
     R(u"StoreMessages", u"NoCurrentRow", u"Kein aktueller Datensatz", kDialogues, 115),
     R(u"StoreMessages", u"ColumnType", u"Typen unverträglich (Spalte \"%1\")", kDialogues, 116),
     R(u"StoreMessages", u"ColumnOverflow", u"Überlauf (Spalte \"%1\")", kDialogues, 117),
+    R(u"StoreMessages", u"FurtherFailures", u"Weitere Fehler bei anderen Datensätzen: %1 (nicht einzeln gemeldet).",
+      kDialogues, 157),
 
     // The platform's reasons (database engine, serial port), keyed by the
     // name of their id in platform/PlatformTexts.h.

@@ -291,7 +291,7 @@ TEST_F(SetAccessFailures, EmptyColumnStopsTheReadThere) {
   EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht lesen!\rDie Spalte \"I sum\" enthält keinen Wert."));
   EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
   EXPECT_EQ(St().SetViewState.SetBuffer.U_sum, 230.0);  // read before the failure
-  EXPECT_EQ(St().SetViewState.SetBuffer.I_sum, 2.0);
+  EXPECT_EQ(St().SetViewState.SetBuffer.I_sum, 0.0);    // nothing of the set before
   EXPECT_EQ(St().SetViewState.LastReadSet, 1);
   CloseProjectDbChecked();
 }
