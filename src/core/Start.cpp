@@ -106,6 +106,8 @@ void ClearProjectResults() {
   s.OnlineSampleState.SampleBuffer = SetRecord{};
   s.CurrentSetTimeText.clear();
   s.TimeWindow = 0;
+  s.GraphHasNegative = false;
+  s.OnlineChart = OnlineChartState{};
 
   // The results of the evaluation and of the simulation; the window buffer
   // limit is a setting of the program, not of a project.

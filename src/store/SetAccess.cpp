@@ -307,7 +307,10 @@ bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
       continue;
     }
     const QVariant v = q.value(c);
-    if (v.isNull()) return ReadFailure(NoValueText(f.column));
+    if (v.isNull()) {
+      if (f.kind == FieldKind::Text) buf.Method.clear();  // it held the letter of an earlier set
+      return ReadFailure(NoValueText(f.column));
+    }
     switch (f.kind) {
       case FieldKind::Text: buf.Method = v.toString(); break;
       case FieldKind::Byte: {
