@@ -175,6 +175,9 @@ QString TimeText(const DateTimeTextForm& form, const QTime& time) { return form.
 QString DateTimeToText(vb::Date dateTime) {
   const QDateTime dt = vb::ToDateTime(dateTime);
   const DateTimeTextForm form = CurrentDateTimeTextForm();
+  // A value without a date part (the zero date, 30 Dec 1899) is a time of
+  // day alone: no one is shown that date.
+  if (dt.date() == vb::ToDateTime(0).date()) return TimeText(form, dt.time());
   return DateText(form, dt.date()) + u' ' + TimeText(form, dt.time());
 }
 
@@ -266,6 +269,12 @@ QString BoolToText(bool flag) { return flag ? QStringLiteral("True") : QStringLi
 bool IsBetween(double x, double a, double b) { return std::min(a, b) <= x && x <= std::max(a, b); }
 
 bool IsWiringOne() { return St().iNetConfIndex == 1; }
+
+QString NetworkText() {
+  const int conf = St().iNetConfIndex;
+  const bool threePhase = conf != 0 && conf != 3;
+  return LT(u"NetworkTexts", threePhase ? 2 : 1);
+}
 
 double NiceAxisMax(double x, double lo, double hi) {
   if (x == 0.0 || std::isnan(x)) return lo;

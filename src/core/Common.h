@@ -117,6 +117,10 @@ QString BoolToText(bool flag);
 bool IsBetween(double x, double a, double b);
 // True in measurement configuration 1.
 bool IsWiringOne();
+// The name of the measured net, as the report and the export give it: the
+// single-phase configurations (0 and 3) measure a single-phase net, every
+// other one a three-phase net.
+QString NetworkText();
 // A round scale end above 2 * |x|: 5 or 10 times a power of ten, limited to
 // lo..hi. 0 and NaN give lo.
 double NiceAxisMax(double x, double lo, double hi);

@@ -610,6 +610,8 @@ constexpr DefaultTextRow kRows[] = {
     R(u"StoreMessages", u"ColumnType", u"Typen unverträglich (Spalte \"%1\")", kDialogues, 116),
     R(u"StoreMessages", u"ColumnOverflow", u"Überlauf (Spalte \"%1\")", kDialogues, 117),
     R(u"StoreMessages", u"KeyNotFinite", u"Der Wert ist keine endliche Zahl (Schlüssel \"%1\")", kDialogues, 157),
+    R(u"StoreMessages", u"FurtherFailures", u"Weitere Fehler bei anderen Datensätzen: %1 (nicht einzeln gemeldet).",
+      kDialogues, 162),
 
     // The platform's reasons (database engine, serial port), keyed by the
     // name of their id in platform/PlatformTexts.h.

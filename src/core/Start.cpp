@@ -92,8 +92,44 @@ bool ProvideUserMotorDb() {
   return true;
 }
 
+void ClearProjectResults() {
+  auto& s = St();
+  auto& v = s.SetViewState;
+  v.SetBuffer = SetRecord{};
+  v.SetCount = 0;
+  for (int i = 0; i < 2; ++i) v.FirstVisibleSet[i] = v.ScrollScale[i] = 0;
+  v.CurrentSet = 1;
+  v.LastReadSet = 0;
+  v.CorrectedSetCount = 0;
+  s.AsmOperatingPoint = SetRecord{};
+  s.SimulatedSet = SetRecord{};
+  s.OnlineSampleState.SampleBuffer = SetRecord{};
+  s.CurrentSetTimeText.clear();
+  s.TimeWindow = 0;
+  s.GraphHasNegative = false;
+  s.OnlineChart = OnlineChartState{};
+
+  // The results of the evaluation and of the simulation; the window buffer
+  // limit is a setting of the program, not of a project.
+  const int32_t windowBufferLimit = s.WindowBufferLimit;
+  static_cast<EvaluationVars&>(s) = EvaluationVars{};
+  s.WindowBufferLimit = windowBufferLimit;
+  static_cast<SimulationVars&>(s) = SimulationVars{};
+
+  // Machine II and the model of machine I belong to the project; the model
+  // is identified again when the project's machine is loaded.
+  s.MachineII = MachineData{};
+  for (bool& k : s.AsmKnownFlags) k = false;
+  s.AsmErrorCount = 0;
+  s.AsmResults = AsmResultsRec{};
+  s.AsmPointTerms = AsmPointTermsRec{};
+  s.SetQuality = 0;
+  s.QualityText.clear();
+}
+
 void NewProjectData() {
   auto& s = St();
+  ClearProjectResults();
   if (s.ModbusAddress == 0) s.ModbusAddress = 33;
 
   auto& info = s.ProjectInfo;

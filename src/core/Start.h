@@ -27,6 +27,12 @@ bool ProvideUserMotorDb();
 // Every project variable to its value for a new project (before a project
 // is created, loaded or converted). Does not rebuild ColumnOrder.
 void NewProjectData();
+// Forgets everything the program holds of the sets and results of a
+// project: the set buffers, the set navigation, the evaluation and
+// simulation results, machine II and the machine model. Called by
+// NewProjectData and when a project is closed, so that nothing of one
+// project shows in the next.
+void ClearProjectResults();
 // Logo, program title, version text and the offered configurations; the
 // title becomes the title of message boxes shown without one.
 void InitProgramInfo();

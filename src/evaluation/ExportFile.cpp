@@ -145,10 +145,7 @@ void WriteProjectBlock(ExportWriter& out) {
   LabelledLine(out, LT(u"ProjectInfoLabels", 4), p.ProjectEditor);
   out.line();
   out.line(LT(u"PrintTexts", 6));
-  // Every configuration but the single-phase ones (0 and 3) measures a
-  // three-phase net.
-  const bool threePhase = s.iNetConfIndex != 0 && s.iNetConfIndex != 3;
-  out.line(LT(u"PrintTexts", 9) + LT(u"NetworkTexts", threePhase ? 2 : 1));
+  out.line(LT(u"PrintTexts", 9) + NetworkText());
   out.line();
   out.line(LT(u"WiringTexts", 2) + QStringLiteral(": ") + s.MeasurementDevice);
   for (int k = 0; k < 2; ++k)

@@ -31,6 +31,7 @@ void RecalcMechanicalAllSets() {
   ProgressScope progress;
   if (!OpenProjectDbChecked()) return;
   {
+    StoreFailureBatch failures;  // a failure that repeats with every set is reported once
     db::Transaction pass(*st.ProjectDb);
     for (int32_t s = 1; s <= count; ++s) {
       progress.set(static_cast<double>(s) / count);
@@ -55,6 +56,7 @@ void RecalcEnergiesAllSets() {
   {
     // One unit of work for the whole pass: far fewer writes to the disk, and
     // a pass that is cut off leaves the sets as they were before it.
+    StoreFailureBatch failures;  // a failure that repeats with every set is reported once
     db::Transaction pass(*st.ProjectDb);
     SetRecord& buf = st.SetViewState.SetBuffer;
     for (int32_t s = 1; s <= count; ++s) {

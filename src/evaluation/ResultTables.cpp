@@ -9,6 +9,7 @@
 #include "core/Symbols.h"
 #include "platform/VbRuntime.h"
 #include "measurement/NetConfiguration.h"
+#include "store/SetAccess.h"
 
 namespace {
 
@@ -55,6 +56,12 @@ void AddExtremeSection(TableBuilder& b, int kind) {
     const ExtremeRecord mn = RecordOf(table.Min, rule.quantity);
     const ExtremeRecord mx = RecordOf(table.Max, rule.quantity);
     auto setText = [kind](int32_t set) { return kind == 0 ? QString::number(set) : WindowRangeText(set); };
+    if (!ConfigurationStoresQuantity(St().iNetConfIndex, rule.quantity)) {
+      // Nothing of the sets to show: no number at all.
+      const QString none = QStringLiteral("-");
+      b.data({Text(Symbol(rule.quantity)), Text(split), Text(none), Text(none), Text(none), Text(none)});
+      continue;
+    }
     b.data({Text(Symbol(rule.quantity)), Text(split), Text(ExtremeValueText(mn.Value, rule)), Text(setText(mn.Set)),
             Text(ExtremeValueText(mx.Value, rule)), Text(setText(mx.Set))});
   }

@@ -1,4 +1,5 @@
 #include "printing/ReportDrivers.h"
+#include "store/ProjectDb.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -216,6 +217,9 @@ QString PrintReportJob(PrintDevice& device, ReportKind kind) {
   // A read error left from earlier work would keep every curve off the
   // diagrams; the job counts only its own.
   St().ErrorCounters.DbErrorCount = 0;
+  // A read failure that repeats with every set and every part is reported
+  // once for the job.
+  StoreFailureBatch failures;
   ReportPrinter p(device);
   const bool printed = kind == ReportKind::Simulation ? PrintSimulation(p) : PrintEvaluation(p);
   if (!printed) {

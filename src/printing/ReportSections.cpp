@@ -14,6 +14,7 @@
 #include "evaluation/ResultTables.h"
 #include "printing/PrintPrimitives.h"
 #include "printing/SectionLayout.h"
+#include "store/SetAccess.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void PrintGeneralData(ReportPrinter& p, double y0) {
   const QString device = LT(u"WiringTexts", 2);
   const double x2 = ValueColumn(p, network, device);
   Text(p, network, 21, c + 1, true);
-  Text(p, LT(u"NetworkTexts", IsWiringOne() ? 2 : 1), x2, c + 1);
+  Text(p, NetworkText(), x2, c + 1);
   const double y2 = p.CurrentY;
   Text(p, device + u':', 21, y2, true);
   Text(p, s.MeasurementDevice, x2, y2);
@@ -186,11 +187,14 @@ void PrintExtremeRow(ReportPrinter& p, const ExtremeTable& table, int16_t quanti
   const double d = divisor != 0 ? divisor : 1;
   const ExtremeRecord mn = record(table.Min);
   const ExtremeRecord mx = record(table.Max);
+  // A quantity the sets of the configuration do not hold prints no number.
+  const bool stored = ConfigurationStoresQuantity(St().iNetConfIndex, quantity);
+  const QString none = QStringLiteral("-");
   Text(p, SymbolOf(quantity), 21, y);
-  Centred(p, ExtremeRowValueText(mn.Value / d, row), kExtremeColumns[0], kExtremeColumnWidth, y);
-  Centred(p, ExtremeSetText(mn.Set, window), kExtremeColumns[1], kExtremeColumnWidth, y);
-  Centred(p, ExtremeRowValueText(mx.Value / d, row), kExtremeColumns[2], kExtremeColumnWidth, y);
-  Centred(p, ExtremeSetText(mx.Set, window), kExtremeColumns[3], kExtremeColumnWidth, y);
+  Centred(p, stored ? ExtremeRowValueText(mn.Value / d, row) : none, kExtremeColumns[0], kExtremeColumnWidth, y);
+  Centred(p, stored ? ExtremeSetText(mn.Set, window) : none, kExtremeColumns[1], kExtremeColumnWidth, y);
+  Centred(p, stored ? ExtremeRowValueText(mx.Value / d, row) : none, kExtremeColumns[2], kExtremeColumnWidth, y);
+  Centred(p, stored ? ExtremeSetText(mx.Set, window) : none, kExtremeColumns[3], kExtremeColumnWidth, y);
   p.CurrentY = y + LineHeight(p);
 }
 

@@ -30,14 +30,10 @@ bool SimulatedQuantity(int code) {
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
-// The quantities the sets of the current configuration carry. A project of
-// the voltage-only configuration stores the voltages and the frequency and
-// nothing else; reading one of its sets leaves the other fields of the set
-// buffer as an earlier read left them, so their cells print "-".
-bool StoredQuantity(int code) {
-  if (St().iNetConfIndex != 6) return true;
-  return code == 0 || code == 2 || (code >= 16 && code <= 18);
-}
+// The quantities the sets of the current configuration carry; the others
+// (the currents and powers of the voltage-only configuration, the integrated
+// energies of the counter configurations) print "-".
+bool StoredQuantity(int code) { return ConfigurationStoresQuantity(St().iNetConfIndex, code); }
 
 int32_t QualityColour(int quality) {
   return quality >= 0 && quality <= 3 ? St().StateColours[quality].toInt() : 0;

@@ -119,8 +119,35 @@ ColumnList SampledColumns(int configuration) { return Typed(SampledNames(configu
 ColumnList ComputedColumns(int configuration) { return Typed(ComputedNames(configuration)); }
 
 void ReportStoreFailure(int fileMessage, const QString& errorText) {
-  St().ErrorCounters.DbErrorCount++;
-  ShowWarning(LT(u"FileMessages", fileMessage) + kDbCR + EndWithPeriod(DescribeDbError(errorText)));
+  ProgramState& st = St();
+  st.ErrorCounters.DbErrorCount++;
+  const QString text = LT(u"FileMessages", fileMessage) + kDbCR + EndWithPeriod(DescribeDbError(errorText));
+  if (st.FailureBatchDepth > 0) {
+    if (st.BatchedFailureCount++ == 0) st.FirstBatchedFailure = text;
+    return;
+  }
+  ShowWarning(text);
+}
+
+StoreFailureBatch::StoreFailureBatch() {
+  ProgramState& st = St();
+  if (st.FailureBatchDepth++ == 0) {
+    st.BatchedFailureCount = 0;
+    st.FirstBatchedFailure.clear();
+  }
+}
+
+StoreFailureBatch::~StoreFailureBatch() {
+  ProgramState& st = St();
+  if (--st.FailureBatchDepth > 0) return;
+  const int32_t count = st.BatchedFailureCount;
+  const QString first = st.FirstBatchedFailure;
+  st.BatchedFailureCount = 0;
+  st.FirstBatchedFailure.clear();
+  if (count < 1) return;
+  QString text = first;
+  if (count > 1) text += kDbCR + LT(u"StoreMessages", u"FurtherFailures").arg(count - 1);
+  ShowWarning(text);
 }
 
 bool CreateProjectDb(const QString& path, const QString& shownPath) {

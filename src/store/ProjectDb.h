@@ -85,5 +85,19 @@ bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& comput
 // The warning of a store failure: the FileMessages entry (3 open, 4 write,
 // 5 read, 6 close, 7 edit), a carriage return and the error text (the
 // engine's common failures described in German) closed by one period;
-// DbErrorCount + 1.
+// DbErrorCount + 1. Inside a StoreFailureBatch the warning waits for the
+// batch's end.
 void ReportStoreFailure(int fileMessage, const QString& errorText);
+
+// Held around a loop over sets, so that a failure that repeats with every
+// set is reported once: while a batch lives, store failures are counted
+// (DbErrorCount still rises with each) and show no box; when the outermost
+// batch ends, the first failure is shown in one warning, with the number of
+// further failures below it. Batches nest; the inner ones only count.
+class StoreFailureBatch {
+ public:
+  StoreFailureBatch();
+  ~StoreFailureBatch();
+  StoreFailureBatch(const StoreFailureBatch&) = delete;
+  StoreFailureBatch& operator=(const StoreFailureBatch&) = delete;
+};

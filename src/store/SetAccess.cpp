@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/Common.h"
@@ -218,6 +219,7 @@ struct ReadPlan {
   std::vector<int> index;  // -1: the column is missing
   int timeIndex = -1;
   int setIndex = -1;
+  bool readsMethod = false;
   TimeTexts times;
 };
 
@@ -230,6 +232,7 @@ ReadPlan MakePlan(const db::Statement* st, int conf) {
   for (const QString& c : ReadColumns(conf)) {
     p.fields.push_back(FieldsByColumn().value(c));
     p.index.push_back(st->columnIndex(c));
+    if (c == u"Method") p.readsMethod = true;
   }
   p.timeIndex = st->columnIndex(QStringLiteral("Time"));
   p.setIndex = st->columnIndex(QStringLiteral("SampledValues.Set"));
@@ -273,12 +276,20 @@ bool SameText(const QString& s, QByteArrayView text) {
 }
 
 // Copies the current row of q into SetBuffer, LastReadSet and
-// CurrentSetTimeText. Numbers stored as numbers are read as they are; NULL,
-// texts and whatever else go the way of the column's kind, with its message.
+// CurrentSetTimeText. The buffer is cleared first: a field the configuration
+// does not store is 0 (Method empty), never what an earlier read left there.
+// Numbers stored as numbers are read as they are; NULL, texts and whatever
+// else go the way of the column's kind, with its message.
 bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
   ProgramState& st = St();
   st.SetViewState.LastReadSet = setNumber;
   SetRecord& buf = st.SetViewState.SetBuffer;
+  {
+    // The method text keeps its storage for the next set that has one.
+    QString method = std::move(buf.Method);
+    buf = SetRecord{};
+    if (plan.readsMethod) buf.Method = std::move(method);
+  }
   for (size_t i = 0; i < plan.fields.size(); ++i) {
     const Field& f = plan.fields[i];
     const int c = plan.index[i];
@@ -296,7 +307,10 @@ bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
       continue;
     }
     const QVariant v = q.value(c);
-    if (v.isNull()) return ReadFailure(NoValueText(f.column));
+    if (v.isNull()) {
+      if (f.kind == FieldKind::Text) buf.Method.clear();  // it held the letter of an earlier set
+      return ReadFailure(NoValueText(f.column));
+    }
     switch (f.kind) {
       case FieldKind::Text: buf.Method = v.toString(); break;
       case FieldKind::Byte: {
@@ -380,6 +394,25 @@ struct SetReadScope::Cursors {
 };
 
 // ---- record fields ---------------------------------------------------------
+
+bool ConfigurationStoresQuantity(int conf, int quantity) {
+  // The column of each QuantityIndex.
+  static const char* const kColumns[] = {
+      "U sum",   "I sum",   "f sum",   "P sum",   "S sum",   "Q sum",   "cosphi sum", "n",        "M",
+      "Pmech",   "eta",     "phi sum", "Wp",      "Wq",      "Wp+",     "Wp-",        "U 1",      "U 2",
+      "U 3",     "I 1",     "I 2",     "I 3",     "P 1",     "P 2",     "P 3",        "Q 1",      "Q 2",
+      "Q 3",     "S 1",     "S 2",     "S 3",     "phi 1",   "phi 2",   "phi 3",      "cosphi 1", "cosphi 2",
+      "cosphi 3", "I N",    "Wp abs",  "Wp+ abs", "Wp- abs", "Wq abs",  "Wq+ abs",    "Wq- abs",  "Wp rel",
+      "Wp+ rel", "Wp- rel", "Wq rel",  "Wq+ rel", "Wq- rel"};
+  static_assert(std::size(kColumns) == 50);
+  if (quantity < 0 || quantity >= int(std::size(kColumns)) || conf < 0 || conf > 6) return false;
+  static const std::vector<QStringList> read = [] {
+    std::vector<QStringList> v;
+    for (int c = 0; c <= 6; ++c) v.push_back(ReadColumns(c));
+    return v;
+  }();
+  return read[size_t(conf)].contains(QLatin1String(kColumns[quantity]));
+}
 
 bool IsSetField(const QString& column) { return FieldsByColumn().contains(column); }
 

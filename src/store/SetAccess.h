@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Database.h"
+#include "store/ProjectDb.h"
 #include "store/SetRecord.h"
 
 // AllSetsRecordset := the join of both value tables, to which new sets are
@@ -23,6 +24,8 @@ bool OpenValuesRecordset();
 // returns false, so loops skip it instead of using the previous set twice. A
 // failure shows "Kann Datei nicht lesen!", raises DbErrorCount and returns
 // false; the fields read before the failing column hold their new values.
+// The buffer is cleared before a set is loaded: a field the configuration
+// does not store is 0, never a value of a set read before.
 bool ReadSet(int32_t setNumber, bool fromTemp = false);
 
 // Stores SetBuffer into the existing rows of set setNumber (the columns the
@@ -41,6 +44,8 @@ bool UpdateSet(int32_t setNumber);
 // scope. Meant for loops that only read; UpdateSet and closing the database
 // drop the cursors, and the next read searches again. The transaction is
 // left alone when one is already running; no database open: nothing happens.
+// A scope is a loop over sets: the store failures inside it are reported
+// once as it ends (StoreFailureBatch).
 class SetReadScope {
  public:
   SetReadScope();
@@ -53,6 +58,7 @@ class SetReadScope {
  private:
   friend bool ReadSet(int32_t, bool);
   friend void DropSetCursors();
+  StoreFailureBatch failures_;  // ends last: the report follows the scope's work
   db::Database* database_ = nullptr;
   bool own_ = false;
   SetReadScope* outer_ = nullptr;
@@ -69,6 +75,12 @@ void DropSetCursors();
 QVariant SetFieldValue(const SetRecord& rec, const QString& column);
 bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& value, QString* error);
 bool IsSetField(const QString& column);
+
+// True when the sets of configuration conf store quantity (QuantityIndex
+// 0..49): the value is read from the set's own columns. A quantity it does
+// not store (the currents of the voltage-only configuration, the integrated
+// energies of the counter configurations) is shown as "-", never as a number.
+bool ConfigurationStoresQuantity(int conf, int quantity);
 
 // The first of columns whose field in rec holds NaN or an infinity, which the
 // store refuses; empty when every one holds a finite number. The message text

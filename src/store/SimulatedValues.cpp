@@ -122,6 +122,7 @@ SimulatedRead ReadSimulatedSet(int32_t setNumber) {
     ~Rewind() { s->reset(); }
   } rewind{q};
   SetRecord& rec = st.SimulatedSet;
+  rec = SetRecord{};  // nothing of the set read before stays
   // The names both tables carry are taken from the simulated table; the time
   // comes from the measured set.
   QStringList sources;

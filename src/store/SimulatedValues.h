@@ -22,5 +22,6 @@ enum class SimulatedRead {
   NoRow,   // no simulated row for that set: SimulatedSet unchanged, nothing shown
   Failed,  // "Kann Datei nicht lesen!" shown, DbErrorCount + 1
 };
-// Fills SimulatedSet from the row of setNumber joined with its measured set.
+// Fills SimulatedSet from the row of setNumber joined with its measured set;
+// the record is cleared first, so nothing of the set read before stays.
 SimulatedRead ReadSimulatedSet(int32_t setNumber);

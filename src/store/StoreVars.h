@@ -34,6 +34,12 @@ struct StoreVars {
   StoreRecordset OneSetRecordset;    // the one-set query of the set reader/writer
   QString DbErrorText;               // engine's description of the last failure
   SetReadScope* ReadScope = nullptr;  // the read scope ReadSet reads through, if any
+  // The store failures of a loop over sets (StoreFailureBatch): how many
+  // batches are open, and the first failure's message and the count since
+  // the outermost one began.
+  int32_t FailureBatchDepth = 0;
+  int32_t BatchedFailureCount = 0;
+  QString FirstBatchedFailure;
 
   // What the older-file import has read of the file's head: its version text
   // (the field numbering), the configuration word and the validity of its

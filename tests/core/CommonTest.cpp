@@ -275,6 +275,14 @@ TEST_P(CommonSepTest, DateTimeToTextJoinsDateAndTime) {
   EXPECT_TRUE(text.indexOf(QStringLiteral("2021")) < text.indexOf(QStringLiteral(":45:30")));
 }
 
+// A value without a date part is a time of day: the zero date is never shown.
+TEST_P(CommonSepTest, DateTimeToTextOfTheZeroDateIsTheTimeAlone) {
+  EXPECT_EQ(DateTimeToText(0), QStringLiteral("00:00:00"));
+  EXPECT_EQ(DateTimeToText(0.5), QStringLiteral("12:00:00"));
+  // Any other day keeps its date.
+  EXPECT_TRUE(DateTimeToText(1.25).endsWith(QStringLiteral(" 06:00:00"))) << DateTimeToText(1.25).toStdString();
+}
+
 // ---- message boxes ---------------------------------------------------------
 
 class RecordingBridge : public UiBridge {

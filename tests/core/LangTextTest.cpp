@@ -158,7 +158,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"MachineInfoLabels", 7},   {"AboutTexts", 7},
       {"EvaluationPageLabels", 20},
       {"ResultLabels", 16},       {"ExportTexts", 4},
-      {"StoreMessages", 12},      {"PlatformTexts", 37},
+      {"StoreMessages", 13},      {"PlatformTexts", 37},
       {"MachineChoiceLabels", 3}, {"MachineChoiceColumns", 22}, {"SimulationTabLabels", 7},
       {"MachineCompareLabels", 10}, {"SimEvaluationLabels", 3},
       {"SimPrintLabels", 10},

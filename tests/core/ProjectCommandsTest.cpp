@@ -227,6 +227,31 @@ TEST_F(ProjectCommandsTest, MessagesSayWhatHappenedToWhichFile) {
   EXPECT_FALSE(St().ProjectFlags.ProjectOpen);
 }
 
+// Nothing of a closed project stays for the next: its last set, its set
+// count and its evaluation are gone with it.
+TEST_F(ProjectCommandsTest, ClosingTheProjectForgetsItsSetsAndResults) {
+  newProject(QStringLiteral("c"));
+  auto& s = St();
+  s.SetViewState.SetBuffer.I_sum = 10.016;
+  s.SetViewState.SetBuffer.P_sum = 5051.867;
+  s.SetViewState.SetCount = 3;
+  s.SetViewState.CorrectedSetCount = 2;
+  s.CurrentSetTimeText = QStringLiteral("01.03.2026 10:00:00");
+  s.GlobalExtremes.Clear(QuantityCount);
+  s.GlobalExtremes.Max[3].Value = 5051.867;
+  s.EvaluationValid = 1;
+  s.ProjectFlags.ProjectModified = false;
+  mnuClose_Click();
+  EXPECT_FALSE(s.ProjectFlags.ProjectOpen);
+  EXPECT_EQ(s.SetViewState.SetBuffer.I_sum, 0);
+  EXPECT_EQ(s.SetViewState.SetBuffer.P_sum, 0);
+  EXPECT_EQ(s.SetViewState.SetCount, 0);
+  EXPECT_EQ(s.SetViewState.CorrectedSetCount, 0);
+  EXPECT_TRUE(s.CurrentSetTimeText.isEmpty());
+  EXPECT_TRUE(s.GlobalExtremes.Max.empty());
+  EXPECT_EQ(s.EvaluationValid, 0);
+}
+
 TEST_F(ProjectCommandsTest, WithoutAProjectTheWindowShowsTheProgramTitleOnly) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 // value table with its marks and highlight, the column order, the export
 // boxes, the option dialogs and what opening the page leaves modified.
 #include <QCheckBox>
+#include <QFile>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabBar>
@@ -11,6 +12,7 @@
 #include "core/PageModel.h"
 #include "core/ProgSettings.h"
 #include "core/ui/PageHostUi.h"
+#include "evaluation/Evaluation.h"
 #include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/FormH10.h"
 #include "evaluation/ui/FormH15.h"
@@ -157,8 +159,9 @@ TEST_F(EvaluationPageUiTest, ValueTablePagesSixteenSetsAroundTheCurrentSet) {
   EXPECT_TRUE(rowHighlighted(values, 8));
 }
 
-// An edited set carries "*"; the count of corrected sets follows the label
-// only when opening the page ran the evaluation.
+// An edited set carries "*"; the count of corrected sets of the last
+// evaluation follows the label whether the page ran the evaluation or found
+// it done (the page change evaluates before the page is set up).
 TEST_F(EvaluationPageUiTest, EditedSetsAreMarkedAndCounted) {
   makeProject(0, 4, {2, 4});
   FormF6 page;
@@ -168,7 +171,21 @@ TEST_F(EvaluationPageUiTest, EditedSetsAreMarkedAndCounted) {
   EXPECT_EQ(St().EvaluationValid, 1);
   EXPECT_EQ(page.lblCorrected->text(), "* korregierte Datensätze, Anzahl:2");
   page.InitPage(1);
-  EXPECT_EQ(page.lblCorrected->text(), "* korregierte Datensätze, Anzahl:");
+  EXPECT_EQ(page.lblCorrected->text(), "* korregierte Datensätze, Anzahl:2");
+}
+
+TEST_F(EvaluationPageUiTest, CorrectedSetCountShowsWhenTheEvaluationRanBeforeThePage) {
+  for (const auto& [edited, label] : std::vector<std::pair<std::set<int>, QString>>{
+           {{}, QStringLiteral("* korregierte Datensätze, Anzahl:0")},
+           {{1, 3, 4}, QStringLiteral("* korregierte Datensätze, Anzahl:3")}}) {
+    QFile::remove(path(QStringLiteral("P6.MDB")));
+    makeProject(0, 4, edited);
+    EvaluateAllSets();  // as the page change does
+    ASSERT_EQ(St().EvaluationValid, 1);
+    FormF6 page;
+    page.InitPage(1);
+    EXPECT_EQ(page.lblCorrected->text(), label);
+  }
 }
 
 // The "Modell" column shows the class of the cells to its left: moved to the

@@ -137,20 +137,24 @@ TEST_F(ReportSectionsTest, OverviewValuesStartBehindTheWiderLabelAndABlank) {
   EXPECT_NEAR(sameLine(device).back()->x, x2, kTol);
 }
 
-TEST_F(ReportSectionsTest, NetworkTextIsThreePhaseOnlyInConfigurationOne) {
-  for (int conf = 0; conf <= 5; ++conf) {
+// The report names the net as the export does: single-phase in
+// configurations 0 and 3, three-phase in every other one.
+TEST_F(ReportSectionsTest, NetworkTextNamesTheNetAsTheExportDoes) {
+  const QString three = QStringLiteral("3-Phasen-Netz /Drehstrombetriebsmittel");
+  const QString one = QStringLiteral("1-Phasen-Netz /Wechselstrombetriebsmittel");
+  for (int conf = 0; conf <= 6; ++conf) {
     SCOPED_TRACE(conf);
     RecordingPrintDevice d;
     ReportPrinter q(d);
     St().iNetConfIndex = int16_t(conf);
     PrintGeneralData(q, 40);
-    bool three = false, one = false;
-    for (const PrintCall& c : d.Calls()) {
-      three |= c.text == QStringLiteral("3-Phasen-Netz /Drehstrombetriebsmittel");
-      one |= c.text == QStringLiteral("1-Phasen-Netz /Wechselstrombetriebsmittel");
-    }
-    EXPECT_EQ(three, conf == 1);
-    EXPECT_EQ(one, conf != 1);
+    const PrintCall* label = nullptr;
+    for (const PrintCall& c : d.Calls())
+      if (c.text == QStringLiteral("Netzkonfiguration: ")) label = &c;
+    ASSERT_TRUE(label);
+    const QString expected = conf == 0 || conf == 3 ? one : three;
+    EXPECT_EQ(printed::SameLine(d, label, kTol).back()->text, expected);
+    EXPECT_EQ(NetworkText(), expected);
   }
 }
 
@@ -178,6 +182,26 @@ TEST_F(ReportSectionsTest, LongOverviewTextsStayInsideTheirColumnsAboveTheRule) 
   ASSERT_TRUE(editor);
   EXPECT_TRUE(editor->text.endsWith(QStringLiteral("...")));
   EXPECT_LE(width(editor), 83 + kTol);
+}
+
+// A project that was never measured online (imported, or made in the value
+// editor) prints the time alone for begin and end, and no date of 1899.
+TEST_F(ReportSectionsTest, ProjectWithoutOnlineMeasurementPrintsNoZeroDate) {
+  auto& s = St();
+  s.ProjectFileInfo.MeasureStart = 0;
+  s.ProjectFileInfo.MeasureEnd = 0;
+  PrintMeasurementSetup(p, 106.5);
+  for (const char* label : {"Beginn der Messung:", "Ende der Messung:"}) {
+    const PrintCall* at = text(QString::fromUtf8(label));
+    ASSERT_TRUE(at) << label;
+    const auto row = sameLine(at);  // label, value, then the right column
+    ASSERT_GE(row.size(), 2u) << label;
+    EXPECT_EQ(row[1]->text, QStringLiteral("00:00:00")) << label;
+  }
+  for (const PrintCall* c : texts()) {
+    EXPECT_FALSE(c->text.contains(QStringLiteral("1899"))) << c->text.toStdString();
+    EXPECT_FALSE(c->text.contains(QStringLiteral("30.12."))) << c->text.toStdString();
+  }
 }
 
 TEST_F(ReportSectionsTest, MeasurementRowsPrintTransformerRatiosAndCounts) {

@@ -94,7 +94,9 @@ class SetAccessTest : public KorvTest, public ::testing::WithParamInterface<int>
   }
 };
 
-TEST_P(SetAccessTest, ReadsEveryColumnOfTheConfigurationAndNothingElse) {
+// A field the configuration does not store holds nothing of the set read
+// before: it is 0, the method letter empty.
+TEST_P(SetAccessTest, ReadsEveryColumnOfTheConfigurationAndClearsTheRest) {
   insertDirect(1);
   insertDirect(2, false);
   FillRecord(buf(), kSentinel);
@@ -113,10 +115,10 @@ TEST_P(SetAccessTest, ReadsEveryColumnOfTheConfigurationAndNothingElse) {
     else if (cols.contains(c))
       EXPECT_EQ(got, stored(2, c).toDouble()) << c.toStdString();
     else
-      EXPECT_EQ(got, kSentinel) << c.toStdString() << " is not a column of " << conf();
+      EXPECT_EQ(got, 0.0) << c.toStdString() << " is not a column of " << conf();
   }
   EXPECT_EQ(buf().Edit, 0);
-  EXPECT_EQ(buf().Method, cols.contains("Method") ? QStringLiteral("V") : QStringLiteral("unchanged"));
+  EXPECT_EQ(buf().Method, cols.contains("Method") ? QStringLiteral("V") : QString());
 
   ASSERT_TRUE(ReadSet(1));
   EXPECT_FALSE(St().CurrentSetTimeText.isEmpty());
@@ -291,7 +293,7 @@ TEST_F(SetAccessFailures, EmptyColumnStopsTheReadThere) {
   EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht lesen!\rDie Spalte \"I sum\" enthält keinen Wert."));
   EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
   EXPECT_EQ(St().SetViewState.SetBuffer.U_sum, 230.0);  // read before the failure
-  EXPECT_EQ(St().SetViewState.SetBuffer.I_sum, 2.0);
+  EXPECT_EQ(St().SetViewState.SetBuffer.I_sum, 0.0);    // nothing of the set before
   EXPECT_EQ(St().SetViewState.LastReadSet, 1);
   CloseProjectDbChecked();
 }

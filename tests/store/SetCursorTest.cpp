@@ -71,14 +71,18 @@ TEST_F(SetCursorTest, ASetWrittenInsideTheScopeIsReadAsWritten) {
 }
 
 TEST_F(SetCursorTest, DatabaseClosedAndOpenedInsideTheScopeIsReadAgain) {
-  SetReadScope scope;
-  ASSERT_EQ(read(5), 105);
-  ASSERT_TRUE(CloseProjectDbChecked());
-  EXPECT_EQ(read(6), -1);  // closed: reported
+  {
+    SetReadScope scope;
+    ASSERT_EQ(read(5), 105);
+    ASSERT_TRUE(CloseProjectDbChecked());
+    EXPECT_EQ(read(6), -1);  // closed: counted, reported as the scope ends
+    EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_TRUE(OpenProjectDbChecked());
+    EXPECT_EQ(read(6), 106);
+    EXPECT_EQ(read(7), 107);
+  }
   EXPECT_EQ(boxes.shown.size(), 1u);
-  ASSERT_TRUE(OpenProjectDbChecked());
-  EXPECT_EQ(read(6), 106);
-  EXPECT_EQ(read(7), 107);
 }
 
 }  // namespace

@@ -160,9 +160,10 @@ TEST_F(SimulatedValuesTest, EmptyValueInARowIsAReadFailure) {
                      "VALUES (1, 1, 2, 3, 4)")));
   St().SimulatedSet = Simulated(50);
   EXPECT_EQ(ReadSimulatedSet(1), SimulatedRead::Failed);
-  // The fields before the empty one hold their new values, the others the old.
+  // The fields before the empty one hold their new values, the others
+  // nothing: none keeps a value of the set read before.
   EXPECT_EQ(St().SimulatedSet.n, 4);
-  EXPECT_EQ(St().SimulatedSet.M, 55);
+  EXPECT_EQ(St().SimulatedSet.M, 0);
   EXPECT_TRUE(boxes.lastText().contains(u"\"M\""));
 }
 

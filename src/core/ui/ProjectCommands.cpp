@@ -123,6 +123,7 @@ bool CloseProject() {
   }
   s.ProjectFileInfo.ProjectTitle.clear();
   s.ProjectFlags.ProjectOpen = false;
+  ClearProjectResults();
   ShowProjectFileName();
   SetProjectMenus(false);
   return true;

@@ -308,12 +308,12 @@ void FormF6::InitPage(int) {
     EnableF6Controls(false);
     SetNavButtons(this, false);
     EvaluateAllSets();
-    lblCorrected->setText(PageText(u"14") + QString::number(s.SetViewState.CorrectedSetCount));
     SetNavButtons(this, true);
     EnableF6Controls(true);
-  } else {
-    lblCorrected->setText(PageText(u"14"));
   }
+  // The count of the last evaluation, whether it ran here or on the way to
+  // the page.
+  lblCorrected->setText(PageText(u"14") + QString::number(s.SetViewState.CorrectedSetCount));
   RefreshEvaluationTabs();
   s.ProjectFlags.ProjectModified = modified;
 }
