@@ -9,7 +9,8 @@ QString EndWithPeriod(const QString& text);
 
 // The German description of an error text of the database layer: the common
 // failures (cannot open, read-only, locked by another program, disk full, not
-// a database) from the text table; any other text as it stands.
+// a database, a failing disk, a missing table or column, a key stored twice)
+// from the text table; any other text as it stands.
 QString DescribeDbError(const QString& errorText);
 
 // A warning for a file: the FileMessages entry, the path on the next line and

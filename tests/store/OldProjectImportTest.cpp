@@ -421,6 +421,8 @@ TEST_F(OldImportTest, BrokenFilesAreRefusedAndLeaveEveryFileAsItWas) {
       {"budget never runs out", QorBytes().text("F101", "ab").file(1000000000)},
       {"a number that is none", QorBytes().dbl("F401", std::nan("")).file()},
       {"a set value that is none", QorBytes().body({{1, nan, 50, 1, 0}}).file()},
+      {"a set time past any whole number", QorBytes().body({{1, 1, 50, 1, 0}, {1, 1, 50, 1, 1e30f}}).file()},
+      {"a set time below any whole number", QorBytes().body({{1, 1, 50, 1, -3e9f}}).file()},
       {"method out of range", QorBytes().text("$VER", "FV-2").i16("F501", 7).file()},
   };
   const QString target = path(QStringLiteral("TARGET.MDB"));
