@@ -42,7 +42,8 @@ QString DescribeDbError(const QString& errorText) {
 
 
 QString FileFailureText(int fileMessage, const QString& path, const QString& reason) {
-  QString text = LT(u"FileMessages", fileMessage) + u'\r' + path;
+  QString text = LT(u"FileMessages", fileMessage);
+  if (!path.isEmpty()) text += u'\r' + path;
   const QString described = DescribeDbError(reason).trimmed();
   if (!described.isEmpty()) text += u'\r' + EndWithPeriod(described);
   return text;

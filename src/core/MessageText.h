@@ -15,7 +15,7 @@ QString DescribeDbError(const QString& errorText);
 
 // A warning for a file: the FileMessages entry, the path on the next line and
 // the reason (described by DescribeDbError) on the line after, closed by a
-// period. An empty reason leaves its line out.
+// period. An empty path or reason leaves its line out.
 QString FileFailureText(int fileMessage, const QString& path, const QString& reason);
 
 // The failure of a save to the project file at path (the project keys): a
