@@ -586,6 +586,9 @@ constexpr DefaultTextRow kRows[] = {
     R(u"DbErrorTexts", u"2", u"Die Datei ist durch ein anderes Programm gesperrt.", kDialogues, 79),
     R(u"DbErrorTexts", u"3", u"Der Datenträger ist voll.", kDialogues, 80),
     R(u"DbErrorTexts", u"4", u"Die Datei ist keine Datenbank.", kDialogues, 81),
+    R(u"DbErrorTexts", u"5", u"Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.",
+      kDialogues, 163),
+    R(u"DbErrorTexts", u"6", u"Ein Datensatz mit diesem Schlüssel (%1) ist bereits gespeichert.", kDialogues, 164),
     // Why a copy of a project file failed.
     R(u"FileCopyTexts", u"0", u"Die Quelldatei kann nicht gelesen werden.", kDialogues, 82),
     R(u"FileCopyTexts", u"1", u"Im Zielordner kann keine Datei angelegt werden.", kDialogues, 83),
@@ -665,6 +668,11 @@ constexpr DefaultTextRow kRows[] = {
       kDialogues, 155),
     R(u"PlatformTexts", u"PrinterCannotPrint", u"Auf dem Drucker \"%1\" kann nicht gedruckt werden.",
       kDialogues, 156),
+    R(u"PlatformTexts", u"FileDiskFull", u"Der Datenträger ist voll.", kDialogues, 165),
+    R(u"PlatformTexts", u"FileReadOnly", u"Die Datei ist schreibgeschützt.", kDialogues, 166),
+    R(u"PlatformTexts", u"FileNoFolder", u"Der Ordner fehlt oder ist nicht beschreibbar.", kDialogues, 167),
+    R(u"PlatformTexts", u"FileWriteFailed", u"Beim Schreiben der Datei ist ein Fehler aufgetreten.", kDialogues,
+      168),
 
     R(u"QueryMessages", u"12", u"Möchten Sie Änderungen am aktuellen Projekt speichern?", kDialogues, 12),
     B(u"QueryMessages", u"13", u"Datei wirklich löschen?\r", kQuery13),

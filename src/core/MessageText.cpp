@@ -30,14 +30,20 @@ QString DescribeDbError(const QString& errorText) {
     case db::ErrorKind::Busy: key = 2; break;
     case db::ErrorKind::DiskFull: key = 3; break;
     case db::ErrorKind::NotADatabase: key = 4; break;
+    case db::ErrorKind::IoError: key = 5; break;
+    case db::ErrorKind::NoTable: return LT(u"PlatformTexts", u"DbNoTable").arg(db::ErrorSubjectOf(errorText));
+    case db::ErrorKind::NoColumn: return LT(u"StoreMessages", u"ColumnMissing").arg(db::ErrorSubjectOf(errorText));
+    case db::ErrorKind::Duplicate: return LT(u"DbErrorTexts", 6).arg(db::ErrorSubjectOf(errorText));
     case db::ErrorKind::None:
     case db::ErrorKind::Other: return errorText;
   }
   return LT(u"DbErrorTexts", key);
 }
 
+
 QString FileFailureText(int fileMessage, const QString& path, const QString& reason) {
-  QString text = LT(u"FileMessages", fileMessage) + u'\r' + path;
+  QString text = LT(u"FileMessages", fileMessage);
+  if (!path.isEmpty()) text += u'\r' + path;
   const QString described = DescribeDbError(reason).trimmed();
   if (!described.isEmpty()) text += u'\r' + EndWithPeriod(described);
   return text;

@@ -9,12 +9,13 @@ QString EndWithPeriod(const QString& text);
 
 // The German description of an error text of the database layer: the common
 // failures (cannot open, read-only, locked by another program, disk full, not
-// a database) from the text table; any other text as it stands.
+// a database, a failing disk, a missing table or column, a key stored twice)
+// from the text table; any other text as it stands.
 QString DescribeDbError(const QString& errorText);
 
 // A warning for a file: the FileMessages entry, the path on the next line and
 // the reason (described by DescribeDbError) on the line after, closed by a
-// period. An empty reason leaves its line out.
+// period. An empty path or reason leaves its line out.
 QString FileFailureText(int fileMessage, const QString& path, const QString& reason);
 
 // The failure of a save to the project file at path (the project keys): a

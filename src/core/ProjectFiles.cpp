@@ -119,6 +119,7 @@ ConversionResult ConvertOldProject(const QString& source, const QString& targetP
   db::RemoveCompanionFiles(part);
   if (!CreateProjectDb(part, target)) return ConversionResult::Failed;  // reported; a file there is refused
   s.ProjectPath = part;
+  const ShownProjectPath shown(target);  // the user knows the file by the target's name
   s.ErrorCounters.DbErrorCount = 0;
   s.OperationFailed = false;
   importer(source);

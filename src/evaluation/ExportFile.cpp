@@ -17,6 +17,7 @@
 #include "core/Windows1252.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ResultTables.h"
+#include "platform/PlatformTexts.h"
 #include "machine/MachineModel.h"
 #include "measurement/OnlineGridF4.h"
 #include "platform/UserFolders.h"
@@ -44,15 +45,24 @@ class ExportWriter {
   explicit ExportWriter(const QString& path) : file_(path) {}
   bool open() { return file_.open(QIODevice::WriteOnly); }
   void put(const QString& text) {
-    if (file_.write(EncodeWindows1252(text, &replaced_)) < 0) file_.cancelWriting();
+    if (file_.write(EncodeWindows1252(text, &replaced_)) < 0) {
+      if (failure_ == QFileDevice::NoError) failure_ = file_.error();
+      file_.cancelWriting();
+    }
   }
   void line(const QString& text = QString()) { put(text + CRLF); }
   bool commit() { return file_.commit(); }
-  QString error() const { return file_.errorString(); }
+  // Why the file could not be written, in German: the first failure of a
+  // write (cancelling the file replaces it by one of its own), else the
+  // file's last one.
+  QString error() const {
+    return FileWriteReason(failure_ != QFileDevice::NoError ? failure_ : file_.error(), file_.fileName());
+  }
   bool replaced() const { return replaced_; }
 
  private:
   QSaveFile file_;
+  QFileDevice::FileError failure_ = QFileDevice::NoError;
   bool replaced_ = false;
 };
 

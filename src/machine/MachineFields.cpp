@@ -243,7 +243,7 @@ ConfirmOutcome ConfirmMachineRecord(const MachineFields& fields, bool newRecord)
   if (!WriteMotorRecord(*s.MotorDb, s.MachineI, asNew)) {
     const QString err = s.MotorDb->errorText();
     CloseMotorDb();
-    ShowWarning(LT(u"FileMessages", 4) + QStringLiteral("\r") + EndWithPeriod(DescribeDbError(err)));
+    ShowWarning(FileFailureText(4, s.MotorDbPath, err));
     return ConfirmOutcome::Failed;
   }
   CloseMotorDb();

@@ -37,6 +37,6 @@ DeleteOutcome DeleteShownMachine(int rowCount) {
   const QString err = s.MotorDb->errorText();
   CloseMotorDb();
   if (ok) return DeleteOutcome::Deleted;
-  ShowWarning(LT(u"FileMessages", 4) + QStringLiteral("\r") + EndWithPeriod(DescribeDbError(err)));
+  ShowWarning(FileFailureText(4, s.MotorDbPath, err));
   return DeleteOutcome::Failed;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 QString ReadError(const QString& engineText) {
-  return LT(u"FileMessages", 5) + QStringLiteral("\r") + EndWithPeriod(DescribeDbError(engineText));
+  return FileFailureText(5, St().MotorDbPath, engineText);
 }
 
 // The caption of a column: the column's name in the table, except that a

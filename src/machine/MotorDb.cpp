@@ -187,7 +187,7 @@ bool OpenMotorDb() {
   QString err;
   auto opened = db::Database::open(st.MotorDbPath, db::Database::Mode::ReadWrite, &err);
   if (!opened) {
-    ShowWarning(LT(u"FileMessages", 3) + kMotorCR + EndWithPeriod(DescribeDbError(err)));
+    ShowWarning(FileFailureText(3, st.MotorDbPath, err));
     return false;
   }
   st.MotorDb = std::move(opened);
@@ -366,7 +366,7 @@ void EnsureMotorInDb(MachineData& rec, int slot) {
         ClearUseOfSlot(slot);
       } else if (!WriteMotorRecord(*st.MotorDb, rec, true)) {
         // The user must learn that the machine was not stored.
-        ShowWarning(LT(u"FileMessages", 4) + kMotorCR + EndWithPeriod(DescribeDbError(st.MotorDb->errorText())));
+        ShowWarning(FileFailureText(4, st.MotorDbPath, st.MotorDb->errorText()));
         ClearUseOfSlot(slot);
       }
     } else {

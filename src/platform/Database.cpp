@@ -331,7 +331,26 @@ ErrorKind ErrorKindOf(const QString& errorText) {
                 {SQLITE_PERM, ErrorKind::ReadOnly}};
   for (const auto& k : kKinds)
     if (text.compare(Utf16(sqlite3_errstr(k.code)), Qt::CaseInsensitive) == 0) return k.kind;
+  if (text.compare(Utf16(sqlite3_errstr(SQLITE_IOERR)), Qt::CaseInsensitive) == 0) return ErrorKind::IoError;
+  // The engine names the table, column or key in these texts of its own.
+  if (text.startsWith(u"no such table: ")) return ErrorKind::NoTable;
+  if (text.startsWith(u"no such column: ")) return ErrorKind::NoColumn;
+  if (text.startsWith(u"UNIQUE constraint failed: ")) return ErrorKind::Duplicate;
   return ErrorKind::Other;
+}
+
+QString ErrorSubjectOf(const QString& errorText) {
+  switch (ErrorKindOf(errorText)) {
+    case ErrorKind::NoTable:
+    case ErrorKind::NoColumn:
+    case ErrorKind::Duplicate: {
+      QString name = errorText.trimmed().section(QStringLiteral(": "), 1);
+      // "main.Motor" names the table Motor of the main database.
+      if (name.startsWith(u"main.") && ErrorKindOf(errorText) == ErrorKind::NoTable) name = name.mid(5);
+      return name;
+    }
+    default: return QString();
+  }
 }
 
 // ---------------------------------------------------------------- Statement

@@ -35,11 +35,20 @@ enum class ColType { Unknown, Text, Double, Long, Byte, DateTime };
 // The engine's common failures, for the program's own description of them
 // (the texts of this layer are the engine's): the file cannot be opened or
 // made, it is read-only, another program holds it, the disk is full, it is
-// no database. Other for every other failure, None for no text at all.
-enum class ErrorKind { None, Other, CannotOpen, ReadOnly, Busy, DiskFull, NotADatabase };
+// no database, the disk fails to read or write, a table or column the
+// statement names is missing, a row with the same key is stored already.
+// Other for every other failure, None for no text at all.
+enum class ErrorKind {
+  None, Other, CannotOpen, ReadOnly, Busy, DiskFull, NotADatabase,
+  IoError, NoTable, NoColumn, Duplicate
+};
 // The kind of failure an error text of this layer describes (errorText() of a
 // database or statement, the error of open and create).
 ErrorKind ErrorKindOf(const QString& errorText);
+// The name an error text of the kinds NoTable, NoColumn and Duplicate is
+// about: the table, the column, the key column ("SampledValues.Set"); empty
+// for the other kinds.
+QString ErrorSubjectOf(const QString& errorText);
 
 constexpr int MaxTextLength = 255;
 

@@ -1,5 +1,6 @@
 #include "platform/PlatformTexts.h"
 
+#include <QFileInfo>
 #include <iterator>
 
 namespace {
@@ -49,6 +50,10 @@ constexpr IdInfo kIds[] = {
     {PrinterPdf, "PrinterPdf", 0},
     {PrintFileCannotWrite, "PrintFileCannotWrite", 2},
     {PrinterCannotPrint, "PrinterCannotPrint", 1},
+    {FileDiskFull, "FileDiskFull", 0},
+    {FileReadOnly, "FileReadOnly", 0},
+    {FileNoFolder, "FileNoFolder", 0},
+    {FileWriteFailed, "FileWriteFailed", 0},
 };
 static_assert(std::size(kIds) == std::size_t(PlatformTextId::Count), "every id needs its row");
 
@@ -92,4 +97,14 @@ QString PlatformText(PlatformTextId id) {
     if (!text.isNull()) return text;
   }
   return PlatformTextFallback(id);
+}
+
+QString FileWriteReason(QFileDevice::FileError error, const QString& path) {
+  const QFileInfo file(path);
+  const QFileInfo folder(file.absolutePath());
+  if (error == QFileDevice::ResourceError) return PlatformText(PlatformTextId::FileDiskFull);
+  if (file.exists() && !file.isWritable()) return PlatformText(PlatformTextId::FileReadOnly);
+  if (!folder.isDir() || !folder.isWritable()) return PlatformText(PlatformTextId::FileNoFolder);
+  if (error == QFileDevice::PermissionsError) return PlatformText(PlatformTextId::FileReadOnly);
+  return PlatformText(PlatformTextId::FileWriteFailed);
 }

@@ -5,6 +5,7 @@
 // installs a source that reads them from there. Without a source, or when the
 // source has no text, a text is the id's name followed by its placeholders
 // ("PortNotFound %1"), in no language.
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 
@@ -49,6 +50,11 @@ enum class PlatformTextId {
   PrinterPdf,            // the name of the PDF pseudo-printer
   PrintFileCannotWrite,  // %1 the file, %2 the system's reason
   PrinterCannotPrint,    // %1 the printer
+  // Why a file could not be written (FileWriteReason).
+  FileDiskFull,          //
+  FileReadOnly,          //
+  FileNoFolder,          //
+  FileWriteFailed,       //
   Count
 };
 
@@ -66,3 +72,9 @@ QString PlatformTextName(PlatformTextId id);
 
 // The text without a source: the name and the placeholders of the id.
 QString PlatformTextFallback(PlatformTextId id);
+
+// Why the file at path could not be written, from the error its QFile or
+// QSaveFile reported, in the program's words rather than the system's: the
+// disk is full, the file is read-only, its folder is missing or not
+// writable, or else a write error.
+QString FileWriteReason(QFileDevice::FileError error, const QString& path);

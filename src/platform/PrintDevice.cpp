@@ -73,7 +73,7 @@ class QtPrintDevice : public PrintDevice {
     const bool ended = painter_.end();
     if (writer_) {
       if (!ended || !file_->commit()) {
-        const QString reason = file_->errorString();
+        const QString reason = FileReason();
         file_->cancelWriting();
         return Fail(FileError(reason));
       }
@@ -151,10 +151,11 @@ class QtPrintDevice : public PrintDevice {
  private:
   bool Open() {
     if (writer_) {
-      if (!file_->open(QIODevice::WriteOnly)) return Fail(FileError(file_->errorString()));
+      if (!file_->open(QIODevice::WriteOnly)) return Fail(FileError(FileReason()));
       if (!painter_.begin(writer_.get())) {
+        const QString reason = FileReason();
         file_->cancelWriting();
-        return Fail(FileError(file_->errorString()));
+        return Fail(FileError(reason));
       }
     } else {
       if (!printer_->isValid() || !painter_.begin(printer_.get())) return Fail(DeviceError());
@@ -174,8 +175,11 @@ class QtPrintDevice : public PrintDevice {
     return PlatformText(PlatformTextId::PrintFileCannotWrite).arg(QDir::toNativeSeparators(pdfPath_), reason);
   }
 
+  // Why the PDF file could not be written, in the program's words.
+  QString FileReason() const { return FileWriteReason(file_->error(), pdfPath_); }
+
   QString DeviceError() const {
-    if (writer_) return FileError(file_->errorString());
+    if (writer_) return FileError(FileReason());
     return PlatformText(PlatformTextId::PrinterCannotPrint).arg(printerName_);
   }
 

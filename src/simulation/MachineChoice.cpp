@@ -156,7 +156,7 @@ std::optional<MachineData> ReadMotorDbMachine(int32_t id, bool* partialNoLoad) {
   }
   MachineData m;
   if (!ReadMotorRecord(*d, m, id)) {
-    ShowWarning(LT(u"FileMessages", 5) + QStringLiteral("\r") + EndWithPeriod(DescribeDbError(d->errorText())));
+    ShowWarning(FileFailureText(5, St().MotorDbPath, d->errorText()));
     return std::nullopt;
   }
   if (!m.set_ID) return std::nullopt;

@@ -95,38 +95,43 @@ void SimulateAllSets() {
   CalcSimMachineModel();  // a model error was shown; the run goes on with the values as they stand
   ResetEnergyAccumulators();
   if (!OpenProjectDbChecked()) return;
-  QString err;
-  if (!DropTableIfExists(QStringLiteral("SimulatedValues")) || !CreateSimulatedTable(&err) ||
-      !OpenSimulatedRecordset(&err)) {
-    ReportStoreFailure(4, err.isEmpty() ? St().DbErrorText : err);
-    CloseProjectDbChecked();
-    return;
-  }
   const int32_t count = st.SetViewState.SetCount;
-  ProgressScope progress;
   {
-    // One unit of work and one pass of the read cursors for the whole run.
+    // The table is dropped, made anew and filled in one unit of work: a run
+    // cut off anywhere leaves the file with the table of the run before.
     db::Transaction pass(*st.ProjectDb);
-    SetReadScope reads;
-    const SetRecord& buf = st.SetViewState.SetBuffer;
-    for (int32_t i = 1; i <= count; ++i) {
-      // A number without a measured set gets no simulated row either.
-      if (ReadSet(i, false)) {
-        SimulateOperatingPoint(buf.M, buf.U_sum, buf.f_sum);
-        SetRecord& s = st.SimulatedSet;
-        s.t = buf.t;
-        AccumulateEnergy(s.P_sum, 0, s.t);
-        s.Wp = st.EnergyAccumulators.Wp;
-        s.Wp_plus = st.EnergyAccumulators.Wp_plus;
-        s.Wp_minus = st.EnergyAccumulators.Wp_minus;
-        s.Wq = st.EnergyAccumulators.Wq;
-        AppendSimulatedSet(i);
-      }
-      progress.set(static_cast<double>(i) / count);
+    QString err;
+    if (!pass.active() || !DropTableIfExists(QStringLiteral("SimulatedValues")) ||
+        !CreateSimulatedTable(&err) || !OpenSimulatedRecordset(&err)) {
+      ReportStoreFailure(4, err.isEmpty() ? st.ProjectDb->errorText() : err);
+      pass.rollback();
+      CloseProjectDbChecked();
+      return;
     }
-    if (pass.active() && !pass.commit()) ReportStoreFailure(4, st.ProjectDb->errorText());
+    ProgressScope progress;
+    {
+      // One pass of the read cursors for the whole run.
+      SetReadScope reads;
+      const SetRecord& buf = st.SetViewState.SetBuffer;
+      for (int32_t i = 1; i <= count; ++i) {
+        // A number without a measured set gets no simulated row either.
+        if (ReadSet(i, false)) {
+          SimulateOperatingPoint(buf.M, buf.U_sum, buf.f_sum);
+          SetRecord& s = st.SimulatedSet;
+          s.t = buf.t;
+          AccumulateEnergy(s.P_sum, 0, s.t);
+          s.Wp = st.EnergyAccumulators.Wp;
+          s.Wp_plus = st.EnergyAccumulators.Wp_plus;
+          s.Wp_minus = st.EnergyAccumulators.Wp_minus;
+          s.Wq = st.EnergyAccumulators.Wq;
+          AppendSimulatedSet(i);
+        }
+        progress.set(static_cast<double>(i) / count);
+      }
+    }
+    if (!pass.commit()) ReportStoreFailure(4, st.ProjectDb->errorText());
+    progress.finish();
   }
-  progress.finish();
   CloseProjectDbChecked();
 }
 

@@ -335,6 +335,11 @@ class OldFileImport {
     if (!ok) ReportStoreFailure(4, s.DbErrorText);
     return ok;
   }
+  // Beginning or committing the unit of work: the reason is the database's.
+  bool unitStep(bool ok) {
+    if (!ok) ReportStoreFailure(4, s.ProjectDb ? s.ProjectDb->errorText() : s.DbErrorText);
+    return ok;
+  }
 
   QString text() {
     if (length_ < 0 || length_ > kLongestText) throw BadFile{};
@@ -697,6 +702,17 @@ void OldFileImport::readBody() {
   if (static_cast<qint64>(values) * 4 * n > r_.left()) throw BadFile{};
   std::vector<float> records(static_cast<size_t>(values) * n);
   for (float& v : records) v = r_.f32();
+  // Every value must be a number its column takes: the time a whole number
+  // of seconds (a 32-bit integer once rounded), the others finite.
+  for (size_t i = 0; i < records.size(); ++i) {
+    const double v = records[i];
+    if (!std::isfinite(v)) throw BadFile{};
+    if (i % values == static_cast<size_t>(values - 1)) {
+      const double whole = vb::RoundHalfEven(v);
+      if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
+        throw BadFile{};
+    }
+  }
 
   // From here on the records are known to be whole.
   bodyRead_ = true;
@@ -725,7 +741,7 @@ void OldFileImport::readBody() {
     db::Transaction unit(*s.ProjectDb);
     SetRecord& set = s.SetViewState.SetBuffer;
     const int32_t threshold = s.SetViewState.ProgressThreshold;
-    bool ok = dbStep(unit.active());
+    bool ok = unitStep(unit.active());
     for (int32_t i = 1; ok && i <= n; ++i) {
       s.SetViewState.CurrentSet = i;
       const float* rec = records.data() + static_cast<size_t>(values) * (i - 1);
@@ -747,7 +763,7 @@ void OldFileImport::readBody() {
       if (threshold > 0 && (static_cast<int64_t>(i) * 20) % threshold == 0)
         progress.set(static_cast<double>(i) / n);
     }
-    if (ok) dbStep(unit.commit());
+    if (ok) unitStep(unit.commit());
   }
   CloseProjectDbChecked();
   s.SetViewState.CurrentSet = 1;
@@ -779,7 +795,7 @@ void OldFileImport::readBodx() {
   {
     ProgressScope progress;
     db::Transaction unit(*s.ProjectDb);
-    bool ok = dbStep(unit.active());
+    bool ok = unitStep(unit.active());
     for (int32_t i = 1; ok && i <= count; ++i) {
       progress.set(static_cast<double>(i) / count);
       if (!ReadSet(i)) {
@@ -789,7 +805,7 @@ void OldFileImport::readBodx() {
       s.SetViewState.SetBuffer.Edit = marks[static_cast<size_t>(i - 1)];
       ok = UpdateSet(i);
     }
-    if (ok) dbStep(unit.commit());
+    if (ok) unitStep(unit.commit());
   }
   CloseProjectDbChecked();
 }

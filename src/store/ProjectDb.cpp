@@ -18,7 +18,6 @@ using namespace store;
 
 namespace {
 
-const QString kDbCR = QStringLiteral("\r");
 constexpr int kAttentionTitle = 16;
 constexpr int kQueryDelete = 13;
 
@@ -118,10 +117,24 @@ void ReleaseRecordsets() {
 ColumnList SampledColumns(int configuration) { return Typed(SampledNames(configuration)); }
 ColumnList ComputedColumns(int configuration) { return Typed(ComputedNames(configuration)); }
 
+namespace {
+QString gShownProjectPath;  // set while a ShownProjectPath lives
+}  // namespace
+
+ShownProjectPath::ShownProjectPath(const QString& shown) : before_(gShownProjectPath) {
+  gShownProjectPath = shown;
+}
+
+ShownProjectPath::~ShownProjectPath() { gShownProjectPath = before_; }
+
 void ReportStoreFailure(int fileMessage, const QString& errorText) {
+  ReportStoreFailure(fileMessage, gShownProjectPath.isEmpty() ? St().ProjectPath : gShownProjectPath, errorText);
+}
+
+void ReportStoreFailure(int fileMessage, const QString& path, const QString& errorText) {
   ProgramState& st = St();
   st.ErrorCounters.DbErrorCount++;
-  const QString text = LT(u"FileMessages", fileMessage) + kDbCR + EndWithPeriod(DescribeDbError(errorText));
+  const QString text = FileFailureText(fileMessage, path, errorText);
   if (st.FailureBatchDepth > 0) {
     if (st.BatchedFailureCount++ == 0) st.FirstBatchedFailure = text;
     return;

@@ -83,11 +83,27 @@ bool CopyProjectAtScheduleEnd();
 bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& computed);
 
 // The warning of a store failure: the FileMessages entry (3 open, 4 write,
-// 5 read, 6 close, 7 edit), a carriage return and the error text (the
-// engine's common failures described in German) closed by one period;
-// DbErrorCount + 1. Inside a StoreFailureBatch the warning waits for the
-// batch's end.
+// 5 read, 6 close, 7 edit), on the next line the file (the project file,
+// ProjectPath, unless path names another) and on the line after the reason
+// (the engine's failures described in German, DescribeDbError) closed by one
+// period; DbErrorCount + 1. Inside a StoreFailureBatch the warning waits for
+// the batch's end.
 void ReportStoreFailure(int fileMessage, const QString& errorText);
+void ReportStoreFailure(int fileMessage, const QString& path, const QString& errorText);
+
+// While it lives, the store's failure reports name shown in place of
+// ProjectPath: for a project built under a temporary name that is to take
+// shown's place.
+class ShownProjectPath {
+ public:
+  explicit ShownProjectPath(const QString& shown);
+  ~ShownProjectPath();
+  ShownProjectPath(const ShownProjectPath&) = delete;
+  ShownProjectPath& operator=(const ShownProjectPath&) = delete;
+
+ private:
+  QString before_;
+};
 
 // Held around a loop over sets, so that a failure that repeats with every
 // set is reported once: while a batch lives, store failures are counted

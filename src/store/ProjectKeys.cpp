@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kFileCannotOpen = 3;  // FileMessages "Kann Datei nicht öffnen!"
+
 const QString kOverview = QStringLiteral("Overview");
 const QString kSettings = QStringLiteral("Settings");
 
@@ -260,6 +262,7 @@ void LoadProject(const QString& path) {
   s.OperationFailed = false;
   s.ProjectPath = path;
   NewProjectData();
+  s.DbErrorText.clear();
 
   bool accepted = OpenProjectDb() && ProjectSettingsIO(0) && TableExists(QStringLiteral("SampledValues")) &&
                   s.iNetConfIndex >= 0 && s.iNetConfIndex <= 6 && s.NetConfAvailable[s.iNetConfIndex] &&
@@ -272,7 +275,17 @@ void LoadProject(const QString& path) {
     return;
   }
   if (s.ProjectDb) CloseProjectDb();
-  ShowErrorDetail(path);
+  switch (db::ErrorKindOf(s.DbErrorText)) {
+    case db::ErrorKind::Busy:
+    case db::ErrorKind::CannotOpen:
+    case db::ErrorKind::ReadOnly:
+    case db::ErrorKind::DiskFull:
+    case db::ErrorKind::IoError:
+      // Nothing wrong with the file's content: it cannot be reached now.
+      ShowWarning(FileFailureText(kFileCannotOpen, path, s.DbErrorText));
+      break;
+    default: ShowErrorDetail(path); break;
+  }
   s.OperationFailed = true;
 }
 
@@ -350,7 +363,7 @@ bool CopyProjectAtScheduleEnd() {
   QString reason;
   if (!CopyDatabaseSafely(path, target, &reason)) {
     s.DbErrorText = reason;
-    ReportStoreFailure(4, target + u'\r' + reason);
+    ReportStoreFailure(4, target, reason);
     return false;
   }
   return true;

@@ -35,7 +35,9 @@ bool ProjectSettingsIO(int mode);
 // Loads the keys and machines of a project file. A file that cannot be read,
 // lacks Overview, Settings or SampledValues, or names a configuration that is
 // not offered is refused: "Ungültiges Dateiformat:" CR path and
-// OperationFailed := true.
+// OperationFailed := true. A file that cannot be reached (another program
+// holds it locked, no permission, a failing disk) is no bad format: "Kann
+// Datei nicht öffnen!" CR path CR the reason, OperationFailed := true.
 void LoadProject(const QString& path);
 
 // Stores every key with a new saved date and clears ProjectModified, all keys

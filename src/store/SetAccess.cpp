@@ -474,7 +474,10 @@ QString NonFiniteFieldText(const QString& column) {
 
 SetReadScope::SetReadScope() : database_(St().ProjectDb.get()) {
   if (!database_) return;
-  if (!database_->inTransaction()) own_ = database_->begin();
+  // A read transaction: it takes its shared lock with the first read and
+  // never waits for another reader, nor for a writer that has not yet begun
+  // to commit.
+  if (!database_->inTransaction()) own_ = database_->execute(QStringLiteral("BEGIN DEFERRED"));
   if (!St().ReadScope) {
     St().ReadScope = this;
     cursors_ = std::make_unique<Cursors>();

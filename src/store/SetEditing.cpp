@@ -52,8 +52,9 @@ class HeldReports : public MessageBoxService {
     seen_ = errors;
     if (!held_) {
       held_ = true;
-      // The box reads "<what failed>" CR "<reason>."; the reason is kept.
-      const qsizetype cr = request.text.indexOf(u'\r');
+      // The box reads "<what failed>" CR "<file>" CR "<reason>."; the reason
+      // is kept.
+      const qsizetype cr = request.text.lastIndexOf(u'\r');
       reason_ = cr < 0 ? request.text : request.text.mid(cr + 1);
     }
     return MsgResult::Ok;

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "store/ProjectDb.h"
+#include "store/ProjectKeys.h"
 
 bool ReplaceValueTables(int configuration) {
   auto& s = St();
@@ -20,6 +21,14 @@ bool ReplaceValueTables(int configuration) {
       s.iNetConfIndex = static_cast<int16_t>(configuration);
       ok = DropValueTables() && CreateValueTables();
       s.iNetConfIndex = current;
+      // The key that names the tables' configuration changes with them, and
+      // so does the flag of the simulation table that was dropped.
+      KeyValues conf;
+      conf.integer = static_cast<int16_t>(configuration);
+      KeyValues noSimulation;
+      noSimulation.flag = false;
+      ok = ok && SettingIO(QStringLiteral("Settings"), 1, QStringLiteral("iNetConfIndex"), KeyType::Integer, conf) &&
+           SettingIO(QStringLiteral("Settings"), 1, QStringLiteral("bASMSim"), KeyType::Flag, noSimulation);
       if (!ok) error = s.DbErrorText;
       if (ok && !unit.commit()) {
         ok = false;

@@ -327,7 +327,8 @@ TEST_F(ProjectCommandsTest, StoreMessagesEndInOnePeriod) {
   write(St().ProjectPath, "no database");
   boxes.clear();
   EXPECT_FALSE(OpenProjectDbChecked());
-  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht öffnen!\rDie Datei ist keine Datenbank."));
+  EXPECT_EQ(boxes.lastText(),
+            QStringLiteral("Kann Datei nicht öffnen!\r") + St().ProjectPath + QStringLiteral("\rDie Datei ist keine Datenbank."));
 }
 
 }  // namespace project_commands_test_file

@@ -10,6 +10,7 @@
 
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
@@ -275,11 +276,15 @@ TEST_F(ExportFileTest, CharactersOutsideTheCodePageBecomeQuestionMarksAndTheUser
 
 TEST_F(ExportFileTest, AFileThatCannotBeWrittenIsReportedAndMarksTheOperationFailed) {
   makeProject(0);
-  EXPECT_FALSE(ExportEvaluationText(path(QStringLiteral("missing/folder/out.xls"))));
+  const QString target = path(QStringLiteral("missing/folder/out.xls"));
+  EXPECT_FALSE(ExportEvaluationText(target));
   EXPECT_TRUE(St().OperationFailed);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.lastTitle(), QStringLiteral("Fehlermeldung"));
-  EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("out.xls")));
+  // The file and the reason in German, not the system's words.
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Die Exportdatei konnte nicht geschrieben werden:\r") +
+                                  QDir::toNativeSeparators(target) +
+                                  QStringLiteral("\rDer Ordner fehlt oder ist nicht beschreibbar."));
 }
 
 TEST_F(ExportFileTest, ProposedNameComesFromTheProjectFileAndTheFolderFromTheSettings) {

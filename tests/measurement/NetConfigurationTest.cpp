@@ -14,6 +14,7 @@
 #include "platform/Database.h"
 #include "platform/DialogService.h"
 #include "store/ProjectDb.h"
+#include "store/ProjectKeys.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
@@ -77,6 +78,13 @@ class NetConfigurationTest : public MainWindowFixture<KorvTest> {
   bool HasTable(const QString& table) {
     auto d = db::Database::open(file, db::Database::Mode::ReadOnly);
     return d->tableExists(table);
+  }
+  // The number of a project key as the file holds it; -99 without a row.
+  int StoredKey(const QString& name) {
+    auto d = db::Database::open(file, db::Database::Mode::ReadOnly);
+    auto q = d->prepareUncached(QStringLiteral("SELECT \"Number\" FROM \"Settings\" WHERE \"Name\" = ?"));
+    q->bind(1, name);
+    return q->next() ? q->value(0).toInt() : -99;
   }
   int Checked() {
     int n = -1, count = 0;
@@ -211,6 +219,31 @@ TEST_F(NetConfigurationTest, ChangeWithSetsAsksAndRebuildsTheValueTables) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The file names the configuration of its tables at once, not at the next
+// save: a project left without saving (or a program that ends on page 2)
+// opens with the configuration its tables were made for, and without the
+// simulation whose table went with the old ones.
+TEST_F(NetConfigurationTest, ChangeStoresTheConfigurationKeyWithItsTables) {
+  AddSets(2);
+  St().bASMSim = true;
+  boxes.answer(MsgResult::Yes);
+  page->optNetConf[2]->click();
+  ASSERT_EQ(St().iNetConfIndex, 2);
+  EXPECT_EQ(StoredKey(QStringLiteral("iNetConfIndex")), 2);
+  EXPECT_EQ(StoredKey(QStringLiteral("bASMSim")), 0);
+  EXPECT_TRUE(St().ProjectFlags.ProjectModified);  // the other keys still wait for a save
+
+  // Opened again as it stands in the file.
+  St().iNetConfIndex = 0;
+  St().bASMSim = true;
+  LoadProject(file);
+  ASSERT_FALSE(St().OperationFailed);
+  EXPECT_EQ(St().iNetConfIndex, 2);
+  EXPECT_FALSE(St().bASMSim);
+  EXPECT_EQ(Columns(QStringLiteral("ComputedValues")), Names(ComputedColumns(St().iNetConfIndex)));
+  EXPECT_EQ(boxes.shown.size(), 1u);  // the question only
+}
+
 // Another program holds a write on the file: the tables cannot be replaced.
 // The old configuration, its tables and its sets stay, and the store's
 // message says why.
@@ -225,12 +258,13 @@ TEST_F(NetConfigurationTest, FailedTableSwapKeepsEverything) {
     page->optNetConf[4]->click();
   }
   ASSERT_EQ(boxes.shown.size(), 2u);  // the question, then the failure
-  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht schreiben!\r") + LT(u"DbErrorTexts", 2));
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht schreiben!\r") + file + u'\r' + LT(u"DbErrorTexts", 2));
   EXPECT_EQ(Checked(), 0);
   EXPECT_EQ(Take(), before);
   EXPECT_EQ(CountSets(), 2);
   EXPECT_EQ(Columns(QStringLiteral("SampledValues")), Names(SampledColumns(0)));
   EXPECT_TRUE(HasTable(QStringLiteral("SimulatedValues")));
+  EXPECT_EQ(StoredKey(QStringLiteral("iNetConfIndex")), 0);
 }
 
 }  // namespace net_configuration_test_file

@@ -4,10 +4,14 @@
 
 #include <QFile>
 #include <cmath>
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "evaluation/Recompute.h"
 #include "core/Common.h"
+#include "core/UiBridge.h"
 #include "machine/MachineFormulas.h"
 #include "machine/MachineInfo.h"
 #include "machine/MachineTestUtil.h"
@@ -286,6 +290,95 @@ TEST_F(SimulationTest, InformationOnMachineTwoListsItsSimulationModel) {
   EXPECT_NE(l[19], u"P0 regress =  kW");
 }
 
+// The steps of a run as its progress shows them: the bar put up once the
+// table has been made anew, one step after each set, the bar taken down once
+// the run is stored. The child kills itself at step killAt.
+class KillAtProgressStep : public UiBridge {
+ public:
+  explicit KillAtProgressStep(int killAt) : killAt_(killAt) {}
+  void ProgressBegin() override { step(); }
+  void ProgressSet(int, const QString&) override { step(); }
+  void ProgressEnd() override { step(); }
+
+ private:
+  void step() {
+    if (step_++ == killAt_) raise(SIGKILL);
+  }
+  int killAt_;
+  int step_ = 0;
+};
+
+// Every row of SimulatedValues in set order, or {"no table"}; with the
+// engine's check of the whole file.
+struct FileState {
+  QString integrity;
+  QList<QVariantList> rows;
+};
+FileState ReadState(const QString& file) {
+  FileState out;
+  auto d = db::Database::open(file);
+  if (!d) return out;
+  auto check = d->prepareUncached(QStringLiteral("PRAGMA integrity_check"));
+  if (check && check->next()) out.integrity = check->value(0).toString();
+  if (!d->tableExists(QStringLiteral("SimulatedValues"))) {
+    out.rows.append({QStringLiteral("no table")});
+    return out;
+  }
+  auto q = d->prepareUncached(QStringLiteral("SELECT * FROM \"SimulatedValues\" ORDER BY \"Set\""));
+  while (q && q->next()) out.rows.append(q->row());
+  return out;
+}
+
 }  // namespace
+
+// A run killed at any step leaves a sound file with the simulation of the run
+// before; once stored, the new one. Never an empty or half-filled table.
+TEST_F(SimulationTest, KilledRebuildLeavesTheOldOrTheNewTable) {
+  const double Mn = *MotorII().M;
+  makeSets({{2, 400, 50, Mn}, {5, 400, 50, 0.8 * Mn}, {6, 380, 49, 0.5 * Mn}, {9, 400, 50, Mn}});
+  const QString file = St().ProjectPath;
+  St().bASMSim = true;
+  St().MachineII = MotorII();
+  SimulateAllSets();
+  const FileState old = ReadState(file);
+  ASSERT_EQ(old.rows.size(), 4);
+  const QString pristine = path(QStringLiteral("pristine.MDB"));
+  ASSERT_TRUE(QFile::copy(file, pristine));
+
+  // The other machine's simulation, as an undisturbed run stores it.
+  MachineData other = MotorII();
+  other.n = 1460;
+  other.Polpaarzahl = 2;
+  St().MachineII = other;
+  SimulateAllSets();
+  const FileState fresh = ReadState(file);
+  ASSERT_EQ(fresh.rows.size(), 4);
+  ASSERT_NE(fresh.rows, old.rows);
+  ASSERT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+
+  St().SetViewState.ProgressThreshold = 0;  // the bar shows every set
+  const int lastStep = 4;                   // begin, sets 1..3, end
+  for (int killAt = 0; killAt <= lastStep; ++killAt) {
+    SCOPED_TRACE(killAt);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::copy(pristine, file));
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KillAtProgressStep ui(killAt);
+      SetUiBridge(&ui);
+      SimulateAllSets();
+      _exit(3);  // not killed: the step was never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself";
+    const FileState after = ReadState(file);
+    EXPECT_EQ(after.integrity, u"ok");
+    // Before the run is stored the old table stands, afterwards the new one.
+    EXPECT_EQ(after.rows, killAt < lastStep ? old.rows : fresh.rows);
+  }
+}
 
 }  // namespace simulation_run_test_file

@@ -266,7 +266,8 @@ TEST_F(AppendTest, ValueThatIsNotFiniteIsRefusedAndTheFileStaysReadable) {
     St().ErrorCounters.DbErrorCount = 0;
     EXPECT_FALSE(storeSample(2));
     EXPECT_EQ(boxes.lastText(),
-              QStringLiteral("Kann Datei nicht schreiben!\rDer Wert der Spalte \"Q sum\" ist keine endliche Zahl."));
+              QStringLiteral("Kann Datei nicht schreiben!\r") + St().ProjectPath +
+                  QStringLiteral("\rDer Wert der Spalte \"Q sum\" ist keine endliche Zahl."));
     EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
 
     St().SetViewState.SetBuffer = good;
@@ -274,7 +275,8 @@ TEST_F(AppendTest, ValueThatIsNotFiniteIsRefusedAndTheFileStaysReadable) {
     St().ErrorCounters.DbErrorCount = 0;
     EXPECT_FALSE(storeEdited(2));
     EXPECT_EQ(boxes.lastText(),
-              QStringLiteral("Kann Datei nicht schreiben!\rDer Wert der Spalte \"M\" ist keine endliche Zahl."));
+              QStringLiteral("Kann Datei nicht schreiben!\r") + St().ProjectPath +
+                  QStringLiteral("\rDer Wert der Spalte \"M\" ist keine endliche Zahl."));
     EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
   }
   EXPECT_EQ(setNumbers("SampledValues"), QList<qlonglong>({1}));

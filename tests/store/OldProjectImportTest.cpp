@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "core/FileCopy.h"
+#include "core/LangText.h"
+#include "core/UiBridge.h"
 #include "core/ProjectFiles.h"
 #include "core/Start.h"
 #include "platform/Database.h"
@@ -421,6 +423,8 @@ TEST_F(OldImportTest, BrokenFilesAreRefusedAndLeaveEveryFileAsItWas) {
       {"budget never runs out", QorBytes().text("F101", "ab").file(1000000000)},
       {"a number that is none", QorBytes().dbl("F401", std::nan("")).file()},
       {"a set value that is none", QorBytes().body({{1, nan, 50, 1, 0}}).file()},
+      {"a set time past any whole number", QorBytes().body({{1, 1, 50, 1, 0}, {1, 1, 50, 1, 1e30f}}).file()},
+      {"a set time below any whole number", QorBytes().body({{1, 1, 50, 1, -3e9f}}).file()},
       {"method out of range", QorBytes().text("$VER", "FV-2").i16("F501", 7).file()},
   };
   const QString target = path(QStringLiteral("TARGET.MDB"));
@@ -482,6 +486,45 @@ TEST_F(OldImportTest, ConversionFailsOnAnyCountedErrorAndReplacesTheTargetOnlyWh
   auto q = d->prepareUncached(QStringLiteral("SELECT \"Text\" FROM \"Overview\" WHERE \"Name\" = 'Project Name'"));
   ASSERT_TRUE(q && q->next());
   EXPECT_EQ(q->value(0).toString(), QStringLiteral("ab"));
+}
+
+// Once the sets' progress bar is up (the value tables are made, the sets
+// not yet stored), another program starts reading the new file and keeps it
+// until the end: the sets' unit of work cannot be committed.
+class ReaderDuringTheSets : public UiBridge {
+ public:
+  void ProgressBegin() override {
+    if (reader_) return;
+    reader_ = db::Database::open(St().ProjectPath);
+    read_ = reader_ ? reader_->prepareUncached(QStringLiteral("SELECT * FROM sqlite_master")) : nullptr;
+    if (read_) read_->next();  // the read is under way
+  }
+
+ private:
+  std::unique_ptr<db::Database> reader_;
+  std::unique_ptr<db::Statement> read_;
+};
+
+// The sets' commit fails: the message names the project and says why, in
+// German, and the conversion leaves the target as it was.
+TEST_F(OldImportTest, FailedCommitOfTheSetsNamesTheFileAndTheReason) {
+  const QString target = path(QStringLiteral("TARGET.MDB"));
+  {
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the user's file");
+  }
+  const QString source = write(QorBytes().body({{230, 1, 50, 200, 0}, {230, 1, 50, 200, 1}}).file());
+  St().SetViewState.ProgressThreshold = 0;
+  ReaderDuringTheSets reader;
+  SetUiBridge(&reader);
+  boxes.clear();
+  const ConversionResult result = ConvertOldProject(source, target, &ImportOldProject);
+  SetUiBridge(nullptr);
+  EXPECT_EQ(result, ConversionResult::Failed);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht schreiben!\r") + target + u'\r' + LT(u"DbErrorTexts", 2));
+  EXPECT_EQ(bytesOf(target), QByteArray("the user's file"));
 }
 
 }  // namespace old_project_import_test_file

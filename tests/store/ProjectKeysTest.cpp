@@ -223,6 +223,28 @@ TEST_F(ProjectKeysTest, UnusableFilesAreRefused) {
   }
 }
 
+// A file that another program holds locked is sound: opening it says that it
+// is locked (as a save does), not that its format is wrong; once the other
+// program lets go it opens.
+TEST_F(ProjectKeysTest, FileLockedByAnotherProgramIsReportedAsLocked) {
+  SaveProjectSettings();
+  const QString file = St().ProjectPath;
+  auto other = db::Database::open(file);
+  ASSERT_TRUE(other && other->execute(QStringLiteral("BEGIN EXCLUSIVE")));
+  boxes.clear();
+  LoadProject(file);
+  EXPECT_TRUE(St().OperationFailed);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht öffnen!\r") + file + u'\r' + LT(u"DbErrorTexts", 2));
+  EXPECT_FALSE(St().ProjectDb);
+  ASSERT_TRUE(other->commit());
+  other.reset();
+  boxes.clear();
+  LoadProject(file);
+  EXPECT_FALSE(St().OperationFailed);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 // A save writes every key or none: a key that cannot be written takes back
 // the keys written before it.
 TEST_F(ProjectKeysTest, KeyThatCannotBeWrittenLeavesTheFileAsItWas) {

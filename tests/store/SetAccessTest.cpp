@@ -231,7 +231,8 @@ TEST_P(SetAccessTest, UpdateRefusesAValueThatIsNotFiniteAndTheSetStaysReadable) 
     buf().f_sum = bad;
     EXPECT_FALSE(UpdateSet(1));
     EXPECT_EQ(boxes.lastText(),
-              QStringLiteral("Kann Datei nicht schreiben!\rDer Wert der Spalte \"f sum\" ist keine endliche Zahl."));
+              QStringLiteral("Kann Datei nicht schreiben!\r") + St().ProjectPath +
+                  QStringLiteral("\rDer Wert der Spalte \"f sum\" ist keine endliche Zahl."));
     EXPECT_EQ(St().ErrorCounters.DbErrorCount, ++failures);
   }
   EXPECT_EQ(St().EvaluationValid, 1);
@@ -290,7 +291,8 @@ TEST_F(SetAccessFailures, EmptyColumnStopsTheReadThere) {
   St().SetViewState.SetBuffer.U_sum = 1;
   St().SetViewState.SetBuffer.I_sum = 2;
   EXPECT_FALSE(ReadSet(1));
-  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht lesen!\rDie Spalte \"I sum\" enthält keinen Wert."));
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht lesen!\r") + St().ProjectPath +
+                                    QStringLiteral("\rDie Spalte \"I sum\" enthält keinen Wert."));
   EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
   EXPECT_EQ(St().SetViewState.SetBuffer.U_sum, 230.0);  // read before the failure
   EXPECT_EQ(St().SetViewState.SetBuffer.I_sum, 0.0);    // nothing of the set before

@@ -1,9 +1,11 @@
 // ReadSet inside a read scope reads through cursors that step through the
 // sets: what it reads must be what a single read finds, whatever the order.
+#include <QElapsedTimer>
 #include <QFile>
 #include <vector>
 
 #include "core/LangText.h"
+#include "platform/Database.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -83,6 +85,41 @@ TEST_F(SetCursorTest, DatabaseClosedAndOpenedInsideTheScopeIsReadAgain) {
     EXPECT_EQ(read(7), 107);
   }
   EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// A read scope is a read transaction: while another program holds the file
+// in a transaction of its own (a write begun, or a read), the scope begins at
+// once and reads, instead of waiting the engine's timeout for a write lock.
+TEST_F(SetCursorTest, ReadScopeDoesNotWaitForAnotherProgramsTransaction) {
+  struct Case {
+    const char* what;
+    const char* begin;
+  };
+  const Case cases[] = {{"another program writes", "BEGIN IMMEDIATE"},
+                        {"another program reads", "BEGIN DEFERRED"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto other = db::Database::open(St().ProjectPath);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute(QString::fromLatin1(c.begin)));
+    auto held = other->prepareUncached(QStringLiteral("SELECT \"Set\" FROM \"SampledValues\""));
+    ASSERT_TRUE(held && held->next());  // its read is under way
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<double> values;
+    {
+      SetReadScope scope;
+      EXPECT_TRUE(St().ProjectDb->inTransaction());
+      for (int n : {1, 2, 30}) values.push_back(read(n));
+    }
+    // Far below the engine's wait of 5 s.
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_EQ(values, (std::vector<double>{101, 102, 130}));
+    EXPECT_FALSE(St().ProjectDb->inTransaction());
+    held.reset();
+    EXPECT_TRUE(other->commit());
+  }
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace

@@ -392,7 +392,8 @@ TEST_F(SetEditingTest, FailureHalfWayLeavesTheFileAsItWasWithOneMessage) {
     EXPECT_FALSE(c.run());
     EXPECT_EQ(fileBytes(), before);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.lastText().toStdString(), "Kann Datei nicht bearbeiten!\rTestfehler.");
+    EXPECT_EQ(boxes.lastText().toStdString(), (QStringLiteral("Kann Datei nicht bearbeiten!\r") + St().ProjectPath +
+                                    QStringLiteral("\rTestfehler.")).toStdString());
     EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
     EXPECT_EQ(St().ProjectDb, nullptr);
   }

@@ -547,7 +547,7 @@ void FormF10::BrowseBemess_MoveComplete(int row) {
   const QString err = s.MotorDb->errorText();
   CloseMotorDb();
   if (!read) {
-    ShowWarning(LT(u"FileMessages", 5) + QStringLiteral("\r") + EndWithPeriod(DescribeDbError(err)));
+    ShowWarning(FileFailureText(5, s.MotorDbPath, err));
     return;
   }
   MachineFields f = ReadFields();
