@@ -159,7 +159,7 @@ StoreFailureBatch::~StoreFailureBatch() {
   st.FirstBatchedFailure.clear();
   if (count < 1) return;
   QString text = first;
-  if (count > 1) text += kDbCR + LT(u"StoreMessages", u"FurtherFailures").arg(count - 1);
+  if (count > 1) text += QStringLiteral("\r") + LT(u"StoreMessages", u"FurtherFailures").arg(count - 1);
   ShowWarning(text);
 }
 

@@ -39,7 +39,8 @@ class SetLoopFailureTest : public KorvTest {
   void expectOneWarning(const char* command) {
     ASSERT_EQ(boxes.shown.size(), 1u) << command << ": " << boxes.lastText().toStdString();
     const QString text = boxes.lastText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Kann Datei nicht lesen!\rDie Spalte \"n\" ist nicht vorhanden.")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Kann Datei nicht lesen!\r") + St().ProjectPath +
+                                QStringLiteral("\rDie Spalte \"n\" ist nicht vorhanden.")))
         << command << ": " << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Weitere Fehler bei anderen Datensätzen: ")))
         << command << ": " << text.toStdString();
@@ -73,6 +74,7 @@ TEST_F(SetLoopFailureTest, EachLoopOverSetsShowsOneWarningForAFailureOfEverySet)
 // Failures inside nested batches wait for the outermost; a single failure is
 // shown as it is, without a count.
 TEST_F(SetLoopFailureTest, NestedBatchesReportOnceAtTheOutermostEnd) {
+  const QString file = St().ProjectPath;
   {
     StoreFailureBatch outer;
     {
@@ -86,7 +88,7 @@ TEST_F(SetLoopFailureTest, NestedBatchesReportOnceAtTheOutermostEnd) {
   }
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.lastText(),
-            QStringLiteral("Kann Datei nicht lesen!\rErster Grund.\rWeitere Fehler bei anderen Datensätzen: 2 "
+            QStringLiteral("Kann Datei nicht lesen!\r") + file + QStringLiteral("\rErster Grund.\rWeitere Fehler bei anderen Datensätzen: 2 "
                            "(nicht einzeln gemeldet)."));
   boxes.clear();
   {
@@ -94,7 +96,7 @@ TEST_F(SetLoopFailureTest, NestedBatchesReportOnceAtTheOutermostEnd) {
     ReportStoreFailure(5, QStringLiteral("Einziger Grund"));
   }
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht lesen!\rEinziger Grund."));
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht lesen!\r") + file + QStringLiteral("\rEinziger Grund."));
   boxes.clear();
   ReportStoreFailure(5, QStringLiteral("Ohne Schleife"));
   EXPECT_EQ(boxes.shown.size(), 1u);  // outside a loop: at once
