@@ -84,7 +84,8 @@ class TimedIskra : public IskraResponder {
 
 // The recorder wiring reads 13 values, which takes longer than a second. At
 // the smallest interval offered for it every reading starts on its grid and
-// every set of the series is stored.
+// every set of the series is stored; a project saved with a shorter interval
+// runs at that one.
 TEST_F(OnlineRunEndToEndTest, RecorderWiringKeepsItsGridAtTheSmallestOfferedInterval) {
   auto& s = St();
   sim = std::make_unique<SimInstrument>(std::make_unique<TimedIskra>());
@@ -98,11 +99,15 @@ TEST_F(OnlineRunEndToEndTest, RecorderWiringKeepsItsGridAtTheSmallestOfferedInte
   s.ProjectPath = path(QStringLiteral("REC1B.MDB"));
   ASSERT_TRUE(CreateProjectDb(s.ProjectPath));
   GetDeviceWiringInfo(s.MeasurementDevice);
-  s.Interval = s.MinInterval;
-  const double interval = s.Interval;
+  ASSERT_EQ(s.MinInterval, 2);
+  // The project holds 1 s from before: the page raises it to the smallest
+  // interval offered.
+  s.Interval = 1;
 
   FormF4 page;
   page.InitPage(1);
+  ASSERT_EQ(s.Interval, s.MinInterval);
+  const double interval = s.Interval;
   page.cmdSTART->click();
   ASSERT_TRUE(page.Timer1->isActive());
   RunEventsWhile([&] { return page.Timer1->isActive(); });
