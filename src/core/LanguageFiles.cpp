@@ -196,8 +196,11 @@ void LoadLanguageFile() {
   if (IsBareFileName(file)) {
     QFile f(LanguagesFolder() + u'/' + file);
     if (f.open(QIODevice::ReadOnly)) {
-      const QByteArray bytes = f.readAll();
-      if (f.error() == QFileDevice::NoError) result = ParseLanguageBytes(bytes);
+      // Read one byte past the limit, so that a file growing while it is
+      // read, or a device without a size, is refused all the same.
+      const QByteArray bytes = f.read(kLanguageFileMaxBytes + 1);
+      if (f.error() == QFileDevice::NoError && bytes.size() <= kLanguageFileMaxBytes)
+        result = ParseLanguageBytes(bytes);
     }
   }
   // Sections read completely stay, though nothing uses them after a failure.

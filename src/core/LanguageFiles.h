@@ -27,6 +27,10 @@ struct LangParseResult {
   std::map<QString, QStringList> sections;
 };
 
+// The largest language file read; a real one holds tens of kilobytes, and a
+// larger file is refused like an unreadable one before it fills the memory.
+constexpr qint64 kLanguageFileMaxBytes = 4 * 1024 * 1024;
+
 // Reads the text of a language file (already decoded) by the format above.
 LangParseResult ParseLanguageText(const QString& text);
 // The same for the bytes of a file (Windows-1252).

@@ -17,6 +17,11 @@ namespace {
 // Families whose drivers are not built into the program yet have nullptr as
 // their driver. A family plugs in by declaring its driver functions in its
 // own folder (instruments/<family>/) and naming them here.
+//
+// The shortest interval of a name is the first whole second its reading
+// (the fixed waits of all its requests at 9600 Bd) leaves room in for the
+// timer's tick and storing the set: the recorder wiring "(1b) Rec" asks 13
+// values, 1.3 s of waits, so it needs 2 s.
 const DeviceTableEntry kTable[] = {
     // name                      driver               rows 0..5                   rows in configuration 1   min caps
     {DevNameWT130_1P2W,        DevWT130_1P2W,         {8, 13, 13, 21, 24, 0},     {9, 14, 17, 21, 24, 0},   1, false},
@@ -34,7 +39,7 @@ const DeviceTableEntry kTable[] = {
     {DevNameIskra_4b,          DevIskra_4b,           {9, 14, 17, 21, 24, 28},    {},                       1, true},
     {DevNameIskra_4uRecLN,     DevIskra_4uRecLN,      {11, 16, 19, 23, 26, 28},   {},                       5, true},
     {DevNameIskra_4uRecLL,     DevIskra_4uRecLL,      {11, 16, 60, 23, 26, 28},   {},                       5, true},
-    {DevNameIskra_1bRec,       DevIskra_1bRec,        {8, 13, 13, 21, 24, 28},    {},                       1, true},
+    {DevNameIskra_1bRec,       DevIskra_1bRec,        {8, 13, 13, 21, 24, 28},    {},                       2, true},
     {DevNameIskra_VoltageOnly, DevIskra_VoltageOnly,  {9, 14, 19, -1, -1, 28},    {},                       1, true},
     {DevNameNorma_1P2W,        DevNorma_1P2W,         {8, 13, 13, 21, 24, 0},     {},                       2, false},
     {DevNameNorma_3P4W,        DevNorma_3P4W,         {11, 16, 19, 23, 26, 0},    {},                       2, false},

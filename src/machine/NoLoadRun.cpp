@@ -10,6 +10,7 @@
 #include "machine/MachineFormulas.h"
 #include "measurement/InstrumentPage.h"
 #include "core/PageModel.h"
+#include "platform/ExchangeScope.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void NoLoadRun::StartCancelClicked() {
   o.SampleCount = 0;
   o.DayCount = 0;
   s.NoLoadSampleCount = 0;
+  readFailureShown_ = false;
   active_ = true;
   view_.SetTimerEnabled(true);
 }
@@ -112,7 +114,21 @@ void NoLoadRun::Tick() {
   // The nominal due time moves by exactly one interval.
   o.LastSampleTimer = AsSingle(o.LastSampleTimer + s.Interval);
   ++o.SampleCount;
-  const bool read = instrument_.Command(CmdMeasure);
+  bool read = false;
+  {
+    // The reading is one exchange: "Abbrechen" clicked meanwhile is taken
+    // as soon as the instrument has answered, before the reading counts.
+    ExchangeScope exchange;
+    // A failed reading is reported once per run; the ones after it fail
+    // silently until the run ends (message 6).
+    bool& showErrors = o.ShowDeviceErrors;
+    const bool shown = showErrors;
+    if (readFailureShown_) showErrors = false;
+    read = instrument_.Command(CmdMeasure);
+    showErrors = shown;
+    if (!read && shown) readFailureShown_ = true;
+    TakeEndOperationClick();
+  }
   // Cancelled while the instrument was read.
   if (!active_) return;
   if (!read) {

@@ -86,6 +86,8 @@ class NoLoadRun {
   RunDayClock day_;
 
   bool active_ = false;
+  // A failed reading of this run has been reported.
+  bool readFailureShown_ = false;
   TickGate gate_;
   NoLoadTexts fields_;
 };

@@ -39,3 +39,8 @@ void ExchangeWaiting() {
   ExchangeState& s = ExchangeStateNow();
   if (s.active) s.active->ExchangeWaiting();
 }
+
+void TakeEndOperationClick() {
+  ExchangeState& s = ExchangeStateNow();
+  if (s.depth > 0 && s.active) s.active->TakeEndOperationClick();
+}

@@ -21,6 +21,10 @@ class ExchangeWindow {
   // input that came meanwhile is dropped, a click on the control that ends
   // the operation goes on to it.
   virtual void ExchangeEnds() = 0;
+  // Inside the outermost scope, once the instrument has answered: input that
+  // came meanwhile goes through the window now, and a click held for the
+  // control that ends the operation goes on to it at once.
+  virtual void TakeEndOperationClick() {}
 };
 
 // Registers the window side; nullptr: none. A scope that is open keeps the
@@ -40,3 +44,8 @@ class ExchangeScope {
 bool ExchangeRunning();
 // Called by the waits of an exchange, as often as the window should react.
 void ExchangeWaiting();
+// Called inside a scope whose instrument work is done: a click on the
+// control that ends the running operation, made during the exchange, runs
+// its handler now, so the caller learns of it before it goes on (rather than
+// when the window next takes its events). Nothing happens without a window.
+void TakeEndOperationClick();

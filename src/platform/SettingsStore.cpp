@@ -1,9 +1,12 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 QString& testFile() {
@@ -11,40 +14,56 @@ QString& testFile() {
   return path;
 }
 
-// The value of a key line as it stands in the file (the text after "="),
-// from the last line of that key in the section; empty when there is none.
-QString RawLine(const QString& file, const QString& section, const QString& key, bool* found) {
-  *found = false;
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-  QString current, out;
-  for (QString line : lines) {
-    line = line.trimmed();
-    if (line.startsWith(u'[')) {
-      const int close = line.indexOf(u']');
-      current = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-      continue;
-    }
-    if (current != section) continue;
-    const int eq = line.indexOf(u'=');
-    if (eq <= 0 || line.left(eq).trimmed() != key) continue;
-    out = line.mid(eq + 1);
-    *found = true;
+// The values of the key lines as they stand in the file (the text after
+// "="), by section and key; the last line of a key counts. The file is read
+// once, at the first question, however many values ask.
+class RawLines {
+ public:
+  explicit RawLines(QString file) : file_(std::move(file)) {}
+
+  std::optional<QString> Value(const QString& section, const QString& key) {
+    if (!read_) Read();
+    const auto it = values_.constFind(Address(section, key));
+    if (it == values_.cend()) return std::nullopt;
+    return *it;
   }
-  return out;
-}
+
+ private:
+  static QString Address(const QString& section, const QString& key) { return section + u'\n' + key; }
+
+  void Read() {
+    read_ = true;
+    QFile f(file_);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    QString current;
+    for (QString line : lines) {
+      line = line.trimmed();
+      if (line.startsWith(u'[')) {
+        const int close = line.indexOf(u']');
+        current = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+        continue;
+      }
+      const int eq = line.indexOf(u'=');
+      if (eq <= 0) continue;
+      values_.insert(Address(current, line.left(eq).trimmed()), line.mid(eq + 1));
+    }
+  }
+
+  QString file_;
+  bool read_ = false;
+  QHash<QString, QString> values_;
+};
 
 // The settings file splits a value at every comma outside quotes into a list
 // ("12,5" becomes "12" and "5"); a hand-written value with such a comma is
 // meant as one text. The pieces are put together again with the separators
 // that stand in the file, blanks included ("a, b" stays "a, b").
-QString JoinSplitValue(const QSettings& s, const QString& section, const QString& key,
-                       const QStringList& pieces) {
-  bool found = false;
-  const QString raw = RawLine(s.fileName(), section, key, &found);
+QString JoinSplitValue(RawLines& file, const QString& section, const QString& key, const QStringList& pieces) {
+  const std::optional<QString> line = file.Value(section, key);
   QStringList separators;
-  if (found) {
+  if (line) {
+    const QString& raw = *line;
     bool quoted = false;
     for (int i = 0; i < raw.size(); ++i) {
       const QChar c = raw[i];
@@ -70,8 +89,8 @@ QString JoinSplitValue(const QSettings& s, const QString& section, const QString
 }
 
 // A stored value as one text.
-QString ValueText(const QSettings& s, const QString& section, const QString& key, const QVariant& v) {
-  if (v.typeId() == QMetaType::QStringList) return JoinSplitValue(s, section, key, v.toStringList());
+QString ValueText(RawLines& file, const QString& section, const QString& key, const QVariant& v) {
+  if (v.typeId() == QMetaType::QStringList) return JoinSplitValue(file, section, key, v.toStringList());
   return v.toString();
 }
 
@@ -79,12 +98,13 @@ QString ValueText(const QSettings& s, const QString& section, const QString& key
 // new separators. Every such value is first put back as the one text it
 // stands for, so that a write keeps the other values as they were.
 void KeepSplitValues(QSettings& s) {
+  RawLines file(s.fileName());
   for (const QString& full : s.allKeys()) {
     const QVariant v = s.value(full);
     if (v.typeId() != QMetaType::QStringList) continue;
     const int slash = full.indexOf(u'/');
     const QString section = slash < 0 ? QStringLiteral("General") : full.left(slash);
-    s.setValue(full, JoinSplitValue(s, section, full.mid(slash + 1), v.toStringList()));
+    s.setValue(full, JoinSplitValue(file, section, full.mid(slash + 1), v.toStringList()));
   }
 }
 
@@ -108,10 +128,11 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 SettingPairs GetAllSettings(const QString& section) {
   auto s = openStore();
   SettingPairs out;
+  RawLines file(s->fileName());
   s->beginGroup(section);
   QStringList keys = s->childKeys();
   keys.sort();
-  for (const QString& k : keys) out.append({k, ValueText(*s, section, k, s->value(k))});
+  for (const QString& k : keys) out.append({k, ValueText(file, section, k, s->value(k))});
   s->endGroup();
   return out;
 }
@@ -121,7 +142,9 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
   s->beginGroup(section);
   const QVariant v = s->value(key);
   s->endGroup();
-  return v.isValid() ? ValueText(*s, section, key, v) : defaultValue;
+  if (!v.isValid()) return defaultValue;
+  RawLines file(s->fileName());
+  return ValueText(file, section, key, v);
 }
 
 void DeleteSetting(const QString& section) {

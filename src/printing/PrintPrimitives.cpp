@@ -25,6 +25,31 @@ const QString Ellipsis = QStringLiteral("...");
 // The characters after which a wrapped line may break.
 bool IsBreakCharacter(QChar c) { return QStringView(u" .,;:!?-+").contains(c); }
 
+// The length of the longest start of `line` no wider than `width` in the
+// device's current font. Only starts up to about twice that length are
+// measured, so the time depends on the column, not on the line's length.
+qsizetype FittingLength(const PrintDevice& dev, QStringView line, double width) {
+  qsizetype fits = 0;
+  qsizetype tooWide = 0;
+  for (qsizetype probe = 64;; probe *= 2) {
+    const qsizetype n = std::min(probe, line.size());
+    if (dev.TextWidth(line.left(n).toString()) > width) {
+      tooWide = n;
+      break;
+    }
+    fits = n;
+    if (n == line.size()) return n;
+  }
+  while (tooWide - fits > 1) {
+    const qsizetype mid = fits + (tooWide - fits) / 2;
+    if (dev.TextWidth(line.left(mid).toString()) > width)
+      tooWide = mid;
+    else
+      fits = mid;
+  }
+  return fits;
+}
+
 // The small picture in the header's lower left corner: a sine wave for the
 // measurements on a net, a machine (a circle with an "M") for the machine
 // configurations.
@@ -217,36 +242,39 @@ void PrintWrappedText(ReportPrinter& p, const QString& text, double x, double y,
   const QStringList paragraphs = text.split(QStringLiteral("\r\n"));
   for (qsizetype i = 0; i < paragraphs.size(); ++i) {
     const bool last = i == paragraphs.size() - 1;
-    QString line = paragraphs[i];
+    const QString& paragraph = paragraphs[i];
+    // The overflow is empty once nothing but blanks is left after this.
+    qsizetype lastVisible = paragraph.size() - 1;
+    while (lastVisible >= 0 && paragraph[lastVisible].isSpace()) --lastVisible;
+    // The working line is the paragraph from `start` on; each printed line
+    // moves `start` past it, so no part of the paragraph is copied or
+    // measured more than a few times.
+    qsizetype start = 0;
     for (;;) {
-      QString overflow;
-      PrinterSetFont(p, 2, line, style, size);
-      while (line.size() > 1 && p.dev.TextWidth(line) > columnWidth) {
-        overflow.prepend(line.back());
-        line.chop(1);
-        while (!line.isEmpty() && !IsBreakCharacter(line.back())) {
-          overflow.prepend(line.back());
-          line.chop(1);
-        }
-        if (line.isEmpty()) {
-          // A word wider than the column: it is broken where it stops
-          // fitting, with at least one character on each line.
-          line = overflow;
-          overflow.clear();
-          while (line.size() > 1 && p.dev.TextWidth(line) > columnWidth) {
-            overflow.prepend(line.back());
-            line.chop(1);
+      const QStringView rest = QStringView(paragraph).mid(start);
+      PrinterSetFont(p, 2, QString(), style, size);
+      qsizetype take = rest.size();
+      const qsizetype fits = FittingLength(p.dev, rest, columnWidth);
+      if (fits < rest.size()) {
+        // Too wide: the line ends after the last break character that still
+        // fits. A word wider than the column breaks where it stops fitting,
+        // with at least one character on each line.
+        take = std::max<qsizetype>(fits, 1);
+        for (qsizetype k = fits; k >= 1; --k) {
+          if (IsBreakCharacter(rest[k - 1])) {
+            take = k;
+            break;
           }
-          break;
         }
       }
+      const QString line = rest.left(take).toString();
       if (!last && (top + columnHeight) - p.CurrentY < 2 * p.dev.TextHeight(line)) {
         PrinterText(p, Ellipsis, x, p.CurrentY, style, size, colour);
         return;
       }
       PrinterText(p, line, x, p.CurrentY, style, size, colour);
-      if (overflow.trimmed().isEmpty()) break;
-      line = overflow;
+      start += take;
+      if (start > lastVisible) break;
     }
   }
 }

@@ -199,6 +199,32 @@ TEST_F(LanguageStart, ABrokenFileFallsBackToGermanWithDeutschTicked) {
   EXPECT_EQ(LangSectionEntry(u"DEFAULT", 1), std::nullopt);
 }
 
+TEST_F(LanguageStart, AnOversizedFileIsRefusedAndTheNextStartIsGerman) {
+  // A valid file, padded outside its sections: up to the limit it loads,
+  // one byte more and it is refused like an unreadable file.
+  const auto padded = [](qint64 size) {
+    QByteArray bytes = kMain10;
+    bytes += QByteArray(size - bytes.size(), 'x');
+    return bytes;
+  };
+  write(QStringLiteral("English.lng"), padded(kLanguageFileMaxBytes));
+  choose(QStringLiteral("English.lng"));
+  InitLanguage();
+  EXPECT_TRUE(boxes.shown.empty()) << texts().join(u'|').toStdString();
+  EXPECT_EQ(LT(u"MenuCaptions", 2), QStringLiteral("&File"));
+
+  write(QStringLiteral("English.lng"), padded(kLanguageFileMaxBytes + 1));
+  InitLanguage();
+  EXPECT_EQ(texts(), QStringList{QStringLiteral("Unable to load the language file!\rLoading standard language!")});
+  EXPECT_EQ(saved(), QStringLiteral("standard"));
+  EXPECT_FALSE(LanguageFileInUse());
+  EXPECT_EQ(LT(u"MenuCaptions", 2), QStringLiteral("&Datei"));
+  boxes.shown.clear();
+  InitLanguage();  // the next start: German, without a word
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(LT(u"MenuCaptions", 2), QStringLiteral("&Datei"));
+}
+
 TEST_F(LanguageStart, AMissingSavedFileIsReportedOnce) {
   write(QStringLiteral("English.lng"), kMain10);
   for (const char* name : {"Gone.lng", "../English.lng", "sub/English.lng", "..\\LANGUAGES\\English.lng", ".."}) {

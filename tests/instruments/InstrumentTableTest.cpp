@@ -50,7 +50,7 @@ TEST_F(InstrumentTableTest, WiringInfoOfEveryName) {
       {u"ISKRA MI71XX 3Ø4W (4b)", {9, 14, 17, 21, 24, 28}, 1, true},
       {u"ISKRA MI71XX 3Ø4W (4u) Rec L-N", {11, 16, 19, 23, 26, 28}, 5, true},
       {u"ISKRA MI71XX 3Ø4W (4u) Rec L-L", {11, 16, 60, 23, 26, 28}, 5, true},
-      {u"ISKRA MI71XX 1Ø2W (1b) Rec", {8, 13, 13, 21, 24, 28}, 1, true},
+      {u"ISKRA MI71XX 1Ø2W (1b) Rec", {8, 13, 13, 21, 24, 28}, 2, true},
       {u"ISKRA MI71XX 3Ø4W U ", {9, 14, 19, -1, -1, 28}, 1, true},
       {u"NORMA D4355 1Ø2W", {8, 13, 13, 21, 24, 0}, 2, false},
       {u"NORMA D4355 3Ø4W", {11, 16, 19, 23, 26, 0}, 2, false},

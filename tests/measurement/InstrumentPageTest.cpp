@@ -27,6 +27,7 @@
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/ui/DevicePageUi.h"
+#include "machine/NoLoadRun.h"
 #include "machine/ui/FormF10.h"
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
@@ -478,6 +479,73 @@ TEST_F(InstrumentPageTest, EndOperationClickDuringAnExchangeIsTakenAfterIt) {
     QObject::disconnect(conn);
     sim.reset();
   }
+}
+
+// "Abbrechen" clicked on page 10 while a no-load reading is exchanged ends
+// the measurement after that exchange, even when it is the reading that
+// would have completed it: the fields are emptied, the port is closed, and
+// the click does not go on to start a second measurement.
+TEST_F(InstrumentPageTest, NoLoadCancelDuringAReadingEndsTheMeasurementAfterIt) {
+  Open<IskraWithUser>(10, kIskra);
+  auto* f = LoadedPage<FormF10>(10);
+  ASSERT_NE(f, nullptr);
+  f->chkOnline->setChecked(true);
+  f->cmdSetup->click();
+  ASSERT_TRUE(f->cmdNoLoad->isEnabled()) << boxes.lastText().toStdString();
+  St().Interval = 0.2;
+  // The replies are the same every time: the seventh reading would end the
+  // run with the means. The click comes with its first request.
+  PostedInput cancel = PostedInput::Click(f->cmdNoLoad);
+  int readingsWhenClicked = -1;
+  std::function<void()> atRequest;
+  atRequest = [&] {
+    if (St().NoLoadSampleCount < 6) {
+      sim->Responder<IskraWithUser>().atNextRequest = atRequest;
+      return;
+    }
+    readingsWhenClicked = St().NoLoadSampleCount;
+    cancel.Post();
+  };
+  Device<IskraWithUser>([&](IskraWithUser& d) { d.atNextRequest = atRequest; });
+  f->cmdNoLoad->click();
+  ASSERT_TRUE(f->Timer1->isActive());
+  EXPECT_TRUE(RunEventsUntil([&] { return !f->Timer1->isActive(); }));
+  ASSERT_EQ(readingsWhenClicked, 6);
+  EXPECT_EQ(St().NoLoadSampleCount, 6) << "the reading during the click does not count";
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(f->cmdNoLoad->text(), QStringLiteral("Leerlaufdaten ermitteln"));
+  for (QLineEdit* e : f->txtLeerlauf) EXPECT_EQ(e->text(), QString());
+  // Nothing is left over to start the measurement again.
+  const size_t requests = sim->Requests().size();
+  for (int i = 0; i < 30; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_FALSE(f->Timer1->isActive());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(sim->Requests().size(), requests);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+}
+
+// An instrument unplugged while the no-load measurement runs: the first
+// failed reading is reported, the ones after it are not; the measurement
+// ends with message 6 after twelve readings as before.
+TEST_F(InstrumentPageTest, NoLoadReadingsFailingOneAfterAnotherAreReportedOnce) {
+  Open<IskraWithUser>(10, kIskra);
+  auto* f = LoadedPage<FormF10>(10);
+  ASSERT_NE(f, nullptr);
+  f->chkOnline->setChecked(true);
+  f->cmdSetup->click();
+  ASSERT_TRUE(f->cmdNoLoad->isEnabled()) << boxes.lastText().toStdString();
+  St().Interval = 0.2;
+  f->cmdNoLoad->click();
+  ASSERT_TRUE(f->Timer1->isActive());
+  ASSERT_TRUE(RunEventsUntil([&] { return St().NoLoadSampleCount >= 1; }));
+  sim.reset();  // the instrument is gone: writing to its port fails
+  EXPECT_TRUE(RunEventsUntil([&] { return !f->Timer1->isActive(); }));
+  ASSERT_EQ(boxes.shown.size(), 2u) << boxes.lastText().toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("COM3: "))) << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Es sind Fehler bei der Leerlaufmessung aufgetreten.")))
+      << boxes.shown[1].text.toStdString();
+  EXPECT_GT(St().OnlineSampleState.SampleCount, NoLoadRun::ReadingsTolerated);
+  for (QLineEdit* e : f->txtLeerlauf) EXPECT_EQ(e->text(), QString());
 }
 
 // A tick of page 4's sample timer or of page 10's no-load timer that

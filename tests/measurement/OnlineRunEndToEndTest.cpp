@@ -4,6 +4,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "core/ColumnOrder.h"
+#include "instruments/DeviceNames.h"
+#include "instruments/InstrumentTable.h"
 
 #include "core/Start.h"
 #include "instruments/IskraFixture.h"
@@ -61,6 +68,69 @@ TEST_F(OnlineRunEndToEndTest, StartButtonRecordsAManualSeriesWithADuration) {
   }
   CloseProjectDbChecked();
   EXPECT_EQ(s.ProjectFileInfo.MeasureDurationText, QStringLiteral("00:00:05"));
+}
+
+// The simulated ISKRA noting when each reading of the recorder wiring
+// begins (its first request asks value register 16).
+class TimedIskra : public IskraResponder {
+ public:
+  std::vector<double> readingStarts;  // seconds on the steady clock
+  QByteArray Answer(const QByteArray& request) override {
+    if (request.size() == 5 && request[1] == 'M' && uint8_t(request[2]) == 16)
+      readingStarts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    return IskraResponder::Answer(request);
+  }
+};
+
+// The recorder wiring reads 13 values, which takes longer than a second. At
+// the smallest interval offered for it every reading starts on its grid and
+// every set of the series is stored; a project saved with a shorter interval
+// runs at that one.
+TEST_F(OnlineRunEndToEndTest, RecorderWiringKeepsItsGridAtTheSmallestOfferedInterval) {
+  auto& s = St();
+  sim = std::make_unique<SimInstrument>(std::make_unique<TimedIskra>());
+  ASSERT_TRUE(sim->IsValid());
+  sim->MapComPort(3);
+  PrepareRun({StartManual, StopDuration, 0, 0, 9}, "230.0 V", "  5.0 A", " 50.0 Hz", QStringLiteral("CONF0.MDB"));
+  // The recorder's configuration, and a project made for it.
+  s.iNetConfIndex = 3;
+  s.MeasurementDevice = QString::fromUtf16(DevNameIskra_1bRec);
+  BuildColumnList();
+  s.ProjectPath = path(QStringLiteral("REC1B.MDB"));
+  ASSERT_TRUE(CreateProjectDb(s.ProjectPath));
+  GetDeviceWiringInfo(s.MeasurementDevice);
+  ASSERT_EQ(s.MinInterval, 2);
+  // The project holds 1 s from before: the page raises it to the smallest
+  // interval offered.
+  s.Interval = 1;
+
+  FormF4 page;
+  page.InitPage(1);
+  ASSERT_EQ(s.Interval, s.MinInterval);
+  const double interval = s.Interval;
+  page.cmdSTART->click();
+  ASSERT_TRUE(page.Timer1->isActive());
+  RunEventsWhile([&] { return page.Timer1->isActive(); });
+  ASSERT_FALSE(page.Timer1->isActive());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+
+  std::vector<double> starts;
+  sim->WithResponder([&](SimResponder& r) { starts = static_cast<TimedIskra&>(r).readingStarts; });
+  // Readings on the grid from the start to the stop after 9 s.
+  const int onGrid = int(std::floor(8.99 / interval)) + 1;
+  ASSERT_EQ(int(starts.size()), onGrid);
+  for (size_t k = 1; k < starts.size(); ++k) {
+    const double late = (starts[k] - starts[0]) - double(k) * interval;
+    EXPECT_GT(late, -0.06) << "reading " << k;
+    EXPECT_LT(late, 0.5) << "reading " << k;
+  }
+  ASSERT_EQ(CountSets(), onGrid);
+  ASSERT_TRUE(OpenProjectDbChecked());
+  for (int32_t i = 1; i <= onGrid; ++i) {
+    ASSERT_TRUE(ReadSet(i)) << i;
+    EXPECT_EQ(s.SetViewState.SetBuffer.t, double(i - 1) * interval);
+  }
+  CloseProjectDbChecked();
 }
 
 }  // namespace

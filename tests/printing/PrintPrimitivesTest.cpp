@@ -436,6 +436,60 @@ TEST_F(PrintPrimitivesTest, WrappedTextStopsWhenTheRoomRunsOut) {
   EXPECT_EQ(Of(Kind::Text).size() - before, 5u);
 }
 
+// Counts the characters measured and throws once they pass a budget, which
+// the primitives do not catch.
+class MeasureBudgetDevice : public RecordingPrintDevice {
+ public:
+  explicit MeasureBudgetDevice(qsizetype budget) : budget_(budget) {}
+  double TextWidth(const QString& text) const override {
+    measured_ += text.size();
+    if (measured_ > budget_) throw std::runtime_error("measured more than the budget");
+    return RecordingPrintDevice::TextWidth(text);
+  }
+
+ private:
+  qsizetype budget_;
+  mutable qsizetype measured_ = 0;
+};
+
+TEST_F(PrintPrimitivesTest, WrappedTextMeasuresALongTextInTimeLinearInItsLength) {
+  // Texts written by another tool may be far longer than the program's own;
+  // wrapping them measures each character a bounded number of times.
+  const PrintFont f = Font(8);
+  const QString word = QStringLiteral("Drehstromasynchronmaschinenprüfstand");
+  QString solid;
+  QString words;
+  while (solid.size() < 8000) solid += word;
+  while (words.size() < 8000) words += word.left(3 + words.size() % 11) + QLatin1Char(' ');
+  const double width = 83.0;
+  for (const QString& text : {solid, words}) {
+    SCOPED_TRACE(text.left(20).toStdString());
+    MeasureBudgetDevice budgeted(40 * text.size());
+    ReportPrinter printer(budgeted);
+    ASSERT_TRUE(PrinterStartPage(printer));
+    ASSERT_NO_THROW(PrintWrappedText(printer, text, 21, 50, width));
+    std::vector<QString> lines;
+    for (const PrintCall& c : budgeted.Calls())
+      if (c.kind == Kind::Text) lines.push_back(c.text);
+    ASSERT_GT(lines.size(), 50u);
+    QString joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_LE(PrintTextWidthMm(f, lines[i]), width + Tol);
+      if (i + 1 < lines.size()) {
+        // Full lines: one more character (or word) would not have fitted.
+        const QString next =
+            text == solid ? lines[i + 1].left(1) : lines[i + 1].section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ');
+        EXPECT_GT(PrintTextWidthMm(f, lines[i] + next), width) << i;
+        if (text == words) {
+          EXPECT_TRUE(lines[i].endsWith(QLatin1Char(' '))) << i;
+        }
+      }
+      joined += lines[i];
+    }
+    EXPECT_EQ(joined, text) << "every character printed once, in order";
+  }
+}
+
 TEST_F(PrintPrimitivesTest, WrappedTextBreaksAWordWiderThanTheColumn) {
   ASSERT_TRUE(PrinterStartPage(p));
   const PrintFont f = Font(8);

@@ -20,6 +20,7 @@
 #include "core/ui/PageHostUi.h"
 #include "evaluation/ui/FormH3.h"
 #include "instruments/DeviceOperations.h"
+#include "instruments/InstrumentTable.h"
 #include "instruments/ui/FormH7.h"
 #include "measurement/OnlineGridF4.h"
 #include "measurement/OnlineRun.h"
@@ -293,6 +294,10 @@ void FormF4::InitPage(int) {
   Timer1->stop();
   const bool modified = s.ProjectFlags.ProjectModified;
   if (s.Interval < 1.0) s.Interval = 1.0;
+  // A project saved with an interval its instrument cannot keep (one from
+  // before its smallest interval was raised) runs at that smallest interval.
+  if (const DeviceTableEntry* e = FindDeviceEntry(s.MeasurementDevice); e && s.Interval < e->minInterval)
+    s.Interval = e->minInterval;
   const OnlineSettingsTexts t = OnlineSettingsLabelTexts();
   lblTakt->setText(t.beep);
   lblInterval->setText(t.interval);

@@ -107,6 +107,20 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
 
+  void TakeEndOperationClick() override {
+    if (!active_) return;
+    // Input still queued by the window system meets the filter first.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    for (Held& h : held) {
+      if (!h.receiver) continue;
+      passing_ = h.receiver;
+      QCoreApplication::sendEvent(h.receiver, h.event.get());
+      passing_ = nullptr;
+    }
+  }
+
   void ExchangeEnds() override {
     if (!active_) return;
     // Whatever input came meanwhile goes through the filter now, so that it
@@ -126,6 +140,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
     const QEvent::Type t = e->type();
+    if (obj && obj == passing_) return false;  // a held click going on to its control
     if (t == QEvent::Close) return e->spontaneous() && !InModalOpenedMeanwhile(obj);  // the user closing a window
     if (!IsUserInput(t) || InModalOpenedMeanwhile(obj)) return false;
     if (auto* w = qobject_cast<QWidget*>(obj)) {
@@ -189,6 +204,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   std::vector<QPointer<QWidget>> controls_;
   std::vector<Held> held_;
   QPointer<QWidget> modalAtBegin_;
+  QPointer<QObject> passing_;
   bool active_ = false;
 };
 

@@ -8,7 +8,8 @@
 //   is dropped, not run after the exchange;
 // - except a click on a control that ends the running operation (page 4's
 //   stop, page 10's no-load cancel, the address search's cancel): it is held
-//   and goes on to the control after the exchange;
+//   and goes on to the control after the exchange, or as soon as the
+//   operation asks for it (TakeEndOperationClick, once its reading is in);
 // - a message box that the exchange itself opens gets its input as usual.
 #include <QObject>
 
