@@ -14,6 +14,11 @@ QString& testFile() {
   return path;
 }
 
+int& lineReads() {
+  static int count = 0;
+  return count;
+}
+
 // The values of the key lines as they stand in the file (the text after
 // "="), by section and key; the last line of a key counts. The file is read
 // once, at the first question, however many values ask.
@@ -33,6 +38,7 @@ class RawLines {
 
   void Read() {
     read_ = true;
+    ++lineReads();
     QFile f(file_);
     if (!f.open(QIODevice::ReadOnly)) return;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
@@ -155,3 +161,5 @@ void DeleteSetting(const QString& section) {
 }
 
 void SetSettingsFileForTests(const QString& iniPath) { testFile() = iniPath; }
+
+int SettingsFileLineReads() { return lineReads(); }

@@ -18,3 +18,7 @@ void DeleteSetting(const QString& section);
 // Points the store at an INI file of the caller's choosing (tests); an empty
 // path restores the user's own store.
 void SetSettingsFileForTests(const QString& iniPath);
+
+// How often the settings file has been read line by line since the program
+// started (tests: a section of many values is read in one pass).
+int SettingsFileLineReads();

@@ -1,9 +1,6 @@
 // Per-user program settings on a temporary store.
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
-#include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 #include "core/ProgSettings.h"
@@ -118,36 +115,24 @@ TEST_F(SettingsTest, HandWrittenValuesWithCommasReadAsTheyStand) {
 
 TEST_F(SettingsTest, ManyValuesWithCommasAreReadInOnePass) {
   // Values with commas were read by going through the whole file once more
-  // for each of them. Reading (and writing beside) many of them takes about
-  // as long as the same number of values without commas.
+  // for each of them: reading a section of many such values and saving one
+  // beside them reads the file a fixed number of times, however many there
+  // are.
   const int count = 3000;
-  const auto writeFile = [&](const char* pattern) {
+  {
     QFile f(path(QStringLiteral("settings.ini")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("[Many]\r\n");
-    for (int i = 0; i < count; ++i) f.write(QByteArray("K") + QByteArray::number(i) + pattern);
-  };
-  // The shortest of three runs of reading the section and saving one value.
-  const auto shortest = [&](const char* pattern, SettingPairs* read) {
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run) {
-      writeFile(pattern);
-      QElapsedTimer timer;
-      timer.start();
-      *read = GetAllSettings(QStringLiteral("Many"));
-      SaveSetting(QStringLiteral("Many"), QStringLiteral("K0"), QStringLiteral("0, 1"));
-      best = std::min(best, timer.nsecsElapsed());
-    }
-    return best;
-  };
-  SettingPairs plain, commas;
-  const qint64 plainTime = shortest("=a b c\r\n", &plain);
-  const qint64 commaTime = shortest("=a, b ,c\r\n", &commas);
+    for (int i = 0; i < count; ++i) f.write(QByteArray("K") + QByteArray::number(i) + "=a, b ,c\r\n");
+  }
+  const int before = SettingsFileLineReads();
+  const SettingPairs commas = GetAllSettings(QStringLiteral("Many"));
+  SaveSetting(QStringLiteral("Many"), QStringLiteral("K0"), QStringLiteral("0, 1"));
+  EXPECT_LE(SettingsFileLineReads() - before, 2);
   ASSERT_EQ(commas.size(), count);
   EXPECT_EQ(commas[1].second, QStringLiteral("a, b ,c"));
   EXPECT_EQ(GetSetting(QStringLiteral("Many"), QStringLiteral("K1")), QStringLiteral("a, b ,c"));
   EXPECT_EQ(GetSetting(QStringLiteral("Many"), QStringLiteral("K0")), QStringLiteral("0, 1"));
-  EXPECT_LT(commaTime, 8 * plainTime) << commaTime / 1000000 << " ms against " << plainTime / 1000000 << " ms";
 }
 
 TEST_F(SettingsTest, SetWritesOnlyItsKeyAtOnceWithPointDecimals) {
