@@ -82,6 +82,20 @@ class InstrumentPageTest : public MainWindowFixture<DriverRigTest> {
     for (const char* name : kTopLevelMenus) out.push_back(MenuItemEnabled(QString::fromUtf8(name)));
     return out;
   }
+  // Page 10 with the instrument identified, ready for a no-load measurement
+  // at 0.2 s.
+  template <class Responder>
+  FormF10* ReadyForNoLoad() {
+    Open<Responder>(10, kIskra);
+    auto* f = LoadedPage<FormF10>(10);
+    EXPECT_NE(f, nullptr);
+    if (!f) return nullptr;
+    f->chkOnline->setChecked(true);
+    f->cmdSetup->click();
+    EXPECT_TRUE(f->cmdNoLoad->isEnabled()) << boxes.lastText().toStdString();
+    St().Interval = 0.2;
+    return f;
+  }
   static QString DeviceIdLabel(QWidget* form) {
     auto* l = form->findChild<QLabel*>(QStringLiteral("lblDeviceID"));
     return l ? l->text() : QStringLiteral("<none>");
@@ -486,13 +500,8 @@ TEST_F(InstrumentPageTest, EndOperationClickDuringAnExchangeIsTakenAfterIt) {
 // would have completed it: the fields are emptied, the port is closed, and
 // the click does not go on to start a second measurement.
 TEST_F(InstrumentPageTest, NoLoadCancelDuringAReadingEndsTheMeasurementAfterIt) {
-  Open<IskraWithUser>(10, kIskra);
-  auto* f = LoadedPage<FormF10>(10);
+  FormF10* f = ReadyForNoLoad<IskraWithUser>();
   ASSERT_NE(f, nullptr);
-  f->chkOnline->setChecked(true);
-  f->cmdSetup->click();
-  ASSERT_TRUE(f->cmdNoLoad->isEnabled()) << boxes.lastText().toStdString();
-  St().Interval = 0.2;
   // The replies are the same every time: the seventh reading would end the
   // run with the means. The click comes with its first request.
   PostedInput cancel = PostedInput::Click(f->cmdNoLoad);
@@ -528,13 +537,8 @@ TEST_F(InstrumentPageTest, NoLoadCancelDuringAReadingEndsTheMeasurementAfterIt) 
 // failed reading is reported, the ones after it are not; the measurement
 // ends with message 6 after twelve readings as before.
 TEST_F(InstrumentPageTest, NoLoadReadingsFailingOneAfterAnotherAreReportedOnce) {
-  Open<IskraWithUser>(10, kIskra);
-  auto* f = LoadedPage<FormF10>(10);
+  FormF10* f = ReadyForNoLoad<IskraWithUser>();
   ASSERT_NE(f, nullptr);
-  f->chkOnline->setChecked(true);
-  f->cmdSetup->click();
-  ASSERT_TRUE(f->cmdNoLoad->isEnabled()) << boxes.lastText().toStdString();
-  St().Interval = 0.2;
   f->cmdNoLoad->click();
   ASSERT_TRUE(f->Timer1->isActive());
   ASSERT_TRUE(RunEventsUntil([&] { return St().NoLoadSampleCount >= 1; }));
