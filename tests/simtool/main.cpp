@@ -110,7 +110,7 @@ int Demo(const QString& path, int sets) {
   InitDefaults();
   InitProgramInfo();
   NewProjectData();
-  const QString failure = MakeDemoProject(path, sets, QStringLiteral(KORVELTA_SHIPPED_MOTOR_DB));
+  const QString failure = MakeDemoProject(path, sets, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB));
   if (failure.isEmpty()) return 0;
   std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
   return 1;

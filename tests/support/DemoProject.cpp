@@ -23,6 +23,8 @@
 
 namespace demo_project {
 
+using asmf::VarToDouble;
+
 // The first 4-pole 5.5 kW machine with no-load data, in browse order.
 bool ReadDemoMachine(const QString& motorDbPath, MachineData* out) {
   auto d = db::Database::open(motorDbPath, db::Database::Mode::ReadOnly);
@@ -135,6 +137,15 @@ QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPat
   }
   if (s.ProjectDb && !CloseProjectDbChecked() && failure.isEmpty())
     failure = QStringLiteral("the project file could not be closed");
+  // A run at an interval of 1 s ends now: its samples are stamped a second
+  // apart up to the last one.
+  if (failure.isEmpty()) {
+    auto d = db::Database::open(path);
+    if (!d || !d->execute(QStringLiteral("UPDATE \"SampledValues\" SET \"Time\" = "
+                                         "datetime(\"Time\", '-' || (? - \"Set\") || ' seconds')"),
+                          {QVariant(sets)}))
+      failure = QStringLiteral("the time stamps could not be laid out");
+  }
   s.MachineII = MachineData();
   s.MotorDbPath.clear();
   return failure;

@@ -45,11 +45,13 @@ TEST_F(DemoProjectTest, SetsCarryDerivedMachineValuesAndEnergiesOfAShippedMachin
 
   auto q = d->prepareUncached(QStringLiteral(
       "SELECT s.\"Set\", s.\"U sum\", s.\"I sum\", s.\"P sum\", c.\"S sum\", c.\"Q sum\", c.\"cosphi sum\", "
-      "c.\"n\", c.\"M\", c.\"Pmech\", c.\"eta\", c.\"Wp\", c.\"Wq\", c.\"Method\", s.\"Edit\" "
+      "c.\"n\", c.\"M\", c.\"Pmech\", c.\"eta\", c.\"Wp\", c.\"Wq\", c.\"Method\", s.\"Edit\", "
+      "strftime('%s', s.\"Time\") "
       "FROM \"SampledValues\" s JOIN \"ComputedValues\" c ON c.\"Set\" = s.\"Set\" ORDER BY s.\"Set\""));
   ASSERT_TRUE(q);
   int sets = 0;
   double minPmech = 1e9, maxPmech = 0, sumP = 0, lastWp = 0, lastWq = 0;
+  qlonglong lastStamp = 0;
   while (q->next()) {
     ++sets;
     const int set = q->value(0).toInt();
@@ -72,6 +74,12 @@ TEST_F(DemoProjectTest, SetsCarryDerivedMachineValuesAndEnergiesOfAShippedMachin
     EXPECT_LT(eta, 1);
     EXPECT_FALSE(q->value(13).toString().isEmpty());
     EXPECT_EQ(q->value(14).toInt(), 0);  // a valid measured set
+    // Stamped a second apart, as at an interval of 1 s.
+    const qlonglong stamp = q->value(15).toLongLong();
+    if (set > 1) {
+      EXPECT_EQ(stamp - lastStamp, 1);
+    }
+    lastStamp = stamp;
     minPmech = std::min(minPmech, Pmech);
     maxPmech = std::max(maxPmech, Pmech);
     // The first sample of a series starts the energies at 0.
