@@ -1,11 +1,13 @@
 #include "support/DemoProject.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "core/Common.h"
 #include "core/ProgramState.h"
 #include "core/ProjectFiles.h"
 #include "evaluation/Energies.h"
@@ -14,7 +16,9 @@
 #include "machine/MachineModel.h"
 #include "machine/MachinePage.h"
 #include "machine/MotorDb.h"
+#include "measurement/TimeSchedule.h"
 #include "platform/Database.h"
+#include "platform/VbRuntime.h"
 #include "simulation/Simulation.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
@@ -83,6 +87,29 @@ SetRecord SampleAt(int k, int count, const MachineData& m) {
   return r;
 }
 
+// Stamps the sets of the file a second apart, the last one keeping its
+// stamp, and puts the run's start, end and duration into the program state.
+QString LayOutTimes(const QString& path, int sets) {
+  auto d = db::Database::open(path);
+  if (!d) return QStringLiteral("the project file could not be opened again");
+  auto last = d->prepareUncached(QStringLiteral("SELECT MAX(\"Time\") FROM \"SampledValues\""));
+  if (!last || !last->next()) return QStringLiteral("the last time stamp could not be read");
+  const QString endText = last->value(0).toString();
+  last.reset();
+  const QDateTime end = QDateTime::fromString(endText, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!end.isValid()) return QStringLiteral("the last time stamp is no date: ") + endText;
+  if (!d->execute(QStringLiteral("UPDATE \"SampledValues\" SET \"Time\" = "
+                                 "datetime(?, '-' || (? - \"Set\") || ' seconds')"),
+                  {QVariant(endText), QVariant(sets)}))
+    return QStringLiteral("the time stamps could not be laid out");
+  auto& info = St().ProjectFileInfo;
+  info.MeasureEnd = vb::FromDateTime(end);
+  info.MeasureStart = vb::FromDateTime(end.addSecs(-(sets - 1)));
+  info.MeasureDurationText =
+      FormatSeconds(double(ScheduleSeconds(info.MeasureStart, info.MeasureEnd)), false);
+  return QString();
+}
+
 }  // namespace demo_project
 
 QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPath) {
@@ -110,9 +137,6 @@ QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPat
   ComputeAsmModel();
   if (!s.MachineUsable) return QStringLiteral("the machine's model could not be identified");
   LeaveMachinePage();
-  s.ProjectFlags.ProjectModified = true;
-  SaveProjectSettings();
-  if (s.ProjectFlags.ProjectModified) return QStringLiteral("the project settings could not be stored");
 
   // The same machine's model gives the power it takes at each load.
   s.MachineII = machine;
@@ -137,14 +161,14 @@ QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPat
   }
   if (s.ProjectDb && !CloseProjectDbChecked() && failure.isEmpty())
     failure = QStringLiteral("the project file could not be closed");
-  // A run at an interval of 1 s ends now: its samples are stamped a second
-  // apart up to the last one.
+  // A run at an interval of 1 s that ended with the last sample: the samples
+  // are stamped a second apart up to it, and the project keeps the run's
+  // start, end and duration.
+  if (failure.isEmpty()) failure = demo_project::LayOutTimes(path, sets);
   if (failure.isEmpty()) {
-    auto d = db::Database::open(path);
-    if (!d || !d->execute(QStringLiteral("UPDATE \"SampledValues\" SET \"Time\" = "
-                                         "datetime(\"Time\", '-' || (? - \"Set\") || ' seconds')"),
-                          {QVariant(sets)}))
-      failure = QStringLiteral("the time stamps could not be laid out");
+    s.ProjectFlags.ProjectModified = true;
+    SaveProjectSettings();
+    if (s.ProjectFlags.ProjectModified) failure = QStringLiteral("the project settings could not be stored");
   }
   s.MachineII = MachineData();
   s.MotorDbPath.clear();

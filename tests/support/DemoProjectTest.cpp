@@ -1,12 +1,16 @@
 // The demo project that korvelta_simtool makes: a machine from the shipped
 // motor database and sets with every value a motor project's pages show.
+#include <QDateTime>
 #include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "core/Common.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "platform/Database.h"
+#include "platform/VbRuntime.h"
+#include "store/ProjectKeys.h"
 #include "support/DemoProject.h"
 #include "support/TestEnv.h"
 
@@ -46,12 +50,13 @@ TEST_F(DemoProjectTest, SetsCarryDerivedMachineValuesAndEnergiesOfAShippedMachin
   auto q = d->prepareUncached(QStringLiteral(
       "SELECT s.\"Set\", s.\"U sum\", s.\"I sum\", s.\"P sum\", c.\"S sum\", c.\"Q sum\", c.\"cosphi sum\", "
       "c.\"n\", c.\"M\", c.\"Pmech\", c.\"eta\", c.\"Wp\", c.\"Wq\", c.\"Method\", s.\"Edit\", "
-      "strftime('%s', s.\"Time\") "
+      "strftime('%s', s.\"Time\"), s.\"Time\" || '' "
       "FROM \"SampledValues\" s JOIN \"ComputedValues\" c ON c.\"Set\" = s.\"Set\" ORDER BY s.\"Set\""));
   ASSERT_TRUE(q);
   int sets = 0;
   double minPmech = 1e9, maxPmech = 0, sumP = 0, lastWp = 0, lastWq = 0;
   qlonglong lastStamp = 0;
+  QString firstTime, lastTime;
   while (q->next()) {
     ++sets;
     const int set = q->value(0).toInt();
@@ -80,6 +85,8 @@ TEST_F(DemoProjectTest, SetsCarryDerivedMachineValuesAndEnergiesOfAShippedMachin
       EXPECT_EQ(stamp - lastStamp, 1);
     }
     lastStamp = stamp;
+    if (set == 1) firstTime = q->value(16).toString();
+    lastTime = q->value(16).toString();
     minPmech = std::min(minPmech, Pmech);
     maxPmech = std::max(maxPmech, Pmech);
     // The first sample of a series starts the energies at 0.
@@ -93,6 +100,20 @@ TEST_F(DemoProjectTest, SetsCarryDerivedMachineValuesAndEnergiesOfAShippedMachin
   EXPECT_LT(maxPmech, 1.3 * ratedPmech);
   EXPECT_NEAR(lastWp, sumP, 1e-6 * sumP);
   EXPECT_GT(lastWq, 0);
+  q.reset();
+  motor.reset();
+  d.reset();
+
+  // The project keeps the run's start, end and duration as page 6 shows them.
+  auto& info = St().ProjectFileInfo;
+  info.MeasureStart = info.MeasureEnd = 0;
+  info.MeasureDurationText.clear();
+  LoadProject(file);
+  const QString stampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+  EXPECT_EQ(vb::ToDateTime(info.MeasureStart).toString(stampFormat), firstTime);
+  EXPECT_EQ(vb::ToDateTime(info.MeasureEnd).toString(stampFormat), lastTime);
+  EXPECT_EQ(info.MeasureDurationText, FormatSeconds(count - 1, false));
+  EXPECT_EQ(St().iNetConfIndex, 2);
 }
 
 TEST_F(DemoProjectTest, MissingMotorDatabaseLeavesNoProject) {
