@@ -16,8 +16,11 @@
 //
 //   korvelta_simtool demo <project file> <sets>
 //     Makes a new project of the motor configuration (three-phase, one
-//     machine) holding <sets> stored sets one second apart, with a load that
-//     rises and falls, for trying the evaluation pages by hand.
+//     machine): a 4-pole 5.5 kW motor of the shipped motor database as its
+//     machine and <sets> sets one second apart under a load that steps
+//     between no load and a slight overload, stored as an online run stores
+//     them (derived values, operating point, energies), for trying the
+//     evaluation pages by hand.
 //
 //   korvelta_simtool oldqor <old project file> <sets>
 //     Writes a project file of the predecessor program (".QOR", the newer
@@ -31,15 +34,12 @@
 #include <memory>
 
 #include "core/ProjectFiles.h"
+#include "support/DemoProject.h"
 #include "support/OldProjectWriter.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "instruments/DeviceNames.h"
 #include "instruments/iskra/IskraProtocol.h"
-#include "platform/Database.h"
-#include "store/AppendSets.h"
-#include "store/ProjectDb.h"
-#include "store/SetAccess.h"
 #include "support/SimInstrument.h"
 
 namespace {
@@ -110,29 +110,10 @@ int Demo(const QString& path, int sets) {
   InitDefaults();
   InitProgramInfo();
   NewProjectData();
-  auto& s = St();
-  s.iNetConfIndex = 2;
-  s.Interval = 1;
-  if (!CreateNewProject(path)) return 1;
-  if (!OpenProjectDbChecked() || !OpenValuesRecordset()) return 1;
-  {
-    db::Transaction all(*s.ProjectDb);
-    for (int k = 1; k <= sets; ++k) {
-      const double load = 0.5 + 0.5 * std::sin(k / 10.0);
-      SetRecord r;
-      r.U_sum = 400 + 2 * std::sin(k / 3.0);
-      r.I_sum = 4 + 8 * load;
-      r.f_sum = 50;
-      r.phi_sum = 60 - 35 * load;
-      r.P_sum = std::sqrt(3.0) * r.U_sum * r.I_sum * std::cos(r.phi_sum * M_PI / 180);
-      r.t = k - 1;
-      s.SetViewState.SetBuffer = r;
-      if (!AppendEditedSet(k) || !UpdateSet(k)) return 1;
-    }
-    if (!all.commit()) return 1;
-  }
-  CloseProjectDbChecked();
-  return 0;
+  const QString failure = MakeDemoProject(path, sets, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB));
+  if (failure.isEmpty()) return 0;
+  std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+  return 1;
 }
 
 int OldQor(const QString& path, int count) {

@@ -39,15 +39,9 @@ PROJECT="$T/projects/motor.MDB"
 REPORT="$T/reports/bericht"
 "$SIM" demo "$PROJECT" 60 >>"$T/prog.log" 2>&1 || fail "the demo project could not be made"
 [ -f "$PROJECT" ] || fail "no project file"
-# The project's machine, as the motor database page would store it: a row of
-# the shipped motor database as row 1 of the project's own table.
-MOTORS="$(dirname "$EXE")/MOTORDATABASE/MOTOR_DB.MDB"
-[ -f "$MOTORS" ] || fail "no motor database at $MOTORS"
-sqlite3 "$PROJECT" "$(sqlite3 "file:$MOTORS?mode=ro" '.schema Motor')" \
-  "ATTACH 'file:$MOTORS?mode=ro' AS shipped" \
-  "INSERT INTO Motor SELECT * FROM shipped.Motor WHERE Pmech = 5.5 ORDER BY set_ID LIMIT 1" \
-  "UPDATE Motor SET set_ID = 1" || fail "the machine could not be stored in the project"
-[ "$(sqlite3 "file:$PROJECT?mode=ro" 'SELECT COUNT(*) FROM Motor WHERE set_ID = 1')" = "1" ] ||
+# The demo project's machine is a row of the shipped motor database, stored
+# as row 1 of the project's own table.
+[ "$(sqlite3 "file:$PROJECT?mode=ro" 'SELECT COUNT(*) FROM Motor WHERE set_ID = 1 AND Pmech = 5.5')" = "1" ] ||
   fail "the project has no machine"
 
 . "$(dirname "$0")/XSession.sh"

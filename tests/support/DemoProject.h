@@ -1,0 +1,14 @@
+#pragma once
+// The demo project for trying the evaluation pages without an instrument:
+// a motor-configuration project (three-phase, one machine) whose machine is
+// a 4-pole 5.5 kW motor of the shipped motor database and whose sets are
+// stored as an online run stores them, with their derived values, the
+// machine's operating point and the running energies.
+#include <QString>
+
+// Makes the project file at path with `sets` sets one second apart under a
+// load that steps between no load and a slight overload, the machine read
+// from the motor database motorDbPath. The program state must be set up as
+// at start-up (defaults, texts, a new project's data). Returns an empty
+// string when the file is complete, else what failed.
+QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPath);
