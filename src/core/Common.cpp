@@ -156,8 +156,16 @@ QString ReplaceCharAt(const QString& text, const QString& replacement, int16_t p
   return text.left(position - 1) + replacement + text.mid(position);
 }
 
-DateTimeTextForm CurrentDateTimeTextForm() {
-  DateTimeTextForm f{QLocale::system(), {}, {}};
+DateTimeTextForm CurrentDateTimeTextForm() { return DateTimeTextFormFor(QLocale::system(), St().InterfaceLanguage); }
+
+DateTimeTextForm DateTimeTextFormFor(const QLocale& system, const QString& interfaceLanguage) {
+  // The C locale's date reads "15 Dec 2026", in English whatever the
+  // interface speaks; LC_TIME alone may be C, so its date form decides.
+  const bool regional = system.dateFormat(QLocale::ShortFormat) != QLocale::c().dateFormat(QLocale::ShortFormat);
+  QLocale locale = system;
+  if (!regional)
+    locale = interfaceLanguage.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedKingdom) : QLocale(interfaceLanguage);
+  DateTimeTextForm f{locale, {}, {}};
   f.dateFormat = f.locale.dateFormat(QLocale::ShortFormat);
   if (!f.dateFormat.contains(QStringLiteral("yyyy")))
     f.dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
@@ -388,6 +396,6 @@ bool CheckRange(QString& entry, double min, double max) {
 void ShowRangeWarning(double min, double max) {
   QString msg = LT(u"RangeMessage", kRange);
   msg = ReplaceCharAt(msg, NumberToLocalText(min), static_cast<int16_t>(msg.indexOf(u'#') + 1));
-  msg = ReplaceCharAt(msg, NumberToLocalText(max) + u' ', static_cast<int16_t>(msg.indexOf(u'#') + 1));
+  msg = ReplaceCharAt(msg, NumberToLocalText(max), static_cast<int16_t>(msg.indexOf(u'#') + 1));
   ShowWarning(msg);
 }

@@ -72,6 +72,10 @@ struct DateTimeTextForm {
   QString timeFormat;
 };
 DateTimeTextForm CurrentDateTimeTextForm();
+// The forms for a system locale and an interface language (a locale code as
+// in InterfaceLanguage). A system locale without a date form of its own (C,
+// POSIX) gives way to the interface language's: German "15.12.2026 09:26:42".
+DateTimeTextForm DateTimeTextFormFor(const QLocale& system, const QString& interfaceLanguage);
 QString DateText(const DateTimeTextForm& form, const QDate& date);
 QString TimeText(const DateTimeTextForm& form, const QTime& time);
 

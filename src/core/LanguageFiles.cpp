@@ -222,6 +222,12 @@ static LangEntryLookup SectionsLookup(std::initializer_list<const char16_t*> nam
   };
 }
 
+// The interface language for Qt's own dialogs and for the date forms.
+static void UseInterfaceLanguage(const QString& code) {
+  St().InterfaceLanguage = code;
+  Ui().UseQtLanguage(code);
+}
+
 void ApplyMainTexts() {
   if (!LanguageFileInUse()) return;
   ApplyLanguageTexts(SectionsLookup({u"MAIN"}));
@@ -242,7 +248,7 @@ void ApplyDialogTexts() {
   const QString file = CurrentLanguageFile();
   const qsizetype listed = St().LangFiles.indexOf(file);
   const QString caption = listed >= 0 && listed < St().LangCaptions.size() ? St().LangCaptions[listed] : QString();
-  Ui().UseQtLanguage(QtLanguageFor(caption, file));
+  UseInterfaceLanguage(QtLanguageFor(caption, file));
 }
 
 void InitLanguage() {
@@ -259,14 +265,14 @@ void InitLanguage() {
   }
   Ui().TickLanguageMenuItem(TickedLanguageItem());
   if (!LanguageFileInUse()) {
-    Ui().UseQtLanguage(QStringLiteral("de"));
+    UseInterfaceLanguage(QStringLiteral("de"));
     return;
   }
   LoadLanguageFile();
   ApplyMainTexts();
   ApplyGlobalTexts();
   ApplyDialogTexts();
-  if (!LanguageFileInUse()) Ui().UseQtLanguage(QStringLiteral("de"));
+  if (!LanguageFileInUse()) UseInterfaceLanguage(QStringLiteral("de"));
 }
 
 void TranslateForm(QStringView form) {

@@ -144,6 +144,9 @@ struct CoreVars {
   QStringList LangCaptions;  // the menu caption of each, "Deutsch" for 0
   int16_t LangCount = 0;
   std::map<QString, QStringList> LangSections;
+  // The language of the interface as a locale code: "de" for the built-in
+  // German, the language file's code otherwise ("" for English).
+  QString InterfaceLanguage = QStringLiteral("de");
 };
 
 struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars, MeasurementVars,

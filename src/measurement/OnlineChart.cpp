@@ -121,14 +121,7 @@ void PlotOnlineValueF4(OnlineChartSurface& chart, double value, int q, double di
   c.OnlineChartLastY[q] = y;
 }
 
-QString ZeroTimeText() {
-  const QLocale loc = QLocale::system();
-  QString tf = loc.timeFormat(QLocale::LongFormat);
-  tf.remove(u't');  // no time-zone name
-  tf = tf.trimmed();
-  if (tf.isEmpty()) tf = QStringLiteral("HH:mm:ss");
-  return loc.toString(QTime(0, 0), tf);
-}
+QString ZeroTimeText() { return TimeText(CurrentDateTimeTextForm(), QTime(0, 0)); }
 
 void ShowSeriesStartCounters(OnlineCounterLabels& counters, vb::Date start) {
   const QString text = DateTimeToText(start);

@@ -44,7 +44,7 @@ class CommonSepTest : public KorvTest, public ::testing::WithParamInterface<char
   }
   QString RangeText(const QString& min, const QString& max) const {
     return QStringLiteral("Der eingegebene Wert muss sich") + CR + QStringLiteral("zwischen ") + X(min) +
-           QStringLiteral(" und ") + X(max) + QStringLiteral("  befinden.");
+           QStringLiteral(" und ") + X(max) + QStringLiteral(" befinden.");
   }
 };
 
@@ -124,6 +124,15 @@ TEST_P(CommonSepTest, CheckRangeRejectsWithTheExactMessage) {
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
   }
+}
+
+TEST_P(CommonSepTest, RangeWarningPutsTheBoundsInWithoutExtraBlanks) {
+  // The message text brings its own blanks around the bounds: a text whose
+  // second bound is followed by a full stop gets none before it.
+  St().LangText.set(QStringLiteral("RangeMessage"), 18, QStringLiteral("The value entered must lie\r\nbetween # and #."));
+  ShowRangeWarning(0.5, 60);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The value entered must lie\r\nbetween ") + X("0,5") + QStringLiteral(" and 60."));
 }
 
 TEST_P(CommonSepTest, FormatSIPicksPrefixAndRounds) {
@@ -281,6 +290,34 @@ TEST_P(CommonSepTest, DateTimeToTextOfTheZeroDateIsTheTimeAlone) {
   EXPECT_EQ(DateTimeToText(0.5), QStringLiteral("12:00:00"));
   // Any other day keeps its date.
   EXPECT_TRUE(DateTimeToText(1.25).endsWith(QStringLiteral(" 06:00:00"))) << DateTimeToText(1.25).toStdString();
+}
+
+// A system without a date form of its own (C, POSIX, also LC_TIME=C alone)
+// writes dates in the interface language's numeric form; a regional one keeps
+// its own whatever the interface speaks.
+TEST(CommonDateForms, DatesUnderTheCLocaleFollowTheInterfaceLanguage) {
+  struct Case {
+    const char* what;
+    QLocale system;
+    QString language;
+    QString expected;
+  };
+  const QLocale c = QLocale::c();
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale us(QLocale::English, QLocale::UnitedStates);
+  const Case cases[] = {
+      {"C, German interface", c, QStringLiteral("de"), QStringLiteral("15.12.2026 09:26:42")},
+      {"C, English interface", c, QString(), QStringLiteral("15/12/2026 09:26:42")},
+      {"C, French interface", c, QStringLiteral("fr"), QStringLiteral("15/12/2026 09:26:42")},
+      {"German system, English interface", german, QString(), QStringLiteral("15.12.2026 09:26:42")},
+      {"US system, German interface", us, QStringLiteral("de"), QStringLiteral("12/15/2026 9:26:42 AM")},
+  };
+  const QDate date(2026, 12, 15);
+  const QTime time(9, 26, 42);
+  for (const Case& k : cases) {
+    const DateTimeTextForm form = DateTimeTextFormFor(k.system, k.language);
+    EXPECT_EQ(DateText(form, date) + u' ' + TimeText(form, time), k.expected) << k.what;
+  }
 }
 
 // ---- message boxes ---------------------------------------------------------

@@ -68,7 +68,7 @@ TEST_F(LangTextTest, GermanDefaultsAreExact) {
       {u"ExtremeHeadings", u"2", u"Satz"},
       {u"CostHeadings", u"2", u"Gesamt"},
       {u"UtilisationHeadings", u"2", u"Maximum"},
-      {u"UtilisationHeadings", u"3", u"Realtiv"},
+      {u"UtilisationHeadings", u"3", u"Relativ"},
       {u"UtilisationHeadings", u"6", u"Eignung"},
       {u"CycleEnergyHeadings", u"3", u"Energiekosten für # Messzyklen"},
       {u"QualityLabels", u"0", u"-"},
@@ -84,7 +84,7 @@ TEST_F(LangTextTest, GermanDefaultsAreExact) {
       {u"QueryMessages", u"13", u"Datei wirklich löschen?\r"},
       {u"QueryMessages", u"58",
        u"Die Änderung der Sprache tritt erst beim nächsten Programmstart in Kraft.\r"
-       u"Möchten sie jetzt einen Neustart von KORVELTA durchführen?"},
+       u"Möchten Sie jetzt einen Neustart von KORVELTA durchführen?"},
       {u"RangeMessage", u"18", u"Der eingegebene Wert muss sich\rzwischen # und # befinden."},
       {u"DeviceMessages", u"19", u"Unbekanntes Messgerät: \r\n"},
       {u"DeviceMessages", u"19b", u"Unbekanntes Messgerät"},
@@ -126,6 +126,19 @@ TEST_F(LangTextTest, GermanDefaultsAreExact) {
   // The integer key form reaches the same entries.
   EXPECT_EQ(LT(u"QualityLabels", 2), QStringLiteral("mittel"));
   EXPECT_EQ(LT(u"TransformerTexts", 36 + 0), QStringLiteral("Messwandler (Software)"));
+}
+
+// Misspellings once shipped in the German texts, on screen and in the report:
+// none may come back in any entry, built ones included.
+TEST_F(LangTextTest, GermanDefaultsAreFreeOfFormerSlips) {
+  const QString slips[] = {QStringLiteral("Realtiv"), QStringLiteral("korregiert"), QStringLiteral("Möchten sie"),
+                           QStringLiteral("möchten sie")};
+  for (const auto& [group, entries] : St().LangText.groups())
+    for (const auto& [key, text] : entries)
+      for (const QString& slip : slips)
+        EXPECT_FALSE(text.contains(slip)) << group.toStdString() << " " << key.toStdString() << ": "
+                                          << text.toStdString();
+  EXPECT_EQ(LT(u"EvaluationPageLabels", 14), QStringLiteral("* korrigierte Datensätze, Anzahl:"));
 }
 
 TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {

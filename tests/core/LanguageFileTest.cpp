@@ -171,6 +171,7 @@ TEST_F(LanguageStart, AChosenFileReplacesTheTextsAndTheMenuCaptions) {
   EXPECT_EQ(ui.ticks, QList<int>{1});
   EXPECT_EQ(ui.menuCaptions, 2);  // German first, then the file's
   EXPECT_EQ(ui.qt, QStringList{QString()});  // Qt's own English
+  EXPECT_EQ(St().InterfaceLanguage, QString());  // and English dates where the system has no form
   // A MAIN of size 10: the manual and mnuFile..mnuEnd; the rest stays German.
   EXPECT_EQ(LT(u"HelpDocumentPath", 0), QStringLiteral("/LANGUAGES/Documentation_eng.pdf"));
   EXPECT_EQ(LT(u"MenuCaptions", 2), QStringLiteral("&File"));
@@ -195,6 +196,7 @@ TEST_F(LanguageStart, ABrokenFileFallsBackToGermanWithDeutschTicked) {
   EXPECT_EQ(ui.ticks, (QList<int>{1, 0}));  // the file's item first, then "Deutsch" again
   EXPECT_EQ(ui.menuCaptions, 1);  // the German ones only
   EXPECT_EQ(ui.qt.last(), QStringLiteral("de"));
+  EXPECT_EQ(St().InterfaceLanguage, QStringLiteral("de"));
   // Sections read before the fault are kept but never used.
   EXPECT_EQ(LangSectionEntry(u"DEFAULT", 1), std::nullopt);
 }

@@ -50,8 +50,8 @@ class CaptionTranslationEvaluationTest : public captions::PageFixture {
 TEST_F(CaptionTranslationEvaluationTest, StandardShowsTheGermanCaptions) {
   auto f6 = load(6, 5);
   EXPECT_EQ(f6->Caption(), QStringLiteral("Messgerät - Auswertung tabellarisch"));
-  ExpectCaptions(f6.get(), {{"cmdBack", "<<"},
-                            {"cmdForw", ">>"},
+  ExpectCaptions(f6.get(), {{"cmdBack", "<<    &Zurück"},
+                            {"cmdForw", "&Weiter     >>"},
                             {"cmdOptions_0", "Optionen"},
                             {"cmdOptions_1", "Optionen"},
                             {"tab:TabEvaluation:A", "Messtabelle"},
@@ -64,7 +64,7 @@ TEST_F(CaptionTranslationEvaluationTest, StandardShowsTheGermanCaptions) {
                             {"cmdExcel", "Excel/ASCII E&xport"},
                             {"lblAll_0", " Beginn der Messung:"},
                             {"lblAll_2", " Messdauer:"},
-                            {"lblCorrected", "* korregierte Datensätze, Anzahl:"},
+                            {"lblCorrected", "* korrigierte Datensätze, Anzahl:"},
                             {"lblZyklenCount", "Anzahl der Zyklen: "},
                             {"Label1_0", "Motor/Generator I"},
                             {"Label1_1", "Motor/Generator II"},

@@ -169,15 +169,15 @@ TEST_F(EvaluationPageUiTest, EditedSetsAreMarkedAndCounted) {
   EXPECT_EQ(column(page.flxvalues, 0), QStringList({"1", "2*", "3", "4*"}));
   EXPECT_EQ(column(page.flxvalues, columnOf(page.flxvalues, 0)), QStringList({"231", "232", "233", "234"}));
   EXPECT_EQ(St().EvaluationValid, 1);
-  EXPECT_EQ(page.lblCorrected->text(), "* korregierte Datensätze, Anzahl:2");
+  EXPECT_EQ(page.lblCorrected->text(), "* korrigierte Datensätze, Anzahl:2");
   page.InitPage(1);
-  EXPECT_EQ(page.lblCorrected->text(), "* korregierte Datensätze, Anzahl:2");
+  EXPECT_EQ(page.lblCorrected->text(), "* korrigierte Datensätze, Anzahl:2");
 }
 
 TEST_F(EvaluationPageUiTest, CorrectedSetCountShowsWhenTheEvaluationRanBeforeThePage) {
   for (const auto& [edited, label] : std::vector<std::pair<std::set<int>, QString>>{
-           {{}, QStringLiteral("* korregierte Datensätze, Anzahl:0")},
-           {{1, 3, 4}, QStringLiteral("* korregierte Datensätze, Anzahl:3")}}) {
+           {{}, QStringLiteral("* korrigierte Datensätze, Anzahl:0")},
+           {{1, 3, 4}, QStringLiteral("* korrigierte Datensätze, Anzahl:3")}}) {
     QFile::remove(path(QStringLiteral("P6.MDB")));
     makeProject(0, 4, edited);
     EvaluateAllSets();  // as the page change does

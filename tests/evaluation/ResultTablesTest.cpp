@@ -148,7 +148,7 @@ TEST_F(ResultTablesTest, UtilisationRowsShowRatioAgainstTheRatedLabelWithClassCo
   cv[3] = {3500, 0.7, 2, 49152, QStringLiteral("gut")};
   cv[6] = {7.5, 0.75, 30, 49152, QStringLiteral("gut")};
   const ResultTable t = UtilisationTable();
-  EXPECT_EQ(t.captions, QStringList({"Größe", "", "Maximum", "Realtiv", "Satz", "Eignung (S1-Betrieb)"}));
+  EXPECT_EQ(t.captions, QStringList({"Größe", "", "Maximum", "Relativ", "Satz", "Eignung (S1-Betrieb)"}));
   const auto sec = sections(t);
   ASSERT_EQ(sec.size(), 3u);
   ASSERT_EQ(sec[0].size(), 1u);

@@ -104,8 +104,8 @@ TEST_F(MachineCaptions, MachinePageIsGermanUnderTheStandard) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Motor/Generator - Datenbank"));
   ExpectCaptions(f, {
-                        {"cmdBack", "<<"},
-                        {"cmdForw", ">>"},
+                        {"cmdBack", "<<    &Zurück"},
+                        {"cmdForw", "&Weiter     >>"},
                         {"cmdSearchWin", "Suchen..."},
                         {"cmdDatabase", "Datenbank..."},
                         {"cmdEdit_0", "Neu"},
@@ -199,8 +199,8 @@ TEST_F(MachineCaptions, AShortSectionAndMissingWordsKeepTheGermanCaptions) {
                         {"lblStatus", "Status:"},
                         // Buttons of the common words without German text keep
                         // their design captions.
-                        {"cmdBack", "<<"},
-                        {"cmdForw", ">>"},
+                        {"cmdBack", "<<    &Zurück"},
+                        {"cmdForw", "&Weiter     >>"},
                         {"cmdSearchWin", "Suchen..."},
                         {"cmdEdit_1", "Bearbeiten"},
                         {"cmdEdit_2", "Löschen"},

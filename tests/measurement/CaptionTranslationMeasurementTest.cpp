@@ -134,8 +134,8 @@ const QStringList kGermanBoxTitles = {
 TEST_F(CaptionTranslationMeasurementTest, StandardShowsTheGermanCaptions) {
   PageForm* p1 = Open(1);
   ExpectCaptions(p1, {{"lblPageCaption", "Allgemeine Daten"},
-                      {"cmdBack", "<<"},
-                      {"cmdForw", ">>"},
+                      {"cmdBack", "<<    &Zurück"},
+                      {"cmdForw", "&Weiter     >>"},
                       {"lblProject", "Projektbezeichnung:"},
                       {"lblFirm", "Firma/Bearbeiter (optional)"},
                       {"lblCompany", "Firma:"},
@@ -150,8 +150,8 @@ TEST_F(CaptionTranslationMeasurementTest, StandardShowsTheGermanCaptions) {
 
   PageForm* p2 = Open(2);
   ExpectCaptions(p2, {{"lblPageCaption", "Netz - Konfiguration"},
-                      {"cmdBack", "<<"},
-                      {"cmdForw", ">>"},
+                      {"cmdBack", "<<    &Zurück"},
+                      {"cmdForw", "&Weiter     >>"},
                       {"lblNotAvailable", "* nicht bei allen Messgeräten verfügbar"},
                       {"tab:tabPage:A", "1-Phasen-Netz"},
                       {"tab:tabPage:B", "3-Phasen-Netz"},
@@ -161,8 +161,8 @@ TEST_F(CaptionTranslationMeasurementTest, StandardShowsTheGermanCaptions) {
 
   PageForm* p3 = Open(3);
   ExpectCaptions(p3, {{"lblPageCaption", "Messgerät - Konfiguration"},
-                      {"cmdBack", "<<"},
-                      {"cmdForw", ">>"},
+                      {"cmdBack", "<<    &Zurück"},
+                      {"cmdForw", "&Weiter     >>"},
                       {"cmdDiag", "Selbst&diagnose"},
                       {"lblText_0", "Bezeichnung:"},
                       {"lblText_4", "P-Messung:"},
@@ -228,8 +228,8 @@ TEST_F(CaptionTranslationMeasurementTest, GeneralDataPageTakesItsSectionWhenItLo
   Use(captions::LanguageFile({{"DEFAULT", First(kDefault, 9)}, {"FORMF1", First(kF1, 4)}}));
   p1 = Open(1);
   ExpectCaptions(p1, {{"lblPageCaption", "General data"},
-                      {"cmdBack", "<<"},
-                      {"cmdForw", ">>"},
+                      {"cmdBack", "<<    &Zurück"},
+                      {"cmdForw", "&Weiter     >>"},
                       {"lblCompany", "Company"},
                       {"lblDescr", "Projektbeschreibung (optional)"},
                       {"lblDateTime", "Datum/Zeit"},

@@ -35,8 +35,8 @@ class CaptionTranslationOnlineTest : public captions::PageFixture {
 TEST_F(CaptionTranslationOnlineTest, StandardShowsTheGermanCaptions) {
   auto f4 = load(4, 5);
   EXPECT_EQ(f4->Caption(), QStringLiteral("Messgerät - Messung Online"));
-  ExpectCaptions(f4.get(), {{"cmdBack", "<<"},
-                            {"cmdForw", ">>"},
+  ExpectCaptions(f4.get(), {{"cmdBack", "<<    &Zurück"},
+                            {"cmdForw", "&Weiter     >>"},
                             {"cmdSTART", "Messung START"},
                             {"tab:tabPage:A", "Einstellungen"},
                             {"tab:tabPage:B", "Messwerte"},
@@ -64,8 +64,8 @@ TEST_F(CaptionTranslationOnlineTest, StandardShowsTheGermanCaptions) {
 
   auto f5 = load(5, 0);
   EXPECT_EQ(f5->Caption(), QStringLiteral("Messgerät - Messwerteditor (Offline)"));
-  ExpectCaptions(f5.get(), {{"cmdBack", "<<"},
-                            {"cmdForw", ">>"},
+  ExpectCaptions(f5.get(), {{"cmdBack", "<<    &Zurück"},
+                            {"cmdForw", "&Weiter     >>"},
                             {"cmdNew", "Neu"},
                             {"lblt", "Intervall [s]:"},
                             {"tab:tabPage:A", "Editor"},
@@ -144,7 +144,7 @@ TEST_F(CaptionTranslationOnlineTest, MissingEntriesAndSectionsKeepTheGermanCapti
                             {"lblBeep", "Signalton:"},
                             {"cmdDrop", "Messwerte löschen"},
                             // The common words without German text keep the design caption.
-                            {"cmdBack", "<<"},
+                            {"cmdBack", "<<    &Zurück"},
                             {"cmdSTART", "Messung START"}});
   auto f5 = load(5, 0);
   EXPECT_EQ(f5->Caption(), QStringLiteral("Messgerät - Messwerteditor (Offline)"));

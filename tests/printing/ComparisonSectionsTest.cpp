@@ -441,7 +441,7 @@ TEST_F(ComparisonSectionsTest, UtilisationComparisonHeaderRulesAndTimeWindowLine
   const double h = height(size);
   EXPECT_NEAR(size->y, y + 13 + h / 2, kTol);
   EXPECT_TRUE(hasRule(y + 13 + 2 * h));
-  EXPECT_EQ(lineTexts(size), (QStringList{"Größe", "Maximum", "Realtiv", "Satz", "Eignung", "Maximum", "Realtiv",
+  EXPECT_EQ(lineTexts(size), (QStringList{"Größe", "Maximum", "Relativ", "Satz", "Eignung", "Maximum", "Relativ",
                                           "Satz", "Eignung"}));
   const auto heads = sameLine(size);
   for (int k = 0; k < 8; ++k) EXPECT_NEAR(centre(heads[size_t(k) + 1]), 41 + k * kEighth + kEighth / 2, kTol) << k;

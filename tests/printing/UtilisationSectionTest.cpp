@@ -202,7 +202,7 @@ TEST_F(UtilisationSectionTest, HeaderBandRulesAndTimeWindowLineFrameTheTable) {
     const auto headings = sameLine(size);
     QStringList names;
     for (const PrintCall* t : headings) names << t->text;
-    EXPECT_EQ(names, (QStringList{"Größe", "Maximum", "Realtiv", "Satz", "Eignung (S1-Betrieb)"}));
+    EXPECT_EQ(names, (QStringList{"Größe", "Maximum", "Relativ", "Satz", "Eignung (S1-Betrieb)"}));
     for (size_t i = 1; i < headings.size(); ++i)
       EXPECT_NEAR(columnOf(headings[i]), 54 + 34 * double(i - 1), kTol);
     const PrintCall* first = text(QStringLiteral("Maximal auftretendes Drehmoment"));

@@ -378,7 +378,7 @@ TEST_F(SimEvaluationViewTest, UtilisationTableComparesBothMachinesRowByRow) {
   s.CharacteristicValues[3] = {4321, 0.8, 29, 49152, QStringLiteral("gut")};
   s.CharacteristicValues[9] = {5000, 0.9, 30, 40443, QStringLiteral("mittel")};
   const ResultTable t = SimUtilisationComparisonTable();
-  EXPECT_EQ(t.captions, QStringList({"Größe", "", "Maximum", "Realtiv", "Satz", "Eignung", "Maximum", "Realtiv",
+  EXPECT_EQ(t.captions, QStringList({"Größe", "", "Maximum", "Relativ", "Satz", "Eignung", "Maximum", "Relativ",
                                      "Satz", "Eignung"}));
   EXPECT_EQ(t.widthsTwips, std::vector<int>({1100, 400, 1150, 1500, 1000, 750, 1150, 1500, 1000, 750}));
   auto b = blocks(t);

@@ -30,12 +30,12 @@ PageForm::PageForm(int page, const QString& objectName, const QString& caption, 
   body_ = new QVBoxLayout();
   outer->addLayout(body_, 1);
   auto* nav = new QHBoxLayout();
-  cmdBack = new QPushButton(CommonWordOr(10, QStringLiteral("<<")), this);
+  cmdBack = new QPushButton(CommonWordOr(10, QStringLiteral("<<    &Zurück")), this);
   cmdBack->setObjectName(QStringLiteral("cmdBack"));
   nav->addWidget(cmdBack);
   nav->addStretch(1);
   if (hasForward) {
-    cmdForw = new QPushButton(CommonWordOr(11, QStringLiteral(">>")), this);
+    cmdForw = new QPushButton(CommonWordOr(11, QStringLiteral("&Weiter     >>")), this);
     cmdForw->setObjectName(QStringLiteral("cmdForw"));
     nav->addWidget(cmdForw);
   }

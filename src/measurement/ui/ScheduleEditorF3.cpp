@@ -16,6 +16,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "core/Common.h"
 #include "core/LangText.h"
 #include "measurement/TimeSchedule.h"
 #include "measurement/ui/SettingListsUi.h"
@@ -93,6 +94,10 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
     auto* date = new QDateEdit(this);
     date->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
     date->setCalendarPopup(true);
+    // The date in the form the rest of the program writes it.
+    const QLocale dateLocale = CurrentDateTimeTextForm().locale;
+    date->setLocale(dateLocale);
+    date->setDisplayFormat(dateLocale.dateFormat(QLocale::ShortFormat));
     auto* time = new QTimeEdit(this);
     time->setObjectName(QStringLiteral("dtpTime_%1").arg(i));
     time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
