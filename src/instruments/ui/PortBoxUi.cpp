@@ -43,6 +43,9 @@ ComPortBox::ComPortBox(QWidget* parent) : QWidget(parent) {
   auto* device = new DeviceCombo(this);
   device->setObjectName(QStringLiteral("cboComDevice"));
   device->setToolTip(LT(u"PortBoxLabels", u"DeviceTip"));
+  // A device the list does not hold (a link of its own, a port that comes
+  // up later) may be typed.
+  MakeEditableList(device);
   device->beforePopup = [this] { FillDeviceChoices(PortNumberFromText(cboCOM->currentText())); };
   cboComDevice = device;
   row->addWidget(cboComDevice, 2);
@@ -52,6 +55,7 @@ ComPortBox::ComPortBox(QWidget* parent) : QWidget(parent) {
   connect(cboCOM->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboCOM_LostFocus(); });
   connect(cboCOM, &QComboBox::activated, this, [this] { cboCOM_LostFocus(); });
   connect(cboComDevice, &QComboBox::activated, this, [this] { cboComDevice_Click(); });
+  connect(cboComDevice->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboComDevice_Click(); });
 }
 
 void ComPortBox::FillNumberEntries() {
@@ -82,7 +86,21 @@ void ComPortBox::ShowPort() {
 }
 
 void ComPortBox::cboCOM_LostFocus() {
-  const int n = PortNumberFromText(cboCOM->currentText());
+  const QString text = cboCOM->currentText();
+  if (IsDevicePathText(text)) {
+    // A device typed in place of a number: the port number in use now
+    // stands for it from here on.
+    const int n = std::max(1, int(St().ComPort));
+    ChoosePortDevice(n, text);
+    FillNumberEntries();
+    {
+      const QSignalBlocker block(cboCOM);
+      cboCOM->setEditText(PortEntryText(n));
+    }
+    FillDeviceChoices(n);
+    return;
+  }
+  const int n = PortNumberFromText(text);
   const bool changed = TakePortNumber(n);
   {
     const QSignalBlocker block(cboCOM);
@@ -95,9 +113,16 @@ void ComPortBox::cboCOM_LostFocus() {
 void ComPortBox::cboComDevice_Click() {
   const int n = PortNumberFromText(cboCOM->currentText());
   const QString path = cboComDevice->currentText();
-  if (path.isEmpty()) return;
+  if (path.trimmed().isEmpty()) {
+    // An emptied box shows the device in force again.
+    FillDeviceChoices(n);
+    return;
+  }
   ChoosePortDevice(n, path);
   FillNumberEntries();
-  const QSignalBlocker block(cboCOM);
-  cboCOM->setEditText(PortEntryText(n));
+  {
+    const QSignalBlocker block(cboCOM);
+    cboCOM->setEditText(PortEntryText(n));
+  }
+  FillDeviceChoices(n);
 }
