@@ -71,6 +71,8 @@ void ComPortBox::FillDeviceChoices(int n) {
   cboComDevice->clear();
   cboComDevice->addItems(PortDeviceChoices(n));
   cboComDevice->setCurrentIndex(cboComDevice->findText(PortDevice(n)));
+  // A long name shows its beginning; the number box likewise its number.
+  cboComDevice->lineEdit()->setCursorPosition(0);
 }
 
 void ComPortBox::ShowPort() {
@@ -81,6 +83,7 @@ void ComPortBox::ShowPort() {
     const int at = cboCOM->findText(PortEntryText(n));
     if (at >= 0) cboCOM->setCurrentIndex(at);
     cboCOM->setEditText(PortEntryText(n));
+    cboCOM->lineEdit()->setCursorPosition(0);
   }
   FillDeviceChoices(n);
 }
@@ -96,6 +99,7 @@ void ComPortBox::cboCOM_LostFocus() {
     {
       const QSignalBlocker block(cboCOM);
       cboCOM->setEditText(PortEntryText(n));
+      cboCOM->lineEdit()->setCursorPosition(0);
     }
     FillDeviceChoices(n);
     return;
@@ -105,6 +109,7 @@ void ComPortBox::cboCOM_LostFocus() {
   {
     const QSignalBlocker block(cboCOM);
     cboCOM->setEditText(PortEntryText(n));
+    cboCOM->lineEdit()->setCursorPosition(0);
   }
   FillDeviceChoices(n);
   if (changed) emit portChanged();
@@ -118,11 +123,13 @@ void ComPortBox::cboComDevice_Click() {
     FillDeviceChoices(n);
     return;
   }
-  ChoosePortDevice(n, path);
+  // Leaving the box unchanged stores nothing.
+  if (DevicePathFromText(path) != PortDevice(n)) ChoosePortDevice(n, path);
   FillNumberEntries();
   {
     const QSignalBlocker block(cboCOM);
     cboCOM->setEditText(PortEntryText(n));
+    cboCOM->lineEdit()->setCursorPosition(0);
   }
   FillDeviceChoices(n);
 }
