@@ -639,15 +639,22 @@ constexpr DefaultTextRow kRows[] = {
     R(u"PlatformTexts", u"DbNoRow", u"Kein Datensatz mit %1 = %2 in Tabelle \"%3\".", kDialogues, 133),
     R(u"PlatformTexts", u"DbNoColumns", u"Die Abfrage liefert keine Spalten.", kDialogues, 134),
     R(u"PlatformTexts", u"DbTransactionRunning", u"Eine Transaktion läuft bereits.", kDialogues, 135),
-    R(u"PlatformTexts", u"PortNotFound", u"Serielle Schnittstelle %1 nicht gefunden (Gerät nicht vorhanden).",
+    R(u"PlatformTexts", u"PortNotFound",
+      u"Serielle Schnittstelle %1 nicht gefunden (Gerät nicht vorhanden). Bitte im Feld \"Gerät\" neben der Schnittstellennummer die "
+      u"Schnittstelle wählen, an der das Messgerät angeschlossen ist.",
       kDialogues, 136),
     R(u"PlatformTexts", u"PortNoPermission",
       u"Keine Berechtigung für die serielle Schnittstelle %1: der Benutzer braucht Lese- und "
-      u"Schreibzugriff auf das serielle Gerät (unter Linux meist über die Gruppe \"dialout\").",
+      u"Schreibzugriff auf das serielle Gerät, dazu muss er der Gruppe \"%2\" angehören, der das Gerät "
+      u"gehört (danach neu anmelden). Oder im Feld \"Gerät\" neben der Schnittstellennummer eine andere Schnittstelle wählen.",
       kDialogues, 137),
-    R(u"PlatformTexts", u"PortInUse", u"Serielle Schnittstelle %1 ist belegt (von einem anderen Programm geöffnet).",
+    R(u"PlatformTexts", u"PortInUse",
+      u"Serielle Schnittstelle %1 ist belegt (von einem anderen Programm geöffnet). Bitte das andere "
+      u"Programm beenden oder im Feld \"Gerät\" neben der Schnittstellennummer eine andere Schnittstelle wählen.",
       kDialogues, 138),
-    R(u"PlatformTexts", u"PortCannotOpen", u"Kann serielle Schnittstelle %1 nicht öffnen: %2", kDialogues, 139),
+    R(u"PlatformTexts", u"PortCannotOpen",
+      u"Kann serielle Schnittstelle %1 nicht öffnen (%2). Bitte im Feld \"Gerät\" neben der Schnittstellennummer eine andere Schnittstelle wählen.",
+      kDialogues, 139),
     R(u"PlatformTexts", u"PortBadSettings", u"Ungültige Einstellung der seriellen Schnittstelle: \"%1\"",
       kDialogues, 140),
     R(u"PlatformTexts", u"PortSettingRefused",

@@ -88,6 +88,7 @@ struct CoreVars {
   bool OperationFailed = false;
   bool SuppressEvents = false;
   int32_t DialogTop = 0, DialogLeft = 0;
+  bool DialogPlacedSinceStart = false;  // the first dialog opens centred on the main window
   QString CurrentSetTimeText;
   double TimeWindow = 0;  // seconds; the evaluation's sliding window (ComputeTimeWindow)
 

@@ -54,7 +54,7 @@ std::optional<int> ModbusAddressFinder::ReadBoxNumber(const QString& text) {
   return int(v);
 }
 
-bool ModbusAddressFinder::RingForAddress(int address) {
+bool ModbusAddressFinder::RingForAddress(int address, QString* portFailure) {
   auto& s = St();
   // The probe is one exchange: input made meanwhile waits until it is over.
   const ExchangeScope exchange;
@@ -65,6 +65,10 @@ bool ModbusAddressFinder::RingForAddress(int address) {
   s.OnlineSampleState.ShowDeviceErrors = false;
   bool ok = RunDeviceCommand(CmdPortSettings);
   if (ok) ok = RunDeviceCommand(CmdOpenPort);
+  if (!ok && portFailure) {
+    *portFailure = LT(u"TransformerTexts", 32) + QString::number(s.ComPort) + QStringLiteral(": ") +
+                   s.OnlineSampleState.DeviceErrorText;
+  }
   if (ok) ok = RunDeviceCommand(CmdReadDeviceId);
   if (ComPortIsOpen()) RunDeviceCommand(CmdClosePort);
   s.OnlineSampleState.ShowDeviceErrors = true;
@@ -89,13 +93,14 @@ ModbusAddressFinder::Outcome ModbusAddressFinder::Check(const QString& family, c
   }
   out.address = *address;
   if (progress) progress(*address, 100.0);
-  if (RingForAddress(*address)) {
+  QString portFailure;
+  if (RingForAddress(*address, &portFailure)) {
     found_ = *address;
     out.result = Result::Found;
     out.info = LT(u"ModbusSearchTexts", 11) + u'\r' + LT(u"ModbusSearchTexts", 16);
   } else {
     out.result = Result::NotFound;
-    out.info = LT(u"ModbusSearchTexts", 14);
+    out.info = portFailure.isEmpty() ? LT(u"ModbusSearchTexts", 14) : portFailure;
   }
   return out;
 }
@@ -129,10 +134,17 @@ ModbusAddressFinder::Outcome ModbusAddressFinder::Search(const QString& family, 
       return out;
     }
     out.address = a;
-    if (RingForAddress(a)) {
+    QString portFailure;
+    if (RingForAddress(a, &portFailure)) {
       found_ = a;
       out.result = Result::Found;
       out.info = LT(u"ModbusSearchTexts", 12) + QString::number(a) + u'\r' + LT(u"ModbusSearchTexts", 16);
+      return out;
+    }
+    if (!portFailure.isEmpty()) {
+      // No address can answer through a port that does not open: the search
+      // ends with the reason, once.
+      out.info = portFailure;
       return out;
     }
   }

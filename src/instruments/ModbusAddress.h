@@ -46,8 +46,11 @@ class ModbusAddressFinder {
   // OK: the address found becomes ModbusAddress (modified when it changes).
   void Confirm() const;
 
-  // Probes one address: port settings, open, device identity, close.
-  static bool RingForAddress(int address);
+  // Probes one address: port settings, open, device identity, close. When
+  // the port cannot be set up or opened, portFailure (if given) receives the
+  // reason ("Fehler an Schnittstelle COM3: ..."); the check and the search
+  // show it in place of "not found".
+  static bool RingForAddress(int address, QString* portFailure = nullptr);
 
  private:
   int found_ = 0;

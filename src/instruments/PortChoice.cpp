@@ -48,7 +48,21 @@ QStringList PortDeviceChoices(int n) {
   return out;
 }
 
+bool IsDevicePathText(const QString& text) {
+  const QString t = text.trimmed();
+  return t.startsWith(u'/') || t.startsWith(QStringLiteral("tty")) || t.startsWith(QStringLiteral("serial/")) ||
+         t.startsWith(QStringLiteral("rfcomm"));
+}
+
+QString DevicePathFromText(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return t;
+  if (t.startsWith(u'/')) return t;
+  return SerialDeviceFolder() + u'/' + t;
+}
+
 void ChoosePortDevice(int n, const QString& path) {
-  if (n < 1 || path.trimmed().isEmpty()) return;
-  SetComPortDevicePath(n, path.trimmed());
+  const QString device = DevicePathFromText(path);
+  if (n < 1 || device.isEmpty()) return;
+  SetComPortDevicePath(n, device);
 }

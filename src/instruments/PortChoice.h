@@ -23,6 +23,13 @@ bool TakePortNumber(int n);
 // The devices offered for port number n: the system's serial ports and the
 // device n maps to now (also when the system does not report it), sorted.
 QStringList PortDeviceChoices(int n);
-// Maps port number n to the device path (a per-user setting; the project
-// keeps only the number and is not modified).
+// True when a typed box text is a device path rather than a port number:
+// it starts with "/", "tty", "rfcomm" or "serial/".
+bool IsDevicePathText(const QString& text);
+// The device path of a typed text: trimmed; a name without the leading "/"
+// ("ttyACM0", "serial/by-id/...") is taken inside the device folder (/dev).
+QString DevicePathFromText(const QString& text);
+// Maps port number n to the device path of a picked or typed text
+// (DevicePathFromText; an empty text changes nothing). A per-user setting:
+// the project keeps only the number and is not modified.
 void ChoosePortDevice(int n, const QString& path);

@@ -32,7 +32,7 @@ constexpr IdInfo kIds[] = {
     {DbNoColumns, "DbNoColumns", 0},
     {DbTransactionRunning, "DbTransactionRunning", 0},
     {PortNotFound, "PortNotFound", 1},
-    {PortNoPermission, "PortNoPermission", 1},
+    {PortNoPermission, "PortNoPermission", 2},
     {PortInUse, "PortInUse", 1},
     {PortCannotOpen, "PortCannotOpen", 2},
     {PortBadSettings, "PortBadSettings", 1},

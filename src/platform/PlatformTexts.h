@@ -31,7 +31,7 @@ enum class PlatformTextId {
   DbTransactionRunning,  //
   // Serial port.
   PortNotFound,          // %1 the device
-  PortNoPermission,      // %1 the device
+  PortNoPermission,      // %1 the device, %2 the group that owns it
   PortInUse,             // %1 the device
   PortCannotOpen,        // %1 the device, %2 the system's reason
   PortBadSettings,       // %1 the settings text

@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPort>
@@ -7,7 +8,10 @@
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
+#include <vector>
+#include <cerrno>
 #include <cmath>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -49,14 +53,50 @@ void SetComPortDevicePath(int n, const QString& path) {
 
 namespace {
 const QStringList* g_systemPortsForTests = nullptr;
+QString g_deviceFolderForTests;
+
+// The names of serial devices in the device folder: the on-board ports, USB
+// adapters (FTDI and the like), USB modems (CDC ACM), the ARM boards' UARTs
+// and Bluetooth serial links.
+const QStringList& SerialDeviceNameFilters() {
+  static const QStringList filters{QStringLiteral("ttyS*"),   QStringLiteral("ttyUSB*"),
+                                   QStringLiteral("ttyACM*"), QStringLiteral("ttyAMA*"),
+                                   QStringLiteral("rfcomm*")};
+  return filters;
+}
+
+// The entries of folder (devices, links and plain files; no folders) whose
+// names match filters (all when empty), as paths.
+QStringList DeviceEntries(const QString& folder, const QStringList& filters) {
+  QDir dir(folder);
+  if (!dir.exists()) return {};
+  dir.setNameFilters(filters);
+  dir.setFilter(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+  QStringList out;
+  for (const QString& name : dir.entryList()) out << dir.filePath(name);
+  return out;
+}
 }  // namespace
+
+QString SerialDeviceFolder() {
+  return g_deviceFolderForTests.isEmpty() ? QStringLiteral("/dev") : g_deviceFolderForTests;
+}
+
+void SetSerialDeviceFolderForTests(const QString& folder) { g_deviceFolderForTests = folder; }
 
 QStringList SystemSerialPorts() {
   QStringList out;
   if (g_systemPortsForTests) {
     out = *g_systemPortsForTests;
   } else {
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) out << info.systemLocation();
+    const QString folder = SerialDeviceFolder();
+    out << DeviceEntries(folder, SerialDeviceNameFilters());
+    // The stable names udev gives USB adapters: the same instrument keeps
+    // its name whatever order the adapters were plugged in.
+    out << DeviceEntries(folder + QStringLiteral("/serial/by-id"), {});
+    if (g_deviceFolderForTests.isEmpty()) {
+      for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) out << info.systemLocation();
+    }
   }
   out.removeDuplicates();
   out.sort();
@@ -102,12 +142,29 @@ void QtSerialTransport::Configure(const ComPortSettings& settings) {
 
 bool QtSerialTransport::IsOpen() const { return port_ && port_->isOpen(); }
 
+QString SerialDeviceGroup(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    // getgrgid_r: the buffer grows until the entry fits.
+    std::vector<char> buffer(1024);
+    struct group entry {};
+    struct group* found = nullptr;
+    int rc = 0;
+    while ((rc = ::getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20))
+      buffer.resize(buffer.size() * 2);
+    if (rc == 0 && found && found->gr_name && *found->gr_name) return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(st.st_gid);
+  }
+  return QStringLiteral("dialout");
+}
+
 QString PortOpenFailureText(const QString& path, PortOpenFailure kind, const QString& detail) {
   switch (kind) {
     case PortOpenFailure::NotFound:
       return PlatformText(PlatformTextId::PortNotFound).arg(path);
     case PortOpenFailure::NoPermission:
-      return PlatformText(PlatformTextId::PortNoPermission).arg(path);
+      return PlatformText(PlatformTextId::PortNoPermission).arg(path, SerialDeviceGroup(path));
     case PortOpenFailure::InUse:
       return PlatformText(PlatformTextId::PortInUse).arg(path);
     case PortOpenFailure::Other:

@@ -49,8 +49,15 @@ LineSettings ParseLineSettings(const QString& settings);
 QString ComPortDevicePath(int n);
 // Maps port number n to a device path (the per-user setting "Ports"/"COM<n>").
 void SetComPortDevicePath(int n, const QString& path);
-// The device paths of the serial ports the system reports, sorted.
+// The device paths of the serial ports of this computer, sorted: the
+// devices ttyS*, ttyUSB*, ttyACM*, ttyAMA* and rfcomm* of the device folder,
+// the names under its serial/by-id, and the ports Qt reports.
 QStringList SystemSerialPorts();
+// The folder the devices are looked for in: /dev.
+QString SerialDeviceFolder();
+// Puts another folder in place of /dev for the listing (tests; the ports Qt
+// reports are then left out); an empty text restores /dev.
+void SetSerialDeviceFolderForTests(const QString& folder);
 // Replaces the system's list (tests); nullptr asks the system again.
 void SetSystemSerialPortsForTests(const QStringList* ports);
 
@@ -116,9 +123,16 @@ class QtSerialTransport : public SerialTransport {
   bool pseudoTerminal_ = false;
 };
 
-// The description of a port that cannot be opened; it names the device path.
+// The description of a port that cannot be opened: it names the device path
+// and what the user can do (choose another device; for a denied access join
+// the group that owns the device, SerialDeviceGroup).
 enum class PortOpenFailure { NotFound, NoPermission, InUse, Other };
 QString PortOpenFailureText(const QString& path, PortOpenFailure kind, const QString& detail = QString());
+
+// The name of the group that owns the device at path (its number when the
+// system has no name for it; "dialout", the usual one, when there is no
+// such device).
+QString SerialDeviceGroup(const QString& path);
 
 // True when path names the slave side of a pseudo-terminal.
 bool IsPseudoTerminal(const QString& path);

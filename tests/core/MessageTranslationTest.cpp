@@ -90,8 +90,8 @@ TEST_F(MessageTranslationTest, ReasonsBeyondAShortSectionStayGerman) {
   langrig::UseLanguageFile(tmp.path(), QStringLiteral("Test.lng"), DialoguesFile(100, {{4, "Cannot write file!"}}));
   ASSERT_EQ(LT(u"FileMessages", 4), QStringLiteral("Cannot write file!"));  // the file is in use
 
-  EXPECT_EQ(MissingPortReason(),
-            QStringLiteral("Serielle Schnittstelle %1 nicht gefunden (Gerät nicht vorhanden).").arg(missingDevice()));
+  EXPECT_TRUE(MissingPortReason().startsWith(
+      QStringLiteral("Serielle Schnittstelle %1 nicht gefunden (Gerät nicht vorhanden).").arg(missingDevice())));
   EXPECT_EQ(AppendWithoutDatabase(), QStringLiteral("Cannot write file!\rDie Projektdatenbank ist nicht geöffnet."));
   EXPECT_EQ(AppendWithoutTables(),
             QStringLiteral("Cannot write file!\rDie Tabelle \"SampledValues\" ist nicht vorhanden."));
@@ -133,7 +133,9 @@ TEST_F(MessageTranslationTest, PlatformWithoutTheTableSpeaksNoLanguage) {
             QStringLiteral("PortNotFound /dev/ttyS9"));
   InstallPlatformTextSource();
   EXPECT_EQ(PortOpenFailureText(QStringLiteral("/dev/ttyS9"), PortOpenFailure::NotFound),
-            QStringLiteral("Serielle Schnittstelle /dev/ttyS9 nicht gefunden (Gerät nicht vorhanden)."));
+            QStringLiteral("Serielle Schnittstelle /dev/ttyS9 nicht gefunden (Gerät nicht vorhanden). Bitte im "
+                           "Feld \"Gerät\" neben der Schnittstellennummer die Schnittstelle wählen, an der das "
+                           "Messgerät angeschlossen ist."));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "instruments/ModbusAddress.h"
 #include "instruments/SerialLink.h"
 #include "instruments/ui/FormH5.h"
+#include "instruments/ui/PortBoxUi.h"
 #include "platform/SerialPort.h"
 #include "platform/ui/TabStrip.h"
 #include "support/ModalDialog.h"
@@ -246,6 +248,35 @@ TEST_F(ModbusAddressTest, DialogSearchAndOk) {
   EXPECT_EQ(St().ModbusAddress, 33);
   EXPECT_TRUE(St().ProjectFlags.ProjectModified);
   ExpectProjectInstrumentKept();
+}
+
+// COM3 standing for a missing device: the check names the device and the
+// box to choose another one in; the instrument's device typed into the
+// dialog's own device box is used by the next check at once.
+TEST_F(ModbusAddressTest, DeviceTypedInTheDialogIsUsedAtOnce) {
+  const QString missing = path(QStringLiteral("ttyACM9"));
+  SetComPortDevicePath(3, missing);
+  WhenShown<FormH5> run([&](FormH5& d) {
+    ASSERT_NE(d.portBox, nullptr);
+    EXPECT_EQ(d.portBox->cboCOM->currentText(), QStringLiteral("3 (%1)").arg(missing));
+    d.txtAddress[0]->setText(QStringLiteral("33"));
+    d.cmdSearch[0]->click();
+    const QString failure = boxes.shown.empty() ? d.lblInfo[0]->text() : boxes.lastText();
+    EXPECT_TRUE(failure.contains(missing)) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("im Feld \"Gerät\""))) << failure.toStdString();
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    boxes.clear();
+
+    d.portBox->cboComDevice->setEditText(sim->SlavePath());
+    emit d.portBox->cboComDevice->lineEdit()->editingFinished();
+    EXPECT_EQ(d.portBox->cboCOM->currentText(), QStringLiteral("3 (%1)").arg(sim->SlavePath()));
+    d.cmdSearch[0]->click();
+    EXPECT_TRUE(d.cmdOK->isEnabled()) << d.lblInfo[0]->text().toStdString();
+    d.cmdCancel->click();
+  });
+  mnuModbus_Click();
+  EXPECT_TRUE(run.seen());
+  EXPECT_EQ(ComPortDevicePath(3), sim->SlavePath());
 }
 
 // "Abbrechen" clicked while address 31 is probed ends the search after that

@@ -47,6 +47,27 @@ TEST_F(PortChoiceTest, EntriesShowTheDeviceAndAChoiceIsKeptPerUser) {
   EXPECT_EQ(ComPortDevicePath(3), QStringLiteral("/dev/ttyACM0"));
 }
 
+TEST_F(PortChoiceTest, ATypedDevicePathIsTakenInTheDeviceFolder) {
+  struct Case {
+    const char* text;
+    bool isPath;
+    const char* device;
+  } cases[] = {{"/dev/ttyACM0", true, "/dev/ttyACM0"},
+               {" ttyACM1 ", true, "/dev/ttyACM1"},
+               {"serial/by-id/usb-FTDI-if00-port0", true, "/dev/serial/by-id/usb-FTDI-if00-port0"},
+               {"rfcomm0", true, "/dev/rfcomm0"},
+               {"/tmp/link to port", true, "/tmp/link to port"},
+               {"3", false, "/dev/3"},
+               {"2 (/dev/ttyUSB1)", false, "/dev/2 (/dev/ttyUSB1)"},
+               {"  ", false, ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsDevicePathText(QString::fromUtf8(c.text)), c.isPath) << c.text;
+    EXPECT_EQ(DevicePathFromText(QString::fromUtf8(c.text)), QString::fromUtf8(c.device)) << c.text;
+  }
+  ChoosePortDevice(2, QStringLiteral("ttyACM0"));
+  EXPECT_EQ(GetSetting(QStringLiteral("Ports"), QStringLiteral("COM2")), QStringLiteral("/dev/ttyACM0"));
+}
+
 TEST_F(PortChoiceTest, TakingANumberMarksOnlyAChange) {
   St().ComPort = 2;
   EXPECT_FALSE(TakePortNumber(2));

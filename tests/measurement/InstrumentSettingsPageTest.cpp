@@ -2,6 +2,8 @@
 // modification, the typed values and their checks on leaving the field,
 // transformer ratios, scale ends, start trigger, the hidden machine rows, the
 // port box of pages 3 and 10, and the tab of the schedule editor.
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -436,6 +438,61 @@ TEST_F(InstrumentSettingsPageTest, PortBoxOfPages3And10) {
   f10->portBox->cboCOM_LostFocus();
   EXPECT_EQ(St().ComPort, 2);
   SetSystemSerialPortsForTests(nullptr);
+}
+
+// The device box lists the serial devices of the device folder and takes a
+// typed path when it is left; a path typed in the number box maps the port
+// in use. Each choice is stored at once, on page 3 and on page 10.
+TEST_F(InstrumentSettingsPageTest, PortBoxListsTheDevicesAndTakesATypedPath) {
+  QDir dev(path(QStringLiteral("dev")));
+  ASSERT_TRUE(dev.mkpath(QStringLiteral("serial/by-id")));
+  for (const char* name : {"ttyS0", "ttyACM0", "ttyUSB3"}) {
+    QFile f(dev.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString byId = dev.filePath(QStringLiteral("serial/by-id/usb-Iskra_MI7100-if00"));
+  ASSERT_TRUE(QFile::link(dev.filePath(QStringLiteral("ttyACM0")), byId));
+  SetSerialDeviceFolderForTests(dev.path());
+  struct Restore {
+    ~Restore() { SetSerialDeviceFolderForTests(QString()); }
+  } restore;
+
+  for (int page : {3, 10}) {
+    SCOPED_TRACE(page);
+    St().ComPort = 1;
+    UnloadAndOpen(page);
+    ComPortBox* box = page == 3 ? LoadedPage<FormF3>(3)->portBox : LoadedPage<FormF10>(10)->portBox;
+    ASSERT_NE(box, nullptr);
+    box->ShowPort();
+    QStringList devices;
+    for (int i = 0; i < box->cboComDevice->count(); ++i) devices << box->cboComDevice->itemText(i);
+    EXPECT_EQ(devices, QStringList({ComPortDevicePath(1), byId, dev.filePath(QStringLiteral("ttyACM0")),
+                                    dev.filePath(QStringLiteral("ttyS0")), dev.filePath(QStringLiteral("ttyUSB3"))}));
+
+    // A name typed in the device box, taken inside the device folder.
+    ASSERT_TRUE(box->cboComDevice->isEditable());
+    box->cboComDevice->setEditText(QStringLiteral("ttyACM7"));
+    emit box->cboComDevice->lineEdit()->editingFinished();
+    EXPECT_EQ(GetSetting(QStringLiteral("Ports"), QStringLiteral("COM1")), dev.filePath(QStringLiteral("ttyACM7")));
+    EXPECT_EQ(box->cboCOM->currentText(), QStringLiteral("1 (%1)").arg(dev.filePath(QStringLiteral("ttyACM7"))));
+    EXPECT_EQ(box->cboComDevice->currentText(), dev.filePath(QStringLiteral("ttyACM7")));
+    // An emptied device box changes nothing.
+    box->cboComDevice->setEditText(QString());
+    emit box->cboComDevice->lineEdit()->editingFinished();
+    EXPECT_EQ(ComPortDevicePath(1), dev.filePath(QStringLiteral("ttyACM7")));
+    EXPECT_EQ(box->cboComDevice->currentText(), dev.filePath(QStringLiteral("ttyACM7")));
+
+    // A path typed in the number box: the port in use stands for it.
+    St().ProjectFlags.ProjectModified = false;
+    box->cboCOM->setEditText(byId);
+    box->cboCOM_LostFocus();
+    EXPECT_EQ(St().ComPort, 1);
+    EXPECT_EQ(ComPortDevicePath(1), byId);
+    EXPECT_EQ(box->cboCOM->currentText(), QStringLiteral("1 (%1)").arg(byId));
+    EXPECT_EQ(box->cboComDevice->currentText(), byId);
+    EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+    SetComPortDevicePath(1, QStringLiteral("/dev/ttyUSB0"));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "platform/SerialPort.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <termios.h>
 
 #include "support/SimInstrument.h"
@@ -140,9 +145,93 @@ TEST_F(SerialPortTest, FailuresNameTheDevice) {
   EXPECT_FALSE(second.Open(&error));
   EXPECT_TRUE(error.contains(sim->SlavePath())) << error.toStdString();
 
-  const QString denied = PortOpenFailureText(QStringLiteral("/dev/ttyUSB0"), PortOpenFailure::NoPermission);
-  EXPECT_TRUE(denied.contains(QStringLiteral("/dev/ttyUSB0")));
-  EXPECT_TRUE(denied.contains(QStringLiteral("Schreibzugriff auf das serielle Gerät")));
+  // Every failure to open says where to choose another device.
+  EXPECT_TRUE(error.contains(QStringLiteral("im Feld \"Gerät\""))) << error.toStdString();
+  const QString missing = PortOpenFailureText(path(QStringLiteral("no-such-tty")), PortOpenFailure::NotFound);
+  EXPECT_TRUE(missing.contains(QStringLiteral("im Feld \"Gerät\""))) << missing.toStdString();
+  // A device that is not there: the usual group of serial ports.
+  const QString denied = PortOpenFailureText(path(QStringLiteral("no-such-tty")), PortOpenFailure::NoPermission);
+  EXPECT_TRUE(denied.contains(QStringLiteral("Gruppe \"dialout\""))) << denied.toStdString();
+}
+
+// The open, as the user the program runs as, of a device whose permissions
+// deny it: the reason names the device and the group that owns it. Run as
+// root, the open is tried by a child process that drops to "nobody".
+TEST_F(SerialPortTest, DeniedAccessNamesTheDeviceAndItsGroup) {
+  const QString device = sim->SlavePath();
+  const QString group = QFileInfo(device).group();
+  ASSERT_FALSE(group.isEmpty());
+  ASSERT_EQ(::chmod(QFile::encodeName(device).constData(), ::geteuid() == 0 ? 0600 : 0), 0);
+  port.Configure(settings);
+  QString error;
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(port.Open(&error));
+  } else {
+    // The child reads the port's device from the settings file.
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(tmp.path(), readable));
+    for (const QFileInfo& f : QDir(tmp.path()).entryInfoList(QDir::Files))
+      QFile::setPermissions(f.filePath(), f.permissions() | QFile::ReadGroup | QFile::ReadOther);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      QByteArray out("unexpected");
+      if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+        QtSerialTransport denied;
+        denied.Configure(settings);
+        QString reason;
+        out = denied.Open(&reason) ? QByteArray("opened") : reason.toUtf8();
+      }
+      const char* data = out.constData();
+      for (qsizetype left = out.size(); left > 0;) {
+        const ssize_t n = ::write(pipeEnds[1], data, size_t(left));
+        if (n <= 0) break;
+        data += n;
+        left -= n;
+      }
+      ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray got;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    error = QString::fromUtf8(got);
+  }
+  EXPECT_TRUE(error.startsWith(QStringLiteral("Keine Berechtigung"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(device)) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("Gruppe \"%1\"").arg(group))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("im Feld \"Gerät\""))) << error.toStdString();
+}
+
+// The serial devices of the device folder and the stable names under
+// serial/by-id are listed; other terminals and folders are not.
+TEST_F(SerialPortTest, ListsEverySerialDeviceOfTheDeviceFolder) {
+  QDir dev(path(QStringLiteral("dev")));
+  ASSERT_TRUE(dev.mkpath(QStringLiteral("serial/by-id")));
+  ASSERT_TRUE(dev.mkpath(QStringLiteral("ttyUSB_folder")));
+  for (const char* name : {"ttyS0", "ttyS1", "ttyUSB0", "ttyACM0", "ttyACM3", "ttyAMA0", "rfcomm0", "tty1", "console",
+                           "pts", "null"}) {
+    QFile f(dev.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString byId = dev.filePath(QStringLiteral("serial/by-id/usb-FTDI_FT232R_A10K-if00-port0"));
+  ASSERT_TRUE(QFile::link(dev.filePath(QStringLiteral("ttyUSB0")), byId));
+  SetSerialDeviceFolderForTests(dev.path());
+  const QStringList listed = SystemSerialPorts();
+  SetSerialDeviceFolderForTests(QString());
+  QStringList expected;
+  for (const char* name : {"rfcomm0", "serial/by-id/usb-FTDI_FT232R_A10K-if00-port0", "ttyACM0", "ttyACM3",
+                           "ttyAMA0", "ttyS0", "ttyS1", "ttyUSB0"})
+    expected << dev.filePath(QString::fromLatin1(name));
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(SerialDeviceFolder(), QStringLiteral("/dev"));
 }
 
 TEST_F(SerialPortTest, SettingsTextIsParsed) {

@@ -9,6 +9,7 @@
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
+#include "core/ui/DialogPlacementUi.h"
 #include "core/ui/Form1.h"
 #include "core/ui/MainMenus.h"
 #include "core/ui/ProjectCommands.h"
@@ -79,8 +80,7 @@ FormH2::FormH2(QWidget* parent) : QDialog(parent) {
   setAddressColour(kAddressColour);
 
   // Position where the last page or dialog closed; fixed size.
-  setGeometry(TwipsToPixelsX(s.DialogLeft), TwipsToPixelsY(s.DialogTop), TwipsToPixelsX(11310),
-              TwipsToPixelsY(7300));
+  PlaceRememberedDialog(this, QSize(TwipsToPixelsX(11310), TwipsToPixelsY(7300)));
   LockMainMenus(false);
 }
 

@@ -43,6 +43,9 @@ ComPortBox::ComPortBox(QWidget* parent) : QWidget(parent) {
   auto* device = new DeviceCombo(this);
   device->setObjectName(QStringLiteral("cboComDevice"));
   device->setToolTip(LT(u"PortBoxLabels", u"DeviceTip"));
+  // A device the list does not hold (a link of its own, a port that comes
+  // up later) may be typed.
+  MakeEditableList(device);
   device->beforePopup = [this] { FillDeviceChoices(PortNumberFromText(cboCOM->currentText())); };
   cboComDevice = device;
   row->addWidget(cboComDevice, 2);
@@ -52,6 +55,7 @@ ComPortBox::ComPortBox(QWidget* parent) : QWidget(parent) {
   connect(cboCOM->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboCOM_LostFocus(); });
   connect(cboCOM, &QComboBox::activated, this, [this] { cboCOM_LostFocus(); });
   connect(cboComDevice, &QComboBox::activated, this, [this] { cboComDevice_Click(); });
+  connect(cboComDevice->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboComDevice_Click(); });
 }
 
 void ComPortBox::FillNumberEntries() {
@@ -67,6 +71,8 @@ void ComPortBox::FillDeviceChoices(int n) {
   cboComDevice->clear();
   cboComDevice->addItems(PortDeviceChoices(n));
   cboComDevice->setCurrentIndex(cboComDevice->findText(PortDevice(n)));
+  // A long name shows its beginning; the number box likewise its number.
+  cboComDevice->lineEdit()->setCursorPosition(0);
 }
 
 void ComPortBox::ShowPort() {
@@ -77,16 +83,33 @@ void ComPortBox::ShowPort() {
     const int at = cboCOM->findText(PortEntryText(n));
     if (at >= 0) cboCOM->setCurrentIndex(at);
     cboCOM->setEditText(PortEntryText(n));
+    cboCOM->lineEdit()->setCursorPosition(0);
   }
   FillDeviceChoices(n);
 }
 
 void ComPortBox::cboCOM_LostFocus() {
-  const int n = PortNumberFromText(cboCOM->currentText());
+  const QString text = cboCOM->currentText();
+  if (IsDevicePathText(text)) {
+    // A device typed in place of a number: the port number in use now
+    // stands for it from here on.
+    const int n = std::max(1, int(St().ComPort));
+    ChoosePortDevice(n, text);
+    FillNumberEntries();
+    {
+      const QSignalBlocker block(cboCOM);
+      cboCOM->setEditText(PortEntryText(n));
+      cboCOM->lineEdit()->setCursorPosition(0);
+    }
+    FillDeviceChoices(n);
+    return;
+  }
+  const int n = PortNumberFromText(text);
   const bool changed = TakePortNumber(n);
   {
     const QSignalBlocker block(cboCOM);
     cboCOM->setEditText(PortEntryText(n));
+    cboCOM->lineEdit()->setCursorPosition(0);
   }
   FillDeviceChoices(n);
   if (changed) emit portChanged();
@@ -95,9 +118,18 @@ void ComPortBox::cboCOM_LostFocus() {
 void ComPortBox::cboComDevice_Click() {
   const int n = PortNumberFromText(cboCOM->currentText());
   const QString path = cboComDevice->currentText();
-  if (path.isEmpty()) return;
-  ChoosePortDevice(n, path);
+  if (path.trimmed().isEmpty()) {
+    // An emptied box shows the device in force again.
+    FillDeviceChoices(n);
+    return;
+  }
+  // Leaving the box unchanged stores nothing.
+  if (DevicePathFromText(path) != PortDevice(n)) ChoosePortDevice(n, path);
   FillNumberEntries();
-  const QSignalBlocker block(cboCOM);
-  cboCOM->setEditText(PortEntryText(n));
+  {
+    const QSignalBlocker block(cboCOM);
+    cboCOM->setEditText(PortEntryText(n));
+    cboCOM->lineEdit()->setCursorPosition(0);
+  }
+  FillDeviceChoices(n);
 }

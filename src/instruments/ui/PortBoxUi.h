@@ -1,8 +1,11 @@
 #pragma once
-// The serial-port box of the instrument blocks (pages 3 and 10): the port
-// number box "cboCOM" (entries 1 to 4, each shown with its device, a number
-// may be typed) and beside it the device box "cboComDevice", from which the
-// user maps the shown number to one of the system's serial ports.
+// The serial-port box of the instrument blocks (pages 3 and 10, the MODBUS
+// address dialog): the port number box "cboCOM" (entries 1 to 4, each shown
+// with its device; a number may be typed, or a device path, which the port
+// number in use then stands for) and beside it the device box
+// "cboComDevice", from which the user maps the shown number to one of the
+// system's serial ports or to a typed device path. A choice is stored at
+// once and used by the next opening of the port.
 #include <QWidget>
 
 class QComboBox;
@@ -17,8 +20,10 @@ class ComPortBox : public QWidget {
   void ShowPort();
   // The number box lost the focus (or an entry was picked): its number, at
   // least 1, becomes ComPort; the project counts as modified when it changed.
+  // A device path typed there maps the port number in use to it.
   void cboCOM_LostFocus();
-  // The user picked a device for the shown number.
+  // The user picked or typed (and left the box) a device for the shown
+  // number; an emptied box shows the device in force again.
   void cboComDevice_Click();
 
   QComboBox* cboCOM = nullptr;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "core/ProgramState.h"
+#include "core/ui/DialogPlacementUi.h"
 #include "core/ui/ProjectCommands.h"
 #include "platform/Twips.h"
 
@@ -10,9 +11,7 @@ SimulationDialog::SimulationDialog(FormF6* page, QWidget* parent, const QString&
     : QDialog(parent), page_(page) {
   setObjectName(name);
   setModal(false);
-  const auto& s = St();
-  setGeometry(TwipsToPixelsX(s.DialogLeft), TwipsToPixelsY(s.DialogTop), TwipsToPixelsX(11310),
-              TwipsToPixelsY(7300));
+  PlaceRememberedDialog(this, QSize(TwipsToPixelsX(11310), TwipsToPixelsY(7300)));
   // While the page is hidden its menus stay out of reach.
   if (!MainMenusLocked()) {
     LockMainMenus(false);

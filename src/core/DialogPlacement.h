@@ -1,0 +1,19 @@
+#pragma once
+// Where a dialog that opens at the remembered place (DialogLeft/DialogTop)
+// goes on the screen.
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The frame position (top-left corner of the window frame) of a dialog whose
+// inner area has the given size and whose frame adds `frame` around it:
+// - the first dialog after the program starts (first) is centred on
+//   mainWindow (when that is empty, on the screen);
+// - any later one opens at `remembered`, the frame position the last one
+//   was left at;
+// and either is moved inside `screen` (the screen's available area) so that
+// no part of the frame is outside; a dialog larger than the screen keeps its
+// top-left corner on the screen.
+QPoint DialogFramePosition(QSize size, const QMargins& frame, QPoint remembered, bool first,
+                           const QRect& mainWindow, const QRect& screen);

@@ -1,0 +1,85 @@
+// Where the dialogs that share the remembered place open: there, but never
+// partly outside the screen; the first one after the start centred on the
+// main window.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/DialogPlacement.h"
+#include "core/ui/FormH2.h"
+#include "platform/Twips.h"
+#include "support/MainWindowRig.h"
+#include "support/TestEnv.h"
+
+// This file's names, kept apart from those of the other test files.
+namespace dialog_placement_test_file {
+
+namespace {
+
+TEST(DialogPlacementTest, RememberedPlaceIsMovedInsideTheScreen) {
+  const QRect screen(0, 0, 1920, 1040);
+  const QRect right(1920, 0, 1280, 1024);  // a second screen beside it
+  const QMargins frame(2, 20, 2, 2);       // the dialog's outer size: 704 x 502
+  const QSize size(700, 480);
+  struct Case {
+    const char* what;
+    QPoint remembered;
+    bool first;
+    QRect mainWindow;
+    QRect screen;
+    QSize size;
+    QPoint expected;
+  } cases[] = {
+      {"inside stays", {100, 200}, false, {}, screen, size, {100, 200}},
+      {"15 px below the bottom edge", {100, 1040 - 15}, false, {}, screen, size, {100, 1040 - 502}},
+      {"beyond the right edge", {1900, 100}, false, {}, screen, size, {1920 - 704, 100}},
+      {"above and left of the screen", {-50, -30}, false, {}, screen, size, {0, 0}},
+      {"on the second screen, past its corner", {3100, 900}, false, {}, right, size, {3200 - 704, 1024 - 502}},
+      {"larger than the screen: top-left on it", {300, 300}, false, {}, screen, {2000, 1200}, {0, 0}},
+      {"first: centred on the main window", {0, 0}, true, {200, 100, 1000, 800}, screen, size, {347, 248}},
+      {"first: centred, then moved inside", {0, 0}, true, {1500, 700, 400, 300}, screen, size, {1216, 538}},
+      {"first without a main window: centred on the screen", {5000, 5000}, true, {}, screen, size, {607, 268}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DialogFramePosition(c.size, frame, c.remembered, c.first, c.mainWindow, c.screen), c.expected)
+        << c.what;
+}
+
+class DialogPlacementWindowTest : public MainWindowFixture<KorvTest> {};
+
+TEST_F(DialogPlacementWindowTest, FirstDialogCentredOnTheMainWindowLaterOnesInsideTheScreen) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  form().setGeometry(area.x() + 60, area.y() + 50, area.width() - 120, area.height() - 100);
+  form().show();
+  const QPoint mainCentre = form().frameGeometry().center();
+  // A dialog not shown yet has the frame of the main window.
+  const QRect mainOuter = form().frameGeometry(), mainInner = form().geometry();
+  const QMargins frame(mainInner.left() - mainOuter.left(), mainInner.top() - mainOuter.top(),
+                       mainOuter.right() - mainInner.right(), mainOuter.bottom() - mainInner.bottom());
+
+  // The remembered place of an earlier run is no help for the first one.
+  St().DialogLeft = int32_t(PixelsToTwipsX(area.right() + 500));
+  St().DialogTop = int32_t(PixelsToTwipsY(area.bottom() + 500));
+  {
+    FormH2 first(&form());
+    const QRect outer(first.pos(), first.size().grownBy(frame));
+    EXPECT_LE((outer.center() - mainCentre).manhattanLength(), 2)
+        << outer.center().x() << "," << outer.center().y();
+    EXPECT_TRUE(area.contains(outer));
+  }
+
+  // A later one at the remembered place; 15 px past the bottom edge it is
+  // moved up onto the screen.
+  St().DialogLeft = int32_t(PixelsToTwipsX(area.x() + 10));
+  St().DialogTop = int32_t(PixelsToTwipsY(area.bottom() - 15));
+  FormH2 later(&form());
+  const QRect outer(later.pos(), later.size().grownBy(frame));
+  EXPECT_TRUE(area.contains(outer)) << outer.y() << " " << outer.height() << " " << area.bottom();
+  EXPECT_NEAR(outer.x(), area.x() + 10, 1);
+  EXPECT_EQ(outer.bottom(), area.bottom());
+}
+
+}  // namespace
+
+}  // namespace dialog_placement_test_file
