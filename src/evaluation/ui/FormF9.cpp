@@ -161,6 +161,10 @@ FormF9::FormF9(QWidget* parent) : PageForm(9, QStringLiteral("FormF9"), PageText
 void FormF9::InitPage(int) {
   auto& s = St();
   const bool modified = s.ProjectFlags.ProjectModified;
+  // Only a report that prints diagrams offers them.
+  const bool diagrams = ReportPrintsDiagrams(s.iNetConfIndex);
+  lblTitle[1]->setVisible(diagrams);
+  flxPrintDiagrams->setVisible(diagrams);
   if (!PreparePrintPage()) {
     EnableF9Controls(0);
   } else {
