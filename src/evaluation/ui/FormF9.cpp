@@ -108,7 +108,7 @@ FormF9::FormF9(QWidget* parent) : PageForm(9, QStringLiteral("FormF9"), PageText
   printerRow->addWidget(cmdPrint);
   frame->addLayout(printerRow);
 
-  auto* lists = new QHBoxLayout();
+  auto* lists = listsRow_ = new QHBoxLayout();
   flxPrint = ListGrid(fraInvisible, QStringLiteral("flxPrint"), this);
   flxPrintDiagrams = ListGrid(fraInvisible, QStringLiteral("flxPrintDiagrams"), this);
   KGrid* grids[2] = {flxPrint, flxPrintDiagrams};
@@ -165,6 +165,7 @@ void FormF9::InitPage(int) {
   const bool diagrams = ReportPrintsDiagrams(s.iNetConfIndex);
   lblTitle[1]->setVisible(diagrams);
   flxPrintDiagrams->setVisible(diagrams);
+  listsRow_->setStretch(1, diagrams ? 1 : 0);
   if (!PreparePrintPage()) {
     EnableF9Controls(0);
   } else {
