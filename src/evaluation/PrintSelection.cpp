@@ -141,6 +141,8 @@ std::vector<PrintListRow> PrintListRows(int configuration, bool simulated) {
   return rows;
 }
 
+bool ReportPrintsDiagrams(int configuration) { return configuration >= 0 && configuration <= 5; }
+
 bool IsValueTablePart(int part) { return part == 3 || (part >= 5 && part <= 10); }
 
 QString PrintPageCountText(int part) {

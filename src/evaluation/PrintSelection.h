@@ -49,6 +49,11 @@ struct PrintListRow {
 // A configuration outside 0..6 has none.
 std::vector<PrintListRow> PrintListRows(int configuration, bool simulated);
 
+// Whether the evaluation report of a configuration prints the diagrams
+// (PrintIt 11 and 12): every configuration but the voltage-only one (6), whose
+// report holds the overview, the extreme values and the value table alone.
+bool ReportPrintsDiagrams(int configuration);
+
 // True for the PrintIt elements of the value tables (3 and 5..10).
 bool IsValueTablePart(int part);
 // The sets of one printed value-table page.

@@ -274,11 +274,11 @@ UtilisationRowTexts UtilisationRow(const CharacteristicValue& v, int row, double
              NumberToLocalText(v.Set);
   }
   if (!v.Ratio) {
-    t.ratio = QStringLiteral("-");
+    t.ratio = t.ratioShort = QStringLiteral("-");
     t.suitability = ResultCell{QStringLiteral("-"), 0};
   } else {
-    t.ratio = NumberToLocalText(RoundByFactor(*v.Ratio * 100, 100)) + QStringLiteral(" % (") + Label(rule.rated) +
-              u')';
+    t.ratioShort = NumberToLocalText(RoundByFactor(*v.Ratio * 100, 100)) + QStringLiteral(" %");
+    t.ratio = t.ratioShort + QStringLiteral(" (") + Label(rule.rated) + u')';
     t.suitability = ResultCell{v.Quality, v.Colour};
   }
   return t;

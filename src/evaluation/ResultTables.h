@@ -65,6 +65,7 @@ struct UtilisationRowTexts {
   QString qualifier;       // "rms", "avg" or empty
   QString value;           // rounded, with its unit: "123,46 Nm", "7,654 kW"
   QString ratio;           // "87,65 % (I n)", or "-" without a ratio
+  QString ratioShort;      // the ratio without the rated value it refers to: "87,65 %", or "-"
   QString sets;            // row 0: its set; else "first - last" of the window
   ResultCell suitability;  // the class label in its colour; "-" in black without a ratio
 };

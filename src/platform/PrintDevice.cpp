@@ -99,6 +99,7 @@ class QtPrintDevice : public PrintDevice {
   PrintFont Font() const override { return font_; }
   double TextWidth(const QString& text) const override { return PrintTextWidthMm(font_, text); }
   double TextHeight(const QString&) const override { return PrintLineHeightMm(font_); }
+  double TextAscent() const override { return PrintAscentMm(font_); }
 
   void Text(double x, double y, const QString& text, int32_t colour, double angle) override {
     if (!Drawing() || text.isEmpty()) return;

@@ -49,6 +49,9 @@ class PrintDevice {
   // Width of the text and height of one line in the current font, in mm.
   virtual double TextWidth(const QString& text) const = 0;
   virtual double TextHeight(const QString& text) const = 0;
+  // Distance from the top of a line to its baseline in the current font, in
+  // mm.
+  virtual double TextAscent() const = 0;
 
   // One line of text whose top-left corner (in the turned frame) lies at
   // (x, y), turned counter-clockwise by angle degrees about that point.

@@ -47,3 +47,8 @@ double PrintLineHeightMm(const PrintFont& font) {
   const QFontMetricsF metrics(MakePrintQFont(font), &MeasureSurface());
   return DeviceToMm(metrics.lineSpacing());
 }
+
+double PrintAscentMm(const PrintFont& font) {
+  const QFontMetricsF metrics(MakePrintQFont(font), &MeasureSurface());
+  return DeviceToMm(metrics.ascent());
+}

@@ -18,3 +18,6 @@ double PrintTextWidthMm(const PrintFont& font, const QString& text);
 
 // Height of one line of the font (ascent, descent and leading), in mm.
 double PrintLineHeightMm(const PrintFont& font);
+
+// Distance from the top of a line of the font to its baseline, in mm.
+double PrintAscentMm(const PrintFont& font);

@@ -29,6 +29,7 @@ bool RecordingPrintDevice::EndDocument() {
 double RecordingPrintDevice::TextWidth(const QString& text) const { return PrintTextWidthMm(font_, text); }
 
 double RecordingPrintDevice::TextHeight(const QString&) const { return PrintLineHeightMm(font_); }
+double RecordingPrintDevice::TextAscent() const { return PrintAscentMm(font_); }
 
 void RecordingPrintDevice::Text(double x, double y, const QString& text, int32_t colour, double angle) {
   PrintCall& call = Record(PrintCall::Kind::Text, x, y);

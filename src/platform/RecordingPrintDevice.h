@@ -34,6 +34,7 @@ class RecordingPrintDevice : public PrintDevice {
   PrintFont Font() const override { return font_; }
   double TextWidth(const QString& text) const override;
   double TextHeight(const QString& text) const override;
+  double TextAscent() const override;
   void Text(double x, double y, const QString& text, int32_t colour, double angle = 0) override;
   void Line(double x1, double y1, double x2, double y2, int32_t colour, double width,
             PrintLineStyle style = PrintLineStyle::Solid) override;

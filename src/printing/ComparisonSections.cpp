@@ -14,7 +14,6 @@ namespace {
 
 using section::BlockHeading;
 using section::Centred;
-using section::CentredWithin;
 using section::HeaderBand;
 using section::kBarHeight;
 using section::kLeft;
@@ -100,7 +99,7 @@ void PrintCompareHeader(ReportPrinter& p, double y, double x1, double x2) {
   const double widths[] = {x2 - x1, kRight - x2};
   for (int i = 0; i < 2; ++i) {
     const double h = section::Height(p, captions[i], true);
-    CentredWithin(p, captions[i], starts[i], widths[i], y + (kBarHeight - h) / 2, true);
+    Centred(p, captions[i], starts[i], widths[i], y + (kBarHeight - h) / 2, true);
   }
   Rule(p, y + kBarHeight);
   if (x1 > kLeft) PrinterLine(p, x1, y, 0, kBarHeight, 0);
@@ -217,9 +216,12 @@ void PrintSimCharacteristicRow(ReportPrinter& p, int row, double count) {
   for (int m = 0; m < 2; ++m) {
     const double* c = kUseColumns + 4 * m;
     Centred(p, machines[m].value, c[0], kUseWidth, y);
-    Centred(p, machines[m].ratio, c[1], kUseWidth, y);
+    // A ratio too wide for its narrow column even in small print leaves out
+    // the rated value it refers to, which the row names.
+    const UtilisationRowTexts& u = machines[m];
+    Centred(p, section::FitsColumn(p, u.ratio, kUseWidth) ? u.ratio : u.ratioShort, c[1], kUseWidth, y);
     Centred(p, machines[m].sets, c[2], kUseWidth, y);
-    CentredWithin(p, machines[m].suitability.text, c[3], kUseWidth, y, false, machines[m].suitability.colour);
+    Centred(p, machines[m].suitability.text, c[3], kUseWidth, y, false, machines[m].suitability.colour);
   }
   p.CurrentY = y + LineHeight(p);
 }

@@ -20,13 +20,8 @@ const QString kNone = QStringLiteral("-");
 
 QString UnitOf(int q) { return St().SymbolSet ? St().SymbolSet->Unit(int16_t(q)) : QString(); }
 
-void Bold(ReportPrinter& p, const QString& text, double x, double y, std::optional<double> maxWidth = std::nullopt) {
-  PrinterText(p, text, x, y, kBold, std::nullopt, std::nullopt, maxWidth);
-}
-void Regular(ReportPrinter& p, const QString& text, double x, double y,
-             std::optional<double> maxWidth = std::nullopt) {
-  PrinterText(p, text, x, y, std::nullopt, std::nullopt, std::nullopt, maxWidth);
-}
+void Bold(ReportPrinter& p, const QString& text, double x, double y) { PrinterText(p, text, x, y, kBold); }
+void Regular(ReportPrinter& p, const QString& text, double x, double y) { PrinterText(p, text, x, y); }
 
 }  // namespace
 
@@ -56,7 +51,10 @@ QString MachineFrictionText(const MachineData& m) {
 
 void PrintMachineBandHeading(ReportPrinter& p, const QString& text, double x, double y,
                              std::optional<double> maxWidth) {
-  Bold(p, text + u':', x, y, maxWidth);
+  if (maxWidth)
+    PrinterFittedText(p, text + u':', x, y, *maxWidth, false, kBold);
+  else
+    Bold(p, text + u':', x, y);
   p.CurrentX = 0;
   p.CurrentY += p.dev.TextHeight(QString());
 }
@@ -65,8 +63,11 @@ void PrintMachineRows(ReportPrinter& p, const std::vector<MachineDataRow>& rows,
                       bool cutValues) {
   for (const MachineDataRow& r : rows) {
     const double y = p.CurrentY;
-    Bold(p, r.label, labelX, y, kCut);
-    Regular(p, r.value, valueX, y, cutValues ? std::optional<double>(kCut) : std::nullopt);
+    PrinterFittedText(p, r.label, labelX, y, kCut, false, kBold);
+    if (cutValues)
+      PrinterFittedText(p, r.value, valueX, y, kCut, false);
+    else
+      Regular(p, r.value, valueX, y);
   }
 }
 

@@ -42,12 +42,15 @@ std::vector<MachineDataRow> MachineRatedRows(const MachineData& m);
 std::vector<MachineDataRow> MachineNoLoadRows(const MachineData& m);
 std::vector<MachineDataRow> MachineParamRows(const MachineData& m);
 
-// A band heading with its colon in bold at (x, y), followed by one empty
-// line, so that the band's first row lies two lines below the heading.
+// A band heading with its colon in bold at (x, y), made to fit maxWidth
+// (smaller, then shortened) when one is given, followed by one empty line, so
+// that the band's first row lies two lines below the heading.
 void PrintMachineBandHeading(ReportPrinter& p, const QString& text, double x, double y,
                              std::optional<double> maxWidth = std::nullopt);
-// Rows from CurrentY down, one line each: the bold label at labelX cut to
-// 40.5 mm and the value at valueX, cut to 40.5 mm when cutValues.
+// Rows from CurrentY down, one line each: the bold label at labelX made to
+// fit 40.5 mm and the value at valueX, made to fit 40.5 mm when cutValues
+// (a smaller size first, down to 6 pt on the row's baseline, "..." only when
+// even that is too wide).
 void PrintMachineRows(ReportPrinter& p, const std::vector<MachineDataRow>& rows, double labelX, double valueX,
                       bool cutValues);
 

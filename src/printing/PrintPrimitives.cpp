@@ -230,6 +230,27 @@ void PrinterText(ReportPrinter& p, const QString& text, double x, double y, std:
   p.ForeColor = 0;
 }
 
+double PrinterFittingSize(ReportPrinter& p, const QString& text, std::optional<int16_t> style,
+                          std::optional<double> size, double width) {
+  double points = std::max(MinimumPoints, vb::RoundHalfEven(size.value_or(DefaultPoints)));
+  while (points > PrintFitMinimumPoints && PrinterSetFont(p, 0, text, style, points) > width) points -= 1;
+  return points;
+}
+
+void PrinterFittedText(ReportPrinter& p, const QString& text, double x, double y, double width, bool centred,
+                       std::optional<int16_t> style, std::optional<double> size, std::optional<int32_t> colour) {
+  const double line = PrinterSetFont(p, 1, text, style, size);
+  const double ascent = p.dev.TextAscent();
+  const double points = PrinterFittingSize(p, text, style, size, width);
+  const double w = PrinterSetFont(p, 0, text, style, points);
+  const double top = y + ascent - p.dev.TextAscent();
+  const double left = centred && w <= width ? x + (width - w) / 2 : x;
+  PrinterText(p, text, left, top, style, points, colour, width);
+  PrinterSetFont(p, 2, text, style, size);
+  p.CurrentX = 0;
+  p.CurrentY = y + line;
+}
+
 void PrintWrappedText(ReportPrinter& p, const QString& text, double x, double y, std::optional<double> width,
                       std::optional<double> height, std::optional<int16_t> style, std::optional<double> size,
                       std::optional<int32_t> colour) {

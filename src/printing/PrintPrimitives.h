@@ -55,6 +55,26 @@ void PrinterText(ReportPrinter& p, const QString& text, double x, double y,
                  std::optional<int32_t> colour = std::nullopt, std::optional<double> maxWidth = std::nullopt,
                  std::optional<double> angle = std::nullopt);
 
+// The smallest size a text is brought down to so that it fits its column.
+constexpr double PrintFitMinimumPoints = 6;
+
+// The largest whole point size from size (8 when missing) down to
+// PrintFitMinimumPoints at which the text is no wider than width; the
+// smallest when even that is too wide.
+double PrinterFittingSize(ReportPrinter& p, const QString& text, std::optional<int16_t> style,
+                          std::optional<double> size, double width);
+
+// One text line in the column x .. x + width whose line of the given size
+// has its top at y: at that size when it fits, otherwise at the fitting size
+// (PrinterFittingSize) on the same baseline, and shortened with "..." only
+// when not even the smallest size fits. Centred in the column when centred
+// (a shortened text starts at x), else from x. Leaves the font at the given
+// size, CurrentX 0 and CurrentY one line of that size below y; the text
+// colour is black afterwards.
+void PrinterFittedText(ReportPrinter& p, const QString& text, double x, double y, double width, bool centred,
+                       std::optional<int16_t> style = std::nullopt, std::optional<double> size = std::nullopt,
+                       std::optional<int32_t> colour = std::nullopt);
+
 // A left-aligned text column from (x, y), broken into lines no wider than
 // width (default: to the right edge) at " .,;:!?-+", paragraphs at CR LF,
 // ending with "..." when the room of height runs out before the last

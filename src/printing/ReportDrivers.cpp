@@ -7,6 +7,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "evaluation/PrintSelection.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/VbRuntime.h"
@@ -116,8 +117,10 @@ bool RecorderTableParts(ReportPrinter& p, bool phaseTables) {
   return true;
 }
 
-// The single diagrams, then the overall one (switches 11 and 12).
+// The single diagrams, then the overall one (switches 11 and 12), in the
+// configurations whose report has them.
 bool DiagramParts(ReportPrinter& p) {
+  if (!ReportPrintsDiagrams(St().iNetConfIndex)) return true;
   if (On(11) && !PrintDiagrams(p, 0)) return false;
   return !On(12) || PrintDiagrams(p, 1);
 }

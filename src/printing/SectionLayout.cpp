@@ -29,14 +29,15 @@ void Text(ReportPrinter& p, const QString& text, double x, double y, bool bold,
   PrinterText(p, text, x, y, StyleOf(bold), 8.0, colour, maxWidth);
 }
 
-void Centred(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold) {
-  Text(p, text, x + (width - Width(p, text, bold)) / 2, y, bold);
+void Centred(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold,
+             std::optional<int32_t> colour) {
+  PrinterFittedText(p, text, x + kCellMargin, y, width - 2 * kCellMargin, true, StyleOf(bold), 8.0, colour);
 }
 
-void CentredWithin(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold,
-                   std::optional<int32_t> colour) {
-  const double w = Width(p, text, bold);
-  Text(p, text, w > width ? x : x + (width - w) / 2, y, bold, width, colour);
+bool FitsColumn(ReportPrinter& p, const QString& text, double width, bool bold) {
+  const double inner = width - 2 * kCellMargin;
+  const double points = PrinterFittingSize(p, text, StyleOf(bold), 8.0, inner);
+  return PrinterSetFont(p, 0, text, StyleOf(bold), points) <= inner;
 }
 
 void RightOf(ReportPrinter& p, const QString& text, double x, double y) {

@@ -32,14 +32,20 @@ double LineHeight(ReportPrinter& p);
 void Text(ReportPrinter& p, const QString& text, double x, double y, bool bold = false,
           std::optional<double> maxWidth = std::nullopt, std::optional<int32_t> colour = std::nullopt);
 
-// The text centred in the column that starts at x and is width wide.
-void Centred(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold = false);
+// The room kept free at either side of a text in its column, so that the
+// texts of neighbouring columns never touch.
+constexpr double kCellMargin = 0.5;
 
-// The text centred in the column that starts at x and is width wide; a text
-// wider than the column starts at x and is shortened with "..." to the
-// column, so that it never reaches into the next one.
-void CentredWithin(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold = false,
-                   std::optional<int32_t> colour = std::nullopt);
+// The text centred in the column that starts at x and is width wide, inside
+// its margins: a text too wide for them is printed smaller (down to 6 pt, on
+// the line's baseline), and only what does not fit even so is shortened with
+// "...", so that it never reaches into the next column.
+void Centred(ReportPrinter& p, const QString& text, double x, double width, double y, bool bold = false,
+             std::optional<int32_t> colour = std::nullopt);
+
+// Whether the text fits the column of that width inside its margins at 8 pt
+// or at a smaller size down to 6 pt.
+bool FitsColumn(ReportPrinter& p, const QString& text, double width, bool bold = false);
 
 // The text ending 1 mm left of x.
 void RightOf(ReportPrinter& p, const QString& text, double x, double y);

@@ -22,6 +22,9 @@ constexpr double kTablePoints = 7;
 constexpr double kBarRight = 26.5;  // right edge of the vertical title bar
 constexpr double kRowStart = 273;   // every row starts here and runs up the sheet
 constexpr double kAngle = 90;
+// The line of a page's last row ends here at the latest, clear of the
+// frame's right edge at x 190 and its pen.
+constexpr double kRowsEnd = 189.5;
 const QString kSim = QStringLiteral("SIM");
 
 // The quantities a simulated set carries; the others print "-".
@@ -34,6 +37,14 @@ bool SimulatedQuantity(int code) {
 // (the currents and powers of the voltage-only configuration, the integrated
 // energies of the counter configurations) print "-".
 bool StoredQuantity(int code) { return ConfigurationStoresQuantity(St().iNetConfIndex, code); }
+
+// The distance from one row to the next: one 7 pt line, or a little less
+// where the page's last row, 56 rows from x0, would otherwise reach into the
+// frame.
+double RowPitch(ReportPrinter& p, double x0) {
+  const double line = PrinterSetFont(p, 1, QStringLiteral("X"), std::nullopt, kTablePoints);
+  return std::min(line, (kRowsEnd - x0 - line) / double(ValueTableRowsPerPage - 1));
+}
 
 int32_t QualityColour(int quality) {
   return quality >= 0 && quality <= 3 ? St().StateColours[quality].toInt() : 0;
@@ -186,8 +197,8 @@ bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<i
   const std::vector<double> widths = ValueTableColumnWidths(list);
 
   if (!PrintValueTableHeader(p, title, list, widths)) return false;
-  const double r = PrinterSetFont(p, 1, QStringLiteral("X"), std::nullopt, kTablePoints);
   double x = p.CurrentX + 1;
+  const double r = RowPitch(p, x);
 
   // Without the database (its failure is reported once) the table keeps its
   // header page and no rows.

@@ -144,6 +144,27 @@ TEST_F(PrintPageUiTest, OpeningThePageBuildsBothListsFromTheState) {
   for (QWidget* w : choiceControls(*page)) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
+TEST_F(PrintPageUiTest, DiagramChoiceIsOfferedOnlyWhereTheReportPrintsDiagrams) {
+  // The voltage-only configuration's report has no diagrams: its page hides
+  // their list, and shows it again for a configuration that prints them.
+  auto page = openPage(5, 6);
+  EXPECT_TRUE(page->flxPrintDiagrams->isHidden());
+  EXPECT_TRUE(page->lblTitle[1]->isHidden());
+  EXPECT_FALSE(page->flxPrint->isHidden());
+  EXPECT_EQ(page->flxPrint->Rows(), 4);  // overview, extremes, value table
+  EXPECT_TRUE(page->flxPrint->isEnabled());
+  // The part list takes the room of both (the layout runs on posted events).
+  QApplication::processEvents();
+  EXPECT_GT(page->flxPrint->width(), page->width() * 3 / 4);
+
+  graphrig::MakeProject(path(QStringLiteral("Netz.MDB")), 5, 0);
+  page->InitPage(1);
+  QApplication::processEvents();
+  EXPECT_FALSE(page->flxPrintDiagrams->isHidden());
+  EXPECT_FALSE(page->lblTitle[1]->isHidden());
+  EXPECT_LT(page->flxPrint->width(), page->width() * 3 / 4);
+}
+
 TEST_F(PrintPageUiTest, ClicksOnTheSwitchCells) {
   auto& s = St();
   s.PrintIt[3] = 1;

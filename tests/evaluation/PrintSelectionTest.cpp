@@ -183,6 +183,10 @@ TEST_F(PrintSelectionTest, PartListOfEachConfiguration) {
   EXPECT_EQ(PrintListRows(2, true).size(), 10u);
   EXPECT_EQ(PrintListRows(5, false).size(), 11u);
   EXPECT_EQ(PrintListRows(5, true).size(), 14u);
+  // Every configuration but the voltage-only one prints, and so offers, the
+  // diagrams.
+  for (int conf = 0; conf <= 5; ++conf) EXPECT_TRUE(ReportPrintsDiagrams(conf)) << conf;
+  EXPECT_FALSE(ReportPrintsDiagrams(6));
 }
 
 TEST_F(PrintSelectionTest, PageCountsOfTheValueTables) {

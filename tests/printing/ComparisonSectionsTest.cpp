@@ -160,15 +160,25 @@ TEST_F(ComparisonSectionsTest, CompareHeaderCentresCaptionsOverTheirColumnsWithR
     EXPECT_NEAR(p.CurrentY, 53, kTol);
   }
 
-  // A caption wider than its column stays inside it, shortened.
-  St().LangText.set(QStringLiteral("EvaluationTexts"), 36,
-                    QStringLiteral("Die zu vergleichende Drehstrom-Asynchronmaschine der Messung"));
-  reprint();
-  PrintCompareHeader(p, 46.5, 41, 115.5);
-  const PrintCall* cut = texts()[0];
-  EXPECT_TRUE(cut->text.endsWith(QStringLiteral("...")));
-  EXPECT_NEAR(cut->x, 41, kTol);
-  EXPECT_LE(width(cut), 74.5 + kTol);
+  // A caption wider than its column is printed smaller inside it, on the
+  // band's line; one too wide even at 6 pt is shortened as well.
+  const QString wide = QStringLiteral("Die zu vergleichende Drehstrom-Asynchronmaschine der Messung");
+  const QString wider = wide + QStringLiteral(" am Prüfstand der Versuchshalle");
+  for (const QString& caption : {wide, wider}) {
+    SCOPED_TRACE(caption.toStdString());
+    St().LangText.set(QStringLiteral("EvaluationTexts"), 36, caption);
+    reprint();
+    PrintCompareHeader(p, 46.5, 41, 115.5);
+    const PrintCall* one = texts()[0];
+    const PrintCall* two = text(QStringLiteral("Motor/Generator II"));
+    ASSERT_TRUE(two);
+    EXPECT_LT(one->font.points, 8);
+    EXPECT_GE(one->font.points, 6);
+    EXPECT_EQ(one->text.endsWith(QStringLiteral("...")), caption == wider);
+    EXPECT_GE(one->x, 41 + 0.5 - kTol);
+    EXPECT_LE(one->x + width(one), 115.5 - 0.5 + kTol);
+    EXPECT_NEAR(printed::Baseline(one), printed::Baseline(two), kTol);
+  }
 }
 
 // ---- machine data ----
@@ -244,6 +254,10 @@ TEST_F(ComparisonSectionsTest, MachinesDataPrintsBothRecordsSideBySide) {
     EXPECT_EQ(valueBeside(l1), QString::fromUtf8(r.one)) << r.label;
     EXPECT_EQ(valueBeside(l2), QString::fromUtf8(r.two)) << r.label;
   }
+  // The longest label is printed whole, smaller, in both columns.
+  const auto friction = all(QStringLiteral("Reibmoment gegen Null setzen:"));
+  ASSERT_EQ(friction.size(), 2u);
+  for (const PrintCall* c : friction) EXPECT_LT(c->font.points, 8);
   const auto values = sameLine(label(QStringLiteral("Pmech:"), 21));
   ASSERT_EQ(values.size(), 4u);
   EXPECT_NEAR(values[1]->x, 62.5, kTol);
@@ -402,6 +416,61 @@ TEST_F(ComparisonSectionsTest, UtilisationRowsPrintBothMachinesInEightCentredCol
   EXPECT_EQ(cells[5]->colour, 40443);
   EXPECT_EQ(cells[9]->colour, 192);
   EXPECT_EQ(sameLine(names[2])[9]->colour, 0);  // "-" in black
+}
+
+// Every cell of a row lies inside its column's margins: a text too wide at
+// 8 pt is printed smaller on the row's baseline, whole as long as 6 pt holds
+// it, so no value runs into its neighbour.
+TEST_F(ComparisonSectionsTest, WideCellsArePrintedSmallerInsideTheirColumns) {
+  auto& s = St();
+  s.CharacteristicValues[3] = {3966, 0.7211, 200, 49152, QStringLiteral("gut")};
+  s.SimCharacteristicValues[3] = {-1234567.8, 12.3456, 123456, 192, QStringLiteral("schlecht")};
+  s.SetViewState.SetCount = 123456;
+  s.EnergyBalance[0] = {3.600001234e12, -3.600001234e14, 0};
+  s.SimEnergyBalance[6] = {123456.789, -98765.4321, 24691.36};
+  struct Case {
+    const char* section;
+    double columnWidth;
+    int columns;
+  } cases[] = {{"utilisation", kEighth, 8}, {"energy", kSixth, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    reprint();
+    if (c.columnWidth == kEighth)
+      PrintSimCharacteristicValues(p, 40);
+    else
+      PrintSimEnergyBalance(p, 40);
+    int smaller = 0;
+    for (const PrintCall* name : rowNames()) {
+      std::vector<const PrintCall*> cells;
+      for (const PrintCall* cell : sameLine(name))
+        if (cell->x > 41) cells.push_back(cell);
+      ASSERT_EQ(int(cells.size()), c.columns) << name->text.toStdString();
+      for (int k = 0; k < c.columns; ++k) {
+        const PrintCall* cell = cells[size_t(k)];
+        SCOPED_TRACE(cell->text.toStdString());
+        EXPECT_GE(cell->x, 41 + k * c.columnWidth + 0.5 - kTol);
+        EXPECT_LE(cell->x + width(cell), 41 + (k + 1) * c.columnWidth - 0.5 + kTol);
+        EXPECT_FALSE(cell->text.endsWith(QStringLiteral("...")));
+        EXPECT_GE(cell->font.points, 6);
+        smaller += cell->font.points < 8;
+      }
+    }
+    EXPECT_GT(smaller, 0);
+  }
+  // A ratio too wide even at 6 pt leaves out the rated value the row names
+  // and stands in 8 pt beside its value; one that fits in smaller print keeps it.
+  s.CharacteristicValues[0] = {-123.456, 0.8765, 37, 49152, QStringLiteral("gut")};
+  reprint();
+  PrintSimCharacteristicValues(p, 40);
+  const PrintCall* ratio = text(QStringLiteral("72,11 %"));
+  ASSERT_TRUE(ratio);
+  EXPECT_EQ(ratio->font.points, 8);
+  EXPECT_NEAR(centre(ratio), 41 + kEighth * 1.5, kTol);
+  EXPECT_EQ(lineTexts(ratio)[2], QStringLiteral("3,966 kW"));
+  const PrintCall* kipp = text(QStringLiteral("87,65 % (M kipp)"));
+  ASSERT_TRUE(kipp);
+  EXPECT_LT(kipp->font.points, 8);
 }
 
 TEST_F(ComparisonSectionsTest, PowerAtRatedSpeedFollowsMachineIsRatedSpeedForBothMachines) {

@@ -67,12 +67,14 @@ class MachineDataSectionTest : public KorvTest {
     }
     return nullptr;
   }
-  // The text printed right of the label on the label's line.
+  // The text printed right of the label on the label's line (its baseline).
   QString valueOf(const QString& labelText) const {
     const PrintCall* l = label(labelText);
     if (!l) return QStringLiteral("<no label>");
     for (const PrintCall* c : texts())
-      if (c != l && std::fabs(c->y - l->y) < kTol && c->x > l->x && c->x < l->x + 85) return c->text;
+      if (c != l && std::fabs(printed::Baseline(c) - printed::Baseline(l)) < kTol && c->x > l->x &&
+          c->x < l->x + 85)
+        return c->text;
     return QStringLiteral("<no value>");
   }
   bool hasLine(double x, double y, double x2, double y2) const {
@@ -247,6 +249,22 @@ TEST_F(MachineDataSectionTest, BandsRulesAndRowsLieWhereTheLayoutPutsThem) {
   EXPECT_NEAR(text(QStringLiteral("Dreieck"))->x, 62.5, kTol);
 }
 
+TEST_F(MachineDataSectionTest, LabelsTooWideForTheirColumnArePrintedSmallerNotCut) {
+  PrintMotorData(p, 40);
+  for (const PrintCall* c : texts()) EXPECT_FALSE(c->text.endsWith(QStringLiteral("..."))) << c->text.toStdString();
+  const PrintCall* friction = text(QStringLiteral("Reibmoment gegen Null setzen:"));
+  ASSERT_TRUE(friction);
+  EXPECT_LT(friction->font.points, 8);
+  EXPECT_GE(friction->font.points, 6);
+  EXPECT_TRUE(friction->font.bold);
+  EXPECT_NEAR(friction->x, 21, kTol);
+  EXPECT_LE(printed::Width(friction), 40.5 + kTol);
+  // On the line of its value, which keeps 8 pt; labels that fit keep it too.
+  EXPECT_EQ(valueOf(friction->text), QStringLiteral("Nein"));
+  EXPECT_EQ(text(QStringLiteral("Nein"))->font.points, 8);
+  EXPECT_EQ(text(QStringLiteral("Gewicht:"))->font.points, 8);
+}
+
 TEST_F(MachineDataSectionTest, LongLabelsAreCutButCharacteristicValuesAreNot) {
   St().LangText.set(QStringLiteral("MachineParamLabels"), 5,
                     QStringLiteral("Wärmebeständigkeitsklasse nach der geltenden Norm"));
@@ -258,8 +276,10 @@ TEST_F(MachineDataSectionTest, LongLabelsAreCutButCharacteristicValuesAreNot) {
   ASSERT_TRUE(value);
   const PrintCall* label = nullptr;
   for (const PrintCall* c : texts())
-    if (std::fabs(c->y - value->y) < kTol && c->x < 30) label = c;
+    if (std::fabs(printed::Baseline(c) - printed::Baseline(value)) < kTol && c->x < 30) label = c;
   ASSERT_TRUE(label);
+  // Too wide even at the smallest size: cut there.
+  EXPECT_EQ(label->font.points, 6);
   EXPECT_TRUE(label->text.endsWith(QStringLiteral("...")));
   EXPECT_TRUE(label->text.startsWith(QStringLiteral("Wärme")));
   RecordingPrintDevice m;

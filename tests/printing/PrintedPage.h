@@ -27,11 +27,20 @@ inline const PrintCall* Text(const RecordingPrintDevice& dev, const QString& t) 
   return nullptr;
 }
 
-// The texts printed at the same y as the call, left to right.
+// The baseline of a printed text: its top and the ascent of its font.
+inline double Baseline(const PrintCall* c) {
+  RecordingPrintDevice m;
+  m.SetFont(c->font);
+  return c->y + m.TextAscent();
+}
+
+// The texts printed on the same baseline as the call (a text made smaller to
+// fit its column stays on its line), left to right.
 inline std::vector<const PrintCall*> SameLine(const RecordingPrintDevice& dev, const PrintCall* at, double tol) {
   std::vector<const PrintCall*> out;
+  const double base = Baseline(at);
   for (const PrintCall* c : Texts(dev))
-    if (std::fabs(c->y - at->y) < tol) out.push_back(c);
+    if (std::fabs(Baseline(c) - base) < tol) out.push_back(c);
   std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->x < b->x; });
   return out;
 }

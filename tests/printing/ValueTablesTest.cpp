@@ -3,6 +3,7 @@
 // of measured and simulated sets with their number forms and quality colours,
 // and which tables the report prints.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/Database.h"
 #include "platform/Printers.h"
 #include "platform/RecordingPrintDevice.h"
+#include "printing/PrintedPage.h"
 #include "printing/ReportDrivers.h"
 #include "printing/ValueTables.h"
 #include "store/AppendSets.h"
@@ -369,6 +371,49 @@ TEST_F(ValueTablesTest, PdfOfTheReportHoldsTheTableWithItsRows) {
   EXPECT_TRUE(pages[0].contains(u"56k"));
   EXPECT_FALSE(pages[0].contains(u"57k"));
   EXPECT_TRUE(pages[1].contains(u"60k"));
+}
+
+// A full page's 56th row stays inside the content frame (x 190), on the
+// recording device and in the PDF as pdftotext reads it back.
+TEST_F(ValueTablesTest, LastRowOfAFullPageStaysInsideTheFrame) {
+  makeProject(0, 56, PlainSet);
+  ASSERT_TRUE(print(QStringLiteral("Messtabelle"), ValueTableListA(), 1, 56));
+  ASSERT_EQ(pages(), 1);
+  const auto last = row(1, 55);
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.front()->text, u"56");
+  for (const PrintCall* c : cells()) EXPECT_LE(c->x + printed::Height(c), 190 - 0.25) << c->text.toStdString();
+  // The rows keep their even distance, no further apart than one line.
+  const double pitch = row(1, 1).front()->x - row(1, 0).front()->x;
+  EXPECT_NEAR(last.front()->x - row(1, 0).front()->x, 55 * pitch, kTol);
+  EXPECT_LE(pitch, printed::Height(last.front()) + kTol);
+  EXPECT_GT(pitch, 2.7);
+
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
+  auto& s = St();
+  for (int32_t& k : s.PrintIt) k = 0;
+  s.PrintIt[3] = 1;
+  s.StartAtSet = 1;
+  s.StopAtSet = 56;
+  SetPrintersForTests({}, QString());  // only the PDF pseudo-printer
+  const QString file = path(QStringLiteral("Voll.pdf"));
+  ASSERT_EQ(PrintReport(ReportKind::Evaluation, file), QString());
+  QProcess reader;
+  reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+  ASSERT_TRUE(reader.waitForFinished(-1));
+  const QString boxes = QString::fromUtf8(reader.readAllStandardOutput());
+  // The frame's right edge in points from the sheet's corner (the PDF's
+  // printable area begins 4.23 mm in).
+  constexpr double kPtPerMm = 72 / 25.4;
+  const double frame = (190 + 4.23) * kPtPerMm;
+  const QRegularExpression word(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)<"));
+  int words = 0;
+  for (auto it = word.globalMatch(boxes); it.hasNext();) {
+    const auto m = it.next();
+    ++words;
+    EXPECT_LT(m.captured(1).toDouble(), frame) << m.captured(2).toStdString();
+  }
+  EXPECT_GT(words, 56 * 10);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ FormF9::FormF9(QWidget* parent) : PageForm(9, QStringLiteral("FormF9"), PageText
   printerRow->addWidget(cmdPrint);
   frame->addLayout(printerRow);
 
-  auto* lists = new QHBoxLayout();
+  auto* lists = listsRow_ = new QHBoxLayout();
   flxPrint = ListGrid(fraInvisible, QStringLiteral("flxPrint"), this);
   flxPrintDiagrams = ListGrid(fraInvisible, QStringLiteral("flxPrintDiagrams"), this);
   KGrid* grids[2] = {flxPrint, flxPrintDiagrams};
@@ -161,6 +161,11 @@ FormF9::FormF9(QWidget* parent) : PageForm(9, QStringLiteral("FormF9"), PageText
 void FormF9::InitPage(int) {
   auto& s = St();
   const bool modified = s.ProjectFlags.ProjectModified;
+  // Only a report that prints diagrams offers them.
+  const bool diagrams = ReportPrintsDiagrams(s.iNetConfIndex);
+  lblTitle[1]->setVisible(diagrams);
+  flxPrintDiagrams->setVisible(diagrams);
+  listsRow_->setStretch(1, diagrams ? 1 : 0);
   if (!PreparePrintPage()) {
     EnableF9Controls(0);
   } else {

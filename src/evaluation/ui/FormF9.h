@@ -11,6 +11,7 @@ class KGrid;
 class KPictureBox;
 class KTabStrip;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 
 class FormF9 : public PageForm {
@@ -59,6 +60,8 @@ class FormF9 : public PageForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The part list beside the diagram list.
+  QHBoxLayout* listsRow_ = nullptr;
   // Both boxes show StartAtSet and StopAtSet.
   void ShowPrintRange();
   // Columns of a list: the first twice as wide as each of the other two,
