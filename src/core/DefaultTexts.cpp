@@ -186,6 +186,10 @@ constexpr DefaultTextRow kRows[] = {
     R(u"CommonWords", u"24", u"Zeitstempel", kDefault, 24),
     R(u"CommonWords", u"25", u"Methode", kDefault, 25),
     N(u"CommonWords", u"26", u"t Sample"),
+    // The captions of the back and forward buttons of the pages; a language
+    // file replaces them through the words 10 and 11.
+    N(u"CommonWords", u"Back", u"<<    &Zurück"),
+    N(u"CommonWords", u"Forward", u"&Weiter     >>"),
 
     R(u"QuantityNames", u"1", u"Spannung", kValueNames, 1),
     R(u"QuantityNames", u"2", u"Strom", kValueNames, 2),

@@ -144,7 +144,7 @@ TEST_F(LangTextTest, GermanDefaultsAreFreeOfFormerSlips) {
 TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
   const std::map<QString, int> expected = {
       {"HelpDocumentPath", 1},    {"MenuCaptions", 29},        {"FileDialogTitles", 6},
-      {"FileFilters", 5},         {"CommonWords", 24},         {"QuantityNames", 25},
+      {"FileFilters", 5},         {"CommonWords", 26},         {"QuantityNames", 25},
       {"ProjectInfoLabels", 10},  {"NetworkTexts", 2},         {"WiringTexts", 22},
       {"WiringLabels", 5},        {"TransformerTexts", 4},     {"ScheduleLabels", 14},
       {"EvaluationTexts", 6},     {"ExtremeHeadings", 5},      {"MeanHeadings", 3},

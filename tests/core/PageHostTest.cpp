@@ -2,6 +2,7 @@
 // through the page model; and the separator lines of the main menus.
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -67,6 +68,18 @@ TEST_F(PageHostTest, LeavingPage4StopsItsTimer) {
     ASSERT_FALSE(timer.isNull()) << w.name;
     EXPECT_FALSE(timer->isActive()) << w.name;
   }
+}
+
+// Under German the page buttons carry their words, and with them Alt+Z
+// and Alt+W.
+TEST_F(PageHostTest, GermanPageButtonsAnswerAltZAndAltW) {
+  UnloadAndOpen(4);
+  auto* f4 = LoadedPage<FormF4>(4);
+  ASSERT_NE(f4, nullptr);
+  EXPECT_EQ(f4->cmdBack->text(), QStringLiteral("<<    &Zurück"));
+  EXPECT_EQ(f4->cmdForw->text(), QStringLiteral("&Weiter     >>"));
+  EXPECT_EQ(f4->cmdBack->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Z));
+  EXPECT_EQ(f4->cmdForw->shortcut(), QKeySequence(Qt::ALT | Qt::Key_W));
 }
 
 TEST_F(PageHostTest, PageSetUpRunsUnderTheWaitCursor) {

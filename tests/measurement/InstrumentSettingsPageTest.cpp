@@ -41,7 +41,7 @@ const QString kNanovip = QString::fromUtf16(DevNameNanovip_1P2W);  // 2 s, forwa
 QString RangeWarning(const char* min, const char* max) {
   QString msg = LT(u"RangeMessage", 18);
   msg.replace(msg.indexOf(u'#'), 1, QString::fromUtf8(min));
-  msg.replace(msg.indexOf(u'#'), 1, QString::fromUtf8(max) + u' ');
+  msg.replace(msg.indexOf(u'#'), 1, QString::fromUtf8(max));
   return msg;
 }
 

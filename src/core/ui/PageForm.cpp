@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/PageModel.h"
 #include "core/ui/PageWidgetsUi.h"
@@ -30,12 +31,12 @@ PageForm::PageForm(int page, const QString& objectName, const QString& caption, 
   body_ = new QVBoxLayout();
   outer->addLayout(body_, 1);
   auto* nav = new QHBoxLayout();
-  cmdBack = new QPushButton(CommonWordOr(10, QStringLiteral("<<    &Zurück")), this);
+  cmdBack = new QPushButton(CommonWordOr(10, LT(u"CommonWords", u"Back")), this);
   cmdBack->setObjectName(QStringLiteral("cmdBack"));
   nav->addWidget(cmdBack);
   nav->addStretch(1);
   if (hasForward) {
-    cmdForw = new QPushButton(CommonWordOr(11, QStringLiteral("&Weiter     >>")), this);
+    cmdForw = new QPushButton(CommonWordOr(11, LT(u"CommonWords", u"Forward")), this);
     cmdForw->setObjectName(QStringLiteral("cmdForw"));
     nav->addWidget(cmdForw);
   }
