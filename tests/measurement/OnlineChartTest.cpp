@@ -1,5 +1,6 @@
 // The sweeping chart of page 4 drawn onto a recording surface, its counter
 // labels, and the live table of the per-phase recorder configurations.
+#include <QCoreApplication>
 #include <QLabel>
 #include <map>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "measurement/ui/OnlineRunF4.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/TabStrip.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -317,5 +319,34 @@ TEST_F(OnlineChartTest, PageHooksDrawOnPicture1AndFillCountersAndLiveTable) {
 }
 
 }  // namespace
+
+// The live table lies on a tab that is hidden when the page opens: its
+// columns take their fifth of the width once the tab is shown, and again when
+// the window is resized.
+TEST_F(OnlineChartTest, LiveTableColumnsFollowTheShownTablesWidth) {
+  auto& s = St();
+  s.iNetConfIndex = 4;
+  s.TimeSchedule = std::make_unique<clsTimeSchedule>();
+  FormF4 page;
+  page.resize(900, 700);
+  page.show();
+  page.Online->ClearValueGrids();
+  auto* live = page.findChild<KGrid*>(QStringLiteral("flxExtraValues"));
+  ASSERT_TRUE(live);
+  EXPECT_FALSE(live->isVisible());
+  page.tabPage->SelectTab(QStringLiteral("D"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(live->isVisible());
+  const auto widths = [&] {
+    QList<int> out;
+    for (int c = 0; c < live->Cols(); ++c) out << live->columnWidth(c);
+    return out;
+  };
+  EXPECT_GT(live->width() / 5, 100);
+  EXPECT_EQ(widths(), QList<int>(5, live->width() / 5));
+  page.resize(1200, 700);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(widths(), QList<int>(5, live->width() / 5));
+}
 
 }  // namespace online_chart_test_file
