@@ -17,6 +17,7 @@
 #include "core/ui/FormH2.h"
 #include "core/ui/PageForm.h"
 #include "core/ui/PageHostUi.h"
+#include "core/ui/PageWidgetsUi.h"
 #include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/FormH10.h"
 #include "evaluation/ui/FormH15.h"
@@ -183,6 +184,32 @@ TEST_P(CaptionFit, EveryDialog) {
   }
   found.removeDuplicates();
   EXPECT_TRUE(found.isEmpty()) << language().toStdString() << ":\n" << found.join(u'\n').toStdString();
+}
+
+class DeviceIdPlace : public MainWindowFixture<KorvTest> {};
+
+// The instrument's identity sits at the right end of the caption row, level
+// with the caption, in the page's own font, on every page that carries it.
+TEST_F(DeviceIdPlace, RightOfTheCaptionOnEveryPage) {
+  St().MeasurementDeviceID = QStringLiteral("MI7130 12345");
+  for (int page : {5, 6, 8, 9}) {
+    std::unique_ptr<PageForm> f(CreatePageForm(page));
+    ASSERT_TRUE(f) << page;
+    f->resize(1000, 700);
+    f->show();
+    AddDeviceIdLabel(f.get());
+    Settle();
+    auto* id = f->findChild<QLabel*>(QStringLiteral("lblDeviceID"));
+    auto* caption = f->findChild<QLabel*>(QStringLiteral("lblPageCaption"));
+    ASSERT_TRUE(id && caption) << page;
+    EXPECT_EQ(id->text(), QStringLiteral("MI7130 12345"));
+    EXPECT_TRUE(id->isVisible()) << page;
+    EXPECT_EQ(id->font().pointSizeF(), f->font().pointSizeF()) << page;
+    EXPECT_EQ(id->geometry().center().y(), caption->geometry().center().y()) << page;
+    EXPECT_GT(id->x(), caption->geometry().right()) << page;
+    EXPECT_GE(id->x() + id->width(), f->width() - 20) << page;
+    EXPECT_TRUE(textfit::CutTexts(id, QString::number(page)).isEmpty()) << page;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionFit, ::testing::Values(false, true),
