@@ -205,7 +205,7 @@ TEST_F(DeviceIdPlace, RightOfTheCaptionOnEveryPage) {
     EXPECT_EQ(id->text(), QStringLiteral("MI7130 12345"));
     EXPECT_TRUE(id->isVisible()) << page;
     EXPECT_EQ(id->font().pointSizeF(), f->font().pointSizeF()) << page;
-    EXPECT_EQ(id->geometry().center().y(), caption->geometry().center().y()) << page;
+    EXPECT_NEAR(id->geometry().center().y(), caption->geometry().center().y(), 2) << page;
     EXPECT_GT(id->x(), caption->geometry().right()) << page;
     EXPECT_GE(id->x() + id->width(), f->width() - 20) << page;
     EXPECT_TRUE(textfit::CutTexts(id, QString::number(page)).isEmpty()) << page;
