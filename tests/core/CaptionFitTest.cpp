@@ -5,6 +5,7 @@
 // is also saved there as a picture.
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <memory>
@@ -173,7 +174,13 @@ TEST_P(CaptionFit, EveryDialog) {
   {
     FormH17 values;
     values.H17ShowValue({0, 255, QStringLiteral("Pmech"), QStringLiteral("1234,56 kW")});
+    values.H17ShowValue({0, 255, QStringLiteral("Wq- rel [varh]"), QStringLiteral("-123456,789 kvarh")});
+    // The caption the graph page gives it: the set with its date and time.
+    const QString caption = QStringLiteral("Satz 50 (15.12.2026 09:26:42)");
+    values.FitToValues(caption);
     found << dialog(values, "FormH17");
+    // Room for the caption beside the title bar's buttons.
+    EXPECT_GE(values.width(), QFontMetrics(values.font()).horizontalAdvance(caption) + 120);
   }
   {
     auto f6 = std::make_unique<FormF6>();

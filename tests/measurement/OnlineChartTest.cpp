@@ -2,6 +2,7 @@
 // labels, and the live table of the per-phase recorder configurations.
 #include <QCoreApplication>
 #include <QLabel>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -241,7 +242,8 @@ TEST_F(OnlineChartTest, LiveTableHas17RowsWithHeadingsAndTheValueFormats) {
   const QStringList heads = {" ", "Sum", "L1", "L2", "L3"};
   for (int c = 0; c < 5; ++c) {
     EXPECT_EQ(grid.TextMatrix(0, c), heads[c]);
-    EXPECT_EQ(grid.columnWidth(c), 100);
+    // A fifth of the width, or what the column's texts need.
+    EXPECT_EQ(grid.columnWidth(c), std::max(100, grid.ContentWidth(c)));
   }
   const QStringList rows = {"U [V]",         "I [A]",         "In [A]",        "f [Hz]",
                             "Pel [W]",       "Q [var]",       "S [VA]",        "Phi [°]",

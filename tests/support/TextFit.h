@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,6 +64,16 @@ inline void CheckLabel(const QString& where, const QLabel* l, QStringList& out) 
   if (need > room.width()) out << Finding(where, l, text, need, room.width());
   const int high = Lines(text) * fm.height();
   if (high > room.height()) out << Finding(where, l, text, high, room.height(), "high");
+  // The ink of the first line (the dots of an "Ü") inside the label: the
+  // label clips what reaches above its top.
+  if (l->pixmap().isNull()) {
+    const Qt::Alignment v = l->alignment() & Qt::AlignVertical_Mask;
+    const int top = v & Qt::AlignTop      ? room.top()
+                    : v & Qt::AlignBottom ? room.bottom() + 1 - high
+                                          : room.top() + (room.height() - high) / 2;
+    const int ink = top + fm.ascent() + fm.tightBoundingRect(Drawn(text).section(u'\n', 0, 0)).top();
+    if (ink < 0) out << Finding(where, l, text, -ink, 0, "above the top");
+  }
 }
 
 inline void CheckButton(const QString& where, const QAbstractButton* b, QStringList& out) {
@@ -104,33 +117,40 @@ inline void CheckTabs(const QString& where, const QTabBar* t, QStringList& out) 
   }
 }
 
+// The text a combo box shows in its field.
+inline void CheckCombo(const QString& where, const QComboBox* c, QStringList& out) {
+  const QString text = c->currentText();
+  if (text.isEmpty()) return;
+  int room = 0;
+  if (const QLineEdit* e = c->lineEdit()) {
+    room = e->width() - 4;  // the line edit's side margins
+  } else {
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = false;
+    room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 4;
+  }
+  const int need = QFontMetrics(c->font()).horizontalAdvance(text);
+  if (need > room) out << Finding(where, c, text, need, room);
+}
+
 // Every cell a grid shows: the room is the cell's rectangle (spans included),
 // less the cell's margins; the text is measured in the cell's font.
 inline void CheckGrid(const QString& where, const KGrid* g, QStringList& out) {
   const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
   for (int r = 0; r < g->Rows(); ++r) {
     if (g->isRowHidden(r)) continue;
+    QRect previous;
     for (int c = 0; c < g->Cols(); ++c) {
       if (g->isColumnHidden(c) || g->columnWidth(c) <= 0) continue;
+      // A span is drawn once, as one cell: its rectangle spans its columns.
+      const QRect rect = g->visualRect(g->model()->index(r, c));
+      if (rect == previous) continue;
+      previous = rect;
       const QString text = g->TextMatrix(r, c);
       if (text.isEmpty()) continue;
-      const QModelIndex idx = g->model()->index(r, c);
-      // A cell covered by another cell's span is drawn by that cell.
-      if ((g->rowSpan(r, c) > 1 || g->columnSpan(r, c) > 1) == false) {
-        bool covered = false;
-        for (int rr = 0; rr <= r && !covered; ++rr)
-          for (int cc = 0; cc <= c && !covered; ++cc)
-            if ((rr != r || cc != c) && rr + g->rowSpan(rr, cc) > r && cc + g->columnSpan(rr, cc) > c) covered = true;
-        if (covered) continue;
-      }
       const QTableWidgetItem* it = g->item(r, c);
-      const QFont font = it ? it->font() : g->font();
-      const QFontMetrics fm(font);
-      QRect rect = g->visualRect(idx);
-      int width = 0, height = 0;
-      for (int k = 0; k < g->columnSpan(r, c); ++k) width += g->isColumnHidden(c + k) ? 0 : g->columnWidth(c + k);
-      for (int k = 0; k < g->rowSpan(r, c); ++k) height += g->isRowHidden(r + k) ? 0 : g->rowHeight(r + k);
-      rect.setSize(QSize(width, height));
+      const QFontMetrics fm(it ? it->font() : g->font());
       const int need = Width(fm, text) + 2 * margin;
       const QString cell = QStringLiteral("%1 cell (%2,%3)").arg(where).arg(r).arg(c);
       if (need > rect.width()) out << Finding(cell, g, text, need, rect.width());
@@ -153,6 +173,7 @@ inline QStringList CutTexts(const QWidget* root, const QString& where) {
     if (auto* g = qobject_cast<const QGroupBox*>(w)) CheckGroupBox(where, g, out);
     if (auto* t = qobject_cast<const QTabBar*>(w)) CheckTabs(where, t, out);
     if (auto* g = qobject_cast<const KGrid*>(w)) CheckGrid(where, g, out);
+    if (auto* c = qobject_cast<const QComboBox*>(w)) CheckCombo(where, c, out);
   }
   return out;
 }
