@@ -27,6 +27,8 @@
 #include "evaluation/ui/FormH9.h"
 #include "instruments/ui/FormH5.h"
 #include "instruments/ui/FormH7.h"
+#include "machine/MachineModel.h"
+#include "machine/MachineTestUtil.h"
 #include "machine/ui/FormH11.h"
 #include "machine/ui/FormH6.h"
 #include "machine/ui/FormH8.h"
@@ -93,6 +95,13 @@ class CaptionFit : public MainWindowFixture<KorvTest>, public ::testing::WithPar
       ASSERT_TRUE(all.commit());
     }
     CloseProjectDbChecked();
+    // The machine configurations with an identified machine, so that their
+    // pages open.
+    if (conf == 2 || conf == 5) {
+      s.MachineI = ExampleMotor();
+      ComputeAsmModel();
+      ASSERT_TRUE(s.MachineUsable);
+    }
     s.SetViewState.SetBuffer = SetRecord{};
     s.SetViewState.SetCount = count;
     s.ProjectFlags.ProjectModified = false;

@@ -198,6 +198,9 @@ void FormF9::FitListColumns(KGrid* grid) {
   grid->SetColWidthTwips(0, wide);
   grid->SetColWidthTwips(1, narrow);
   grid->SetColWidthTwips(2, narrow);
+  // An entry longer than its share (a simulated part's name) widens its
+  // column; the list scrolls sideways then.
+  grid->WidenColumnsToCells();
 }
 
 void FormF9::FillPrintTableList() {
