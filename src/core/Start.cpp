@@ -47,9 +47,10 @@ void InitDefaults() {
 
   auto& v = s.SetViewState;
   v.CurrentSet = 1;
-  // online grid, value editor, evaluation value table, simulation grid,
+  // online grid, value editor, evaluation value table, simulation grid
+  // (machine I and II side by side, as tall as the page gives them),
   // machine comparison, print selection
-  const int32_t rows[6] = {5, 5, 16, 5, 17, 7};
+  const int32_t rows[6] = {5, 5, 16, 14, 17, 7};
   for (int i = 0; i < 6; ++i) v.VisibleRows[i] = rows[i];
   v.ProgressThreshold = 100;
 

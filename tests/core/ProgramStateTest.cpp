@@ -60,7 +60,7 @@ TEST_F(ProgramStateTest, InitDefaultsSetsStartUpValuesAndCreatesTheObjects) {
   EXPECT_EQ(s.ProjectFileInfo.DefaultProjectName, QStringLiteral("PROJECT1.QOR"));
   EXPECT_EQ(s.ProjectFileInfo.ProjectTitle, tmp.path() + QStringLiteral("/home/Documents/KORVELTA"));
   EXPECT_EQ(s.SetViewState.CurrentSet, 1);
-  const int32_t rows[6] = {5, 5, 16, 5, 17, 7};
+  const int32_t rows[6] = {5, 5, 16, 14, 17, 7};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(s.SetViewState.VisibleRows[i], rows[i]) << i;
   EXPECT_EQ(s.SetViewState.ProgressThreshold, 100);
   EXPECT_EQ(s.ErrorCounters.DbErrorCount, 0);

@@ -3,6 +3,9 @@
 // nothing left behind by an earlier, larger table.
 #include "evaluation/ui/ResultGridsUi.h"
 
+#include <QFontMetrics>
+#include <cstdlib>
+
 #include "core/Start.h"
 #include "platform/Twips.h"
 #include "platform/ui/Grid.h"
@@ -63,6 +66,30 @@ TEST_F(ResultGridsUiTest, GridTakesHeaderWidthsAlignmentMergedTitlesAndColours) 
   EXPECT_FALSE(grid.MergeRow(1));
   EXPECT_EQ(grid.columnSpan(1, 2), 1);
   EXPECT_EQ(grid.CellForeColour(1, 2), 0);
+}
+
+// Columns narrower than their texts widen: a value cell ("schlecht" in a
+// narrow suitability column, "81,51 % (Pmech)") to its own text, and a
+// section title spread over the value columns it spans. Label columns keep
+// taking their widest text.
+TEST_F(ResultGridsUiTest, ColumnsWidenToTheirTextsAndTitles) {
+  const QString title = QStringLiteral("Auslastungswerte \u00fcber die gesamte Messdauer mit einem langen Titel");
+  ResultTable table{{"Gr\u00f6\u00dfe", "", "Relativ", "Eignung"},
+                    {300, 150, 300, 150},
+                    {ResultRow{{{}, {}, {title}, {title}}, true},
+                     ResultRow{{{"Pmech"}, {"rms"}, {"81,51 % (Pmech)"}, {"schlecht"}}, false}}};
+  KGrid grid;
+  ShowResultTable(grid, table);
+  ASSERT_EQ(grid.Cols(), 4);
+  const QFontMetrics fm(grid.font());
+  for (int c = 0; c < 4; ++c)
+    EXPECT_GE(grid.columnWidth(c), fm.horizontalAdvance(grid.TextMatrix(2, c)) + 6) << c;
+  EXPECT_GE(grid.columnWidth(2) + grid.columnWidth(3), fm.horizontalAdvance(title) + 6);
+  // The title's width is shared, not all given to one column.
+  EXPECT_LT(std::abs(grid.columnWidth(2) - grid.columnWidth(3)), fm.horizontalAdvance(title) / 2);
+  // A column whose texts fit keeps its width.
+  ShowResultTable(grid, ResultTable{{"a", "b", "c"}, {1500, 1500, 1500}, {ResultRow{{{"x"}, {"y"}, {"z"}}, false}}});
+  EXPECT_EQ(grid.ColWidthTwips(2), 1500);
 }
 
 }  // namespace

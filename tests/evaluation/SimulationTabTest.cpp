@@ -128,15 +128,16 @@ TEST_F(SimulationTabTest, NoSetsEmptyBothGrids) {
   EXPECT_EQ(page.flxSimul[1]->Rows(), 0);
 }
 
-// Sets 1..12, set 5 edited, no simulated row for set 6: the page around set
-// 4 shows sets 3..7 in both grids; set 6 stays empty on the right instead of
-// repeating set 5.
+// Sets 1..12 on pages of five, set 5 edited, no simulated row for set 6:
+// the page around set 4 shows sets 3..7 in both grids; set 6 stays empty on
+// the right instead of repeating set 5.
 TEST_F(SimulationTabTest, BothGridsPageTogetherAndASetWithoutSimulatedRowStaysEmpty) {
   std::set<int> simulated;
   for (int k = 1; k <= 12; ++k)
     if (k != 6) simulated.insert(k);
   ASSERT_NO_FATAL_FAILURE(makeProject(12, {5}, simulated));
   auto& s = St();
+  s.SetViewState.VisibleRows[3] = 5;  // a page of five sets
   s.bASMSim = true;
   s.MachineII.Hersteller = QStringLiteral("Zweite");
   s.MachineII.Pmech = 7500;

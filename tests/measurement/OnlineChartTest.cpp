@@ -1,6 +1,8 @@
 // The sweeping chart of page 4 drawn onto a recording surface, its counter
 // labels, and the live table of the per-phase recorder configurations.
+#include <QCoreApplication>
 #include <QLabel>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "measurement/ui/OnlineRunF4.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/TabStrip.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -239,7 +242,8 @@ TEST_F(OnlineChartTest, LiveTableHas17RowsWithHeadingsAndTheValueFormats) {
   const QStringList heads = {" ", "Sum", "L1", "L2", "L3"};
   for (int c = 0; c < 5; ++c) {
     EXPECT_EQ(grid.TextMatrix(0, c), heads[c]);
-    EXPECT_EQ(grid.columnWidth(c), 100);
+    // A fifth of the width, or what the column's texts need.
+    EXPECT_EQ(grid.columnWidth(c), std::max(100, grid.ContentWidth(c)));
   }
   const QStringList rows = {"U [V]",         "I [A]",         "In [A]",        "f [Hz]",
                             "Pel [W]",       "Q [var]",       "S [VA]",        "Phi [°]",
@@ -317,5 +321,34 @@ TEST_F(OnlineChartTest, PageHooksDrawOnPicture1AndFillCountersAndLiveTable) {
 }
 
 }  // namespace
+
+// The live table lies on a tab that is hidden when the page opens: its
+// columns take their fifth of the width once the tab is shown, and again when
+// the window is resized.
+TEST_F(OnlineChartTest, LiveTableColumnsFollowTheShownTablesWidth) {
+  auto& s = St();
+  s.iNetConfIndex = 4;
+  s.TimeSchedule = std::make_unique<clsTimeSchedule>();
+  FormF4 page;
+  page.resize(900, 700);
+  page.show();
+  page.Online->ClearValueGrids();
+  auto* live = page.findChild<KGrid*>(QStringLiteral("flxExtraValues"));
+  ASSERT_TRUE(live);
+  EXPECT_FALSE(live->isVisible());
+  page.tabPage->SelectTab(QStringLiteral("D"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(live->isVisible());
+  const auto widths = [&] {
+    QList<int> out;
+    for (int c = 0; c < live->Cols(); ++c) out << live->columnWidth(c);
+    return out;
+  };
+  EXPECT_GT(live->width() / 5, 100);
+  EXPECT_EQ(widths(), QList<int>(5, live->width() / 5));
+  page.resize(1200, 700);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(widths(), QList<int>(5, live->width() / 5));
+}
 
 }  // namespace online_chart_test_file

@@ -130,9 +130,19 @@ QHBoxLayout* OkAbortButtonRow(QWidget* dlg, QPushButton*& ok, QPushButton*& abor
   return row;
 }
 
+void LeaveRoomForAccents(QLabel* label) {
+  // Capitals with umlauts and accents reach above the font's ascent in some
+  // fonts: a label only as high as a line would cut their dots off.
+  const QFontMetrics fm(label->font());
+  const QString capitals = QStringLiteral(u"\u00C4\u00D6\u00DC\u00C2\u00C9");
+  const int over = std::max(0, -(fm.ascent() + fm.tightBoundingRect(capitals).top()));
+  if (over > 0) label->setMinimumHeight(std::max(label->minimumHeight(), fm.height() + 2 * over));
+}
+
 QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
+  LeaveRoomForAccents(l);
   return l;
 }
 

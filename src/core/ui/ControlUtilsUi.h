@@ -48,7 +48,10 @@ QHBoxLayout* OkAbortButtonRow(QWidget* dlg, QPushButton*& ok, QPushButton*& abor
 class QLabel;
 class QPushButton;
 class QWidget;
-// A label or button of the form with its control name.
+// Makes label tall enough for the dots and accents of capitals in its font
+// (some fonts draw them above their ascent).
+void LeaveRoomForAccents(QLabel* label);
+// A label (with room for accents) or button of the form with its control name.
 QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString());
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text);
 

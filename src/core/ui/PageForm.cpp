@@ -27,7 +27,17 @@ PageForm::PageForm(int page, const QString& objectName, const QString& caption, 
   f.setBold(true);
   f.setPointSizeF(f.pointSizeF() * 1.3);
   caption_->setFont(f);
-  outer->addWidget(caption_);
+  // The caption row: the page's caption and, at its right end, the
+  // instrument's identification on the pages that carry it.
+  auto* captionRow = new QHBoxLayout();
+  captionRow->addWidget(caption_);
+  captionRow->addStretch(1);
+  auto* deviceId = new QLabel(this);
+  deviceId->setObjectName(QStringLiteral("lblDeviceID"));
+  deviceId->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  deviceId->hide();
+  captionRow->addWidget(deviceId);
+  outer->addLayout(captionRow);
   body_ = new QVBoxLayout();
   outer->addLayout(body_, 1);
   auto* nav = new QHBoxLayout();

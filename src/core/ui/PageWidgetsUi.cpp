@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QHeaderView>
 #include <QPushButton>
@@ -41,16 +42,19 @@ void AddDeviceIdLabel(QWidget* form) {
   if (!label) {
     label = new QLabel(form);
     label->setObjectName(QStringLiteral("lblDeviceID"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
   }
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSize(6);
-  label->setFont(f);
-  label->setAlignment(Qt::AlignRight | Qt::AlignTop);
   label->setText(St().MeasurementDeviceID);
-  label->adjustSize();
-  const int border = form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-  const int x = form->width() - 2 * border;
-  label->move(x - label->width(), 0);
+  // A page form keeps the label at the right end of its caption row, in the
+  // page's own font; any other form gets it at its top right corner.
+  bool inLayout = false;
+  for (const QLayout* l : form->findChildren<QLayout*>())
+    if (l->indexOf(label) >= 0) inLayout = true;
+  if (!inLayout) {
+    label->adjustSize();
+    const int border = form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    label->move(form->width() - 2 * border - label->width(), 0);
+  }
   label->show();
   label->raise();
 }

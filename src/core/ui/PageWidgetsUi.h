@@ -23,8 +23,9 @@ struct ValueGridColumn {
   bool legend = false; // the column gets a colour legend and a scale
 };
 
-// A right-aligned label "lblDeviceID" with MeasurementDeviceID in the form's
-// top right corner; a second call reuses the label.
+// The label "lblDeviceID" with MeasurementDeviceID: on a page form at the
+// right end of its caption row, elsewhere right-aligned in the form's top
+// right corner; a second call reuses the label.
 void AddDeviceIdLabel(QWidget* form);
 // cmdBack.Enabled and cmdForw.Enabled := flag.
 void SetNavButtons(QWidget* form, bool enabled);

@@ -545,6 +545,7 @@ void FormF6::SetupSimGrid(int index) {
     g->SetColWidthTwips(c, 1000);
     g->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
   }
+  g->WidenColumnsToCells();
   g->SetRedraw(true);
 }
 
@@ -592,6 +593,7 @@ void FormF6::FillSimGrid(int index) {
       }
     }
   }
+  g->WidenColumnsToCells();
   g->SetRedraw(true);
   ScrollBarPaging bar(scrSimul[size_t(index)]);
   SetScrollValueForFirstSet(bar, 1);

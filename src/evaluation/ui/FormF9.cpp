@@ -115,6 +115,7 @@ FormF9::FormF9(QWidget* parent) : PageForm(9, QStringLiteral("FormF9"), PageText
   for (int i = 0; i < 2; ++i) {
     lblTitle[size_t(i)] = new QLabel(PageText(5 + i), fraInvisible);
     lblTitle[size_t(i)]->setObjectName(QStringLiteral("lblTitle_%1").arg(i));
+    LeaveRoomForAccents(lblTitle[size_t(i)]);
     auto* column = new QVBoxLayout();
     column->addWidget(lblTitle[size_t(i)]);
     column->addWidget(grids[i], 1);
@@ -202,6 +203,9 @@ void FormF9::FitListColumns(KGrid* grid) {
   grid->SetColWidthTwips(0, wide);
   grid->SetColWidthTwips(1, narrow);
   grid->SetColWidthTwips(2, narrow);
+  // An entry longer than its share (a simulated part's name) widens its
+  // column; the list scrolls sideways then.
+  grid->WidenColumnsToCells();
 }
 
 void FormF9::FillPrintTableList() {

@@ -1,6 +1,9 @@
 #include "evaluation/ui/FormH17.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QStyle>
+#include <algorithm>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -80,21 +83,37 @@ void FormH17::H17ShowValue(const CursorValueRow& row) {
 bool FormH17::H17ShowForm(int32_t setNo, const QString& caption) {
   if (flxvalues->Rows() == 0) return false;
   setNo_ = setNo;
+  FitToValues(caption);
+  exec();
+  return table_;
+}
+
+void FormH17::FitToValues(const QString& caption) {
   setWindowTitle(caption);
   // Seven rows are visible; more scroll.
-  flxvalues->setVerticalScrollBarPolicy(flxvalues->Rows() >= 8 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  const int width = flxvalues->viewport()->width() > 1 ? flxvalues->width() : flxvalues->minimumWidth();
-  const int c0 = width / 6, c1 = width / 3;
+  const bool scrolls = flxvalues->Rows() >= 8;
+  flxvalues->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // The columns take a sixth, a third and the rest of the list, or what
+  // their texts need; the caption (with the title bar's buttons beside it)
+  // widens the list too.
+  const int frame = 2 * flxvalues->frameWidth();
+  const int bar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const int titleRoom = QFontMetrics(font()).horizontalAdvance(caption) + 120;
+  const int minimum = std::max(240, titleRoom - 2 * layout()->contentsMargins().left());
+  const int width = std::max(flxvalues->viewport()->width() > 1 ? flxvalues->width() : 0, minimum);
+  const int c0 = std::max(width / 6, kSwatchWidth + 10);
+  const int c1 = std::max(width / 3, flxvalues->OwnCellsWidth(1));
+  const int c2 = std::max(width - c0 - c1 - frame - bar, flxvalues->OwnCellsWidth(2));
   flxvalues->setColumnWidth(0, c0);
   flxvalues->setColumnWidth(1, c1);
-  flxvalues->setColumnWidth(2, width - c0 - c1 - 2 * flxvalues->frameWidth());
-  flxvalues->setFixedHeight(kVisibleRows * flxvalues->rowHeight(0) + 2 * flxvalues->frameWidth());
+  flxvalues->setColumnWidth(2, c2);
+  flxvalues->setMinimumWidth(c0 + c1 + c2 + frame + bar);
+  if (flxvalues->Rows() > 0)
+    flxvalues->setFixedHeight(kVisibleRows * flxvalues->rowHeight(0) + frame);
   // A list to read: no cell is current.
   flxvalues->setCurrentItem(nullptr);
   flxvalues->setFocusPolicy(Qt::NoFocus);
   adjustSize();
-  exec();
-  return table_;
 }
 
 bool FormH17::ShowValues(const CursorValues& values, QWidget* parent) {

@@ -28,6 +28,9 @@ class FormH17 : public QDialog {
   // Shows the dialog modally when it holds at least one row; caption is the
   // set's caption. True when "Tabelle" was chosen.
   bool H17ShowForm(int32_t setNo, const QString& caption);
+  // Sets the caption and sizes the list to its texts and the dialog to the
+  // list and the caption (what H17ShowForm does before it shows the dialog).
+  void FitToValues(const QString& caption);
 
   void cmdShowTable_Click();
   void cmdOK_Click();

@@ -1,5 +1,7 @@
 #include "evaluation/ui/ResultGridsUi.h"
 
+#include <algorithm>
+
 #include "platform/ui/Grid.h"
 
 void ShowResultTable(KGrid& grid, const ResultTable& table) {
@@ -27,9 +29,23 @@ void ShowResultTable(KGrid& grid, const ResultTable& table) {
     }
     if (row.merged) grid.SetMergeRow(r, true);
   }
-  // The two label columns take what their texts need (the value columns hold
-  // the merged section titles, so they keep their widths).
+  // The two label columns take what their texts need; the value columns
+  // widen to their own cells (the merged section titles span them).
   for (int c = 0; c < cols && c < 2; ++c)
     if (grid.ContentWidth(c) > grid.columnWidth(c)) grid.setColumnWidth(c, grid.ContentWidth(c));
+  for (int c = 2; c < cols; ++c)
+    if (grid.OwnCellsWidth(c) > grid.columnWidth(c)) grid.setColumnWidth(c, grid.OwnCellsWidth(c));
+  // A section title spans the value columns: they share what it needs more.
+  if (cols > 2) {
+    int need = 0, have = 0;
+    for (size_t i = 0; i < table.rows.size(); ++i)
+      if (table.rows[i].merged) need = std::max(need, grid.sizeHintForIndex(grid.model()->index(int(i) + 1, 2)).width());
+    for (int c = 2; c < cols; ++c) have += grid.columnWidth(c);
+    for (int c = 2; need > have && c < cols; ++c) {
+      const int more = (need - have + (cols - c) - 1) / (cols - c);
+      grid.setColumnWidth(c, grid.columnWidth(c) + more);
+      have += more;
+    }
+  }
   grid.SetRedraw(true);
 }

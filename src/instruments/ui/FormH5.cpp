@@ -135,6 +135,9 @@ FormH5::FormH5(QWidget* parent) : QDialog(parent) {
   ShowTabFrame(tabMODBUS, kTabCheck);
   cboDevice->addItem(ModbusAddressFinder::DeviceFamily());
   cboDevice->setCurrentIndex(0);
+  // The box is as wide as the instrument's name (and what is typed later).
+  cboDevice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cboDevice->setMinimumContentsLength(int(cboDevice->currentText().size()) + 2);
   portBox->ShowPort();
   lblInfo[1]->setText(LT(u"ModbusSearchTexts", 6));
   lblInfo[0]->setText(LT(u"ModbusSearchTexts", 7));

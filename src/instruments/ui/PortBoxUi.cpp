@@ -49,6 +49,9 @@ ComPortBox::ComPortBox(QWidget* parent) : QWidget(parent) {
   device->beforePopup = [this] { FillDeviceChoices(PortNumberFromText(cboCOM->currentText())); };
   cboComDevice = device;
   row->addWidget(cboComDevice, 2);
+  // Both boxes are at least as wide as their longest entry (a device path
+  // such as /dev/serial/by-id/...).
+  for (QComboBox* box : {cboCOM, cboComDevice}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   FillNumberEntries();
 
   // A typed number is taken when the box is left, a picked entry at once.

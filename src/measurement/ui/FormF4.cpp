@@ -34,6 +34,7 @@
 #include "store/SetAccess.h"
 #include "store/SetGridPaging.h"
 #include "core/ui/ControlUtilsUi.h"
+#include "measurement/ui/OnlineChartUi.h"
 
 namespace {
 
@@ -63,6 +64,20 @@ QPixmap TimerIcon(const QColor& colour) {
   p.drawLine(QPointF(7, 7), QPointF(10, 8.5));
   return pm;
 }
+
+// Keeps the live table's columns at a fifth of its width: the width is
+// known only once the table is shown, and changes with the window.
+class LiveTableWidthFilter : public QObject {
+ public:
+  explicit LiveTableWidthFilter(KGrid* grid) : QObject(grid), grid_(grid) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == grid_ && (e->type() == QEvent::Show || e->type() == QEvent::Resize)) FitLiveTableColumnsF4(*grid_);
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  KGrid* grid_;
+};
 }  // namespace
 
 FormF4::FormF4(QWidget* parent)
@@ -277,6 +292,7 @@ QWidget* FormF4::BuildOverviewTab() {
   auto* box = new QVBoxLayout(frame);
   flxExtraValues = new KGrid(frame);
   flxExtraValues->setObjectName(QStringLiteral("flxExtraValues"));
+  flxExtraValues->installEventFilter(new LiveTableWidthFilter(flxExtraValues));
   box->addWidget(flxExtraValues);
   box->addStretch(1);
   return frame;

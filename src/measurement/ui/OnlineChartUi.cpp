@@ -1,5 +1,7 @@
 #include "measurement/ui/OnlineChartUi.h"
 
+#include <algorithm>
+
 #include <QLabel>
 
 #include "core/ProgramState.h"
@@ -39,12 +41,16 @@ void BuildHeaderF4(KGrid& grid) {
   for (int c = 0; c < headings.size(); ++c) grid.SetTextMatrix(0, c, headings[c]);
   for (size_t r = 0; r < rows.size(); ++r)
     grid.SetTextMatrix(int(r) + 1, 0, s.SymbolSet ? s.SymbolSet->SymbolWithUnit(int16_t(rows[r])) : QString());
-  const int width = grid.width() / 5;
-  for (int c = 0; c < grid.Cols(); ++c) {
-    grid.setColumnWidth(c, width);
-    grid.SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
-  }
+  for (int c = 0; c < grid.Cols(); ++c) grid.SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+  FitLiveTableColumnsF4(grid);
   grid.SetRedraw(true);
+}
+
+void FitLiveTableColumnsF4(KGrid& grid) {
+  // A hidden grid has no width of its own yet: it is measured again when it
+  // is shown and whenever it is resized.
+  const int width = grid.width() / 5;
+  for (int c = 0; c < grid.Cols(); ++c) grid.setColumnWidth(c, std::max(width, grid.ContentWidth(c)));
 }
 
 void ShowLiveValuesF4(KGrid& grid) {

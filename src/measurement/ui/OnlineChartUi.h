@@ -39,5 +39,8 @@ class LabelCounters : public OnlineCounterLabels {
 // Lays out the live table: headings, one fixed row and column, each column a
 // fifth of the grid's width, left-aligned, no values.
 void BuildHeaderF4(KGrid& grid);
+// Each column of the live table a fifth of the grid's width, or wider when
+// its texts need it.
+void FitLiveTableColumnsF4(KGrid& grid);
 // Writes SampleBuffer into the live table, each value with its quality colour.
 void ShowLiveValuesF4(KGrid& grid);

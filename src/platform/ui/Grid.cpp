@@ -1,6 +1,10 @@
 #include "platform/ui/Grid.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QPixmap>
 
 #include "platform/Colours.h"
@@ -125,6 +129,27 @@ void KGrid::SetColWidthTwips(int c, int twips) {
 
 int KGrid::ColWidthTwips(int c) const {
   return (c >= 0 && c < columnCount()) ? static_cast<int>(PixelsToTwipsX(columnWidth(c))) : 0;
+}
+
+int KGrid::OwnCellsWidth(int c) const {
+  int need = 0;
+  if (c < 0 || c >= columnCount()) return need;
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  for (int r = 0; r < rowCount(); ++r) {
+    if (MergeRow(r) || columnSpan(r, c) > 1 || TextMatrix(r, c).isEmpty()) continue;
+    // The delegate's measure, and the text's advance with the cell margins
+    // and a pixel on each side: the measures differ by a pixel of rounding
+    // between a grid not yet shown and one on the screen.
+    const QTableWidgetItem* it = item(r, c);
+    const int text = QFontMetrics(it ? it->font() : font()).horizontalAdvance(TextMatrix(r, c)) + 2 * margin + 2;
+    need = std::max({need, sizeHintForIndex(model()->index(r, c)).width(), text});
+  }
+  return need;
+}
+
+void KGrid::WidenColumnsToCells() {
+  for (int c = 0; c < columnCount(); ++c)
+    if (!isColumnHidden(c) && columnWidth(c) > 0 && OwnCellsWidth(c) > columnWidth(c)) setColumnWidth(c, OwnCellsWidth(c));
 }
 
 void KGrid::SetColAlignment(int c, Qt::Alignment a) {

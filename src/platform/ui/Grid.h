@@ -51,6 +51,11 @@ class KGrid : public QTableWidget {
   int ColWidthTwips(int c) const;
   // The width (pixels) the widest cell of a column needs.
   int ContentWidth(int c) const { return sizeHintForColumn(c); }
+  // The width (pixels) the widest cell of a column needs that lies in no
+  // merged row and no span (the cells that have the column to themselves).
+  int OwnCellsWidth(int c) const;
+  // Widens every column whose own cells need more than its width.
+  void WidenColumnsToCells();
   void SetColAlignment(int c, Qt::Alignment a);
   Qt::Alignment ColAlignment(int c) const;
 

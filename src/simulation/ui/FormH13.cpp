@@ -227,6 +227,7 @@ void FormH13::SetupCompareGrid() {
     flxDaten->SetColWidthTwips(c, 1050);
     flxDaten->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
   }
+  flxDaten->WidenColumnsToCells();
   flxDaten->SetRedraw(true);
 }
 
@@ -260,6 +261,7 @@ void FormH13::FillCompareGrid() {
       }
     }
   }
+  flxDaten->WidenColumnsToCells();
   flxDaten->SetRedraw(true);
   ScrollBarPaging bar(scrDaten);
   SetScrollValueForFirstSet(bar, 0);

@@ -219,6 +219,7 @@ void FormH16::SetupPrintSelGrid(int index) {
     g->SetColWidthTwips(c, kColumnTwips);
     g->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
   }
+  g->WidenColumnsToCells();
   g->SetRedraw(true);
 }
 
@@ -245,6 +246,7 @@ void FormH16::FillPrintSelGrid(int index) {
       if (c > 0) g->SetCellForeColour(r, int(c), cells[c].colour);
     }
   }
+  g->WidenColumnsToCells();
   g->SetRedraw(true);
   ScrollBarPaging bar(scrMotor[size_t(index)]);
   SetScrollValueForFirstSet(bar, 0);
