@@ -117,18 +117,15 @@ void ReleaseRecordsets() {
 ColumnList SampledColumns(int configuration) { return Typed(SampledNames(configuration)); }
 ColumnList ComputedColumns(int configuration) { return Typed(ComputedNames(configuration)); }
 
-namespace {
-QString gShownProjectPath;  // set while a ShownProjectPath lives
-}  // namespace
-
-ShownProjectPath::ShownProjectPath(const QString& shown) : before_(gShownProjectPath) {
-  gShownProjectPath = shown;
+ShownProjectPath::ShownProjectPath(const QString& shown) : before_(St().ShownProjectPath) {
+  St().ShownProjectPath = shown;
 }
 
-ShownProjectPath::~ShownProjectPath() { gShownProjectPath = before_; }
+ShownProjectPath::~ShownProjectPath() { St().ShownProjectPath = before_; }
 
 void ReportStoreFailure(int fileMessage, const QString& errorText) {
-  ReportStoreFailure(fileMessage, gShownProjectPath.isEmpty() ? St().ProjectPath : gShownProjectPath, errorText);
+  const QString& shown = St().ShownProjectPath;
+  ReportStoreFailure(fileMessage, shown.isEmpty() ? St().ProjectPath : shown, errorText);
 }
 
 void ReportStoreFailure(int fileMessage, const QString& path, const QString& errorText) {

@@ -40,6 +40,9 @@ struct StoreVars {
   int32_t FailureBatchDepth = 0;
   int32_t BatchedFailureCount = 0;
   QString FirstBatchedFailure;
+  // The file the store's failure reports name in place of ProjectPath while
+  // a ShownProjectPath lives (a project built under a temporary name).
+  QString ShownProjectPath;
 
   // What the older-file import has read of the file's head: its version text
   // (the field numbering), the configuration word and the validity of its

@@ -19,6 +19,7 @@
 #include "core/ui/PageForm.h"
 #include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
+#include "evaluation/GraphProjectRig.h"
 #include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/FormH10.h"
 #include "evaluation/ui/FormH15.h"
@@ -75,26 +76,11 @@ class CaptionFit : public MainWindowFixture<KorvTest>, public ::testing::WithPar
   // An open project of configuration conf with sets 1..count.
   void makeProject(int conf, int count) {
     auto& s = St();
-    s.iNetConfIndex = int16_t(conf);
-    BuildColumnList();
-    s.Interval = 1;
-    s.ProjectPath = path(QStringLiteral("FIT%1.MDB").arg(conf));
-    ASSERT_TRUE(CreateProjectDb(s.ProjectPath));
-    s.ProjectFlags.ProjectOpen = true;
-    ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
-    {
-      db::Transaction all(*s.ProjectDb);
-      for (int k = 1; k <= count; ++k) {
-        SetRecord r;
-        r.U_sum = 230.5 + k, r.I_sum = 5.25, r.f_sum = 50, r.P_sum = 1000.0 * k, r.phi_sum = 30;
-        r.cosphi_sum = 0.866, r.t = k - 1;
-        r.U_1 = r.U_2 = r.U_3 = 231, r.I_1 = r.I_2 = r.I_3 = 1.5, r.P_1 = r.P_2 = r.P_3 = 333.3 * k;
-        s.SetViewState.SetBuffer = r;
-        ASSERT_TRUE(AppendEditedSet(k) && UpdateSet(k)) << k;
-      }
-      ASSERT_TRUE(all.commit());
-    }
-    CloseProjectDbChecked();
+    graphrig::MakeProject(path(QStringLiteral("FIT%1.MDB").arg(conf)), count, int16_t(conf), [](SetRecord& r, int k) {
+      r.U_sum = 230.5 + k, r.I_sum = 5.25;
+      r.U_1 = r.U_2 = r.U_3 = 231, r.I_1 = r.I_2 = r.I_3 = 1.5, r.P_1 = r.P_2 = r.P_3 = 333.3 * k;
+    });
+    if (HasFatalFailure()) return;
     // The machine configurations with an identified machine, so that their
     // pages open.
     if (conf == 2 || conf == 5) {

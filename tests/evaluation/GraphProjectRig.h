@@ -1,9 +1,12 @@
 #pragma once
 // A project for the graph page's tests: configuration 0 (or conf) with sets 1..count,
 // U = 230 + k, I = 5, f = 50, P = 1000 k, phi 30, cosphi 0,866, one second
-// apart, without time stamps. The project is open and unmodified, its column
-// order the configuration's default.
+// apart, without time stamps; adjust, when given, changes each set before it is
+// stored. The project is open and unmodified, its column order the
+// configuration's default.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/ColumnOrder.h"
 #include "core/ProgramState.h"
@@ -14,7 +17,8 @@
 
 namespace graphrig {
 
-inline void MakeProject(const QString& file, int count, int16_t conf = 0) {
+inline void MakeProject(const QString& file, int count, int16_t conf = 0,
+                        const std::function<void(SetRecord&, int)>& adjust = {}) {
   auto& s = St();
   s.iNetConfIndex = conf;
   BuildColumnList();
@@ -34,6 +38,7 @@ inline void MakeProject(const QString& file, int count, int16_t conf = 0) {
       r.phi_sum = 30;
       r.cosphi_sum = 0.866;
       r.t = k - 1;
+      if (adjust) adjust(r, k);
       s.SetViewState.SetBuffer = r;
       ASSERT_TRUE(AppendEditedSet(k) && UpdateSet(k)) << k;
     }

@@ -88,6 +88,18 @@ class ValueTablesTest : public KorvTest {
     m.Pmech = 15000;
   }
 
+  // The evaluation report with only list A's table of sets 1..last, as a PDF
+  // on the PDF pseudo-printer; the printer's error text.
+  QString printTablePdf(const QString& file, int last) {
+    auto& s = St();
+    for (int32_t& k : s.PrintIt) k = 0;
+    s.PrintIt[3] = 1;
+    s.StartAtSet = 1;
+    s.StopAtSet = last;
+    SetPrintersForTests({}, QString());  // only the PDF pseudo-printer
+    return PrintReport(ReportKind::Evaluation, file);
+  }
+
   bool print(const QString& title, const std::vector<int16_t>& columns, double first, double last,
              const QString& source = QString()) {
     ReportPrinter p(*dev);
@@ -345,15 +357,8 @@ TEST_F(ValueTablesTest, PdfOfTheReportHoldsTheTableWithItsRows) {
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
     GTEST_SKIP() << "pdftotext missing";
   makeProject(0, 60, PlainSet);
-  auto& s = St();
-  for (int32_t& k : s.PrintIt) k = 0;
-  s.PrintIt[3] = 1;
-  s.StartAtSet = 1;
-  s.StopAtSet = 60;
-  SetPrintersForTests({}, QString());  // only the PDF pseudo-printer
   const QString file = path(QStringLiteral("Tabelle.pdf"));
-  const QString error = PrintReport(ReportKind::Evaluation, file);
-  ASSERT_EQ(error, QString());
+  ASSERT_EQ(printTablePdf(file, 60), QString());
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 
   QProcess reader;
@@ -390,14 +395,8 @@ TEST_F(ValueTablesTest, LastRowOfAFullPageStaysInsideTheFrame) {
   EXPECT_GT(pitch, 2.7);
 
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
-  auto& s = St();
-  for (int32_t& k : s.PrintIt) k = 0;
-  s.PrintIt[3] = 1;
-  s.StartAtSet = 1;
-  s.StopAtSet = 56;
-  SetPrintersForTests({}, QString());  // only the PDF pseudo-printer
   const QString file = path(QStringLiteral("Voll.pdf"));
-  ASSERT_EQ(PrintReport(ReportKind::Evaluation, file), QString());
+  ASSERT_EQ(printTablePdf(file, 56), QString());
   QProcess reader;
   reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
   ASSERT_TRUE(reader.waitForFinished(-1));
