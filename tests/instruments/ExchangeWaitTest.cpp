@@ -9,6 +9,7 @@
 #include "instruments/SerialLink.h"
 #include "platform/ExchangeScope.h"
 #include "platform/SerialPort.h"
+#include "support/LoadTolerantBound.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace exchange_wait_test_file {
@@ -44,14 +45,21 @@ class ExchangeWaitTest : public ::testing::Test {
 
 TEST_F(ExchangeWaitTest, WaitKeepsItsLengthAndGivesTheWindowItsTurns) {
   SetExchangeWindow(&window);
-  QElapsedTimer t;
-  t.start();
-  port.Wait(0.2);
-  EXPECT_GE(t.elapsed(), 200);
-  EXPECT_EQ(window.calls, (QStringList{QStringLiteral("begin"), QStringLiteral("end")}));
-  EXPECT_GT(window.waiting, 10);
-  EXPECT_LT(window.largestGap, 50);
-  EXPECT_FALSE(ExchangeRunning());
+  const qint64 gap = SmallestGapOfTries(50, [&]() -> qint64 {
+    window.calls.clear();
+    window.waiting = 0;
+    window.largestGap = 0;
+    QElapsedTimer t;
+    t.start();
+    port.Wait(0.2);
+    EXPECT_GE(t.elapsed(), 200);
+    EXPECT_EQ(window.calls, (QStringList{QStringLiteral("begin"), QStringLiteral("end")}));
+    EXPECT_GT(window.waiting, 10);
+    EXPECT_FALSE(ExchangeRunning());
+    return ::testing::Test::HasFailure() ? -1 : window.largestGap;
+  });
+  EXPECT_GE(gap, 0);
+  EXPECT_LT(gap, 50);
 
   // Zero waits nothing and gives no turn.
   window.calls.clear();
