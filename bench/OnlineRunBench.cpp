@@ -17,7 +17,7 @@
 #include "measurement/OnlineClock.h"
 #include "measurement/OnlineRun.h"
 #include "measurement/OnlineSeams.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 
 namespace {
 

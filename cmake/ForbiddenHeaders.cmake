@@ -11,6 +11,7 @@
 #   serialport    every header of Qt SerialPort
 #   desktop       the settings store and the desktop services of Qt Core
 #                 and Gui (QSettings, QDesktopServices)
+#   app           every header of src/app (the shell stands on top)
 set(KORV_FORBIDDEN_ROOT ${CMAKE_BINARY_DIR}/forbidden)
 
 function(_korv_write_stub file message)
@@ -73,6 +74,13 @@ endforeach()
 foreach(h sqlite3.h sqlite3ext.h)
   _korv_write_stub(${KORV_FORBIDDEN_ROOT}/sqlite/${h}
     "<${h}>: only src/platform reaches SQLite (use platform/Database.h)")
+endforeach()
+
+file(GLOB_RECURSE _korv_app_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src
+     ${CMAKE_SOURCE_DIR}/src/app/*.h)
+foreach(h ${_korv_app_headers})
+  _korv_write_stub(${KORV_FORBIDDEN_ROOT}/app/${h}
+    "${h}: src/app is the shell on top; code outside it reaches it only through the interfaces in core (UiBridge, PageHost, ...)")
 endforeach()
 
 # korv_forbid_headers(<target> <group>...): the target cannot include the

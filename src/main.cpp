@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "core/ui/ProjectCommands.h"
-#include "core/ui/Start.h"
+#include "app/ui/ProjectCommands.h"
+#include "app/ui/Start.h"
 #include "store/OldProjectImport.h"
 
 int main(int argc, char** argv) {

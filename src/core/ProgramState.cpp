@@ -3,7 +3,7 @@
 #include "core/GraphColours.h"
 #include "core/ProgSettings.h"
 #include "core/Symbols.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 
 ProgramState::ProgramState() = default;
 ProgramState::~ProgramState() = default;

@@ -1,6 +1,6 @@
 #pragma once
 // The shared program state: one object that every subsystem reads and writes.
-// Each subsystem declares its own variables in its *Vars.h header; this file
+// Each subsystem's variables are declared in its group header in core/state/; this file
 // holds the core's groups and joins them all into ProgramState.
 //
 // Conventions: flags are bool in memory (stored as -1/0 where a file or key
@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "core/LangText.h"
-#include "evaluation/EvaluationVars.h"
-#include "instruments/InstrumentVars.h"
-#include "machine/MachineVars.h"
-#include "measurement/MeasurementVars.h"
+#include "core/state/EvaluationVars.h"
+#include "core/state/InstrumentVars.h"
+#include "core/state/MachineVars.h"
+#include "core/state/MeasurementVars.h"
 #include "platform/VbRuntime.h"
-#include "printing/PrintingVars.h"
-#include "simulation/SimulationVars.h"
-#include "store/StoreVars.h"
+#include "core/state/PrintingVars.h"
+#include "core/state/SimulationVars.h"
+#include "core/state/StoreVars.h"
 
 class clsTimeSchedule;
 class clsGraphColours;

@@ -13,8 +13,8 @@
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
-#include "instruments/DeviceState.h"
-#include "measurement/TimeSchedule.h"
+#include "core/state/DeviceState.h"
+#include "core/TimeSchedule.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SystemInfo.h"
 

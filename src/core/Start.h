@@ -1,7 +1,7 @@
 #pragma once
 // Start-up steps of the program and the defaults of the shared program state.
 // The window side (splash window, main window, the Main sequence) lives in
-// core/ui/Start.h.
+// app/ui/Start.h.
 #include <QString>
 
 #include "core/LanguageFiles.h"

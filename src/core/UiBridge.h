@@ -12,6 +12,11 @@ class UiBridge {
   virtual void RefreshCurrentPage() {}
   // Shows the open project's file name in the main window's status bar.
   virtual void ShowProjectFileName() {}
+  // Puts the open project's name into the main window's caption.
+  virtual void SetMainCaption() {}
+  // Saves the open project under a name chosen in the save dialog (titled
+  // title) and goes on with that file. False when nothing was saved.
+  virtual bool SaveProjectCopyAs(const QString& /*title*/) { return false; }
   // Sets the text of a status-bar panel (1-based).
   virtual void SetStatusPanelText(int /*panel*/, const QString& /*text*/) {}
   // Sets the file name of the main window's file dialog.

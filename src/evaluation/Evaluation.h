@@ -6,7 +6,7 @@
 // (EvaluationVars) until the next evaluation.
 #include <cstdint>
 
-#include "evaluation/EvaluationVars.h"
+#include "core/state/EvaluationVars.h"
 
 // Reads sets 1..SetCount once each, in order, and computes every result.
 // Needs the database closed; opens and closes it itself. A set that cannot be

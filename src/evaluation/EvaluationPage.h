@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "measurement/OnlineGridF4.h"
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // The tab keys in tab order: "A" value table and "B" extremes always; "C"
 // energy except in configuration 6; "D" machine utilisation and "E"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // The file name the save dialog proposes: the project file's name without
 // its folder and cut before its first "." ("Motor.1.MDB" gives "Motor");

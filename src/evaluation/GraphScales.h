@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // True for the codes a diagram can draw: 0..13, 16..37, 45, 46, 48, 49.
 bool HasGraphValue(int code);

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "evaluation/EvaluationVars.h"
+#include "core/state/EvaluationVars.h"
 
 struct ResultCell {
   QString text;

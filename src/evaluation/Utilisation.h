@@ -13,7 +13,7 @@
 #include <QString>
 #include <optional>
 
-#include "evaluation/EvaluationVars.h"
+#include "core/state/EvaluationVars.h"
 
 // Fills CharacteristicValues from the global extremes, the window tables
 // (already rms values and averages) and the sums the set loop left in rows

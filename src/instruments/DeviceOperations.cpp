@@ -8,7 +8,7 @@
 #include "core/UiBridge.h"
 #include "instruments/DeviceDispatcher.h"
 #include "instruments/SerialLink.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "platform/VbRuntime.h"
 
 namespace {

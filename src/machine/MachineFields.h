@@ -9,7 +9,7 @@
 #include <QString>
 #include <array>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 
 // Groups of the "bekannt" boxes.
 enum MachineGroup : int {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 
 namespace asmf {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 
 // The model values of the comparison machine that its lines show beside the
 // record. They come from the simulation's model of MachineII; a value that

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 
 // Brings a machine as a table row may hold it to what the data fields accept,
 // so that the model never meets a value it cannot work with: a value that is

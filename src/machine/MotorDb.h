@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 
 namespace db {
 class Database;

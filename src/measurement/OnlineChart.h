@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/VbRuntime.h"
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // The picture the chart draws on, in its scale units (y grows downwards from
 // 0 at the top edge to ScaleHeight at the bottom).

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // The tab keys in tab order: "A" and "B" always, "C" in the machine
 // configurations 2 and 5, "D" in the per-phase recorder configurations 4

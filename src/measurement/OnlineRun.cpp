@@ -11,7 +11,7 @@
 #include "instruments/DeviceOperations.h"
 #include "measurement/OnlineClock.h"
 #include "measurement/OnlineSeams.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "platform/MessageBoxService.h"
 #include "store/SetGridPaging.h"
 #include "measurement/InstrumentPage.h"

@@ -9,7 +9,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "platform/MessageBoxService.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/UiBridge.h"
 #include "measurement/OnlineClock.h"
 #include "measurement/OnlineSeams.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "store/SetGridPaging.h"
 #include "core/PageModel.h"
 

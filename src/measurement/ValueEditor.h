@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // One quantity whose cells the editor opens.
 struct EditableQuantity {

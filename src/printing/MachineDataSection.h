@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 #include "printing/ReportPrinter.h"
 
 // One machine value as printed: "-" while MachineUsable is False or the value

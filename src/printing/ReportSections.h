@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "evaluation/EvaluationVars.h"
+#include "core/state/EvaluationVars.h"
 #include "printing/ReportPrinter.h"
 
 // Project overview: description, editor, company, dates, network and

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 #include "machine/MotorSearch.h"
 
 class MotorBrowser;

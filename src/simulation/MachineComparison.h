@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 #include "simulation/SimulationPage.h"
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // Pmech in kW (three decimals), n in rpm (whole), U in V (three decimals),
 // each followed by its unit; a missing value leaves the unit alone (" kW").

@@ -2,7 +2,7 @@
 // The steps of the evaluation of the simulated sets (EvaluateSimulatedValues,
 // declared in simulation/Simulation.h). The results live in the shared
 // program state (SimulationVars) beside those of the measured sets.
-#include "evaluation/EvaluationVars.h"
+#include "core/state/EvaluationVars.h"
 
 // Adds (add) or removes SimulatedSet, with SimPointTerms.PLoss as its losses,
 // to or from SimWindowSums: P1, M and Pmech squared and plain, the losses

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // Fills SimMachineModel from MachineII (AsmErrorCount counts the model's
 // errors; the first one ends the set-up with its message).

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/MachineData.h"
-#include "store/SetRecord.h"
+#include "core/state/MachineData.h"
+#include "core/state/SetRecord.h"
 
 // The column captions of grid index: "Satz", the quantities, "Modell".
 // Grid 0 has 19 columns, grid 1 has 13.

@@ -18,7 +18,7 @@
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
 #include "machine/MotorDb.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "platform/DatabaseFiles.h"
 #include "store/ProjectDb.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/Database.h"
 #include "store/ProjectDb.h"
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // AllSetsRecordset := the join of both value tables, to which new sets are
 // appended (AppendSampleSet, AppendEditedSet). On failure: "Kann Datei nicht

@@ -4,8 +4,8 @@
 
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
-#include "core/ui/Form1.h"
-#include "core/ui/FormH2.h"
+#include "app/ui/Form1.h"
+#include "app/ui/FormH2.h"
 #include "support/LanguageRig.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"

@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "core/DialogPlacement.h"
-#include "core/ui/FormH2.h"
+#include "app/ui/FormH2.h"
 #include "platform/Twips.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"

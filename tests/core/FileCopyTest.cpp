@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/ProgramState.h"
-#include "core/ProjectFiles.h"
+#include "app/ProjectFiles.h"
 #include "platform/Database.h"
 #include "platform/DatabaseFiles.h"
 #include "store/ProjectDb.h"

@@ -9,7 +9,7 @@
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "core/ui/MainMenus.h"
+#include "app/ui/MainMenus.h"
 #include "platform/Desktop.h"
 #include "support/LanguageRig.h"
 #include "support/MainWindowRig.h"

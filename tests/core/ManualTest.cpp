@@ -9,7 +9,7 @@
 
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/ProjectCommands.h"
 #include "platform/Desktop.h"
 #include "support/LanguageRig.h"
 #include "support/TestEnv.h"

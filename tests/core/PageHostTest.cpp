@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "core/PageModel.h"
-#include "core/ui/Form1.h"
-#include "core/ui/MainMenus.h"
-#include "core/ui/PageHostUi.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/Form1.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/PageHostUi.h"
+#include "app/ui/ProjectCommands.h"
 #include "measurement/ui/FormF4.h"
 #include "platform/DialogService.h"
 #include "support/MainWindowRig.h"

@@ -7,7 +7,7 @@
 #include "core/ProgSettings.h"
 #include "core/Start.h"
 #include "core/Symbols.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.

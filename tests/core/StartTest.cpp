@@ -13,9 +13,9 @@
 #include "Version.h"
 #include "core/LangText.h"
 #include "core/ProgSettings.h"
-#include "core/ui/Form1.h"
-#include "core/ui/Splash.h"
-#include "core/ui/Start.h"
+#include "app/ui/Form1.h"
+#include "app/ui/Splash.h"
+#include "app/ui/Start.h"
 #include "support/StartRig.h"
 #include "support/TestEnv.h"
 

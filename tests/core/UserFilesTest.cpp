@@ -7,7 +7,7 @@
 
 #include "core/ProgSettings.h"
 #include "core/Start.h"
-#include "core/ui/Start.h"
+#include "app/ui/Start.h"
 #include "platform/SettingsStore.h"
 #include "support/StartRig.h"
 #include "support/TestEnv.h"

@@ -41,7 +41,7 @@ struct Allowed {
   const char* literal;
 };
 constexpr Allowed kAllowed[] = {
-    {"core/ui/MainMenus.cpp", "Deutsch"},       // the built-in language's own name
+    {"app/ui/MainMenus.cpp", "Deutsch"},       // the built-in language's own name
     {"core/LanguageFiles.cpp", "türkçe"},       // a language's own name, for Qt's translation
 };
 

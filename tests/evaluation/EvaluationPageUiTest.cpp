@@ -11,7 +11,7 @@
 #include "core/ColumnOrder.h"
 #include "core/PageModel.h"
 #include "core/ProgSettings.h"
-#include "core/ui/PageHostUi.h"
+#include "app/ui/PageHostUi.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/FormH10.h"

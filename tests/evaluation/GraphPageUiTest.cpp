@@ -8,7 +8,7 @@
 
 #include "core/GraphColours.h"
 #include "core/PageModel.h"
-#include "core/ui/PageHostUi.h"
+#include "app/ui/PageHostUi.h"
 #include "evaluation/GraphProjectRig.h"
 #include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/FormF8.h"

@@ -9,7 +9,7 @@
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/iskra/IskraProtocol.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 

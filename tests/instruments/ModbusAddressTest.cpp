@@ -13,7 +13,7 @@
 #include <set>
 
 #include "core/UiBridge.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/ProjectCommands.h"
 #include "instruments/ModbusAddress.h"
 #include "instruments/SerialLink.h"
 #include "instruments/ui/FormH5.h"

@@ -7,7 +7,7 @@
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/PageModel.h"
-#include "core/ui/PageHostUi.h"
+#include "app/ui/PageHostUi.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/ui/FormH7.h"
 #include "machine/ui/FormF10.h"

@@ -9,7 +9,7 @@
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 #include "support/TestEnv.h"
 
 class MachineTest : public KorvTest {

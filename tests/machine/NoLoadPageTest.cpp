@@ -10,7 +10,7 @@
 #include <QTabBar>
 
 #include "core/PageModel.h"
-#include "core/ui/InstrumentBridgeUi.h"
+#include "app/ui/InstrumentBridgeUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/ui/PortBoxUi.h"
 #include "machine/ui/FormF10.h"

@@ -4,7 +4,7 @@
 // kept wherever the file lacks the entry.
 #include "core/LangText.h"
 #include "core/PageModel.h"
-#include "core/ui/PageHostUi.h"
+#include "app/ui/PageHostUi.h"
 #include "measurement/ui/FormF1.h"
 #include "measurement/ui/FormF2.h"
 #include "measurement/ui/FormF3.h"

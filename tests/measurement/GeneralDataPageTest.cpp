@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 
 #include "core/PageModel.h"
-#include "core/ui/Form1.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/Form1.h"
+#include "app/ui/ProjectCommands.h"
 #include "measurement/GeneralData.h"
 #include "measurement/ui/FormF1.h"
 #include "platform/Database.h"

@@ -13,7 +13,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageModel.h"
-#include "core/ui/PageHostUi.h"
+#include "app/ui/PageHostUi.h"
 #include "measurement/ui/ScheduleEditorF3.h"
 #include "instruments/DeviceNames.h"
 #include "instruments/InstrumentTable.h"

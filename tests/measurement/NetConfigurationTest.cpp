@@ -7,8 +7,8 @@
 
 #include "core/PageModel.h"
 #include "core/Symbols.h"
-#include "core/ui/MainMenus.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/ProjectCommands.h"
 #include "measurement/NetConfiguration.h"
 #include "measurement/ui/FormF2.h"
 #include "platform/Database.h"

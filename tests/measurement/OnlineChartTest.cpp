@@ -10,7 +10,7 @@
 #include "core/GraphColours.h"
 #include "core/Symbols.h"
 #include "measurement/OnlineChart.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/OnlineChartUi.h"
 #include "measurement/ui/OnlineRunF4.h"

@@ -11,7 +11,7 @@
 #include "core/ColumnOrder.h"
 #include "core/Start.h"
 #include "instruments/IskraFixture.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "store/ProjectDb.h"
 
 class OnlinePageRunRig : public IskraSimTest {

@@ -16,7 +16,7 @@
 #include "instruments/IskraFixture.h"
 #include "measurement/OnlinePageRunRig.h"
 #include "measurement/OnlineRun.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/OnlineRunF4.h"
 #include "store/ProjectDb.h"

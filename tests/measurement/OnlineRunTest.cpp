@@ -13,7 +13,7 @@
 #include "instruments/IskraFixture.h"
 #include "measurement/OnlineRun.h"
 #include "measurement/OnlineRunSupport.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"

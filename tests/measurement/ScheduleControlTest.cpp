@@ -6,7 +6,7 @@
 #include "core/LangText.h"
 #include "measurement/OnlineRun.h"
 #include "measurement/TimeManaging.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "measurement/OnlineRunSupport.h"
 #include "support/TestEnv.h"
 

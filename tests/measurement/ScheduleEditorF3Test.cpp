@@ -13,7 +13,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "measurement/ui/ScheduleEditorF3.h"
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"

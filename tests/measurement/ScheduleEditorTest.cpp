@@ -9,7 +9,7 @@
 #include "core/ProgramState.h"
 #include "measurement/ScheduleEditor.h"
 #include "measurement/TimeManaging.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.

@@ -7,7 +7,7 @@
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "measurement/OnlineRun.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/OnlineRunF4.h"
 #include "platform/ui/Grid.h"

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace time_schedule_test_file {

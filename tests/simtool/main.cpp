@@ -33,7 +33,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/ProjectFiles.h"
+#include "app/ProjectFiles.h"
 #include "support/DemoProject.h"
 #include "support/OldProjectWriter.h"
 #include "core/ProgramState.h"

@@ -12,7 +12,7 @@
 #include "core/FileCopy.h"
 #include "core/LangText.h"
 #include "core/UiBridge.h"
-#include "core/ProjectFiles.h"
+#include "app/ProjectFiles.h"
 #include "core/Start.h"
 #include "platform/Database.h"
 #include "store/ProjectDb.h"

@@ -15,7 +15,7 @@
 #include "core/Common.h"
 #include "core/FileCopy.h"
 #include "core/LangText.h"
-#include "core/ui/MainMenus.h"
+#include "app/ui/MainMenus.h"
 #include "core/RecentFiles.h"
 #include "evaluation/Recompute.h"
 #include "evaluation/SetValues.h"

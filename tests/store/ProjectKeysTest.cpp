@@ -9,7 +9,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/Start.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

@@ -11,10 +11,10 @@
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/UiBridge.h"
-#include "core/ui/Form1.h"
+#include "app/ui/Form1.h"
 #include "core/ui/PageForm.h"
-#include "core/ui/PageHostUi.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/PageHostUi.h"
+#include "app/ui/ProjectCommands.h"
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
 

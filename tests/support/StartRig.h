@@ -3,7 +3,7 @@
 // is restored and the start-up windows are unloaded after each test.
 #include <QDir>
 
-#include "core/ui/Start.h"
+#include "app/ui/Start.h"
 #include "support/TestEnv.h"
 
 class StartFixture : public KorvTest {

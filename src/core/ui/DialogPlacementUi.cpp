@@ -1,17 +1,27 @@
 #include "core/ui/DialogPlacementUi.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
 #include "core/DialogPlacement.h"
 #include "core/ProgramState.h"
-#include "core/ui/Form1.h"
 #include "platform/Twips.h"
+
+namespace {
+QPointer<QWidget>& mainWindow() {
+  static QPointer<QWidget> w;
+  return w;
+}
+}  // namespace
+
+void SetMainWindowWidget(QWidget* window) { mainWindow() = window; }
+QWidget* MainWindowWidget() { return mainWindow().data(); }
 
 void PlaceRememberedDialog(QWidget* dialog, QSize size) {
   auto& s = St();
-  const QWidget* main = Form1::Existing();
+  const QWidget* main = MainWindowWidget();
   if (main && !main->isVisible()) main = nullptr;
   const QRect mainRect = main ? main->frameGeometry() : QRect();
   // A dialog not shown yet has no frame: the window manager gives it the

@@ -6,5 +6,10 @@
 
 class QWidget;
 
+// The main window, registered by the shell while it exists (nullptr
+// otherwise): the first dialog after the start is centred on it.
+void SetMainWindowWidget(QWidget* window);
+QWidget* MainWindowWidget();
+
 // Sizes the dialog's inner area to size and moves its frame to its place.
 void PlaceRememberedDialog(QWidget* dialog, QSize size);

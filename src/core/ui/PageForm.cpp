@@ -148,3 +148,14 @@ void PageForm::AddValueGridControls(QBoxLayout* into) {
   legend->resize(12, 11);
   legend->hide();
 }
+
+std::map<int, QPointer<PageForm>>& PageForms() {
+  static std::map<int, QPointer<PageForm>> m;
+  return m;
+}
+
+PageForm* LoadedPageForm(int page) {
+  auto it = PageForms().find(page);
+  if (it == PageForms().end() || !it->second || it->second->Unloaded()) return nullptr;
+  return it->second.data();
+}

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QPointer>
 #include <QWidget>
+#include <map>
 
 class KGrid;
 class KPictureBox;
@@ -60,6 +62,16 @@ class PageForm : public QWidget {
   QLabel* caption_;
   QVBoxLayout* body_;
 };
+
+// The page forms the window side has loaded, by page number; a form stays
+// here while its unload handler runs.
+std::map<int, QPointer<PageForm>>& PageForms();
+// The loaded page form of a page number, or nullptr.
+PageForm* LoadedPageForm(int page);
+template <class T>
+T* LoadedPage(int page) {
+  return qobject_cast<T*>(LoadedPageForm(page));
+}
 
 // Creates the page form of a page number (1..6, 8, 9, 10); nullptr for others.
 PageForm* CreatePageForm(int page);

@@ -20,7 +20,6 @@
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
-#include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationPage.h"

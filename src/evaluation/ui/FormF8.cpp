@@ -16,7 +16,6 @@
 #include "core/GraphColours.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/GraphPage.h"
 #include "evaluation/ValueAtCursor.h"

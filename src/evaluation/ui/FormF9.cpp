@@ -18,7 +18,6 @@
 #include "core/Symbols.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
-#include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/PrintSelection.h"
 #include "platform/Colours.h"

@@ -13,7 +13,7 @@
 
 #include "core/ui/PageForm.h"
 #include "instruments/ui/PortBoxUi.h"
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 #include "machine/MachineFields.h"
 #include "machine/ui/NoLoadF10.h"
 #include "platform/ui/TickTimer.h"

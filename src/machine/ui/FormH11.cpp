@@ -19,7 +19,6 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
-#include "core/ui/Form1.h"
 #include "machine/MotorDbSwitch.h"
 
 namespace {
@@ -198,4 +197,3 @@ void FormH11::reject() {
 
 // ---- the window side of the logic's request ---------------------------------
 
-bool Form1UiBridge::OfferMotorDbSwitch() { return FormH11::ShowForMissingFile(Form1::Existing()); }

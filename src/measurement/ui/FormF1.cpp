@@ -12,9 +12,8 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/UiBridge.h"
 #include "core/ui/ControlUtilsUi.h"
-#include "core/ui/PageHostUi.h"
-#include "core/ui/ProjectCommands.h"
 #include "measurement/GeneralData.h"
 
 namespace {
@@ -71,7 +70,7 @@ FormF1::FormF1(QWidget* parent)
   connect(txtName, &QLineEdit::textChanged, this, [this](const QString& text) {
     TakeGeneralDataText(St().ProjectInfo.ProjectName, text);
     fraCurProj->setTitle(CurrentProjectCaption(text));
-    SetMainCaption();
+    Ui().SetMainCaption();
   });
   connect(txtFirm, &QLineEdit::textChanged, this,
           [](const QString& text) { TakeGeneralDataText(St().ProjectInfo.ProjectCompany, text); });
@@ -126,7 +125,7 @@ bool FormF1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FormF1::cmdEdit_Click() {
-  if (SaveProjectCopyAs(LT(u"FileDialogTitles", 2))) ShowPath();
+  if (Ui().SaveProjectCopyAs(LT(u"FileDialogTitles", 2))) ShowPath();
 }
 
 void FormF1::ShowPath() {

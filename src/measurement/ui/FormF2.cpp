@@ -11,7 +11,6 @@
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
-#include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "measurement/NetConfiguration.h"
 #include "platform/ui/TabStrip.h"

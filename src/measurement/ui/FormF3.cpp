@@ -15,7 +15,6 @@
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
-#include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/ui/DevicePageUi.h"

@@ -17,7 +17,6 @@
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
 #include "core/UiBridge.h"
-#include "core/ui/PageHostUi.h"
 #include "evaluation/ui/FormH3.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"

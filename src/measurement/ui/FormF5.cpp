@@ -22,7 +22,6 @@
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
-#include "core/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/ui/FormH15.h"
 #include "evaluation/ui/FormH3.h"

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "core/ProgramState.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/OnlineChartUi.h"
 #include "measurement/ui/TimeGridUi.h"

@@ -18,7 +18,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "measurement/ui/SettingListsUi.h"
 #include "measurement/ui/TimeGridUi.h"
 #include "platform/Colours.h"

@@ -4,7 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "measurement/TimeManaging.h"
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 #include "platform/ui/Grid.h"
 
 namespace {

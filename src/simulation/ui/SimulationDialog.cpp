@@ -4,7 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "core/ui/DialogPlacementUi.h"
-#include "core/ui/ProjectCommands.h"
+#include "core/UiBridge.h"
 #include "platform/Twips.h"
 
 SimulationDialog::SimulationDialog(FormF6* page, QWidget* parent, const QString& name)
@@ -13,15 +13,15 @@ SimulationDialog::SimulationDialog(FormF6* page, QWidget* parent, const QString&
   setModal(false);
   PlaceRememberedDialog(this, QSize(TwipsToPixelsX(11310), TwipsToPixelsY(7300)));
   // While the page is hidden its menus stay out of reach.
-  if (!MainMenusLocked()) {
-    LockMainMenus(false);
+  if (!Ui().MainMenusLocked()) {
+    Ui().LockMainMenus(false);
     lockedMenus_ = true;
   }
 }
 
 SimulationDialog::~SimulationDialog() {
   ReleaseSlot();
-  if (lockedMenus_) LockMainMenus(true);
+  if (lockedMenus_) Ui().LockMainMenus(true);
 }
 
 void SimulationDialog::ReleaseSlot() {
@@ -43,7 +43,7 @@ void SimulationDialog::Unload() {
   s.DialogTop = int32_t(PixelsToTwipsY(y()));
   ReleaseSlot();
   if (lockedMenus_) {
-    LockMainMenus(true);
+    Ui().LockMainMenus(true);
     lockedMenus_ = false;
   }
   hide();

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/ProjectFiles.h"
+#include "app/ProjectFiles.h"
 
 class QCloseEvent;
 

@@ -1,4 +1,4 @@
-#include "measurement/TimeSchedule.h"
+#include "core/TimeSchedule.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "instruments/DeviceState.h"
+#include "core/state/DeviceState.h"
 
 #include "core/ProgramState.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "evaluation/EvaluationVars.h"
+#include "core/state/EvaluationVars.h"
 
 // The model values of machine II, written once per simulation run.
 struct SimMachineModelRec {

@@ -1,9 +1,11 @@
-#include "core/ui/Form1.h"
+#include "app/ui/Form1.h"
+
+#include "core/ui/DialogPlacementUi.h"
 
 #include "core/RecentFiles.h"
-#include "core/ui/MainMenus.h"
-#include "core/ui/MainWindowParts.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/MainWindowParts.h"
+#include "app/ui/ProjectCommands.h"
 
 namespace {
 Form1*& theForm() {
@@ -49,7 +51,8 @@ Form1::Form1() {
     panels_.push_back(label);
   }
   setStatusBar(statusBar1_);
-  // Menus, recent files, page host and dialogs (core/ui/MainWindowParts.cpp).
+  SetMainWindowWidget(this);
+  // Menus, recent files, page host and dialogs (app/ui/MainWindowParts.cpp).
   InstallMainWindowParts(*this);
 }
 
@@ -57,6 +60,7 @@ void Form1::closeEvent(QCloseEvent* event) { HandleMainWindowClose(event); }
 
 Form1::~Form1() {
   if (theForm() == this) theForm() = nullptr;
+  if (MainWindowWidget() == this) SetMainWindowWidget(nullptr);
   // The recent-files list outlives the window: it must not keep the file
   // menu that goes with it.
   RecentFiles().Init(nullptr, QString(), QString());

@@ -1,4 +1,4 @@
-#include "core/ui/PageHostUi.h"
+#include "app/ui/PageHostUi.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -6,7 +6,7 @@
 
 #include "core/LanguageFiles.h"
 #include "core/UiBridge.h"
-#include "core/ui/Form1.h"
+#include "app/ui/Form1.h"
 #include "core/ui/PageForm.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/ui/FormF6.h"
@@ -16,13 +16,6 @@
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/FormF5.h"
-
-namespace {
-std::map<int, QPointer<PageForm>>& forms() {
-  static std::map<int, QPointer<PageForm>> m;
-  return m;
-}
-}  // namespace
 
 PageForm* CreatePageForm(int page) {
   // Loading a page runs its caption translation first, so that the page
@@ -53,12 +46,6 @@ PageForm* CreatePageForm(int page) {
   }
 }
 
-PageForm* LoadedPageForm(int page) {
-  auto it = forms().find(page);
-  if (it == forms().end() || !it->second || it->second->Unloaded()) return nullptr;
-  return it->second.data();
-}
-
 PageForm* LoadPageForm(int page) {
   if (PageForm* f = LoadedPageForm(page)) return f;
   PageForm* f = CreatePageForm(page);
@@ -68,7 +55,7 @@ PageForm* LoadPageForm(int page) {
     main->PageLayout()->addWidget(f);
   }
   f->hide();
-  forms()[page] = f;
+  PageForms()[page] = f;
   return f;
 }
 
@@ -97,18 +84,18 @@ void PageHostUi::ShowPage(int page) {
 }
 
 void PageHostUi::UnloadPage(int page) {
-  auto it = forms().find(page);
-  if (it == forms().end()) return;
+  auto it = PageForms().find(page);
+  if (it == PageForms().end()) return;
   QPointer<PageForm> f = it->second;
   if (!f) {
-    forms().erase(it);
+    PageForms().erase(it);
     return;
   }
   // The form stays in the map while its unload handler runs, so that the
   // leave steps still reach it (StopPageTimer stops its timer).
   f->Unload();
-  it = forms().find(page);
-  if (it != forms().end() && it->second == f) forms().erase(it);
+  it = PageForms().find(page);
+  if (it != PageForms().end() && it->second == f) PageForms().erase(it);
   if (!f) return;
   if (Form1* main = Form1::Existing()) main->PageLayout()->removeWidget(f);
   f->deleteLater();
@@ -116,8 +103,8 @@ void PageHostUi::UnloadPage(int page) {
 
 void PageHostUi::StopTimer(int page) {
   // Also a form whose unload is under way: its timer must not tick again.
-  auto it = forms().find(page);
-  if (it == forms().end() || !it->second) return;
+  auto it = PageForms().find(page);
+  if (it == PageForms().end() || !it->second) return;
   if (QTimer* t = it->second->PageTimer()) t->stop();
 }
 
@@ -133,8 +120,8 @@ void InstallPageHost() {
 }
 
 void DestroyAllPageForms() {
-  auto all = forms();
-  forms().clear();
+  auto all = PageForms();
+  PageForms().clear();
   for (auto& [page, f] : all)
     if (f) delete f.data();
 }

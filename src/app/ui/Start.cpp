@@ -1,4 +1,4 @@
-#include "core/ui/Start.h"
+#include "app/ui/Start.h"
 
 #include <QApplication>
 #include <memory>
@@ -6,8 +6,8 @@
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/UiBridge.h"
-#include "core/ui/Form1.h"
-#include "core/ui/Splash.h"
+#include "app/ui/Form1.h"
+#include "app/ui/Splash.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 

@@ -1,7 +1,7 @@
 // The instrument hooks of the main window's UI bridge: they act on the
 // controls of the page that is shown (page 3, 4 or 10); a page that is not
 // loaded is left alone.
-#include "core/ui/InstrumentBridgeUi.h"
+#include "app/ui/InstrumentBridgeUi.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "core/ProgramState.h"
-#include "core/ui/Form1.h"
-#include "core/ui/PageHostUi.h"
+#include "app/ui/Form1.h"
+#include "app/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "machine/ui/FormF10.h"
 #include "machine/ui/NoLoadF10.h"

@@ -1,4 +1,4 @@
-#include "core/ui/FormH2.h"
+#include "app/ui/FormH2.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -10,9 +10,9 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/ui/DialogPlacementUi.h"
-#include "core/ui/Form1.h"
-#include "core/ui/MainMenus.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/Form1.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/ProjectCommands.h"
 #include "platform/Colours.h"
 #include "platform/Twips.h"
 

@@ -1,4 +1,4 @@
-#include "core/ui/MainWindowParts.h"
+#include "app/ui/MainWindowParts.h"
 
 #include <QProgressBar>
 
@@ -6,10 +6,11 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
-#include "core/ui/Form1.h"
-#include "core/ui/MainMenus.h"
-#include "core/ui/PageHostUi.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/Form1.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/PageHostUi.h"
+#include "app/ui/ProjectCommands.h"
+#include "machine/ui/FormH11.h"
 #include "platform/DialogService.h"
 #include "platform/ui/WidgetDialogs.h"
 
@@ -72,6 +73,9 @@ void Form1UiBridge::ProgressEnd() {
 
 void Form1UiBridge::RefreshCurrentPage() { ::RefreshCurrentPage(); }
 void Form1UiBridge::ShowProjectFileName() { ::ShowProjectFileName(); }
+void Form1UiBridge::SetMainCaption() { ::SetMainCaption(); }
+bool Form1UiBridge::SaveProjectCopyAs(const QString& title) { return ::SaveProjectCopyAs(title); }
+bool Form1UiBridge::OfferMotorDbSwitch() { return FormH11::ShowForMissingFile(Form1::Existing()); }
 void Form1UiBridge::SetFileDialogName(const QString&) {
   // The file dialogs are built anew for every request; nothing is kept.
 }

@@ -1,4 +1,4 @@
-#include "core/ui/MainMenus.h"
+#include "app/ui/MainMenus.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,8 +11,8 @@
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/RecentFiles.h"
-#include "core/ui/Form1.h"
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/Form1.h"
+#include "app/ui/ProjectCommands.h"
 
 const char* const kTopLevelMenus[6] = {"mnuFile", "mnuProjectData", "mnuDevice",
                                        "mnuEngine", "mnuHelp", "mnuoptions"};

@@ -55,9 +55,11 @@ class Form1 : public QMainWindow {
 class Form1UiBridge : public UiBridge {
  public:
   void SetStatusPanelText(int panel, const QString& text) override;
-  // Page model, menus and progress display (core/ui/MainWindowParts.cpp).
+  // Page model, menus and progress display (app/ui/MainWindowParts.cpp).
   void RefreshCurrentPage() override;
   void ShowProjectFileName() override;
+  void SetMainCaption() override;
+  bool SaveProjectCopyAs(const QString& title) override;
   void SetFileDialogName(const QString& name) override;
   void ProgressBegin() override;
   void ProgressSet(int value, const QString& percentText) override;
@@ -66,7 +68,7 @@ class Form1UiBridge : public UiBridge {
   bool MenuEnabled(const QString& menuName) const override;
   void LockMainMenus(bool restore) override;
   bool MainMenusLocked() const override;
-  // Instrument status of pages 3, 4 and 10 (core/ui/InstrumentBridgeUi.cpp).
+  // Instrument status of pages 3, 4 and 10 (app/ui/InstrumentBridgeUi.cpp).
   void SetLedColour(int page, int lamp, int32_t colour) override;
   void EnableF3DeviceControls(bool enable) override;
   void EnableF3ResetButton(bool enable) override;
@@ -81,7 +83,7 @@ class Form1UiBridge : public UiBridge {
   // The switch of the motor database (machine/ui/FormH11.cpp).
   bool OfferMotorDbSwitch() override;
   // The language menu and the language of Qt's own dialogs
-  // (core/ui/MainMenus.cpp, core/ui/Start.cpp).
+  // (app/ui/MainMenus.cpp, app/ui/Start.cpp).
   void AddLanguageMenuItem(int index, const QString& caption, const QString& file) override;
   void TickLanguageMenuItem(int index) override;
   void ApplyMenuCaptions() override;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/Database.h"
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // A recordset of the store: the query (or append target) it was opened on.
 // Its statement belongs to ProjectDb and ends with it; "none" is !open.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "machine/MachineData.h"
+#include "core/state/MachineData.h"
 
 namespace db {
 class Database;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "store/SetRecord.h"
+#include "core/state/SetRecord.h"
 
 // Instrument and sample state of the online measurement.
 struct OnlineSampleStateRec {

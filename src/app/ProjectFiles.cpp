@@ -1,4 +1,4 @@
-#include "core/ProjectFiles.h"
+#include "app/ProjectFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

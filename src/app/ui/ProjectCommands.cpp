@@ -1,4 +1,4 @@
-#include "core/ui/ProjectCommands.h"
+#include "app/ui/ProjectCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,14 +14,14 @@
 #include "core/PageModel.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
-#include "core/ProjectFiles.h"
+#include "app/ProjectFiles.h"
 #include "core/RecentFiles.h"
 #include "core/Start.h"
 #include "core/WaitCursor.h"
-#include "core/ui/Form1.h"
-#include "core/ui/FormH2.h"
-#include "core/ui/MainMenus.h"
-#include "core/ui/PageHostUi.h"
+#include "app/ui/Form1.h"
+#include "app/ui/FormH2.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/PageHostUi.h"
 #include "instruments/ui/FormH5.h"
 #include "machine/ui/FormH11.h"
 #include "machine/MotorDb.h"

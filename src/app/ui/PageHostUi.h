@@ -2,17 +2,11 @@
 // The window side of the page model: keeps the one instance of each page
 // form, shows it inside the main window's page area and unloads it.
 #include "core/PageModel.h"
+#include "core/ui/PageForm.h"
 
-class PageForm;
 
-// The loaded page form of a page number, or nullptr.
-PageForm* LoadedPageForm(int page);
 // The page form, created on first use.
 PageForm* LoadPageForm(int page);
-template <class T>
-T* LoadedPage(int page) {
-  return qobject_cast<T*>(LoadedPageForm(page));
-}
 
 class PageHostUi : public PageHost {
  public:
