@@ -3,17 +3,17 @@
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "machine/MotorDb.h"
 #include "platform/MessageBoxService.h"
 #include "core/WaitCursor.h"
-#include "store/ProjectKeys.h"
-#include "evaluation/Evaluation.h"
-#include "evaluation/Recompute.h"
 
 namespace {
 PageHost*& host() {
   static PageHost* h = nullptr;
   return h;
+}
+PageChanges*& rules() {
+  static PageChanges* r = nullptr;
+  return r;
 }
 int& showDepth() {
   static int d = 0;
@@ -27,6 +27,7 @@ struct DepthGuard {
 
 void SetPageHost(PageHost* h) { host() = h; }
 PageHost* CurrentPageHost() { return host(); }
+void SetPageChanges(PageChanges* r) { rules() = r; }
 
 bool IsProjectPage(int page) { return (page >= 1 && page <= 6) || page == 8 || page == 9 || page == 10; }
 bool PageNeedsMachine(int page) { return (page >= 4 && page <= 6) || page == 8 || page == 9; }
@@ -73,7 +74,7 @@ void ShowCurrentPage() {
   const int page = St().ProjectFlags.WizardPage;
   if (!IsProjectPage(page) || !host()) return;
   // The pages that show evaluation results find them up to date.
-  EvaluateForPage(page);
+  if (rules()) rules()->PageOpening(page);
   host()->SetUpPage(page);
   if (PageShowsDeviceId(page)) host()->AddDeviceIdLabel(page);
   host()->ShowPage(page);
@@ -88,7 +89,7 @@ bool CanShowPage() {
     ShowCurrentPage();
     return false;
   }
-  if (page == 10) return CheckMotorDbPath();
+  if (page == 10) return !rules() || rules()->MachinePageAllowed();
   return true;
 }
 
@@ -99,21 +100,7 @@ void UnloadCurrentPage() {
 
 void LeavePage() {
   auto& s = St();
-  const bool modified = s.ProjectFlags.ProjectModified;
-  if (modified) SaveProjectSettings();
-  const int page = s.ProjectFlags.WizardPage;
-  if (page == 1) {
-    Ui().ShowProjectFileName();
-    return;
-  }
-  if (page == 5 && modified) {
-    if (s.iNetConfIndex >= 0 && s.iNetConfIndex <= 2) {
-      RecalcEnergiesAllSets();
-      RecalcSimulationIfPresent();
-    } else if (s.iNetConfIndex == 5) {
-      RecalcSimulationIfPresent();
-    }
-  }
+  if (rules()) rules()->PageLeft(s.ProjectFlags.WizardPage, s.ProjectFlags.ProjectModified);
 }
 
 void StopPageTimer() {

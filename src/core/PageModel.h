@@ -32,6 +32,24 @@ class PageHost {
 
 // Installs the window side; nullptr: pages are neither shown nor unloaded.
 void SetPageHost(PageHost* host);
+
+// What the program decides on a change of page, beyond showing the page:
+// the shell installs its rules at start-up (app/PageChanges.h). Without them
+// pages change and nothing else happens.
+class PageChanges {
+ public:
+  virtual ~PageChanges() = default;
+  // Before the page is set up: the pages with evaluation results find them
+  // up to date.
+  virtual void PageOpening(int page) = 0;
+  // The precondition of the machine page of its own (a usable motor
+  // database).
+  virtual bool MachinePageAllowed() = 0;
+  // The page of WizardPage is left: a modified project is stored and what
+  // depends on the edited sets is computed again.
+  virtual void PageLeft(int page, bool modified) = 0;
+};
+void SetPageChanges(PageChanges* rules);
 PageHost* CurrentPageHost();
 
 // 1..6, 8, 9, 10.

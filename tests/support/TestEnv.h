@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app/PageChanges.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "platform/MessageBoxService.h"
@@ -25,6 +26,7 @@ class KorvTest : public ::testing::Test {
                            tmp.filePath(QStringLiteral("home/.local/share/KORVELTA/KORVELTA")));
     SetDefaultTexts();
     SetMessageBoxDefaultTitle(QStringLiteral("KORVELTA"));  // as start-up hands it over
+    InstallPageChanges();  // as the shell does at start-up
   }
   void TearDown() override {
     SetSettingsFileForTests(QString());
@@ -32,6 +34,7 @@ class KorvTest : public ::testing::Test {
     SetProgramFolderForTests(QString());
     SetUserFoldersForTests(QString(), QString());
     SetMessageBoxDefaultTitle(QString());
+    SetPageChanges(nullptr);
     ResetProgramState();
   }
   QString path(const QString& name) const { return tmp.filePath(name); }

@@ -6,6 +6,7 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
+#include "app/PageChanges.h"
 #include "app/ui/Form1.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/PageHostUi.h"
@@ -25,6 +26,7 @@ void InstallMainWindowParts(Form1& form) {
   BuildMainMenus(form);
   ResetMainMenuLock();
   InstallPageHost();
+  InstallPageChanges();
   if (!HasDialogService()) {
     static WidgetDialogs dialogs;
     SetDialogService(&dialogs);

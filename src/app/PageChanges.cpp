@@ -1,0 +1,34 @@
+#include "app/PageChanges.h"
+
+#include "core/ProgramState.h"
+#include "core/UiBridge.h"
+#include "evaluation/Evaluation.h"
+#include "evaluation/Recompute.h"
+#include "machine/MotorDb.h"
+#include "store/ProjectKeys.h"
+
+void ShellPageChanges::PageOpening(int page) { EvaluateForPage(page); }
+
+bool ShellPageChanges::MachinePageAllowed() { return CheckMotorDbPath(); }
+
+void ShellPageChanges::PageLeft(int page, bool modified) {
+  auto& s = St();
+  if (modified) SaveProjectSettings();
+  if (page == 1) {
+    Ui().ShowProjectFileName();
+    return;
+  }
+  if (page == 5 && modified) {
+    if (s.iNetConfIndex >= 0 && s.iNetConfIndex <= 2) {
+      RecalcEnergiesAllSets();
+      RecalcSimulationIfPresent();
+    } else if (s.iNetConfIndex == 5) {
+      RecalcSimulationIfPresent();
+    }
+  }
+}
+
+void InstallPageChanges() {
+  static ShellPageChanges rules;
+  SetPageChanges(&rules);
+}
