@@ -10,6 +10,7 @@
 #include "core/PageWidgets.h"
 #include "core/Start.h"
 #include "core/ui/ControlUtilsUi.h"
+#include "measurement/ui/OnlineChartUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "measurement/ui/FormF4.h"
 #include "platform/Colours.h"

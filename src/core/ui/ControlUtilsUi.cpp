@@ -152,8 +152,5 @@ QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& te
   return b;
 }
 
-void ScrollBarPaging::SetRange(int16_t min, int16_t max) { bar_->setRange(min, max); }
 
-int16_t ScrollBarPaging::Max() const { return int16_t(bar_->maximum()); }
 
-void ScrollBarPaging::SetValue(int16_t value) { bar_->setValue(value); }

@@ -2,11 +2,8 @@
 // Control utilities of the windows: a path shortened with "..." to fit a
 // label, scroll bars of a multi-line text box by its content, a control fitted
 // into one panel of a status bar and handed back to its form, a combo box
-// whose drop-down list is as wide as its widest entry, and a set grid's
-// scroll bar as the set paging sees it.
+// whose drop-down list is as wide as its widest entry.
 #include <QString>
-
-#include "store/SetGridPaging.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -55,15 +52,3 @@ void LeaveRoomForAccents(QLabel* label);
 QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString());
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text);
 
-// The scroll bar beside a set grid as the set paging sees it: range and
-// value go to the widget, so a changed value runs the grid's change handler.
-class ScrollBarPaging : public SetScrollBar {
- public:
-  explicit ScrollBarPaging(QScrollBar* bar) : bar_(bar) {}
-  void SetRange(int16_t min, int16_t max) override;
-  int16_t Max() const override;
-  void SetValue(int16_t value) override;
-
- private:
-  QScrollBar* bar_;
-};

@@ -18,7 +18,6 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
-#include "machine/MachineModel.h"
 #include "platform/Colours.h"
 #include "platform/DialogService.h"
 #include "platform/Twips.h"
@@ -161,13 +160,6 @@ QImage DrawColourLegend(QWidget* form, int32_t& visible, int32_t colour, bool to
     draw(c);
   }
   return img;
-}
-
-void SetGridNumber(KGrid* grid, double value, int quantity, double factor, double divisor, bool si,
-                   const QString& context) {
-  if (!grid) return;
-  grid->SetCellForeColour(AssessValueQuality(value, QString::number(quantity), context, false));
-  grid->SetText(GridNumberText(value, factor, divisor, si));
 }
 
 void ValueHeaderMouseMove(KGrid* header, int row, int col) {

@@ -49,10 +49,6 @@ void WidenValueColumnsToContents(QWidget* form);
 // The legend picture of a quantity: a ring, with a dot when visible is 1.
 // toggle flips visible (0 <-> 1) first, written back.
 QImage DrawColourLegend(QWidget* form, int32_t& visible, int32_t colour, bool toggle);
-// Writes the current cell: text colour by the value's quality, the number
-// divided by divisor, SI form or rounded by factor.
-void SetGridNumber(KGrid* grid, double value, int quantity, double factor, double divisor, bool si,
-                   const QString& context);
 // The header grid of the value pages (flxHeader). Moving the mouse makes the
 // cell under it current and puts its tool tip on the grid: the column order
 // hint on the symbol row, the legend hint on a legend picture, "Skalenendwert"

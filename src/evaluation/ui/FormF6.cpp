@@ -20,6 +20,7 @@
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
+#include "store/ui/ScrollBarPaging.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationPage.h"

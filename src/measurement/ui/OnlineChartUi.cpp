@@ -6,7 +6,9 @@
 
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
+#include "core/PageWidgets.h"
 #include "core/ui/PageWidgetsUi.h"
+#include "machine/MachineModel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
 
@@ -63,4 +65,11 @@ void ShowLiveValuesF4(KGrid& grid) {
     SetGridNumber(&grid, cell.value, cell.quantity, cell.factor, cell.divisor, cell.si, QString());
   }
   grid.SetRedraw(true);
+}
+
+void SetGridNumber(KGrid* grid, double value, int quantity, double factor, double divisor, bool si,
+                   const QString& context) {
+  if (!grid) return;
+  grid->SetCellForeColour(AssessValueQuality(value, QString::number(quantity), context, false));
+  grid->SetText(GridNumberText(value, factor, divisor, si));
 }

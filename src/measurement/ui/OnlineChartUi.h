@@ -6,6 +6,9 @@
 
 #include "measurement/OnlineChart.h"
 
+class KGrid;
+class QString;
+
 class KCanvas;
 class KGrid;
 class QLabel;
@@ -44,3 +47,8 @@ void BuildHeaderF4(KGrid& grid);
 void FitLiveTableColumnsF4(KGrid& grid);
 // Writes SampleBuffer into the live table, each value with its quality colour.
 void ShowLiveValuesF4(KGrid& grid);
+
+// Writes the current cell: text colour by the value's quality, the number
+// divided by divisor, SI form or rounded by factor.
+void SetGridNumber(KGrid* grid, double value, int quantity, double factor, double divisor, bool si,
+                   const QString& context);

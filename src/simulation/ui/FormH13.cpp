@@ -16,6 +16,7 @@
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
+#include "store/ui/ScrollBarPaging.h"
 #include "evaluation/ui/FormF6.h"
 #include "platform/Colours.h"
 #include "platform/MessageBoxService.h"

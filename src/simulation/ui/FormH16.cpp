@@ -19,6 +19,7 @@
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
+#include "store/ui/ScrollBarPaging.h"
 #include "evaluation/PrintSelection.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
