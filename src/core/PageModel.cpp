@@ -9,6 +9,8 @@
 #include "store/ProjectKeys.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/Recompute.h"
+#include "simulation/PageEvaluation.h"
+#include "simulation/SimRecompute.h"
 
 namespace {
 PageHost*& host() {
