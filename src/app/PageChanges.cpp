@@ -2,9 +2,10 @@
 
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "evaluation/Evaluation.h"
 #include "evaluation/Recompute.h"
 #include "machine/MotorDb.h"
+#include "simulation/PageEvaluation.h"
+#include "simulation/SimRecompute.h"
 #include "store/ProjectKeys.h"
 
 void ShellPageChanges::PageOpening(int page) { EvaluateForPage(page); }

@@ -12,9 +12,9 @@
 #include "core/UiBridge.h"
 #include "evaluation/Utilisation.h"
 #include "machine/MachineFormulas.h"
+#include "machine/ValueQuality.h"
 #include "platform/ExchangeScope.h"
 #include "platform/VbRuntime.h"
-#include "simulation/Simulation.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "measurement/NetConfiguration.h"
@@ -328,19 +328,3 @@ void EvaluateAllSets() {
 }
 
 bool PageShowsEvaluation(int page) { return page == 6 || page == 8 || page == 9; }
-
-void EvaluateForPage(int page) {
-  auto& st = St();
-  if (!PageShowsEvaluation(page) || !st.ProjectFlags.ProjectOpen) return;
-  if (!RefreshSetCount()) return;
-  if (st.EvaluationValid == 0) EvaluateAllSets();
-  if (page != 8 && st.bASMSim) EvaluateSimulatedValues();
-}
-
-void EvaluateBothMachines() {
-  auto& st = St();
-  st.EvaluationValid = 0;
-  if (st.SetViewState.SetCount <= 0) return;
-  EvaluateAllSets();
-  if (st.bASMSim) EvaluateSimulatedValues();
-}

@@ -44,15 +44,5 @@ void FinishEnergyBalance(EnergyBalanceRow* rows, bool efficiencyRows);
 // least 1; 0 when Interval gives no usable window.
 double WindowLengthInSets();
 
-// After the time window or the evaluation options changed: the measured sets
-// evaluated again and, with a comparison machine, the simulated sets with the
-// same settings.
-void EvaluateBothMachines();
-
 // Pages whose set-up shows evaluation results (6, 8, 9).
 bool PageShowsEvaluation(int page);
-
-// Before such a page is set up: with a project open that holds sets,
-// EvaluateAllSets when EvaluationValid is 0, and for pages 6 and 9 the
-// evaluation of the simulated sets. Updates SetCount.
-void EvaluateForPage(int page);

@@ -5,7 +5,6 @@
 #include "core/PageModel.h"
 #include "evaluation/Energies.h"
 #include "evaluation/SetValues.h"
-#include "simulation/Simulation.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 
@@ -73,8 +72,4 @@ void RecalcEnergiesAllSets() {
       ReportStoreFailure(4, st.ProjectDb->errorText());
   }
   CloseProjectDbChecked();
-}
-
-void RecalcSimulationIfPresent() {
-  if (St().bASMSim) SimulateAllSets();
 }

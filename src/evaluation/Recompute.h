@@ -21,7 +21,3 @@ void RecalcMechanicalAllSets();
 // with the database closed. Nothing happens without sets. A set that cannot
 // be read is skipped: its number never receives another set's values.
 void RecalcEnergiesAllSets();
-
-// Runs the simulation of the comparison machine again over all sets when one
-// is chosen (bASMSim).
-void RecalcSimulationIfPresent();

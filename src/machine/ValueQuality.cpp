@@ -1,10 +1,12 @@
 // Value-quality classes: 0 no assessment, 1 good, 2 medium, 3 bad.
+#include <array>
 #include <cmath>
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "machine/MachineFormulas.h"
 #include "machine/MachineModel.h"
+#include "machine/ValueQuality.h"
 
 using namespace asmf;
 
@@ -129,4 +131,14 @@ int32_t AssessValueQuality(double value, const QString& key, const QString& cont
   }
   if (label) st.QualityText = LT(u"QualityLabels", cls);
   return ColourOf(cls);
+}
+
+int16_t AssessSetQuality(const SetRecord& rec, const QString& tag) {
+  static const std::array<QString, 7> keys = {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("8"),
+                                              QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("9"),
+                                              QStringLiteral("10")};
+  const std::array<double, 7> values = {rec.U_sum, rec.f_sum, rec.M, rec.P_sum, rec.n, rec.Pmech, rec.eta};
+  AssessValueQuality(0, QString(), QStringLiteral("Set"), false);  // SetQuality := 0
+  for (size_t i = 0; i < keys.size(); ++i) AssessValueQuality(values[i], keys[i], tag, false);
+  return St().SetQuality;
 }

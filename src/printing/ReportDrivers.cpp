@@ -7,7 +7,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "evaluation/PrintSelection.h"
+#include "printing/PrintSelection.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/VbRuntime.h"

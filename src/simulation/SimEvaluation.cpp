@@ -13,6 +13,7 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/Utilisation.h"
 #include "machine/MachineFormulas.h"
+#include "machine/ValueQuality.h"
 #include "simulation/Simulation.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

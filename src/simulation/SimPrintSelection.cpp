@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ProgramState.h"
-#include "evaluation/PrintSelection.h"
+#include "evaluation/PrintRange.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SimulatedValues.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The comparison machine (machine II): its simulation over the measured sets
-// and the evaluation of the simulated sets, and the value-quality class of a
-// set, which the evaluation of the measured sets uses too.
+// and the evaluation of the simulated sets.
 #include <QString>
 #include <cstdint>
 
@@ -32,9 +31,3 @@ void SimulateAllSets();
 // without a simulated row is left out (SimSkippedSetCount); a failed read
 // ends the pass with the sets read before it.
 void EvaluateSimulatedValues();
-
-// Value-quality class 0..3 of a set: the worst class that AssessValueQuality
-// gives "U sum", "f sum", "M", "P sum", "n", "Pmech" and "eta" of rec, rated
-// against MachineI for an empty tag and against MachineII for "SIM". Leaves
-// the class in SetQuality.
-int16_t AssessSetQuality(const SetRecord& rec, const QString& tag);

@@ -38,7 +38,7 @@
 #include "simulation/ui/FormH12.h"
 #include "simulation/ui/FormH13.h"
 #include "simulation/ui/FormH14.h"
-#include "simulation/ui/FormH16.h"
+#include "printing/ui/FormH16.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

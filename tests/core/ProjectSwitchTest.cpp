@@ -10,7 +10,7 @@
 #include "core/Start.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ExportFile.h"
-#include "evaluation/PrintSelection.h"
+#include "printing/PrintSelection.h"
 #include "evaluation/ResultTables.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorDb.h"

@@ -13,6 +13,7 @@
 #include "evaluation/Evaluation.h"
 #include "machine/MachineFormulas.h"
 #include "machine/MachineTestUtil.h"
+#include "simulation/PageEvaluation.h"
 #include "simulation/Simulation.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"

@@ -23,7 +23,7 @@
 #include "platform/Printers.h"
 #include "platform/ui/Grid.h"
 #include "simulation/Simulation.h"
-#include "simulation/ui/FormH16.h"
+#include "printing/ui/FormH16.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 

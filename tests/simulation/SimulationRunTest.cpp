@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "evaluation/Recompute.h"
+#include "simulation/SimRecompute.h"
 #include "core/Common.h"
 #include "core/UiBridge.h"
 #include "machine/MachineFormulas.h"

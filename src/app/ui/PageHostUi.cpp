@@ -16,6 +16,7 @@
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/FormF5.h"
+#include "printing/ui/FormF9.h"
 
 PageForm* CreatePageForm(int page) {
   // Loading a page runs its caption translation first, so that the page

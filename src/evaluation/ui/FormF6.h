@@ -129,4 +129,3 @@ class FormF6 : public PageForm {
 void InitPageF6(int arg);
 
 #include "evaluation/ui/FormF8.h"
-#include "evaluation/ui/FormF9.h"

@@ -1,4 +1,4 @@
-#include "simulation/ui/FormH16.h"
+#include "printing/ui/FormH16.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,13 +19,14 @@
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
+#include "evaluation/PrintRange.h"
 #include "store/ui/ScrollBarPaging.h"
-#include "evaluation/PrintSelection.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/Twips.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PrinterCombo.h"
+#include "printing/PrintSelection.h"
 #include "printing/ReportDrivers.h"
 #include "simulation/SimPrintSelection.h"
 #include "store/SetGridPaging.h"

@@ -3,7 +3,7 @@
 
 #include "core/ProgramState.h"
 #include "machine/MachineTestUtil.h"
-#include "simulation/Simulation.h"
+#include "machine/ValueQuality.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace set_quality_test_file {

@@ -18,7 +18,7 @@
 #include "core/Symbols.h"
 #include "evaluation/GraphProjectRig.h"
 #include "evaluation/ui/FormF8.h"
-#include "evaluation/ui/FormF9.h"
+#include "printing/ui/FormF9.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/ui/Grid.h"

@@ -1,4 +1,4 @@
-#include "evaluation/ui/FormF9.h"
+#include "printing/ui/FormF9.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageWidgetsUi.h"
-#include "evaluation/PrintSelection.h"
+#include "evaluation/PrintRange.h"
 #include "platform/Colours.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
@@ -28,6 +28,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/PrinterCombo.h"
 #include "platform/ui/TabStrip.h"
+#include "printing/PrintSelection.h"
 #include "printing/ReportDrivers.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // the print page opens and as the user types it, the report parts of each
 // configuration, their page counts, the diagram list's quantities and the
 // print button's tool tip.
-#include "evaluation/PrintSelection.h"
+#include "evaluation/PrintRange.h"
+#include "printing/PrintSelection.h"
 
 #include "core/Start.h"
 #include "evaluation/GraphProjectRig.h"

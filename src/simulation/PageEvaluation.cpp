@@ -1,0 +1,22 @@
+#include "simulation/PageEvaluation.h"
+
+#include "core/ProgramState.h"
+#include "evaluation/Evaluation.h"
+#include "simulation/Simulation.h"
+#include "store/ProjectDb.h"
+
+void EvaluateForPage(int page) {
+  auto& st = St();
+  if (!PageShowsEvaluation(page) || !st.ProjectFlags.ProjectOpen) return;
+  if (!RefreshSetCount()) return;
+  if (st.EvaluationValid == 0) EvaluateAllSets();
+  if (page != 8 && st.bASMSim) EvaluateSimulatedValues();
+}
+
+void EvaluateBothMachines() {
+  auto& st = St();
+  st.EvaluationValid = 0;
+  if (st.SetViewState.SetCount <= 0) return;
+  EvaluateAllSets();
+  if (st.bASMSim) EvaluateSimulatedValues();
+}

@@ -1,0 +1,296 @@
+// Tab "E" of page 6: the measured sets of machine I beside the simulated
+// sets of machine II, and the buttons that open the simulation dialogs
+// (the print dialog's button is in printing/ui/SimulationPrintF6.cpp).
+#include "evaluation/ui/FormF6.h"
+
+#include <algorithm>
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "core/ui/ControlUtilsUi.h"
+#include "core/ui/PageWidgetsUi.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/TabStrip.h"
+#include "simulation/PageEvaluation.h"
+#include "simulation/SimulationPage.h"
+#include "simulation/ui/FormH12.h"
+#include "simulation/ui/FormH13.h"
+#include "simulation/ui/FormH14.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "store/SetGridPaging.h"
+#include "store/SimulatedValues.h"
+
+namespace {
+
+QString SimulationTabText(QStringView key) { return LT(u"EvaluationPageLabels", key); }
+
+}  // namespace
+
+QWidget* FormF6::BuildSimulationTab() {
+  auto* frame = new QWidget(TabEvaluation->ClientArea());
+  auto* box = new QVBoxLayout(frame);
+  auto* halves = new QHBoxLayout();
+  const QString ratedKeys[6] = {QStringLiteral("Pmech"), QStringLiteral("n"), QStringLiteral("U"),
+                                QStringLiteral("I"),     QStringLiteral("f"), QStringLiteral("cosphi")};
+  for (int i = 0; i < 2; ++i) {
+    const size_t k = size_t(i);
+    auto* half = new QVBoxLayout();
+    Label1[k] = NamedLabel(frame, QStringLiteral("Label1_%1").arg(i), LT(u"EvaluationTexts", 36 + i));
+    lblInfo[k] = NamedLabel(frame, QStringLiteral("lblInfo_%1").arg(i));
+    half->addWidget(Label1[k]);
+    half->addWidget(lblInfo[k]);
+    auto* rated = new QGridLayout();
+    const std::array<QLabel**, 6> values = {&lblPmech[k], &lblN[k], &lblU[k], &lblI[k], &lblF[k], &lblCosPhi[k]};
+    const QString valueNames[6] = {QStringLiteral("lblPmech"), QStringLiteral("lblN"), QStringLiteral("lblU"),
+                                   QStringLiteral("lblI"),     QStringLiteral("lblF"), QStringLiteral("lblCosPhi")};
+    for (int j = 0; j < 6; ++j) {
+      lblRatedCaption[k][size_t(j)] =
+          NamedLabel(frame, QStringLiteral("Label%1_%2").arg(j + 3).arg(i), LT(u"SimulationTabLabels", ratedKeys[j]));
+      *values[size_t(j)] = NamedLabel(frame, QStringLiteral("%1_%2").arg(valueNames[j]).arg(i));
+      rated->addWidget(lblRatedCaption[k][size_t(j)], j % 3, (j / 3) * 2);
+      rated->addWidget(*values[size_t(j)], j % 3, (j / 3) * 2 + 1);
+    }
+    rated->setColumnStretch(4, 1);
+    half->addLayout(rated);
+    auto* gridRow = new QHBoxLayout();
+    gridRow->setSpacing(0);
+    flxSimul[k] = new KGrid(frame);
+    flxSimul[k]->setObjectName(QStringLiteral("flxSimul_%1").arg(i));
+    flxSimul[k]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    flxSimul[k]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    flxSimul[k]->setSelectionBehavior(QAbstractItemView::SelectRows);
+    flxSimul[k]->setSelectionMode(QAbstractItemView::SingleSelection);
+    flxSimul[k]->SetRows(0);
+    scrSimul[k] = new QScrollBar(Qt::Vertical, frame);
+    scrSimul[k]->setObjectName(QStringLiteral("scrSimul_%1").arg(i));
+    scrSimul[k]->setRange(1, 1);
+    gridRow->addWidget(flxSimul[k], 1, Qt::AlignTop);
+    gridRow->addWidget(scrSimul[k], 0, Qt::AlignTop);
+    half->addLayout(gridRow);
+    half->addStretch(1);
+    halves->addLayout(half, 1);
+    connect(scrSimul[k], &QScrollBar::valueChanged, this, [this, i](int v) { scrSimul_Change(i, v); });
+    connect(flxSimul[k], &QTableWidget::currentCellChanged, this,
+            [this, i](int row, int, int, int) { flxSimul_RowColChange(i, row); });
+    connect(flxSimul[k]->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this, i](int v) { flxSimul_Scroll(i, v); });
+  }
+  box->addLayout(halves, 1);
+  auto* buttons = new QHBoxLayout();
+  cmdChoice = NamedButton(frame, QStringLiteral("cmdChoice"), SimulationTabText(u"38"));
+  cmdCompare = NamedButton(frame, QStringLiteral("cmdCompare"), SimulationTabText(u"39"));
+  cmdEvaluation = NamedButton(frame, QStringLiteral("cmdEvaluation"), SimulationTabText(u"40"));
+  cmdPrint = NamedButton(frame, QStringLiteral("cmdPrint"), SimulationTabText(u"41"));
+  cmdInfo = NamedButton(frame, QStringLiteral("cmdInfo"), SimulationTabText(u"Info"));
+  for (QPushButton* b : {cmdChoice, cmdCompare, cmdEvaluation, cmdPrint, cmdInfo}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  box->addLayout(buttons);
+  connect(cmdChoice, &QPushButton::clicked, this, [this] { cmdChoice_Click(); });
+  connect(cmdCompare, &QPushButton::clicked, this, [this] { cmdCompare_Click(); });
+  connect(cmdEvaluation, &QPushButton::clicked, this, [this] { cmdEvaluation_Click(); });
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+  // Until a simulation exists only the left half and the choice are there.
+  for (QPushButton* b : {cmdCompare, cmdEvaluation, cmdPrint, cmdInfo}) b->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{flxSimul[1], scrSimul[1], Label1[1], lblInfo[1], lblPmech[1],
+                                                    lblN[1], lblU[1], lblI[1], lblF[1], lblCosPhi[1]})
+    w->setVisible(false);
+  for (QLabel* l : lblRatedCaption[1]) l->setVisible(false);
+  LayoutSimGrid(0);
+  LayoutSimGrid(1);
+  return frame;
+}
+
+void FormF6::LayoutSimGrid(int index) {
+  KGrid* g = flxSimul[size_t(index)];
+  const int h = g->verticalHeader()->defaultSectionSize();
+  const int border = 2 * g->frameWidth();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int32_t rows = std::max(St().SetViewState.VisibleRows[3], int32_t(1)) + 1;
+  g->setFixedHeight(rows * h + bar + border);
+  scrSimul[size_t(index)]->setFixedHeight(rows * h + border);
+}
+
+void FormF6::Reevaluate() {
+  auto& s = St();
+  s.EvaluationValid = 0;
+  if (s.SetViewState.SetCount > 0) {
+    EnableF6Controls(false);
+    SetNavButtons(this, false);
+    EvaluateBothMachines();
+    SetNavButtons(this, true);
+    EnableF6Controls(true);
+  }
+  RefreshEvaluationTabs();
+}
+
+void FormF6::cmdChoice_Click() { FormH12::Open(this); }
+
+void FormF6::cmdCompare_Click() { FormH13::Open(this); }
+
+void FormF6::cmdEvaluation_Click() { FormH14::Open(this); }
+
+void FormF6::ReturnFromSimulationDialog() {
+  FillGridF6();
+  const int conf = St().iNetConfIndex;
+  if (conf == 2 || conf == 5) SyncSimGrids(0);
+  if (St().bASMSim) SyncSimGrids(1);
+  show();
+}
+
+void FormF6::ShowSimulationColumn(int index) {
+  if (index != 0 && index != 1) return;
+  ShowMachineLabels(index);
+  SetupSimGrid(index);
+  ScrollBarPaging bar(scrSimul[size_t(index)]);
+  const int32_t rows = St().SetViewState.VisibleRows[3];
+  {
+    SuppressScope quiet;
+    InitSetScrollBar(bar, 1, rows - 1);
+  }
+  CenterOnCurrentSet(bar, 1, rows);
+  FillSimGrid(index);
+}
+
+void FormF6::ShowMachineLabels(int index) {
+  if (index != 0 && index != 1) return;
+  const size_t k = size_t(index);
+  const MachineLabelTexts t = SimMachineLabelTexts(index == 0 ? St().MachineI : St().MachineII);
+  lblInfo[k]->setText(t.info);
+  lblPmech[k]->setText(t.pmech);
+  lblN[k]->setText(t.n);
+  lblU[k]->setText(t.u);
+  lblI[k]->setText(t.i);
+  lblF[k]->setText(t.f);
+  lblCosPhi[k]->setText(t.cosphi);
+}
+
+void FormF6::SetupSimGrid(int index) {
+  if (index != 0 && index != 1) return;
+  KGrid* g = flxSimul[size_t(index)];
+  const QStringList headers = SimGridHeaders(index);
+  SuppressScope quiet;
+  g->SetRedraw(false);
+  g->clearSelection();
+  g->SetCols(int(headers.size()));
+  g->SetRows(2);
+  g->Clear();
+  g->SetFixedRows(1);
+  g->SetFixedCols(1);
+  for (int c = 0; c < headers.size(); ++c) {
+    g->SetTextMatrix(0, c, headers[c]);
+    g->SetColWidthTwips(c, 1000);
+    g->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  g->WidenColumnsToCells();
+  g->SetRedraw(true);
+}
+
+void FormF6::FillSimGridMeasured() { FillSimGrid(0); }
+
+void FormF6::FillSimGridSimulated() { FillSimGrid(1); }
+
+void FormF6::FillSimGrid(int index) {
+  auto& s = St();
+  const auto& v = s.SetViewState;
+  KGrid* g = flxSimul[size_t(index)];
+  if (v.SetCount < 1) {
+    g->SetRows(0);
+    return;
+  }
+  SuppressScope quiet;
+  g->SetRedraw(false);
+  s.ErrorCounters.DbErrorCount = 0;
+  g->clearSelection();
+  g->SetRows(1);
+  const bool open = OpenProjectDbChecked();
+  if (open) {
+    SetReadScope scope;
+    const std::vector<int32_t> sets = SimGridPageSets();
+    for (size_t i = 0; i < sets.size(); ++i) {
+      const int32_t n = sets[i];
+      const int r = int(i) + 1;
+      g->SetRows(r + 1);
+      g->SetRow(r);
+      std::vector<SimGridCell> cells;
+      if (index == 0)
+        cells = ReadSet(n) ? SimGridRowCells(0, n, v.SetBuffer) : SimGridEmptyRow(0, n);
+      else
+        // A set without a simulated row shows no values, not another set's.
+        cells = ReadSimulatedSet(n) == SimulatedRead::Read ? SimGridRowCells(1, n, s.SimulatedSet)
+                                                           : SimGridEmptyRow(1, n);
+      for (size_t c = 0; c < cells.size() && int(c) < g->Cols(); ++c) {
+        g->SetTextMatrix(r, int(c), cells[c].text);
+        if (c > 0) g->SetCellForeColour(r, int(c), cells[c].colour);
+        if (QTableWidgetItem* item = g->item(r, int(c)); item && cells[c].bold) {
+          QFont f = item->font();
+          f.setBold(true);
+          item->setFont(f);
+        }
+      }
+    }
+  }
+  g->WidenColumnsToCells();
+  g->SetRedraw(true);
+  ScrollBarPaging bar(scrSimul[size_t(index)]);
+  SetScrollValueForFirstSet(bar, 1);
+  if (open) CloseProjectDbChecked();
+  SyncSimGrids(index);
+}
+
+void FormF6::SyncSimGrids(int index) {
+  if (index != 0 && index != 1) return;
+  KGrid* g = flxSimul[size_t(index)];
+  SuppressScope quiet;
+  const int r = SimGridCurrentRow(g->Rows());
+  if (r >= 1) {
+    g->SetRow(r);
+    g->SetCol(0);
+    g->setCurrentCell(r, 0);
+    g->clearSelection();
+    g->setRangeSelected(QTableWidgetSelectionRange(r, 0, r, g->Cols() - 1), true);
+  } else {
+    g->clearSelection();
+  }
+}
+
+void FormF6::EnableSimulationView() {
+  for (QPushButton* b : {cmdInfo, cmdCompare, cmdEvaluation, cmdPrint}) b->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{flxSimul[1], scrSimul[1], Label1[1]}) w->setVisible(true);
+  for (QLabel* l : lblRatedCaption[1]) l->setVisible(true);
+  for (QLabel* l : {lblInfo[1], lblPmech[1], lblN[1], lblU[1], lblI[1], lblF[1], lblCosPhi[1]}) l->setVisible(true);
+}
+
+void FormF6::scrSimul_Change(int index, int value) {
+  Q_UNUSED(index);
+  if (St().SuppressEvents) return;
+  St().SetViewState.FirstVisibleSet[1] = FirstSetForScrollValue(value, 1);
+  FillSimGridMeasured();
+  if (!flxSimul[1]->isHidden()) FillSimGridSimulated();
+}
+
+void FormF6::flxSimul_RowColChange(int index, int row) {
+  auto& s = St();
+  auto& v = s.SetViewState;
+  if (s.SuppressEvents || row < 1) return;
+  const int32_t set = row + v.FirstVisibleSet[1] - 1;
+  if (set == v.CurrentSet || set > v.SetCount) return;
+  Q_UNUSED(index);
+  v.CurrentSet = set;
+  PositionGridF6();
+  SyncSimGrids(0);
+  if (s.bASMSim) SyncSimGrids(1);
+}
+
+void FormF6::flxSimul_Scroll(int index, int firstColumn) {
+  if (flxSimul[1]->isHidden()) return;
+  QScrollBar* other = flxSimul[size_t(1 - index)]->horizontalScrollBar();
+  if (other->value() != firstColumn) other->setValue(std::min(firstColumn, other->maximum()));
+}
