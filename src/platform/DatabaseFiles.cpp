@@ -34,7 +34,7 @@ class FileConnection {
   FileConnection& operator=(const FileConnection&) = delete;
 
   bool opened() const { return rc_ == SQLITE_OK; }
-  int run(const char* sql) {
+  int runSql(const char* sql) {
     rc_ = sqlite3_exec(h_, sql, nullptr, nullptr, nullptr);
     return rc_;
   }
@@ -76,14 +76,14 @@ bool SettleDatabaseFile(const QString& path) {
   // The first read rolls a journal left by a crash back into the file (or
   // takes a write-ahead log in); leaving the write-ahead mode folds the log
   // into the file and removes it.
-  if (c.opened() && c.run("SELECT count(*) FROM sqlite_master") == SQLITE_OK &&
-      c.run("PRAGMA journal_mode=DELETE") == SQLITE_OK) {
+  if (c.opened() && c.runSql("SELECT count(*) FROM sqlite_master") == SQLITE_OK &&
+      c.runSql("PRAGMA journal_mode=DELETE") == SQLITE_OK) {
     if (ExistingCompanions(path).isEmpty()) return true;
     // What is still there belongs to no write that could be rolled back,
     // unless another program is writing the file now.
-    if (c.run("BEGIN EXCLUSIVE") != SQLITE_OK) return false;
+    if (c.runSql("BEGIN EXCLUSIVE") != SQLITE_OK) return false;
     const bool removed = RemoveCompanionFiles(path);
-    c.run("ROLLBACK");
+    c.runSql("ROLLBACK");
     return removed;
   }
   if (IsBusy(c.code())) return false;
@@ -105,7 +105,7 @@ BackupResult BackupDatabase(const QString& source, const QString& target, QStrin
   PassStep("backup-source-opened");
   // One read transaction around the whole copy: its pages come from one
   // committed state of the file.
-  if (from.run("BEGIN") != SQLITE_OK || from.run("SELECT count(*) FROM sqlite_master") != SQLITE_OK)
+  if (from.runSql("BEGIN") != SQLITE_OK || from.runSql("SELECT count(*) FROM sqlite_master") != SQLITE_OK)
     return fail(BackupResult::SourceUnreadable, from.text());
   PassStep("backup-read-begun");
 
@@ -113,8 +113,8 @@ BackupResult BackupDatabase(const QString& source, const QString& target, QStrin
   RemoveCompanionFiles(target);
   FileConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   // The new file needs no journal: a copy cut off is thrown away whole.
-  if (!to.opened() || to.run("PRAGMA journal_mode=OFF") != SQLITE_OK ||
-      to.run("PRAGMA synchronous=FULL") != SQLITE_OK)
+  if (!to.opened() || to.runSql("PRAGMA journal_mode=OFF") != SQLITE_OK ||
+      to.runSql("PRAGMA synchronous=FULL") != SQLITE_OK)
     return fail(BackupResult::TargetNotCreated, to.text());
   sqlite3_backup* b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
   if (!b) return fail(BackupResult::WriteFailed, to.text());
@@ -128,7 +128,7 @@ BackupResult BackupDatabase(const QString& source, const QString& target, QStrin
                                                                        : BackupResult::WriteFailed,
                 text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : text);
   }
-  from.run("COMMIT");
+  from.runSql("COMMIT");
   return BackupResult::Done;
 }
 

@@ -74,12 +74,6 @@ MachineSearchBoxes SearchBoxesForMachine(const MachineData& rec, const MachineSe
   return b;
 }
 
-bool HasRatedDataForSimulation(const MachineData& rec) {
-  for (const auto* v : {&rec.Pmech, &rec.n, &rec.U, &rec.I, &rec.f, &rec.cosphi, &rec.M})
-    if (!*v) return false;
-  return !rec.Po || (rec.Uo && rec.fo);
-}
-
 const std::vector<QString>& MachineChoiceColumnNames() {
   static const std::vector<QString> names = {
       QStringLiteral("Polpaarzahl"), QStringLiteral("Pmech"),    QStringLiteral("U"),

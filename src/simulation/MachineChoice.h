@@ -46,11 +46,6 @@ MachineSearchBoxes SearchBoxesFromMachine(const MachineData& m);
 // its text from current.
 MachineSearchBoxes SearchBoxesForMachine(const MachineData& rec, const MachineSearchBoxes& current);
 
-// True when the simulation can take rec as machine II: Pmech, n, U, I, f,
-// cosphi and the rated torque M known, and no-load power only together with
-// its voltage and frequency.
-bool HasRatedDataForSimulation(const MachineData& rec);
-
 // The columns of the motor list, in the dialog's order, by their name in
 // table Motor.
 const std::vector<QString>& MachineChoiceColumnNames();

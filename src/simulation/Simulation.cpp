@@ -134,3 +134,9 @@ void SimulateAllSets() {
   }
   CloseProjectDbChecked();
 }
+
+bool HasRatedDataForSimulation(const MachineData& rec) {
+  for (const auto* v : {&rec.Pmech, &rec.n, &rec.U, &rec.I, &rec.f, &rec.cosphi, &rec.M})
+    if (!*v) return false;
+  return !rec.Po || (rec.Uo && rec.fo);
+}

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/state/MachineData.h"
 #include "core/state/SetRecord.h"
 
 // Fills SimMachineModel from MachineII (AsmErrorCount counts the model's
@@ -31,3 +32,8 @@ void SimulateAllSets();
 // without a simulated row is left out (SimSkippedSetCount); a failed read
 // ends the pass with the sets read before it.
 void EvaluateSimulatedValues();
+
+// True when the simulation can take rec as machine II: Pmech, n, U, I, f,
+// cosphi and the rated torque M known, and no-load power only together with
+// its voltage and frequency.
+bool HasRatedDataForSimulation(const MachineData& rec);

@@ -17,6 +17,7 @@
 #include "platform/Database.h"
 #include "platform/ui/Grid.h"
 #include "simulation/MachineChoice.h"
+#include "simulation/Simulation.h"
 #include "simulation/ui/FormH12.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
