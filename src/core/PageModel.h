@@ -4,7 +4,8 @@
 // switches pages, checks each page's precondition, stores a modified project
 // when a page is left and gives the back/forward sequence of the pages'
 // buttons. The page forms themselves live on the window side, which
-// registers a PageHost.
+// registers a PageHost. As with the UiBridge, every request of the window
+// side does nothing until the shell overrides it.
 #include <cstdint>
 
 // The page of the online measurement.
@@ -16,18 +17,18 @@ class PageHost {
  public:
   virtual ~PageHost() = default;
   // Loads the page form when needed and runs its set-up procedure (argument 1).
-  virtual void SetUpPage(int page) = 0;
+  virtual void SetUpPage(int /*page*/) {}
   // Puts the instrument's identification on the page form.
-  virtual void AddDeviceIdLabel(int page) = 0;
+  virtual void AddDeviceIdLabel(int /*page*/) {}
   // Shows the page form inside the main window, not modal.
-  virtual void ShowPage(int page) = 0;
+  virtual void ShowPage(int /*page*/) {}
   // Unloads the page form; its unload handler runs (PageUnloaded).
-  virtual void UnloadPage(int page) = 0;
+  virtual void UnloadPage(int /*page*/) {}
   // Stops the timer of page 4 or page 10.
-  virtual void StopTimer(int page) = 0;
-  virtual void RefreshPage(int page) = 0;
+  virtual void StopTimer(int /*page*/) {}
+  virtual void RefreshPage(int /*page*/) {}
   // True while the main window's machine menu (mnuEngine) is enabled.
-  virtual bool EngineMenuEnabled() const = 0;
+  virtual bool EngineMenuEnabled() const { return false; }
 };
 
 // Installs the window side; nullptr: pages are neither shown nor unloaded.
@@ -35,19 +36,19 @@ void SetPageHost(PageHost* host);
 
 // What the program decides on a change of page, beyond showing the page:
 // the shell installs its rules at start-up (app/PageChanges.h). Without them
-// pages change and nothing else happens.
+// (or where a rule is not overridden) pages change and nothing else happens.
 class PageChanges {
  public:
   virtual ~PageChanges() = default;
   // Before the page is set up: the pages with evaluation results find them
   // up to date.
-  virtual void PageOpening(int page) = 0;
+  virtual void PageOpening(int /*page*/) {}
   // The precondition of the machine page of its own (a usable motor
   // database).
-  virtual bool MachinePageAllowed() = 0;
+  virtual bool MachinePageAllowed() { return true; }
   // The page of WizardPage is left: a modified project is stored and what
   // depends on the edited sets is computed again.
-  virtual void PageLeft(int page, bool modified) = 0;
+  virtual void PageLeft(int /*page*/, bool /*modified*/) {}
 };
 void SetPageChanges(PageChanges* rules);
 PageHost* CurrentPageHost();

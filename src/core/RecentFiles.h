@@ -8,17 +8,18 @@
 #include <stdexcept>
 
 // The menu control array the list is bound to: item 0 is the separator,
-// items 1..n show the entries. The window side implements it.
+// items 1..n show the entries. The window side implements it; the defaults
+// do nothing.
 class MruMenuArray {
  public:
   virtual ~MruMenuArray() = default;
-  virtual void SetSeparatorCaption(const QString& caption) = 0;
-  virtual void SetSeparatorVisible(bool visible) = 0;
+  virtual void SetSeparatorCaption(const QString& /*caption*/) {}
+  virtual void SetSeparatorVisible(bool /*visible*/) {}
   // Highest existing item number (0 when only the separator exists).
-  virtual int HighestItem() const = 0;
+  virtual int HighestItem() const { return 0; }
   // Creates item i when it does not exist yet; sets its caption; visible.
-  virtual void SetItem(int i, const QString& caption) = 0;
-  virtual void RemoveItem(int i) = 0;
+  virtual void SetItem(int /*i*/, const QString& /*caption*/) {}
+  virtual void RemoveItem(int /*i*/) {}
 };
 
 class clsMRUMenu {

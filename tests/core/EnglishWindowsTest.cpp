@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <memory>
 
+#include "app/ui/PageHostUi.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/Symbols.h"

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "app/ui/PageHostUi.h"
 #include "core/ui/PageForm.h"
 #include "platform/ui/TabStrip.h"
 #include "support/LanguageRig.h"

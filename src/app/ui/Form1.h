@@ -34,7 +34,7 @@ class Form1 : public QMainWindow {
 
   // The area in which the open project page is shown. Pages are added to
   // PageLayout() with the host as parent.
-  QWidget* PageHost() const { return pageHost_; }
+  QWidget* PageHostWidget() const { return pageHost_; }
   QVBoxLayout* PageLayout() const { return pageLayout_; }
 
  protected:

@@ -89,7 +89,7 @@ QMenu* subMenu(QMenu* parent, const char* name, int entry) {
 }
 
 template <class F>
-QAction* item(QMenu* menu, const char* name, int entry, const char* fixedCaption, F&& onTrigger,
+QAction* AddMenuEntry(QMenu* menu, const char* name, int entry, const char* fixedCaption, F&& onTrigger,
               const QKeySequence& key = QKeySequence()) {
   QAction* a = menu->addAction(entry > 0 ? caption(entry) : QString::fromUtf8(fixedCaption));
   a->setObjectName(QString::fromUtf8(name));
@@ -113,62 +113,62 @@ void BuildMainMenus(Form1& form) {
   state() = MenuState();
 
   QMenu* file = topMenu(bar, "mnuFile", 2);
-  item(file, "mnuNew", 3, nullptr, [] { mnuNew_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
-  item(file, "mnuOpen", 4, nullptr, [] { Open_File(0, 0); }, QKeySequence(Qt::CTRL | Qt::Key_O));
-  QAction* save = item(file, "mnuSave", 5, nullptr, [] { mnuSave_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddMenuEntry(file, "mnuNew", 3, nullptr, [] { mnuNew_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
+  AddMenuEntry(file, "mnuOpen", 4, nullptr, [] { Open_File(0, 0); }, QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction* save = AddMenuEntry(file, "mnuSave", 5, nullptr, [] { mnuSave_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
   save->setEnabled(false);
   save->setProperty("menuEnabled", false);
   save->setVisible(false);
-  item(file, "mnuSaveAs", 6, nullptr, [] { mnuSaveAs_Click(); })->setEnabled(false);
-  item(file, "mnuClose", 7, nullptr, [] { mnuClose_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W))
+  AddMenuEntry(file, "mnuSaveAs", 6, nullptr, [] { mnuSaveAs_Click(); })->setEnabled(false);
+  AddMenuEntry(file, "mnuClose", 7, nullptr, [] { mnuClose_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W))
       ->setEnabled(false);
-  item(file, "mnuPrint", 8, nullptr, [] { UnloadAndOpenPage(9); }, QKeySequence(Qt::CTRL | Qt::Key_P))
+  AddMenuEntry(file, "mnuPrint", 8, nullptr, [] { UnloadAndOpenPage(9); }, QKeySequence(Qt::CTRL | Qt::Key_P))
       ->setEnabled(false);
   separator(file, "mnuNix1");
-  item(file, "mnuDelete", 9, nullptr, [] { mnuDelete_Click(); });
+  AddMenuEntry(file, "mnuDelete", 9, nullptr, [] { mnuDelete_Click(); });
   QAction* mruSep = separator(file, "mnuFileMRU_0");
   QAction* nix3 = separator(file, "mnuNix3");
-  item(file, "mnuEnd", 10, nullptr, [] { mnuEnd_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  AddMenuEntry(file, "mnuEnd", 10, nullptr, [] { mnuEnd_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QMenu* project = topMenu(bar, "mnuProjectData", 11);
   project->menuAction()->setEnabled(false);
-  item(project, "mnuGeneralData", 12, nullptr, [] { UnloadAndOpenPage(1); });
-  item(project, "mnuConfiguration", 13, nullptr, [] { UnloadAndOpenPage(2); });
+  AddMenuEntry(project, "mnuGeneralData", 12, nullptr, [] { UnloadAndOpenPage(1); });
+  AddMenuEntry(project, "mnuConfiguration", 13, nullptr, [] { UnloadAndOpenPage(2); });
 
   QMenu* engine = topMenu(bar, "mnuEngine", 14);
   engine->menuAction()->setEnabled(false);
-  item(engine, "mnuDatabase", 15, nullptr, [] { UnloadAndOpenPage(10); });
+  AddMenuEntry(engine, "mnuDatabase", 15, nullptr, [] { UnloadAndOpenPage(10); });
 
   QMenu* device = topMenu(bar, "mnuDevice", 16);
   device->menuAction()->setEnabled(false);
-  item(device, "mnuDeviceConf", 17, nullptr, [] { UnloadAndOpenPage(3); });
+  AddMenuEntry(device, "mnuDeviceConf", 17, nullptr, [] { UnloadAndOpenPage(3); });
   separator(device, "mnuGNix1");
-  item(device, "mnuOnlineDevice", 18, nullptr, [] { UnloadAndOpenPage(4); });
-  item(device, "mnuOfflineDevice", 19, nullptr, [] { UnloadAndOpenPage(5); });
+  AddMenuEntry(device, "mnuOnlineDevice", 18, nullptr, [] { UnloadAndOpenPage(4); });
+  AddMenuEntry(device, "mnuOfflineDevice", 19, nullptr, [] { UnloadAndOpenPage(5); });
   separator(device, "mnuGNix2");
-  item(device, "mnuResTable", 20, nullptr, [] { UnloadAndOpenPage(6); });
-  item(device, "mnuResGraph", 21, nullptr, [] { UnloadAndOpenPage(8); });
-  item(device, "mnuResPrint", 22, nullptr, [] { UnloadAndOpenPage(9); });
+  AddMenuEntry(device, "mnuResTable", 20, nullptr, [] { UnloadAndOpenPage(6); });
+  AddMenuEntry(device, "mnuResGraph", 21, nullptr, [] { UnloadAndOpenPage(8); });
+  AddMenuEntry(device, "mnuResPrint", 22, nullptr, [] { UnloadAndOpenPage(9); });
 
   QMenu* options = topMenu(bar, "mnuoptions", 23);
-  item(options, "mnuModbus", 24, nullptr, [] { mnuModbus_Click(); });
-  QAction* dbOpt = item(options, "mnuDatabaseOpt", 25, nullptr, [] { mnuDatabaseOpt_Click(); });
+  AddMenuEntry(options, "mnuModbus", 24, nullptr, [] { mnuModbus_Click(); });
+  QAction* dbOpt = AddMenuEntry(options, "mnuDatabaseOpt", 25, nullptr, [] { mnuDatabaseOpt_Click(); });
   dbOpt->setProperty("menuEnabled", true);
   dbOpt->setVisible(false);
-  item(options, "mnuConvert", 26, nullptr, [] { mnuConvert_Click(); });
+  AddMenuEntry(options, "mnuConvert", 26, nullptr, [] { mnuConvert_Click(); });
   QMenu* lang = subMenu(options, "mnuLang", 27);
   state().langMenu = lang;
-  QAction* german = item(lang, "mnuLaname_0", 0, "Deutsch", [] { mnuLaname_Click(0); });
+  QAction* german = AddMenuEntry(lang, "mnuLaname_0", 0, "Deutsch", [] { mnuLaname_Click(0); });
   german->setCheckable(true);
   german->setData(QStringLiteral("standard"));
 
   QMenu* help = topMenu(bar, "mnuHelp", 28);
-  item(help, "mnuBook", 29, nullptr, [] { mnuBook_Click(); }, QKeySequence(Qt::Key_F1));
-  QAction* internet = item(help, "mnuInternet", 0, "&Internet", [] {});
+  AddMenuEntry(help, "mnuBook", 29, nullptr, [] { mnuBook_Click(); }, QKeySequence(Qt::Key_F1));
+  QAction* internet = AddMenuEntry(help, "mnuInternet", 0, "&Internet", [] {});
   internet->setEnabled(false);
   internet->setProperty("menuEnabled", false);
   internet->setVisible(false);
-  item(help, "mnuInfo", 30, nullptr, [] { mnuInfo_Click(); });
+  AddMenuEntry(help, "mnuInfo", 30, nullptr, [] { mnuInfo_Click(); });
 
   // The recent-files list: read at once, shown below its separator. The old
   // list goes first, since it still refers to the menu it was shown in.

@@ -52,7 +52,7 @@ PageForm* LoadPageForm(int page) {
   PageForm* f = CreatePageForm(page);
   if (!f) return nullptr;
   if (Form1* main = Form1::Existing()) {
-    f->setParent(main->PageHost());
+    f->setParent(main->PageHostWidget());
     main->PageLayout()->addWidget(f);
   }
   f->hide();

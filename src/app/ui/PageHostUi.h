@@ -19,6 +19,9 @@ class PageHostUi : public PageHost {
   bool EngineMenuEnabled() const override;
 };
 
+// Creates the page form of a page number (1..6, 8, 9, 10); nullptr for others.
+PageForm* CreatePageForm(int page);
+
 // Registers the one PageHostUi with the page model.
 void InstallPageHost();
 // Unloads every loaded page form without the leave steps (program end).

@@ -72,6 +72,3 @@ template <class T>
 T* LoadedPage(int page) {
   return qobject_cast<T*>(LoadedPageForm(page));
 }
-
-// Creates the page form of a page number (1..6, 8, 9, 10); nullptr for others.
-PageForm* CreatePageForm(int page);
