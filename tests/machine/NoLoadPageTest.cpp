@@ -14,7 +14,7 @@
 #include "instruments/DeviceOperations.h"
 #include "instruments/ui/PortBoxUi.h"
 #include "machine/ui/FormF10.h"
-#include "machine/ui/NoLoadF10.h"
+#include "machine/ui/FormF10.h"
 #include "platform/ui/TabStrip.h"
 #include "support/MainWindowRig.h"
 #include "support/SimDriverRig.h"

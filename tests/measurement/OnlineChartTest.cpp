@@ -13,7 +13,7 @@
 #include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/OnlineChartUi.h"
-#include "measurement/ui/OnlineRunF4.h"
+#include "measurement/ui/FormF4.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"

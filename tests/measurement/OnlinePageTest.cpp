@@ -23,7 +23,7 @@
 #include "machine/MachineTestUtil.h"
 #include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
-#include "measurement/ui/OnlineRunF4.h"
+#include "measurement/ui/FormF4.h"
 #include "platform/Database.h"
 #include "platform/DialogService.h"
 #include "platform/ui/Grid.h"

@@ -18,7 +18,7 @@
 #include "measurement/OnlineRun.h"
 #include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
-#include "measurement/ui/OnlineRunF4.h"
+#include "measurement/ui/FormF4.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 

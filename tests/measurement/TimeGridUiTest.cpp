@@ -9,7 +9,7 @@
 #include "measurement/OnlineRun.h"
 #include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"
-#include "measurement/ui/OnlineRunF4.h"
+#include "measurement/ui/FormF4.h"
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
 

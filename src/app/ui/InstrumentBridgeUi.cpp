@@ -13,7 +13,7 @@
 #include "app/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "machine/ui/FormF10.h"
-#include "machine/ui/NoLoadF10.h"
+#include "machine/ui/FormF10.h"
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
 #include "platform/Colours.h"
