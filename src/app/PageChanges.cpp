@@ -1,12 +1,24 @@
 #include "app/PageChanges.h"
 
+#include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "evaluation/Recompute.h"
 #include "machine/MotorDb.h"
 #include "simulation/PageEvaluation.h"
-#include "simulation/SimRecompute.h"
+#include "simulation/Simulation.h"
 #include "store/ProjectKeys.h"
+
+namespace {
+
+class ShellPageChanges : public PageChanges {
+ public:
+  void PageOpening(int page) override;
+  bool MachinePageAllowed() override;
+  void PageLeft(int page, bool modified) override;
+};
+
+}  // namespace
 
 void ShellPageChanges::PageOpening(int page) { EvaluateForPage(page); }
 

@@ -140,3 +140,7 @@ bool HasRatedDataForSimulation(const MachineData& rec) {
     if (!*v) return false;
   return !rec.Po || (rec.Uo && rec.fo);
 }
+
+void RecalcSimulationIfPresent() {
+  if (St().bASMSim) SimulateAllSets();
+}

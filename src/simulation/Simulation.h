@@ -37,3 +37,7 @@ void EvaluateSimulatedValues();
 // cosphi and the rated torque M known, and no-load power only together with
 // its voltage and frequency.
 bool HasRatedDataForSimulation(const MachineData& rec);
+
+// Runs the simulation of the comparison machine again over all sets when one
+// is chosen (bASMSim), after a change of the measured sets.
+void RecalcSimulationIfPresent();

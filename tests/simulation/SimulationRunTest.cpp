@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "simulation/SimRecompute.h"
 #include "core/Common.h"
 #include "core/UiBridge.h"
 #include "machine/MachineFormulas.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PageChanges.h"
+#include "core/PageModel.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "platform/MessageBoxService.h"
