@@ -8,6 +8,8 @@
 
 #include "app/PageChanges.h"
 #include "core/PageModel.h"
+#include "evaluation/ui/FormF6.h"
+#include "printing/ui/SimulationPrintF6.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "platform/MessageBoxService.h"
@@ -28,6 +30,7 @@ class KorvTest : public ::testing::Test {
     SetDefaultTexts();
     SetMessageBoxDefaultTitle(QStringLiteral("KORVELTA"));  // as start-up hands it over
     InstallPageChanges();  // as the shell does at start-up
+    InstallSimulationTab();
   }
   void TearDown() override {
     SetSettingsFileForTests(QString());
@@ -36,6 +39,7 @@ class KorvTest : public ::testing::Test {
     SetUserFoldersForTests(QString(), QString());
     SetMessageBoxDefaultTitle(QString());
     SetPageChanges(nullptr);
+    SetSimulationTabPart(nullptr);
     ResetProgramState();
   }
   QString path(const QString& name) const { return tmp.filePath(name); }

@@ -12,6 +12,7 @@
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"
 #include "machine/ui/FormH11.h"
+#include "printing/ui/SimulationPrintF6.h"
 #include "platform/DialogService.h"
 #include "platform/ui/WidgetDialogs.h"
 
@@ -27,6 +28,7 @@ void InstallMainWindowParts(Form1& form) {
   ResetMainMenuLock();
   InstallPageHost();
   InstallPageChanges();
+  InstallSimulationTab();
   if (!HasDialogService()) {
     static WidgetDialogs dialogs;
     SetDialogService(&dialogs);

@@ -65,7 +65,7 @@ FormF6::FormF6(QWidget* parent) : PageForm(6, QStringLiteral("FormF6"), PageText
                   BuildResultTab(flxExtrem, lbltWindow, QStringLiteral("lbltWindow"), window, 0),
                   BuildResultTab(flxEnergy, lblZyklenCount, QStringLiteral("lblZyklenCount"), PageText(u"24"), 1),
                   BuildResultTab(flxASM, lbltWindow2, QStringLiteral("lbltWindow2"), window, 2),
-                  BuildSimulationTab()};
+                  SimulationTab().BuildSimulationTab(*this)};
   flxExtrem->setObjectName(QStringLiteral("flxExtrem"));
   flxEnergy->setObjectName(QStringLiteral("flxEnergy"));
   flxASM->setObjectName(QStringLiteral("flxASM"));
@@ -320,12 +320,12 @@ void FormF6::RefreshEvaluationTabs() {
   if (conf != 6) ShowResultTable(*flxEnergy, EnergyTable());
   if (conf == 2 || conf == 5) {
     ShowResultTable(*flxASM, UtilisationTable());
-    ShowSimulationColumn(0);
+    SimulationTab().ShowSimulationColumn(*this, 0);
     // The simulated sets were evaluated before (EvaluateForPage when the
     // page is set up, EvaluateBothMachines after new settings).
     if (St().bASMSim) {
-      ShowSimulationColumn(1);
-      EnableSimulationView();
+      SimulationTab().ShowSimulationColumn(*this, 1);
+      SimulationTab().EnableSimulationView(*this);
     }
   }
 }
@@ -344,8 +344,8 @@ void FormF6::flxvalues_RowColChange(int row) {
   v.CurrentSet = set;
   PositionGridF6();
   const int conf = St().iNetConfIndex;
-  if (conf == 2 || conf == 5) SyncSimGrids(0);
-  if (St().bASMSim) SyncSimGrids(1);
+  if (conf == 2 || conf == 5) SimulationTab().SyncSimGrids(*this, 0);
+  if (St().bASMSim) SimulationTab().SyncSimGrids(*this, 1);
 }
 
 void FormF6::flxvalues_MouseUp(Qt::MouseButton button, int row) {
@@ -376,7 +376,7 @@ void FormF6::chkValue_Click(int index, bool checked) {
 
 void FormF6::cmdOptions_Click(int index) {
   const bool ok = index == 1 ? FormH10::ShowDlg(this) : FormH9::ShowDlg(this);
-  if (ok) Reevaluate();
+  if (ok) SimulationTab().Reevaluate(*this);
 }
 
 void FormF6::cmdInfo_Click() { FormH8::ShowInfo(6, this); }
@@ -407,4 +407,18 @@ bool FormF6::eventFilter(QObject* watched, QEvent* event) {
 
 void InitPageF6(int arg) {
   if (auto* f = LoadedPage<FormF6>(6)) f->InitPage(arg);
+}
+
+namespace {
+SimulationTabPart*& simulationTabPart() {
+  static SimulationTabPart* part = nullptr;
+  return part;
+}
+}  // namespace
+
+void SetSimulationTabPart(SimulationTabPart* part) { simulationTabPart() = part; }
+
+SimulationTabPart& SimulationTab() {
+  static SimulationTabPart none;
+  return simulationTabPart() ? *simulationTabPart() : none;
 }

@@ -68,6 +68,7 @@ class FormF6 : public PageForm {
   // sets of machine II (index 1), both paging through the same sets. The
   // right half and the simulation buttons (information, comparison,
   // evaluation, print) wait for a simulation.
+  QWidget* BuildSimulationTab();
   void ShowSimulationColumn(int index);
   void ShowMachineLabels(int index);
   void SetupSimGrid(int index);
@@ -88,6 +89,9 @@ class FormF6 : public PageForm {
   // current set: the value table shows its page again and every grid marks
   // the current set.
   void ReturnFromSimulationDialog();
+  // After OK in an options dialog: the evaluation runs again (with the
+  // simulated sets), then the tabs show its results.
+  void Reevaluate();
 
   std::array<KGrid*, 2> flxSimul{};
   std::array<QScrollBar*, 2> scrSimul{};
@@ -114,12 +118,8 @@ class FormF6 : public PageForm {
   QWidget* BuildValuesTab();
   QWidget* BuildResultTab(KGrid*& grid, QLabel*& label, const QString& labelName, const QString& labelText,
                           int optionsIndex);
-  QWidget* BuildSimulationTab();
   // The value table's height for its page of sets.
   void LayoutValueGrid();
-  // After OK in an options dialog: the evaluation runs again, then the tabs
-  // show its results.
-  void Reevaluate();
   // One page of sets into a simulation grid (0 measured, 1 simulated).
   void FillSimGrid(int index);
   // The height of a simulation grid and its bar for a page of sets.
@@ -127,5 +127,21 @@ class FormF6 : public PageForm {
 };
 
 void InitPageF6(int arg);
+
+// Tab "E" as the page reaches it: the simulation's part of the page (its
+// member functions above stand in simulation/ui and printing/ui), which the
+// main window installs at start-up. Without it tab "E" is an empty frame and
+// the rest of the page works on its own.
+class SimulationTabPart {
+ public:
+  virtual ~SimulationTabPart() = default;
+  virtual QWidget* BuildSimulationTab(FormF6& page) { return new QWidget(&page); }
+  virtual void ShowSimulationColumn(FormF6& /*page*/, int /*index*/) {}
+  virtual void SyncSimGrids(FormF6& /*page*/, int /*index*/) {}
+  virtual void EnableSimulationView(FormF6& /*page*/) {}
+  virtual void Reevaluate(FormF6& /*page*/) {}
+};
+void SetSimulationTabPart(SimulationTabPart* part);
+SimulationTabPart& SimulationTab();
 
 #include "evaluation/ui/FormF8.h"

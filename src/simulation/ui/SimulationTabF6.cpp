@@ -96,7 +96,6 @@ QWidget* FormF6::BuildSimulationTab() {
   connect(cmdChoice, &QPushButton::clicked, this, [this] { cmdChoice_Click(); });
   connect(cmdCompare, &QPushButton::clicked, this, [this] { cmdCompare_Click(); });
   connect(cmdEvaluation, &QPushButton::clicked, this, [this] { cmdEvaluation_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
   // Until a simulation exists only the left half and the choice are there.
   for (QPushButton* b : {cmdCompare, cmdEvaluation, cmdPrint, cmdInfo}) b->setEnabled(false);
   for (QWidget* w : std::initializer_list<QWidget*>{flxSimul[1], scrSimul[1], Label1[1], lblInfo[1], lblPmech[1],
