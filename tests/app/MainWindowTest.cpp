@@ -19,7 +19,7 @@
 #include "app/ui/Form1.h"
 #include "app/ui/FormH2.h"
 #include "app/ui/MainMenus.h"
-#include "app/ui/MainWindowParts.h"
+#include "app/ui/Form1.h"
 #include "core/ui/PageForm.h"
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"

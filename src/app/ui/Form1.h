@@ -55,7 +55,7 @@ class Form1 : public QMainWindow {
 class Form1UiBridge : public UiBridge {
  public:
   void SetStatusPanelText(int panel, const QString& text) override;
-  // Page model, menus and progress display (app/ui/MainWindowParts.cpp).
+  // Page model, menus and progress display (app/ui/Form1.cpp).
   void RefreshCurrentPage() override;
   void ShowProjectFileName() override;
   void SetMainCaption() override;
@@ -89,3 +89,15 @@ class Form1UiBridge : public UiBridge {
   void ApplyMenuCaptions() override;
   void UseQtLanguage(const QString& code) override;
 };
+
+// The parts of the main window beyond its shell: the menu tree and its
+// commands, the recent-files list, the page host of the page model, the
+// common dialogs and the status-bar progress display.
+class QProgressBar;
+
+void InstallMainWindowParts(Form1& form);
+
+// The progress bar "PBar" of the main window (created on first use).
+QProgressBar* ProgressBarOf(Form1& form);
+// True while the progress display is shown.
+bool ProgressShown();

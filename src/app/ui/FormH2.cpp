@@ -10,9 +10,8 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/ui/DialogPlacementUi.h"
-#include "app/ui/Form1.h"
-#include "app/ui/MainMenus.h"
-#include "app/ui/ProjectCommands.h"
+#include "app/ui/MenuState.h"
+#include "platform/Desktop.h"
 #include "platform/Colours.h"
 #include "platform/Twips.h"
 
@@ -121,7 +120,7 @@ void FormH2::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void FormH2::ShowModal() {
-  auto* box = new FormH2(Form1::Existing());
+  auto* box = new FormH2(MainWindowWidget());
   current() = box;
   box->exec();
   delete box;
@@ -132,3 +131,5 @@ FormH2* FormH2::Current() { return current(); }
 void FormH2::Unload() {
   if (FormH2* f = current()) f->reject();
 }
+
+void RunBrowser(const QString& target) { RunMailto(target); }

@@ -46,3 +46,6 @@ class FormH2 : public QDialog {
   int32_t addressColour_ = kAddressColour;
   bool unloaded_ = false;
 };
+
+// Hands a "mailto:" target to the desktop; other targets are refused.
+void RunBrowser(const QString& target);

@@ -12,10 +12,9 @@
 #include "core/ProgramState.h"
 #include "core/RecentFiles.h"
 #include "app/ui/Form1.h"
+#include "app/ui/MenuState.h"
 #include "app/ui/ProjectCommands.h"
 
-const char* const kTopLevelMenus[6] = {"mnuFile", "mnuProjectData", "mnuDevice",
-                                       "mnuEngine", "mnuHelp", "mnuoptions"};
 
 namespace {
 // The recent-files items of the file menu, between mnuFileMRU_0 and mnuNix3.
@@ -60,15 +59,6 @@ class FileMenuMru : public MruMenuArray {
   std::map<int, QPointer<QAction>> items_;
 };
 
-struct MenuState {
-  std::unique_ptr<FileMenuMru> mruMenu;
-  std::unique_ptr<clsMRUMenu> mru;
-  QMenu* langMenu = nullptr;
-};
-MenuState& state() {
-  static MenuState s;
-  return s;
-}
 
 // Captions come from the text table (MAIN entry numbers); items without an
 // entry carry their caption in every language.
@@ -109,8 +99,8 @@ void BuildMainMenus(Form1& form) {
   QMenuBar* bar = form.menuBar();
   bar->clear();
   // The recent-files list goes before the menu it is shown in.
-  state().mru.reset();
-  state() = MenuState();
+  MainMenuState().mru.reset();
+  MainMenuState() = MenuState();
 
   QMenu* file = topMenu(bar, "mnuFile", 2);
   AddMenuEntry(file, "mnuNew", 3, nullptr, [] { mnuNew_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -157,7 +147,7 @@ void BuildMainMenus(Form1& form) {
   dbOpt->setVisible(false);
   AddMenuEntry(options, "mnuConvert", 26, nullptr, [] { mnuConvert_Click(); });
   QMenu* lang = subMenu(options, "mnuLang", 27);
-  state().langMenu = lang;
+  MainMenuState().langMenu = lang;
   QAction* german = AddMenuEntry(lang, "mnuLaname_0", 0, "Deutsch", [] { mnuLaname_Click(0); });
   german->setCheckable(true);
   german->setData(QStringLiteral("standard"));
@@ -172,43 +162,16 @@ void BuildMainMenus(Form1& form) {
 
   // The recent-files list: read at once, shown below its separator. The old
   // list goes first, since it still refers to the menu it was shown in.
-  state().mru.reset();
-  state().mruMenu = std::make_unique<FileMenuMru>(file, mruSep, nix3);
-  state().mru = std::make_unique<clsMRUMenu>();
-  state().mru->Init(state().mruMenu.get(), QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+  MainMenuState().mru.reset();
+  MainMenuState().mruMenu = std::make_unique<FileMenuMru>(file, mruSep, nix3);
+  MainMenuState().mru = std::make_unique<clsMRUMenu>();
+  MainMenuState().mru->Init(MainMenuState().mruMenu.get(), QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
   MarkCurrentLanguage();
 }
 
-QAction* MenuItem(const QString& name) {
-  Form1* f = Form1::Existing();
-  return f ? f->findChild<QAction*>(name) : nullptr;
-}
-
-// A hidden item reports itself disabled; its own state is kept beside it so
-// that it is switched like the others.
-void SetMenuItemEnabled(const QString& name, bool enabled) {
-  if (QAction* a = MenuItem(name)) {
-    a->setProperty("menuEnabled", enabled);
-    a->setEnabled(enabled);
-  }
-}
-
-bool MenuItemEnabled(const QString& name) {
-  QAction* a = MenuItem(name);
-  if (!a) return false;
-  const QVariant own = a->property("menuEnabled");
-  return a->isVisible() || !own.isValid() ? a->isEnabled() : own.toBool();
-}
-
-clsMRUMenu& RecentFiles() {
-  if (!state().mru) state().mru = std::make_unique<clsMRUMenu>();
-  return *state().mru;
-}
-
-void AddFileMRU(const QString& path) { RecentFiles().Add(path); }
 
 void AddLanguageMenuItem(int index, const QString& text, const QString& languageFile) {
-  QMenu* lang = state().langMenu;
+  QMenu* lang = MainMenuState().langMenu;
   if (!lang || index < 1) return;
   QAction* a = lang->addAction(text);
   a->setObjectName(QStringLiteral("mnuLaname_%1").arg(index));
@@ -218,29 +181,6 @@ void AddLanguageMenuItem(int index, const QString& text, const QString& language
   MarkCurrentLanguage();
 }
 
-void MarkCurrentLanguage() {
-  QMenu* lang = state().langMenu;
-  if (!lang) return;
-  const clsProgSettings* ps = St().ProgramSettings.get();
-  const QString current = ps ? ps->LanguageFile() : QStringLiteral("standard");
-  // Exact comparison: a saved file that is not listed ticks no item.
-  for (QAction* a : lang->actions()) a->setChecked(a->data().toString() == current);
-}
-
-void TickLanguageItem(int index) {
-  QMenu* lang = state().langMenu;
-  if (!lang) return;
-  const QString ticked = QStringLiteral("mnuLaname_%1").arg(index);
-  for (QAction* a : lang->actions()) a->setChecked(a->objectName() == ticked);
-}
-
-void ApplyMenuCaptionsFromTable() {
-  for (const MenuCaptionRow& row : MenuCaptionRows()) {
-    const QString text = LT(u"MenuCaptions", row.mainEntry);
-    if (text.isEmpty()) continue;
-    if (QAction* a = MenuItem(QString::fromUtf8(row.menuName))) a->setText(text);
-  }
-}
 
 void Form1UiBridge::AddLanguageMenuItem(int index, const QString& caption, const QString& file) {
   ::AddLanguageMenuItem(index, caption, file);

@@ -1,12 +1,12 @@
 #include "app/ui/PageHostUi.h"
 
+#include <QLayout>
 #include <QPointer>
 #include <QTimer>
 #include <map>
 
 #include "core/LanguageFiles.h"
 #include "core/UiBridge.h"
-#include "app/ui/Form1.h"
 #include "core/ui/PageForm.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/ui/FormF6.h"
@@ -51,9 +51,9 @@ PageForm* LoadPageForm(int page) {
   if (PageForm* f = LoadedPageForm(page)) return f;
   PageForm* f = CreatePageForm(page);
   if (!f) return nullptr;
-  if (Form1* main = Form1::Existing()) {
-    f->setParent(main->PageHostWidget());
-    main->PageLayout()->addWidget(f);
+  if (QWidget* area = PageArea()) {
+    f->setParent(area);
+    if (area->layout()) area->layout()->addWidget(f);
   }
   f->hide();
   PageForms()[page] = f;
@@ -98,7 +98,7 @@ void PageHostUi::UnloadPage(int page) {
   it = PageForms().find(page);
   if (it != PageForms().end() && it->second == f) PageForms().erase(it);
   if (!f) return;
-  if (Form1* main = Form1::Existing()) main->PageLayout()->removeWidget(f);
+  if (QWidget* area = PageArea(); area && area->layout()) area->layout()->removeWidget(f);
   f->deleteLater();
 }
 

@@ -17,10 +17,11 @@
 #include "app/ProjectFiles.h"
 #include "core/RecentFiles.h"
 #include "core/Start.h"
+#include "core/UiBridge.h"
 #include "core/WaitCursor.h"
-#include "app/ui/Form1.h"
+#include "core/ui/DialogPlacementUi.h"
 #include "app/ui/FormH2.h"
-#include "app/ui/MainMenus.h"
+#include "app/ui/MenuState.h"
 #include "app/ui/PageHostUi.h"
 #include "instruments/ui/FormH5.h"
 #include "machine/ui/FormH11.h"
@@ -35,17 +36,9 @@
 namespace {
 const QString kCR = QStringLiteral("\r");
 
-OldProjectImporter& importer() {
+OldProjectImporter& oldProjectImporter() {
   static OldProjectImporter f = nullptr;
   return f;
-}
-bool& menusLocked() {
-  static bool locked = false;
-  return locked;
-}
-bool (&menuStates())[6] {
-  static bool s[6] = {true, true, true, true, true, true};
-  return s;
 }
 
 bool endsWithUpper(const QString& name, const QString& ext) { return name.toUpper().endsWith(ext.toUpper()); }
@@ -74,24 +67,23 @@ constexpr int kCannotWrite = 4;  // FileMessages
 constexpr int kNotFound = 9;     // FileMessages
 }  // namespace
 
-void SetOldProjectImporter(OldProjectImporter f) { importer() = f; }
+void SetOldProjectImporter(OldProjectImporter f) { oldProjectImporter() = f; }
 
 void ShowProjectFileName() {
-  Form1* f = Form1::Existing();
-  if (!f) return;
+  if (!MainWindowWidget()) return;
   if (!St().ProjectFlags.ProjectOpen) {
-    f->SetPanelText(2, QString());
+    Ui().SetStatusPanelText(2, QString());
     SetMainCaption();
     return;
   }
   const QString path = St().ProjectPath;
   const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-  f->SetPanelText(2, cut < 0 ? path : path.mid(cut + 1));
+  Ui().SetStatusPanelText(2, cut < 0 ? path : path.mid(cut + 1));
   SetMainCaption();
 }
 
 void SetMainCaption() {
-  Form1* f = Form1::Existing();
+  QWidget* f = MainWindowWidget();
   if (!f) return;
   // Without a project the caption is the program's title, as at start-up.
   if (!St().ProjectFlags.ProjectOpen) {
@@ -131,26 +123,6 @@ bool CloseProject() {
 
 bool CloseProjectVar() { return CloseProject(); }
 
-void ResetMainMenuLock() { menusLocked() = false; }
-
-bool MainMenusLocked() { return menusLocked(); }
-
-void LockMainMenus(bool restore) {
-  // Locks do not nest: a second lock keeps the states stored by the first,
-  // so one restore always brings the menus back as they were.
-  bool& locked = menusLocked();
-  if (restore && !locked) return;
-  for (int i = 0; i < 6; ++i) {
-    const QString name = QString::fromUtf8(kTopLevelMenus[i]);
-    if (!restore) {
-      if (!locked) menuStates()[i] = MenuItemEnabled(name);
-      SetMenuItemEnabled(name, false);
-    } else {
-      SetMenuItemEnabled(name, menuStates()[i]);
-    }
-  }
-  locked = !restore;
-}
 
 QString SaveAsDialog(const QString& title, const QString& defaultName, const QString& filter,
                      const QString& extension, bool deleteExisting, bool proposalIsChoice) {
@@ -332,7 +304,7 @@ void mnuConvert_Click() {
   const QString proposal = source.left(p) + QStringLiteral(".MDB");
   // Without an import nothing can be converted: no target is asked for and no
   // file is touched.
-  if (!importer()) {
+  if (!oldProjectImporter()) {
     ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
     return;
   }
@@ -348,7 +320,7 @@ void mnuConvert_Click() {
   {
     clsWaitCursor wait;
     wait.Show();
-    result = ConvertOldProject(source, s.ProjectPath, importer());
+    result = ConvertOldProject(source, s.ProjectPath, oldProjectImporter());
   }
   if (result != ConversionResult::Converted) {
     ShowMessageBox(LT(u"ConversionMessages", 3), MsgButtons::Ok, MsgIcon::None);
@@ -372,25 +344,24 @@ void mnuLaname_Click(int index) {
   if (ps) ps->setLanguageFile(file);
   MarkCurrentLanguage();
   St().RestartState = 15;
-  if (Form1* f = Form1::Existing()) f->close();
+  if (QWidget* f = MainWindowWidget()) f->close();
 }
 
 void mnuEnd_Click() {
   UnloadCurrentPage();
   if (!CloseProjectVar()) return;
   StopPageTimer();
-  if (Form1* f = Form1::Existing()) f->close();
+  if (QWidget* f = MainWindowWidget()) f->close();
 }
 
 void mnuBook_Click() { OpenManual(ProgramFolder(), LT(u"HelpDocumentPath", 0)); }
 
-void RunBrowser(const QString& target) { RunMailto(target); }
 
 void mnuInfo_Click() { FormH2::ShowModal(); }
 
-void mnuModbus_Click() { FormH5::ShowDlg(Form1::Existing()); }
+void mnuModbus_Click() { FormH5::ShowDlg(MainWindowWidget()); }
 
-void mnuDatabaseOpt_Click() { FormH11::ShowDlg(Form1::Existing()); }
+void mnuDatabaseOpt_Click() { FormH11::ShowDlg(MainWindowWidget()); }
 
 void UnloadAndOpenPage(int page) { UnloadAndOpen(page); }
 

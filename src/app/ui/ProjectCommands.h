@@ -2,6 +2,8 @@
 // The project commands of the main window's menus and the procedures that
 // keep the menus, the caption and the status bar in step with the project.
 #include <QString>
+
+#include "app/ui/MenuState.h"
 #include <cstdint>
 
 #include "app/ProjectFiles.h"
@@ -17,13 +19,6 @@ void SetMainCaption();
 // Asks to save a modified project (Yes/No/Cancel); false when cancelled.
 bool CloseProject();
 bool CloseProjectVar();
-// restore false: store and disable the six top-level menus; true: give
-// them their stored states back. Locks do not nest.
-void LockMainMenus(bool restore);
-// True while LockMainMenus(false) holds the menus locked.
-bool MainMenusLocked();
-// A new menu tree starts unlocked.
-void ResetMainMenuLock();
 // The menus of an open project (open true) or of none (false).
 void SetProjectMenus(bool open);
 
@@ -56,8 +51,6 @@ void mnuInfo_Click();
 void mnuModbus_Click();
 void mnuDatabaseOpt_Click();
 void UnloadAndOpenPage(int page);
-// Hands a "mailto:" target to the desktop; other targets are refused.
-void RunBrowser(const QString& target);
 
 // The older-file import used by the conversion command (installed by the
 // import; without it a conversion ends with "Konvertierung abgebrochen."

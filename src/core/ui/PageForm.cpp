@@ -159,3 +159,13 @@ PageForm* LoadedPageForm(int page) {
   if (it == PageForms().end() || !it->second || it->second->Unloaded()) return nullptr;
   return it->second.data();
 }
+
+namespace {
+QPointer<QWidget>& pageArea() {
+  static QPointer<QWidget> area;
+  return area;
+}
+}  // namespace
+
+void SetPageArea(QWidget* area) { pageArea() = area; }
+QWidget* PageArea() { return pageArea().data(); }

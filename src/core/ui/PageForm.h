@@ -68,6 +68,10 @@ class PageForm : public QWidget {
 std::map<int, QPointer<PageForm>>& PageForms();
 // The loaded page form of a page number, or nullptr.
 PageForm* LoadedPageForm(int page);
+// The main window's area that shows the page forms (its layout holds them),
+// registered by the main window while it exists.
+void SetPageArea(QWidget* area);
+QWidget* PageArea();
 template <class T>
 T* LoadedPage(int page) {
   return qobject_cast<T*>(LoadedPageForm(page));
