@@ -16,6 +16,7 @@ class ShellPageChanges : public PageChanges {
   void PageOpening(int page) override;
   bool MachinePageAllowed() override;
   void PageLeft(int page, bool modified) override;
+  void MachinePageStored() override { RecalcMechanicalAllSets(); }
 };
 
 }  // namespace

@@ -28,6 +28,9 @@ struct DepthGuard {
 void SetPageHost(PageHost* h) { host() = h; }
 PageHost* CurrentPageHost() { return host(); }
 void SetPageChanges(PageChanges* r) { rules() = r; }
+void MachinePageStored() {
+  if (rules()) rules()->MachinePageStored();
+}
 
 bool IsProjectPage(int page) { return (page >= 1 && page <= 6) || page == 8 || page == 9 || page == 10; }
 bool PageNeedsMachine(int page) { return (page >= 4 && page <= 6) || page == 8 || page == 9; }

@@ -49,8 +49,13 @@ class PageChanges {
   // The page of WizardPage is left: a modified project is stored and what
   // depends on the edited sets is computed again.
   virtual void PageLeft(int /*page*/, bool /*modified*/) {}
+  // The machine page stored the project machine as it was left: what
+  // depends on the machine is computed again.
+  virtual void MachinePageStored() {}
 };
 void SetPageChanges(PageChanges* rules);
+// Called by the machine page when leaving it stored the project machine.
+void MachinePageStored();
 PageHost* CurrentPageHost();
 
 // 1..6, 8, 9, 10.

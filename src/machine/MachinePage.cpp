@@ -3,9 +3,9 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/MessageText.h"
+#include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "evaluation/Recompute.h"
 #include "machine/MotorDb.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
@@ -17,7 +17,7 @@ void LeaveMachinePage() {
   if (s.iCalcMethod == 0 && !connection && rated) s.iCalcMethod = 1;
   else if (s.iCalcMethod == 1 && !rated && connection) s.iCalcMethod = 0;
   Ui().SetStatusPanelText(3, QString());
-  if (s.ProjectFlags.ProjectOpen && SaveMotorToProject(s.MachineI, 1)) RecalcMechanicalAllSets();
+  if (s.ProjectFlags.ProjectOpen && SaveMotorToProject(s.MachineI, 1)) MachinePageStored();
 }
 
 DeleteOutcome DeleteShownMachine(int rowCount) {

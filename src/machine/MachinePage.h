@@ -3,9 +3,9 @@
 
 // The method follows the data the project machine holds (space vector needs
 // the connection, power balance the rated data); the machine is stored as
-// row 1 of the project and, when that row changed, the operating point of
-// every set is computed again. Does nothing to the file without an open
-// project.
+// row 1 of the project and, when that row changed, the page model is told
+// (MachinePageStored), whose rules compute the operating point of every set
+// again. Does nothing to the file without an open project.
 void LeaveMachinePage();
 
 // "Löschen" of the machine shown (MachineI) from the motor database, whose

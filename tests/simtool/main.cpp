@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/PageChanges.h"
 #include "app/ProjectFiles.h"
 #include "support/DemoProject.h"
 #include "support/OldProjectWriter.h"
@@ -109,6 +110,7 @@ int Demo(const QString& path, int sets) {
   ReadDecimalSeparator();
   InitDefaults();
   InitProgramInfo();
+  InstallPageChanges();  // as the program's start-up does
   NewProjectData();
   const QString failure = MakeDemoProject(path, sets, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB));
   if (failure.isEmpty()) return 0;

@@ -8,7 +8,7 @@
 #include "core/ProgramState.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
-#include "measurement/SettingLists.h"
+#include "instruments/SettingLists.h"
 
 void FillDeviceCombo(QComboBox* combo) {
   if (!combo) return;

@@ -19,7 +19,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/TimeSchedule.h"
-#include "measurement/ui/SettingListsUi.h"
+#include "instruments/ui/SettingListsUi.h"
 #include "measurement/ui/TimeGridUi.h"
 #include "platform/Colours.h"
 #include "platform/ui/Grid.h"

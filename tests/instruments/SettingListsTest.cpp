@@ -9,8 +9,8 @@
 
 #include "core/ProgramState.h"
 #include "instruments/ui/DevicePageUi.h"
-#include "measurement/SettingLists.h"
-#include "measurement/ui/SettingListsUi.h"
+#include "instruments/SettingLists.h"
+#include "instruments/ui/SettingListsUi.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.

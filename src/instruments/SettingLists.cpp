@@ -1,4 +1,4 @@
-#include "measurement/SettingLists.h"
+#include "instruments/SettingLists.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "measurement/ui/SettingListsUi.h"
+#include "instruments/ui/SettingListsUi.h"
 
 #include <QComboBox>
 
-#include "measurement/SettingLists.h"
+#include "instruments/SettingLists.h"
 
 void FillComboFromList(QComboBox* combo, const QString& listText) {
   if (combo) combo->addItems(SplitListText(listText));
