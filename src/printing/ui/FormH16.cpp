@@ -20,6 +20,7 @@
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "evaluation/PrintRange.h"
+#include "simulation/ui/SimGridUi.h"
 #include "store/ui/ScrollBarPaging.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
@@ -242,11 +243,7 @@ void FormH16::FillPrintSelGrid(int index) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = int(i) + 1;
     g->SetRows(r + 1);
-    const std::vector<SimGridCell>& cells = rows[i];
-    for (size_t c = 0; c < cells.size() && int(c) < g->Cols(); ++c) {
-      g->SetTextMatrix(r, int(c), cells[c].text);
-      if (c > 0) g->SetCellForeColour(r, int(c), cells[c].colour);
-    }
+    PutSimGridRow(g, r, rows[i], false);
   }
   g->WidenColumnsToCells();
   g->SetRedraw(true);

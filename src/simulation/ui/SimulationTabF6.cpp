@@ -23,6 +23,7 @@
 #include "simulation/ui/FormH12.h"
 #include "simulation/ui/FormH13.h"
 #include "simulation/ui/FormH14.h"
+#include "simulation/ui/SimGridUi.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SetGridPaging.h"
@@ -225,15 +226,7 @@ void FormF6::FillSimGrid(int index) {
         // A set without a simulated row shows no values, not another set's.
         cells = ReadSimulatedSet(n) == SimulatedRead::Read ? SimGridRowCells(1, n, s.SimulatedSet)
                                                            : SimGridEmptyRow(1, n);
-      for (size_t c = 0; c < cells.size() && int(c) < g->Cols(); ++c) {
-        g->SetTextMatrix(r, int(c), cells[c].text);
-        if (c > 0) g->SetCellForeColour(r, int(c), cells[c].colour);
-        if (QTableWidgetItem* item = g->item(r, int(c)); item && cells[c].bold) {
-          QFont f = item->font();
-          f.setBold(true);
-          item->setFont(f);
-        }
-      }
+      PutSimGridRow(g, r, cells, true);
     }
   }
   g->WidenColumnsToCells();
