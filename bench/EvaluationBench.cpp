@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "BenchProject.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,138 +31,11 @@
 
 namespace {
 
-constexpr int kSets = 1000000;
+using namespace bench;
 
-QTemporaryDir& Folder() {
-  static QTemporaryDir dir;
-  return dir;
-}
+constexpr int kSets = kMillion;
 
-// Resident memory of the process now and at its peak, in KiB.
-long StatusKiB(const char* key) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long value = -1;
-  const size_t len = std::strlen(key);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, key, len) == 0) {
-      value = std::atol(line + len);
-      break;
-    }
-  std::fclose(f);
-  return value;
-}
-
-void Prepare() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  ResetProgramState();
-  SetSettingsFileForTests(Folder().filePath(QStringLiteral("settings.ini")));
-  SetDefaultTexts();
-  auto& s = St();
-  s.ProgramSettings = std::make_unique<clsProgSettings>();
-  s.MethodCodes[0] = QStringLiteral("V");
-  s.MethodCodes[1] = QStringLiteral("P");
-  s.StateColours[0] = QStringLiteral("0");
-  s.StateColours[1] = QStringLiteral("49152");
-  s.StateColours[2] = QStringLiteral("40443");
-  s.StateColours[3] = QStringLiteral("192");
-  s.iNetConfIndex = 2;
-  s.iCalcMethod = 1;
-  s.Interval = 1;
-  s.SetViewState.ProgressThreshold = 100;
-  // A 5.5 kW motor as project machine, so that the quality classes and the
-  // utilisation are worked out for real.
-  s.MachineI.U = 400;
-  s.MachineI.f = 50;
-  s.MachineI.I = 11;
-  s.MachineI.Pmech = 5500;
-  s.MachineI.M = 36.2;
-  s.MachineI.n = 1450;
-  s.MachineI.Mkipp_Mn = 2.8;
-  s.AsmResults.Pelec_n = 6400;
-  s.AsmResults.Kippmoment = 101;
-  s.MachineUsable = true;
-}
-
-bool Exec(sqlite3* d, const char* sql) { return sqlite3_exec(d, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// The project with kSets measured sets, one a second from 1 May 2026 00:00,
-// made once: the program creates the file and its tables, the rows go in
-// through the engine directly (much quicker than one append per set).
-QString Project() {
-  Prepare();
-  const QString file = Folder().filePath(QStringLiteral("EVAL.MDB"));
-  if (QFile::exists(file)) return file;
-  St().ProjectPath = file;
-  if (!CreateProjectDb(file)) return QString();
-  sqlite3* d = nullptr;
-  sqlite3_open_v2(file.toUtf8().constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
-  Exec(d, "BEGIN");
-  sqlite3_stmt* sampled = nullptr;
-  sqlite3_stmt* computed = nullptr;
-  sqlite3_prepare_v2(d,
-                     "INSERT INTO \"SampledValues\" (\"Set\", \"Time\", \"U sum\", \"I sum\", \"f sum\", "
-                     "\"P sum\", \"phi sum\", \"t\", \"Edit\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     -1, &sampled, nullptr);
-  sqlite3_prepare_v2(d,
-                     "INSERT INTO \"ComputedValues\" (\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", "
-                     "\"Wp+\", \"Wp-\", \"Wq\", \"n\", \"M\", \"Pmech\", \"eta\", \"Method\") VALUES "
-                     "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     -1, &computed, nullptr);
-  double wp = 0, wq = 0;
-  for (int n = 1; n <= kSets; ++n) {
-    const int sec = n - 1;
-    char time[32];
-    std::snprintf(time, sizeof time, "2026-05-%02d %02d:%02d:%02d", 1 + sec / 86400, sec / 3600 % 24,
-                  sec / 60 % 60, sec % 60);
-    const double load = 0.3 + 0.7 * double((int64_t(n) * 7919) % 1000) / 1000.0;  // 30 % .. 100 % of rated
-    const double P = 6400 * load, Q = 3000 + 1500 * load, S = std::sqrt(P * P + Q * Q);
-    if (n > 1) {
-      wp += P;
-      wq += Q;
-    }
-    sqlite3_bind_int64(sampled, 1, n);
-    sqlite3_bind_text(sampled, 2, time, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(sampled, 3, 400 + n % 7);
-    sqlite3_bind_double(sampled, 4, S / (400 * std::sqrt(3.0)));
-    sqlite3_bind_double(sampled, 5, 49.9 + (n % 3) * 0.1);
-    sqlite3_bind_double(sampled, 6, P);
-    sqlite3_bind_double(sampled, 7, std::atan2(Q, P) * 180 / M_PI);
-    sqlite3_bind_int64(sampled, 8, sec);
-    sqlite3_bind_int64(sampled, 9, n % 50 == 0 ? 255 : 0);
-    sqlite3_step(sampled);
-    sqlite3_reset(sampled);
-    sqlite3_bind_int64(computed, 1, n);
-    sqlite3_bind_double(computed, 2, Q);
-    sqlite3_bind_double(computed, 3, S);
-    sqlite3_bind_double(computed, 4, P / S);
-    sqlite3_bind_double(computed, 5, wp);
-    sqlite3_bind_double(computed, 6, wp);
-    sqlite3_bind_double(computed, 7, 0);
-    sqlite3_bind_double(computed, 8, wq);
-    sqlite3_bind_double(computed, 9, 1500 - 50 * load);
-    sqlite3_bind_double(computed, 10, 36.2 * load);
-    sqlite3_bind_double(computed, 11, 5500 * load);
-    sqlite3_bind_double(computed, 12, 0.86);
-    sqlite3_bind_text(computed, 13, "P", -1, SQLITE_STATIC);
-    sqlite3_step(computed);
-    sqlite3_reset(computed);
-  }
-  sqlite3_finalize(sampled);
-  sqlite3_finalize(computed);
-  Exec(d, "COMMIT");
-  sqlite3_close_v2(d);
-  return file;
-}
-
-void MemoryCounters(benchmark::State& state, long before) {
-  state.counters["rss_before_MiB"] = before / 1024.0;
-  state.counters["rss_after_MiB"] = StatusKiB("VmRSS:") / 1024.0;
-  state.counters["rss_peak_MiB"] = StatusKiB("VmHWM:") / 1024.0;
-}
+QString Project() { return MeasuredProject(kSets); }
 
 // The floor: one statement over the join, every column of every row read as a
 // double by the engine itself.

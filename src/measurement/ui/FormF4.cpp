@@ -1,5 +1,6 @@
 #include "measurement/ui/FormF4.h"
 
+#include <QEvent>
 #include <QComboBox>
 #include <QPainter>
 #include <QPixmap>

@@ -28,6 +28,7 @@
 #include "store/SetAccess.h"
 #include "store/SetGridPaging.h"
 #include "store/SimulatedValues.h"
+#include "store/ui/ScrollBarPaging.h"
 
 namespace {
 
