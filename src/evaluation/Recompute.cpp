@@ -8,6 +8,12 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 
+namespace {
+// The passes show their progress every so many sets: often enough for the
+// display to follow, without a text for every set.
+constexpr int32_t kProgressStep = 64;
+}  // namespace
+
 void StoreCurrentSetValues() {
   ComputeSetValues(true);
   if (!OpenProjectDbChecked()) return;
@@ -33,7 +39,7 @@ void RecalcMechanicalAllSets() {
     StoreFailureBatch failures;  // a failure that repeats with every set is reported once
     db::Transaction pass(*st.ProjectDb);
     for (int32_t s = 1; s <= count; ++s) {
-      progress.set(static_cast<double>(s) / count);
+      if (s % kProgressStep == 0 || s == count) progress.set(static_cast<double>(s) / count);
       if (!ReadSet(s, false)) continue;
       ComputeSetValues(false);
       UpdateSet(s);
@@ -59,7 +65,7 @@ void RecalcEnergiesAllSets() {
     db::Transaction pass(*st.ProjectDb);
     SetRecord& buf = st.SetViewState.SetBuffer;
     for (int32_t s = 1; s <= count; ++s) {
-      progress.set(static_cast<double>(s) / count);
+      if (s % kProgressStep == 0 || s == count) progress.set(static_cast<double>(s) / count);
       if (!ReadSet(s, false)) continue;
       AccumulateEnergy(buf.P_sum, buf.Q_sum, buf.t);
       buf.Wp = st.EnergyAccumulators.Wp;

@@ -21,9 +21,19 @@ QString Utf16(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 QString EngineError(sqlite3* h) { return h ? Utf16(sqlite3_errmsg(h)) : QString(); }
 
 bool IsSchemaStatement(const QString& sql) {
-  static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
-                                     QRegularExpression::CaseInsensitiveOption);
-  return re.match(sql).hasMatch();
+  // The first word of the text, without a regular expression: execute runs
+  // for every savepoint of a loop over sets.
+  qsizetype i = 0;
+  while (i < sql.size() && sql[i].isSpace()) ++i;
+  const QStringView rest = QStringView(sql).sliced(i);
+  for (const QLatin1StringView word : {QLatin1StringView("CREATE"), QLatin1StringView("DROP"),
+                                       QLatin1StringView("ALTER")}) {
+    if (!rest.startsWith(word, Qt::CaseInsensitive)) continue;
+    if (rest.size() == word.size()) return true;
+    const QChar next = rest[word.size()];
+    return !(next.isLetterOrNumber() || next == u'_');
+  }
+  return false;
 }
 
 // A table or column name at the start of text: "quoted" (doubled quotes
@@ -425,6 +435,69 @@ bool Statement::bind(int index, const QVariant& value) {
   return true;
 }
 
+void Statement::rewindForBind() {
+  if (started_) {
+    sqlite3_reset(stmt_);
+    started_ = false;
+  }
+  done_ = false;
+}
+
+bool Statement::failWith(const QString& text) {
+  ok_ = false;
+  error_ = text;
+  db_->error_ = text;
+  return false;
+}
+
+bool Statement::bindDouble(int index, double value) {
+  rewindForBind();
+  const int rc = sqlite3_bind_double(stmt_, index, value);
+  return rc == SQLITE_OK || fail(rc);
+}
+
+bool Statement::bindInteger(int index, qint64 value) {
+  rewindForBind();
+  const int rc = sqlite3_bind_int64(stmt_, index, value);
+  return rc == SQLITE_OK || fail(rc);
+}
+
+bool Statement::bindNull(int index) {
+  rewindForBind();
+  const int rc = sqlite3_bind_null(stmt_, index);
+  return rc == SQLITE_OK || fail(rc);
+}
+
+bool Statement::bindText(int index, QStringView value) {
+  rewindForBind();
+  const QByteArray u = value.toUtf8();
+  const int rc = sqlite3_bind_text(stmt_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+  return rc == SQLITE_OK || fail(rc);
+}
+
+bool Statement::bindStored(int index, double value, ColType type) {
+  // The same conversions as ToStorage for a double, without its QVariants.
+  switch (type) {
+    case ColType::Unknown:
+    case ColType::Double:
+      if (!std::isfinite(value)) return failWith(NonFiniteText());
+      return bindDouble(index, value);
+    case ColType::Long:
+    case ColType::Byte: {
+      if (!std::isfinite(value)) return failWith(NonFiniteText());
+      const double d = vb::RoundHalfEven(value);
+      if (type == ColType::Long &&
+          (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()))
+        return failWith(PlatformText(PlatformTextId::DbNotWholeNumber).arg(vb::NumText(d)));
+      if (type == ColType::Byte && (d < 0 || d > 255))
+        return failWith(PlatformText(PlatformTextId::DbNotByte).arg(vb::NumText(d)));
+      return bindInteger(index, static_cast<qint64>(d));
+    }
+    default:
+      return bind(index, QVariant(value), type);
+  }
+}
+
 bool Statement::bind(int index, const QVariant& value, ColType type) {
   QVariant v;
   QString err;
@@ -658,9 +731,15 @@ bool Database::applyPragmas(QString* error) {
 
 Database::~Database() { close(); }
 
+quint64 Database::nextGeneration() {
+  static quint64 counter = 0;
+  return ++counter;
+}
+
 void Database::close() {
   cache_.clear();
   columnCache_.clear();
+  generation_ = nextGeneration();
   if (db_) {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -759,6 +838,7 @@ ColType Database::columnType(const QString& table, const QString& column) {
 
 void Database::schemaChanged() {
   columnCache_.clear();
+  generation_ = nextGeneration();
   // Cached statements are re-prepared by the engine itself after a schema
   // change; their parameter kinds are refreshed here.
   for (auto& [sqlText, st] : cache_) {
@@ -934,14 +1014,19 @@ bool Database::begin() {
     error_ = PlatformText(PlatformTextId::DbTransactionRunning);
     return false;
   }
-  return execute(QStringLiteral("BEGIN IMMEDIATE"));
+  return control("BEGIN IMMEDIATE");
 }
 
-bool Database::commit() { return execute(QStringLiteral("COMMIT")); }
+bool Database::commit() { return control("COMMIT"); }
 
 bool Database::rollback() {
   if (!inTransaction()) return true;
-  return execute(QStringLiteral("ROLLBACK"));
+  return control("ROLLBACK");
+}
+
+bool Database::control(const char* sql) {
+  Statement* st = prepare(QString::fromLatin1(sql));
+  return st && st->exec();
 }
 
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
@@ -956,7 +1041,7 @@ Transaction::Transaction(Database& db) : db_(db) {
     return;
   }
   nested_ = db_.inTransaction();
-  active_ = nested_ ? db_.execute(QStringLiteral("SAVEPOINT korv_unit")) : db_.begin();
+  active_ = nested_ ? db_.control("SAVEPOINT korv_unit") : db_.begin();
 }
 
 Transaction::~Transaction() {
@@ -966,7 +1051,7 @@ Transaction::~Transaction() {
 bool Transaction::commit() {
   if (!active_) return false;
   active_ = false;
-  if (nested_) return db_.execute(QStringLiteral("RELEASE korv_unit"));
+  if (nested_) return db_.control("RELEASE korv_unit");
   if (db_.commit()) return true;
   const QString err = db_.errorText();
   db_.rollback();
@@ -978,8 +1063,7 @@ bool Transaction::rollback() {
   if (!active_) return false;
   active_ = false;
   const QString err = db_.errorText();
-  bool ok = nested_ ? db_.execute(QStringLiteral("ROLLBACK TO korv_unit")) &&
-                          db_.execute(QStringLiteral("RELEASE korv_unit"))
+  bool ok = nested_ ? db_.control("ROLLBACK TO korv_unit") && db_.control("RELEASE korv_unit")
                     : db_.rollback();
   db_.setError(err);  // keep the text of the failure that caused the rollback
   return ok;

@@ -90,6 +90,17 @@ class Statement {
   bool bind(int index, const QVariant& value);
   // Binds a value converted for a column of the given kind.
   bool bind(int index, const QVariant& value, ColType type);
+  // Binds a value without a QVariant, for loops over many rows: a number as
+  // it is, a null, a text (UTF-8 copied). bindStored converts a number for a
+  // column of the given kind exactly as bind(index, QVariant(value), type)
+  // does (a whole number rounded half to even and range-checked, a byte
+  // 0..255, NaN and infinities refused) and falls back to that for the kinds
+  // that hold texts.
+  bool bindDouble(int index, double value);
+  bool bindInteger(int index, qint64 value);
+  bool bindNull(int index);
+  bool bindText(int index, QStringView value);
+  bool bindStored(int index, double value, ColType type);
   // Binds values 1..n in order; a parameter whose target column kind is known
   // (see setParamTypes or the automatic detection in prepare) is converted.
   bool bindAll(const QVariantList& values);
@@ -146,6 +157,8 @@ class Statement {
   friend class Database;
   Statement(Database* owner, sqlite3_stmt* stmt);
   bool fail(int rc);
+  bool failWith(const QString& text);
+  void rewindForBind();
 
   Database* db_;
   sqlite3_stmt* stmt_;
@@ -228,6 +241,12 @@ class Database {
   ErrorKind errorKind() const { return ErrorKindOf(error_); }
   void setError(const QString& text) { error_ = text; }
 
+  // A number that changes whenever the statements and table descriptions of
+  // this object may have changed: on every open, close and schema change,
+  // and differs between two objects. Callers that keep a cached statement
+  // (prepare) or column positions compare it before each use.
+  quint64 generation() const { return generation_; }
+
   // Ends every pending read of the cached statements (done by execute before
   // CREATE/DROP/ALTER, which a pending read would block).
   void finishStatements();
@@ -238,7 +257,12 @@ class Database {
  private:
   Database() = default;
   friend class Statement;
+  friend class Transaction;
   bool applyPragmas(QString* error);
+  // A transaction statement without parameters (BEGIN, COMMIT, SAVEPOINT,
+  // ...), kept prepared: a savepoint per set costs no parsing.
+  bool control(const char* sql);
+  static quint64 nextGeneration();
 
   sqlite3* db_ = nullptr;
   QString path_;
@@ -246,6 +270,7 @@ class Database {
   QString error_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
   std::unordered_map<std::string, QList<ColumnInfo>> columnCache_;
+  quint64 generation_ = nextGeneration();
 };
 
 // Commits on commit(); rolls back when it goes out of scope otherwise. Inside

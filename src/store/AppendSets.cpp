@@ -1,6 +1,10 @@
 #include "store/AppendSets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
@@ -45,17 +49,128 @@ void BuildRows(const SetRecord& rec, int32_t setNumber, vb::Date time, db::Named
   }
 }
 
-bool StoreRows(const SetRecord& rec, int32_t setNumber, vb::Date time) {
+// The two INSERTs of a configuration, prepared once for the open database,
+// with each column's field bound for the column's kind. Not made when a
+// column is missing from its table: the general path then names it.
+struct AppendTable {
+  const QString* table = nullptr;
+  db::Statement* statement = nullptr;
+  std::vector<BoundSetField> fields;  // by column; "Set" and "Time" are no fields
+  std::vector<db::ColType> types;
+  int keyIndex = -1, timeIndex = -1;
+};
+
+struct AppendPlan {
+  quint64 generation = 0;
+  int conf = -1;
+  bool usable = false;
+  std::vector<std::pair<QString, BoundSetField>> numbers;  // the numeric columns of both tables
+  AppendTable tables[2];
+};
+
+const AppendPlan& AppendPlanFor(db::Database& d, int conf) {
+  static AppendPlan plan;
+  if (plan.generation == d.generation() && plan.conf == conf) return plan;
+  plan = AppendPlan{};
+  plan.generation = d.generation();
+  plan.conf = conf;
+  const std::pair<const QString*, ColumnList> tables[] = {{&kSampled, SampledColumns(conf)},
+                                                          {&kComputed, ComputedColumns(conf)}};
+  for (int k = 0; k < 2; ++k) {
+    const auto& [table, columns] = tables[k];
+    AppendTable& t = plan.tables[k];
+    t.table = table;
+    const QList<db::ColumnInfo> stored = d.columns(*table);
+    QStringList names, marks;
+    for (const auto& [name, kind] : columns) {
+      Q_UNUSED(kind);
+      const auto it = std::find_if(stored.cbegin(), stored.cend(), [&name](const db::ColumnInfo& c) {
+        return c.name.compare(name, Qt::CaseInsensitive) == 0;
+      });
+      if (it == stored.cend()) return plan;  // not usable
+      if (name == u"Set") t.keyIndex = static_cast<int>(t.fields.size());
+      if (name == u"Time") t.timeIndex = static_cast<int>(t.fields.size());
+      t.fields.emplace_back(name, it->type);
+      t.types.push_back(it->type);
+      if (t.fields.back().isNumber()) plan.numbers.emplace_back(name, t.fields.back());
+      names << db::QuoteName(name);
+      marks << QStringLiteral("?");
+    }
+    t.statement = d.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(db::QuoteName(*table), names.join(QStringLiteral(", ")),
+                                     marks.join(QStringLiteral(", "))));
+    if (!t.statement) return plan;
+  }
+  plan.usable = true;
+  return plan;
+}
+
+// Binds and inserts rec as set setNumber into one table; false with the
+// database's error text.
+bool InsertInto(const AppendTable& t, const SetRecord& rec, int32_t setNumber, vb::Date time) {
+  db::Statement& s = *t.statement;
+  s.reset();
+  for (size_t i = 0; i < t.fields.size(); ++i) {
+    const int index = static_cast<int>(i) + 1;
+    bool ok;
+    if (static_cast<int>(i) == t.keyIndex)
+      ok = BindWhole(s, index, setNumber, t.types[i]);
+    else if (static_cast<int>(i) == t.timeIndex)
+      ok = s.bind(index, StoredDate(time), t.types[i]);
+    else
+      ok = t.fields[i].bind(s, index, rec);
+    if (!ok) return false;
+  }
+  return s.exec();
+}
+
+}  // namespace
+
+bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool ownUnit) {
+  db::Database& d = *St().ProjectDb;
+  const AppendPlan& plan = AppendPlanFor(d, St().iNetConfIndex);
+  if (!plan.usable) {
+    // A table that lacks a column of the configuration: the general path
+    // reports it by name.
+    QStringList columns;
+    for (const auto& list : {SampledColumns(St().iNetConfIndex), ComputedColumns(St().iNetConfIndex)})
+      for (const auto& c : list) columns << c.first;
+    const QString bad = FirstNonFiniteField(rec, columns);
+    if (!bad.isEmpty()) return WriteFailure(NonFiniteFieldText(bad));
+    db::NamedValues sampled, computed;
+    BuildRows(rec, setNumber, time, &sampled, &computed);
+    if (!InsertSetRows(sampled, computed)) return WriteFailure(St().DbErrorText);
+    return true;
+  }
   // NaN or an infinity would leave a column no reader can take back.
-  QStringList columns;
-  for (const auto& list : {SampledColumns(St().iNetConfIndex), ComputedColumns(St().iNetConfIndex)})
-    for (const auto& c : list) columns << c.first;
-  const QString bad = FirstNonFiniteField(rec, columns);
-  if (!bad.isEmpty()) return WriteFailure(NonFiniteFieldText(bad));
-  db::NamedValues sampled, computed;
-  BuildRows(rec, setNumber, time, &sampled, &computed);
-  if (!InsertSetRows(sampled, computed)) return WriteFailure(St().DbErrorText);
+  for (const auto& [column, field] : plan.numbers)
+    if (!std::isfinite(field.number(rec))) return WriteFailure(NonFiniteFieldText(column));
+  std::optional<db::Transaction> unit;
+  if (ownUnit) {
+    unit.emplace(d);
+    if (!unit->active()) {
+      St().DbErrorText = d.errorText();
+      return WriteFailure(St().DbErrorText);
+    }
+  }
+  for (const AppendTable& t : plan.tables)
+    if (!InsertInto(t, rec, setNumber, time)) {
+      const QString err = d.errorText();
+      if (unit) unit->rollback();
+      St().DbErrorText = err;
+      return WriteFailure(err);
+    }
+  if (unit && !unit->commit()) {
+    St().DbErrorText = d.errorText();
+    return WriteFailure(St().DbErrorText);
+  }
   return true;
+}
+
+namespace {
+
+bool StoreRows(const SetRecord& rec, int32_t setNumber, vb::Date time) {
+  return AppendSetRows(rec, setNumber, time, true);
 }
 
 bool AppendTargetReady() {
@@ -102,11 +217,8 @@ bool AppendSampleSet() {
   return StoreRows(row, setNumber, now);
 }
 
-bool AppendEditedSet(int32_t setNumber) {
-  ProgramState& st = St();
-  const int conf = st.iNetConfIndex;
-  if (!AppendTargetReady()) return false;
-  const SetRecord& b = st.SetViewState.SetBuffer;
+SetRecord EditedSetRecord(const SetRecord& b) {
+  const int conf = St().iNetConfIndex;
   SetRecord row;  // every field 0: what the edited set does not carry
   row.t = b.t;
   row.U_sum = b.U_sum;
@@ -131,5 +243,10 @@ bool AppendEditedSet(int32_t setNumber) {
     row.Method = b.Method;
   }
   row.Edit = 255;
-  return StoreRows(row, setNumber, 0);
+  return row;
+}
+
+bool AppendEditedSet(int32_t setNumber) {
+  if (!AppendTargetReady()) return false;
+  return StoreRows(EditedSetRecord(St().SetViewState.SetBuffer), setNumber, 0);
 }

@@ -3,6 +3,9 @@
 // OpenValuesRecordset opened. Neither opens nor closes the database.
 #include <cstdint>
 
+#include "core/state/SetRecord.h"
+#include "platform/VbRuntime.h"
+
 // Stores SampleBuffer as set SampleCount with the current date and time: in
 // configurations 0..2 after adding the sample to the running energies, in
 // 3..5 with its energies relative to the series' first counter readings, in
@@ -15,3 +18,16 @@ bool AppendSampleSet();
 // carry (I N, per-phase values, counter readings, relative energies) get 0.
 // Failure as AppendSampleSet.
 bool AppendEditedSet(int32_t setNumber);
+
+// The record AppendEditedSet stores for the set buffer b in the current
+// configuration (Edit 255, energies 0, the fields an edited set does not
+// carry 0).
+SetRecord EditedSetRecord(const SetRecord& b);
+
+// Stores rec as set setNumber, every column of the configuration from the
+// field of its name, Time from time (0: none), as it is (no Edit or energy of
+// its own). With ownUnit the two rows are one unit of work; without it the
+// caller runs a unit around a loop of them and rolls it back on a failure
+// (a failure may leave one of the two rows stored until then). The database
+// must be open. Failure as AppendSampleSet.
+bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool ownUnit);

@@ -21,7 +21,7 @@
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/Windows1252.h"
-#include "evaluation/Recompute.h"
+#include "evaluation/Energies.h"
 #include "evaluation/SetValues.h"
 #include "machine/MachineModel.h"
 #include "store/AppendSets.h"
@@ -310,6 +310,21 @@ class ByteReader {
 
 constexpr int32_t kLongestText = 32767;
 
+// One entry of the edit marks (a 16-bit type tag and the value): the mark, or
+// nothing for an entry the file may not hold.
+std::optional<uint8_t> MarkOf(const char* entry) {
+  const int16_t tag = qFromLittleEndian<qint16>(entry);
+  int32_t value = 0;
+  if (tag == 2)
+    value = qFromLittleEndian<qint16>(entry + 2);
+  else if (tag == 17)
+    value = static_cast<uint8_t>(entry[2]);
+  else if (tag != 0)
+    return std::nullopt;
+  if (value < 0 || value > 255) return std::nullopt;
+  return static_cast<uint8_t>(value);
+}
+
 // How a field of a family chunk is stored.
 enum class Kind { Text, Stamp, Double, OptDouble, Long, Integer, Flag };
 
@@ -329,6 +344,10 @@ class OldFileImport {
   bool newNumbering_ = false;
   bool bodyRead_ = false;
   int16_t tableConfig_ = 0;  // configuration the value tables were made for
+  qint64 budget_ = 0;        // what the chunk budget leaves after the current chunk
+  // The edit marks of a "BODX" chunk that directly follows the sets: stored
+  // with the sets, so that the chunk itself need not write them again.
+  bool marksStored_ = false;
 
   bool dbFailed() const { return s.ErrorCounters.DbErrorCount != dbErrorsBefore_; }
   bool dbStep(bool ok) {
@@ -365,17 +384,17 @@ class OldFileImport {
   void readField(const QByteArray& family, int sub);
   void readBody();
   void readBodx();
+  std::optional<std::vector<uint8_t>> marksThatFollow(int32_t count) const;
   bool remakeValueTables();
 };
 
 bool OldFileImport::run() {
-  const qint64 budgetStart = r_.int32();
-  qint64 budget = budgetStart;
-  while (budget >= 1) {
+  budget_ = r_.int32();
+  while (budget_ >= 1) {
     id_ = QByteArray(r_.take(4), 4);
     length_ = r_.int32();
     if (length_ < 0 || length_ > r_.left()) throw BadFile{};
-    budget -= static_cast<qint64>(length_) + 8;
+    budget_ -= static_cast<qint64>(length_) + 8;
     if (id_ == "$VER") {
       s.OldFileVersion = text();
       newNumbering_ = s.OldFileVersion == QStringLiteral("FV-2");
@@ -736,12 +755,21 @@ void OldFileImport::readBody() {
     CloseProjectDbChecked();
     return;
   }
+  // The marks of a "BODX" chunk right behind the sets go in with them.
+  const std::optional<std::vector<uint8_t>> marks = marksThatFollow(n);
+  marksStored_ = false;
+  bool ok = false;
   {
     ProgressScope progress;
     db::Transaction unit(*s.ProjectDb);
     SetRecord& set = s.SetViewState.SetBuffer;
     const int32_t threshold = s.SetViewState.ProgressThreshold;
-    bool ok = unitStep(unit.active());
+    ok = unitStep(unit.active());
+    // The energies are integrated over the sets as they are stored (t a
+    // whole number of seconds), from t = 0, as a pass over the stored sets
+    // (RecalcEnergiesAllSets) integrates them.
+    s.EnergyAccumulators = EnergyAccumulatorsRec{};
+    s.LastSetTime = 0;
     for (int32_t i = 1; ok && i <= n; ++i) {
       s.SetViewState.CurrentSet = i;
       const float* rec = records.data() + static_cast<size_t>(values) * (i - 1);
@@ -759,15 +787,50 @@ void OldFileImport::readBody() {
       set.t = rec[values - 1];
       set.Edit = 0;
       ComputeSetValues(true);
-      ok = AppendEditedSet(i);
+      SetRecord row = EditedSetRecord(set);
+      AccumulateEnergy(row.P_sum, row.Q_sum, vb::RoundHalfEven(row.t));
+      row.Wp = s.EnergyAccumulators.Wp;
+      row.Wp_plus = s.EnergyAccumulators.Wp_plus;
+      row.Wp_minus = s.EnergyAccumulators.Wp_minus;
+      row.Wq = s.EnergyAccumulators.Wq;
+      if (marks) row.Edit = (*marks)[static_cast<size_t>(i - 1)];
+      ok = AppendSetRows(row, i, 0, false);
       if (threshold > 0 && (static_cast<int64_t>(i) * 20) % threshold == 0)
         progress.set(static_cast<double>(i) / n);
     }
-    if (ok) unitStep(unit.commit());
+    if (ok) ok = unitStep(unit.commit());
+  }
+  if (ok && n > 0) {
+    // The buffer ends on the last set as stored, as after a pass over them.
+    ReadSet(n);
+    s.EvaluationValid = 0;
+    marksStored_ = marks.has_value();
   }
   CloseProjectDbChecked();
   s.SetViewState.CurrentSet = 1;
-  if (!dbFailed()) RecalcEnergiesAllSets();
+}
+
+// The marks of the "BODX" chunk that the import reads next, when that is
+// one and is whole, for count sets; nothing otherwise (readBodx then reads
+// the chunk, or refuses it, as it comes).
+std::optional<std::vector<uint8_t>> OldFileImport::marksThatFollow(int32_t count) const {
+  if (budget_ < 1 || count < 1) return std::nullopt;
+  const qint64 at = r_.pos();
+  if (r_.peek(at, 4) != "BODX") return std::nullopt;
+  const QByteArray lengthBytes = r_.peek(at + 4, 4);
+  if (lengthBytes.size() != 4) return std::nullopt;
+  const int32_t length = qFromLittleEndian<qint32>(lengthBytes.constData());
+  const qint64 left = r_.left() - 8;
+  if (length < 0 || length > left || length > count || static_cast<qint64>(length) * 4 > left)
+    return std::nullopt;
+  ByteReader entries(r_.peek(at + 8, static_cast<qint64>(length) * 4));
+  std::vector<uint8_t> marks(static_cast<size_t>(count), 0);
+  for (int32_t i = 0; i < length; ++i) {
+    const std::optional<uint8_t> mark = MarkOf(entries.take(4));
+    if (!mark) return std::nullopt;
+    marks[static_cast<size_t>(i)] = *mark;
+  }
+  return marks;
 }
 
 // The edit marks of the sets: L entries of 4 bytes, a type tag and the value.
@@ -776,19 +839,15 @@ void OldFileImport::readBodx() {
   if (length_ > count || static_cast<qint64>(length_) * 4 > r_.left()) throw BadFile{};
   std::vector<uint8_t> marks(static_cast<size_t>(count), 0);
   for (int32_t i = 0; i < length_; ++i) {
-    const char* entry = r_.take(4);
-    const int16_t tag = qFromLittleEndian<qint16>(entry);
-    int32_t value = 0;
-    if (tag == 2)
-      value = qFromLittleEndian<qint16>(entry + 2);
-    else if (tag == 17)
-      value = static_cast<uint8_t>(entry[2]);
-    else if (tag != 0)
-      throw BadFile{};
-    if (value < 0 || value > 255) throw BadFile{};
-    marks[static_cast<size_t>(i)] = static_cast<uint8_t>(value);
+    const std::optional<uint8_t> mark = MarkOf(r_.take(4));
+    if (!mark) throw BadFile{};
+    marks[static_cast<size_t>(i)] = *mark;
   }
   if (count < 1) return;
+  if (marksStored_) {
+    marksStored_ = false;  // stored with the sets just before
+    return;
+  }
   // The sets are read and written with the columns they were stored with.
   if (bodyRead_) s.iNetConfIndex = tableConfig_;
   if (!OpenProjectDbChecked()) return;
@@ -797,7 +856,7 @@ void OldFileImport::readBodx() {
     db::Transaction unit(*s.ProjectDb);
     bool ok = unitStep(unit.active());
     for (int32_t i = 1; ok && i <= count; ++i) {
-      progress.set(static_cast<double>(i) / count);
+      if (i % 64 == 0 || i == count) progress.set(static_cast<double>(i) / count);
       if (!ReadSet(i)) {
         ok = !dbFailed();  // a set that is not there is passed over
         continue;

@@ -212,6 +212,7 @@ struct TimeTexts {
 // statement and kept while the same prepared statement is used.
 struct ReadPlan {
   const db::Database* database = nullptr;
+  quint64 generation = 0;
   const db::Statement* statement = nullptr;
   int conf = -1;
   int columnCount = -1;
@@ -226,6 +227,7 @@ struct ReadPlan {
 ReadPlan MakePlan(const db::Statement* st, int conf) {
   ReadPlan p;
   p.database = St().ProjectDb.get();
+  p.generation = p.database ? p.database->generation() : 0;
   p.statement = st;
   p.conf = conf;
   p.columnCount = st->columnCount();
@@ -248,7 +250,8 @@ ReadPlan& Plan() {
 
 ReadPlan& PlanFor(const db::Statement* st, int conf) {
   ReadPlan& p = Plan();
-  if (p.database != St().ProjectDb.get() || p.statement != st || p.conf != conf ||
+  const db::Database* d = St().ProjectDb.get();
+  if (p.database != d || p.generation != d->generation() || p.statement != st || p.conf != conf ||
       p.columnCount != st->columnCount())
     p = MakePlan(st, conf);
   return p;
@@ -330,6 +333,80 @@ bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
   if (plan.timeIndex < 0) return ReadFailure(MissingColumnText(QStringLiteral("Time")));
   plan.times.write(q, plan.timeIndex, st.CurrentSetTimeText);
   return true;
+}
+
+// The one-set queries of the open database, kept between calls: a loop of
+// ReadSet calls does not look its statement up by text for every set. Valid
+// while the database's generation stays.
+struct ReadStatements {
+  quint64 generation = 0;
+  db::Statement* one = nullptr;
+  db::Statement* temp = nullptr;
+};
+
+db::Statement* ReadStatement(db::Database& d, bool fromTemp) {
+  static ReadStatements cache;
+  if (cache.generation != d.generation()) cache = ReadStatements{d.generation()};
+  db::Statement*& q = fromTemp ? cache.temp : cache.one;
+  if (q) {
+    q->reset();
+    return q;
+  }
+  q = d.prepare(fromTemp ? ReadTempSql() : ReadOneSql());
+  return q;
+}
+
+// What UpdateSet writes in a configuration, worked out once for the open
+// database: per value table the prepared statement and, for each of its
+// parameters, the field bound for the kind of its column.
+struct WriteTable {
+  db::Statement* statement = nullptr;
+  bool update = false;  // false: the table has no column to write, only the row is checked
+  std::vector<BoundSetField> params;
+};
+
+struct WritePlan {
+  quint64 generation = 0;
+  int conf = -1;
+  std::vector<std::pair<QString, BoundSetField>> numbers;  // the numeric columns, in UpdateColumns order
+  WriteTable tables[2];
+};
+
+// The plan for conf on d; null after a failure (d.errorText() says why).
+const WritePlan* WritePlanFor(db::Database& d, int conf) {
+  static WritePlan plan;
+  if (plan.generation == d.generation() && plan.conf == conf) return &plan;
+  plan = WritePlan{};
+  const QStringList columns = UpdateColumns(conf);
+  for (const QString& c : columns) {
+    const BoundSetField f(c, db::ColType::Unknown);
+    if (f.isNumber()) plan.numbers.emplace_back(c, f);
+  }
+  const std::pair<const QString*, ColumnList> tables[] = {{&kSampled, SampledColumns(conf)},
+                                                          {&kComputed, ComputedColumns(conf)}};
+  for (int k = 0; k < 2; ++k) {
+    const auto& [table, tableColumns] = tables[k];
+    WriteTable& w = plan.tables[k];
+    QStringList sets;
+    for (const QString& c : columns)
+      if (ColumnIn(tableColumns, c)) {
+        sets << db::QuoteName(c) + QStringLiteral(" = ?");
+        w.params.emplace_back(c, d.columnType(*table, c));
+      }
+    w.update = !sets.isEmpty();
+    const QString sql =
+        w.update ? QStringLiteral("UPDATE %1 SET %2 WHERE \"Set\" = ?")
+                       .arg(db::QuoteName(*table), sets.join(QStringLiteral(", ")))
+                 : QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Set\" = ?").arg(db::QuoteName(*table));
+    w.statement = d.prepare(sql);
+    if (!w.statement) {
+      plan = WritePlan{};
+      return nullptr;
+    }
+  }
+  plan.generation = d.generation();
+  plan.conf = conf;
+  return &plan;
 }
 
 // How far a cursor steps forward to a wanted set before it searches instead.
@@ -470,6 +547,38 @@ QString NonFiniteFieldText(const QString& column) {
   return LT(u"SetValueMessages", 0).arg(column);
 }
 
+BoundSetField::BoundSetField(const QString& column, db::ColType type) : type_(type) {
+  const auto it = FieldsByColumn().constFind(column);
+  if (it == FieldsByColumn().cend()) return;
+  switch (it->kind) {
+    case FieldKind::Byte: kind_ = Kind::Edit; break;
+    case FieldKind::Text: kind_ = Kind::Method; break;
+    default:
+      kind_ = Kind::Number;
+      member_ = it->member;
+  }
+}
+
+bool BoundSetField::bind(db::Statement& s, int index, const SetRecord& rec) const {
+  switch (kind_) {
+    case Kind::Number: return s.bindStored(index, rec.*member_, type_);
+    case Kind::Edit: return BindWhole(s, index, rec.Edit, type_);
+    case Kind::Method: return s.bind(index, QVariant(rec.Method), type_);
+    case Kind::None: break;
+  }
+  return s.bind(index, QVariant(), type_);
+}
+
+bool BindWhole(db::Statement& s, int index, qint64 value, db::ColType type) {
+  switch (type) {
+    case db::ColType::Unknown: return s.bindInteger(index, value);
+    case db::ColType::Double:
+    case db::ColType::Long:
+    case db::ColType::Byte: return s.bindStored(index, static_cast<double>(value), type);
+    default: return s.bind(index, QVariant(qlonglong(value)), type);
+  }
+}
+
 // ---- read scope ------------------------------------------------------------
 
 SetReadScope::SetReadScope() : database_(St().ProjectDb.get()) {
@@ -525,12 +634,12 @@ bool ReadSet(int32_t setNumber, bool fromTemp) {
     st.OneSetRecordset.statement = c->statement.get();
     return LoadRow(*c->statement, c->plan, setNumber);
   }
-  db::Statement* q = st.ProjectDb->prepare(st.SqlText);
+  db::Statement* q = ReadStatement(*st.ProjectDb, fromTemp);
   if (!q) return ReadFailure(st.ProjectDb->errorText());
   st.OneSetRecordset.open = true;
   st.OneSetRecordset.source = st.SqlText;
   st.OneSetRecordset.statement = q;
-  q->bind(1, QVariant(qlonglong(setNumber)));
+  q->bindInteger(1, setNumber);
   if (!q->next()) {
     if (!q->ok()) return ReadFailure(q->errorText());
     q->reset();
@@ -555,36 +664,25 @@ bool UpdateSet(int32_t setNumber) {
   db::Database& d = *st.ProjectDb;
   const SetRecord& buf = st.SetViewState.SetBuffer;
 
-  const QStringList columns = UpdateColumns(conf);
+  const WritePlan* plan = WritePlanFor(d, conf);
+  if (!plan) return WriteFailure(d.errorText());
   // NaN or an infinity would leave a column no reader can take back.
-  const QString bad = FirstNonFiniteField(buf, columns);
-  if (!bad.isEmpty()) return WriteFailure(NonFiniteFieldText(bad));
+  for (const auto& [column, field] : plan->numbers)
+    if (!std::isfinite(field.number(buf))) return WriteFailure(NonFiniteFieldText(column));
   db::Transaction unit(d);
   if (!unit.active()) return WriteFailure(d.errorText());
-  const std::pair<const QString*, ColumnList> tables[] = {{&kSampled, SampledColumns(conf)},
-                                                          {&kComputed, ComputedColumns(conf)}};
-  for (const auto& [table, tableColumns] : tables) {
-    QStringList sets;
-    QVariantList values;
-    for (const QString& c : columns)
-      if (ColumnIn(tableColumns, c)) {
-        sets << db::QuoteName(c) + QStringLiteral(" = ?");
-        values << SetFieldValue(buf, c);
-      }
-    values << QVariant(qlonglong(setNumber));
-    QString sql;
-    if (sets.isEmpty())  // nothing to write here, but the row must exist
-      sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Set\" = ?").arg(db::QuoteName(*table));
-    else
-      sql = QStringLiteral("UPDATE %1 SET %2 WHERE \"Set\" = ?")
-                .arg(db::QuoteName(*table), sets.join(QStringLiteral(", ")));
-    db::Statement* s = d.prepare(sql);
-    if (!s) return WriteFailure(d.errorText());
-    if (!s->bindAll(values)) return WriteFailure(s->errorText());
-    if (sets.isEmpty()) {
+  for (const WriteTable& w : plan->tables) {
+    db::Statement* s = w.statement;
+    s->reset();
+    for (size_t i = 0; i < w.params.size(); ++i)
+      if (!w.params[i].bind(*s, static_cast<int>(i) + 1, buf)) return WriteFailure(s->errorText());
+    if (!s->bindInteger(static_cast<int>(w.params.size()) + 1, setNumber)) return WriteFailure(s->errorText());
+    if (!w.update) {
+      qint64 rows = 0;
       if (!s->next()) return WriteFailure(s->ok() ? NoRowText() : s->errorText());
-      if (s->value(0).toLongLong() < 1) return WriteFailure(NoRowText());
+      const bool found = s->integer(0, &rows) && rows >= 1;
       s->reset();
+      if (!found) return WriteFailure(NoRowText());
     } else {
       if (!s->exec()) return WriteFailure(s->errorText());
       if (s->changes() < 1) return WriteFailure(NoRowText());

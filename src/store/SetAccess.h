@@ -76,6 +76,33 @@ QVariant SetFieldValue(const SetRecord& rec, const QString& column);
 bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& value, QString* error);
 bool IsSetField(const QString& column);
 
+// A record field resolved once by its column name and bound to a statement
+// parameter for a column of the given kind, converted as the store converts
+// every value it writes (Database::bind with the column's kind), without a
+// QVariant for the numbers: for loops that write many sets.
+class BoundSetField {
+ public:
+  BoundSetField() = default;
+  BoundSetField(const QString& column, db::ColType type);
+  // False for a column that is no field of the record ("Set", "Time", ...).
+  bool isSetField() const { return kind_ != Kind::None; }
+  // The numeric fields (all but Edit and Method) and their value.
+  bool isNumber() const { return kind_ == Kind::Number; }
+  double number(const SetRecord& rec) const { return rec.*member_; }
+  // False when the column refuses the value; s's error text says why.
+  bool bind(db::Statement& s, int index, const SetRecord& rec) const;
+
+ private:
+  enum class Kind : uint8_t { None, Number, Edit, Method };
+  Kind kind_ = Kind::None;
+  double SetRecord::*member_ = nullptr;
+  db::ColType type_ = db::ColType::Unknown;
+};
+
+// A whole number (a set number, an Edit byte) bound for a column of kind type
+// as Database::bind(index, QVariant(value), type) binds it.
+bool BindWhole(db::Statement& s, int index, qint64 value, db::ColType type);
+
 // True when the sets of configuration conf store quantity (QuantityIndex
 // 0..49): the value is read from the set's own columns. A quantity it does
 // not store (the currents of the voltage-only configuration, the integrated

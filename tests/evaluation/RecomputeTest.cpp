@@ -4,6 +4,7 @@
 #include "machine/MachinePage.h"
 
 #include <QFile>
+#include <map>
 
 #include "core/LangText.h"
 #include "core/Start.h"
@@ -11,6 +12,7 @@
 #include "evaluation/Evaluation.h"
 #include "machine/MachineModel.h"
 #include "machine/MachineTestUtil.h"
+#include "platform/Database.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -215,6 +217,176 @@ TEST_F(RecalcMachineTest, StoringTheEditedSetChangesOnlyThatSet) {
   EXPECT_EQ(r.Wp, 2000);  // energies follow only when page 5 is left
   EXPECT_EQ(read(1).Edit, 0);
   EXPECT_EQ(read(3).Edit, 0);
+}
+
+// Every stored column of every set, as "storage class:value" (reals with all
+// their digits), by table and set.
+std::map<QString, QStringList> StoredRows(const QString& file) {
+  std::map<QString, QStringList> out;
+  auto d = db::Database::open(file, db::Database::Mode::ReadOnly);
+  EXPECT_TRUE(d);
+  if (!d) return out;
+  for (const QString table : {QStringLiteral("SampledValues"), QStringLiteral("ComputedValues")}) {
+    auto q = d->prepareUncached(QStringLiteral("SELECT * FROM %1 ORDER BY \"Set\"").arg(db::QuoteName(table)));
+    EXPECT_TRUE(q);
+    while (q && q->next()) {
+      double number = 0;
+      const int set = q->value(0).toInt();
+      for (int c = 0; c < q->columnCount(); ++c) {
+        QString v;
+        qint64 whole = 0;
+        if (q->isNull(c))
+          v = QStringLiteral("null");
+        else if (q->integer(c, &whole))
+          v = QStringLiteral("integer:") + QString::number(whole);
+        else if (q->number(c, &number))
+          v = QStringLiteral("real:") + QString::number(number, 'g', 17);
+        else
+          v = QStringLiteral("text:") + QString::fromUtf8(q->utf8(c));
+        out[table + u' ' + QString::number(set) + u' ' + q->columnName(c)] << v;
+      }
+    }
+  }
+  return out;
+}
+
+// Measured sets of a configuration-2 project over more sets than the
+// progress display starts at, with loads around the rated point, negative
+// power in some, times a whole second apart and stamps of their own.
+class RecalcAllSetsTest : public KorvTest {
+ protected:
+  static constexpr int kSets = 130;
+  void SetUp() override {
+    KorvTest::SetUp();
+    InitDefaults();
+    auto& s = St();
+    s.iNetConfIndex = 2;
+    s.SetViewState.ProgressThreshold = 100;
+    s.ProjectPath = path(QStringLiteral("ALL.MDB"));
+    ASSERT_TRUE(CreateProjectDb(s.ProjectPath));
+    ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+    for (int i = 1; i <= kSets; ++i) {
+      SetRecord& b = s.SetViewState.SetBuffer;
+      b = SetRecord();
+      b.U_sum = 395 + i % 11;
+      b.I_sum = 3 + 0.061 * i;
+      b.f_sum = 49.9 + 0.01 * (i % 20);
+      b.P_sum = (i % 17 == 0 ? -1 : 1) * (900 + 31.7 * i);
+      b.phi_sum = i % 13 == 0 ? -20 : 35.1;
+      b.S_sum = 5000 + i;
+      b.Q_sum = i % 13 == 0 ? -1000 - i : 1000 + i;
+      b.cosphi_sum = 0.8;
+      b.n = 1111;
+      b.M = 11;
+      b.Pmech = 1111;
+      b.eta = 0.5;
+      b.Method = QStringLiteral("V");
+      b.t = 3 * (i - 1);
+      ASSERT_TRUE(AppendEditedSet(i));
+      b.Edit = 0;
+      ASSERT_TRUE(UpdateSet(i));
+    }
+    // The stamps an online run leaves, untouched by the passes.
+    ASSERT_TRUE(s.ProjectDb->execute(QStringLiteral(
+        "UPDATE SampledValues SET \"Time\" = '2026-05-01 08:00:00' WHERE \"Set\" % 2 = 0")));
+    CloseProjectDbChecked();
+    before = StoredRows(s.ProjectPath);
+    ASSERT_EQ(before.size(), size_t(kSets) * 22);
+    boxes.clear();
+  }
+  // What the pass changed: column -> value after, for every column whose
+  // stored value differs.
+  std::map<QString, QString> changes() {
+    std::map<QString, QString> out;
+    const auto after = StoredRows(St().ProjectPath);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [key, value] : after)
+      if (before[key] != value) out[key] = value.join(u',');
+    return out;
+  }
+  static double Number(const QString& stored) { return stored.section(u':', 1).toDouble(); }
+  static QString Real(double v) { return QStringLiteral("real:") + QString::number(v, 'g', 17); }
+  static QString Key(const char* table, int set, const char* column) {
+    return QString::fromLatin1(table) + u' ' + QString::number(set) + u' ' + QString::fromLatin1(column);
+  }
+
+  std::map<QString, QStringList> before;
+};
+
+// Each pass writes exactly the values it computes, to the bit, and not one
+// stored value besides them.
+TEST_F(RecalcAllSetsTest, PassesChangeExactlyTheValuesTheyCompute) {
+  auto& st = St();
+  st.MachineI = ExampleMotor();
+  ComputeAsmModel();
+  ASSERT_TRUE(st.MachineUsable);
+  st.iCalcMethod = 1;
+  RecalcMechanicalAllSets();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  std::map<QString, QString> expected;
+  for (int i = 1; i <= kSets; ++i) {
+    const auto input = [&](const char* c) { return Number(before[Key("SampledValues", i, c)][0]); };
+    ComputeAsmOperatingPoint(input("U sum"), input("I sum"), input("f sum"), input("P sum"), input("phi sum"), 1);
+    const auto& op = st.AsmOperatingPoint;
+    expected[Key("ComputedValues", i, "n")] = Real(op.n);
+    expected[Key("ComputedValues", i, "M")] = Real(op.M);
+    expected[Key("ComputedValues", i, "Pmech")] = Real(op.Pmech);
+    expected[Key("ComputedValues", i, "eta")] = Real(op.eta);
+    expected[Key("ComputedValues", i, "Method")] = QStringLiteral("text:P");
+    expected[Key("SampledValues", i, "Edit")] = QStringLiteral("integer:255");
+  }
+  // A value the model gives as the stored one already is no change.
+  for (auto it = expected.begin(); it != expected.end();)
+    it = before[it->first].join(u',') == it->second ? expected.erase(it) : std::next(it);
+  EXPECT_EQ(changes(), expected);
+
+  before = StoredRows(st.ProjectPath);
+  RecalcEnergiesAllSets();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  expected.clear();
+  double Wp = 0, WpPlus = 0, WpMinus = 0, Wq = 0, last = 0;
+  for (int i = 1; i <= kSets; ++i) {
+    const auto value = [&](const char* table, const char* c) { return Number(before[Key(table, i, c)][0]); };
+    const double dt = value("SampledValues", "t") - last;
+    last = value("SampledValues", "t");
+    const double dWp = dt * value("SampledValues", "P sum");
+    (dWp < 0 ? WpMinus : WpPlus) += dWp;
+    Wp += dWp;
+    Wq += dt * value("ComputedValues", "Q sum");
+    const std::pair<const char*, double> energies[] = {{"Wp", Wp}, {"Wp+", WpPlus}, {"Wp-", WpMinus}, {"Wq", Wq}};
+    for (const auto& [column, v] : energies)
+      if (before[Key("ComputedValues", i, column)][0] != Real(v)) expected[Key("ComputedValues", i, column)] = Real(v);
+  }
+  EXPECT_EQ(changes(), expected);
+}
+
+// A set that cannot be written in the middle of a pass keeps every stored
+// value, also in the table written before the refusing one; the others are
+// written, and the failure is shown once.
+TEST_F(RecalcAllSetsTest, SetThatCannotBeWrittenStaysAsItWasAndIsReportedOnce) {
+  auto& st = St();
+  st.MachineI = ExampleMotor();
+  ComputeAsmModel();
+  ASSERT_TRUE(st.MachineUsable);
+  st.iCalcMethod = 1;
+  ASSERT_TRUE(OpenProjectDbChecked());
+  ASSERT_TRUE(st.ProjectDb->execute(QStringLiteral(
+      "CREATE TRIGGER Refuse BEFORE UPDATE ON ComputedValues WHEN NEW.\"Set\" IN (7, 60) "
+      "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
+  CloseProjectDbChecked();
+  before = StoredRows(st.ProjectPath);
+  for (void (*pass)() : {&RecalcMechanicalAllSets, &RecalcEnergiesAllSets}) {
+    boxes.clear();
+    pass();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("gesperrt"))) << boxes.lastText().toStdString();
+    const auto changed = changes();
+    for (const auto& [key, value] : changed) {
+      EXPECT_FALSE(key.contains(QStringLiteral(" 7 ")) || key.contains(QStringLiteral(" 60 "))) << key.toStdString();
+    }
+    EXPECT_TRUE(changed.count(Key("SampledValues", 8, "Edit")) || changed.count(Key("ComputedValues", 8, "Wp")));
+    before = StoredRows(st.ProjectPath);
+  }
 }
 
 }  // namespace

@@ -128,6 +128,40 @@ TEST_F(DatabaseTest, RefusedValuesFailWithAText) {
   EXPECT_EQ(count->value(0).toInt(), 2);
 }
 
+// A number bound without a QVariant is stored, or refused with the same
+// text, exactly as the same number bound through a QVariant for the same
+// column kind.
+TEST_F(DatabaseTest, NumbersBoundDirectlyAreStoredAsThroughAVariant) {
+  const double values[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 255, 255.5, 256, -1, 2147483647.4,
+                           2147483648.0, -2147483648.6, 1e300, std::nan(""), HUGE_VAL, -HUGE_VAL};
+  const ColType kinds[] = {ColType::Unknown, ColType::Double, ColType::Long, ColType::Byte, ColType::Text};
+  ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE W (a, b)")));
+  auto viaVariant = d->prepareUncached(QStringLiteral("INSERT INTO W VALUES (?, 1)"));
+  auto direct = d->prepareUncached(QStringLiteral("INSERT INTO W VALUES (?, 2)"));
+  auto read = d->prepareUncached(QStringLiteral("SELECT b, typeof(a), quote(a) FROM W ORDER BY b"));
+  ASSERT_TRUE(viaVariant && direct && read);
+  for (ColType kind : kinds)
+    for (double v : values) {
+      ASSERT_TRUE(d->execute(QStringLiteral("DELETE FROM W")));
+      viaVariant->reset();
+      direct->reset();
+      const bool boundV = viaVariant->bind(1, QVariant(v), kind);
+      const QString errorV = viaVariant->errorText();
+      const bool boundD = direct->bindStored(1, v, kind);
+      const std::string what = std::to_string(int(kind)) + " " + std::to_string(v);
+      ASSERT_EQ(boundD, boundV) << what;
+      EXPECT_EQ(direct->errorText(), errorV) << what;
+      if (!boundV) continue;
+      ASSERT_TRUE(viaVariant->exec() && direct->exec()) << what;
+      read->reset();
+      ASSERT_TRUE(read->next()) << what;
+      const QVariantList first = read->row();
+      ASSERT_TRUE(read->next()) << what;
+      const QVariantList second = read->row();
+      EXPECT_EQ(second.mid(1), first.mid(1)) << what;
+    }
+}
+
 TEST_F(DatabaseTest, DatesAreLocalTextAndZeroIsNull) {
   const QDateTime when(QDate(2026, 12, 13), QTime(21, 46, 34));
   ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}, {"Time", vb::FromDateTime(when)}}));

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "core/FileCopy.h"
 #include "core/LangText.h"
@@ -15,7 +17,11 @@
 #include "app/ProjectFiles.h"
 #include "core/Start.h"
 #include "platform/Database.h"
+#include "evaluation/Recompute.h"
+#include "evaluation/SetValues.h"
+#include "store/AppendSets.h"
 #include "store/ProjectDb.h"
+#include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -364,6 +370,132 @@ TEST_F(OldImportTest, SetsKeepTheirAnglesAndMarksOrGetComputedAngles) {
   const auto phi2 = column(QStringLiteral("SampledValues"), QStringLiteral("phi sum"));
   EXPECT_NEAR(phi2[0].toDouble(), 60, 1e-3);
   EXPECT_EQ(St().SetViewState.CurrentSet, 1);
+}
+
+// Every stored value of both value tables as "storage class:value" (reals
+// with all their digits), row by row.
+QStringList StoredValues(const QString& file) {
+  QStringList out;
+  auto d = db::Database::open(file, db::Database::Mode::ReadOnly);
+  EXPECT_TRUE(d);
+  for (const char* table : {"SampledValues", "ComputedValues"}) {
+    auto q = d ? d->prepareUncached(QStringLiteral("SELECT * FROM %1 ORDER BY \"Set\"").arg(QLatin1String(table)))
+               : nullptr;
+    while (q && q->next()) {
+      QString row = QLatin1String(table);
+      for (int c = 0; c < q->columnCount(); ++c) {
+        qint64 whole = 0;
+        double number = 0;
+        row += u' ' + q->columnName(c) + u'=';
+        if (q->isNull(c))
+          row += QStringLiteral("null");
+        else if (q->integer(c, &whole))
+          row += QStringLiteral("integer:") + QString::number(whole);
+        else if (q->number(c, &number))
+          row += QStringLiteral("real:") + QString::number(number, 'g', 17);
+        else
+          row += QStringLiteral("text:") + QString::fromUtf8(q->utf8(c));
+      }
+      out << row;
+    }
+  }
+  return out;
+}
+
+// The sets of an old file stored one at a time, into file, with the settings
+// and machine the import left: each computed as an edited set and appended,
+// the energies integrated by a pass over the stored sets, and the marks (when
+// the file's are read) written set by set afterwards.
+void StoreOneByOne(const QString& file, const std::vector<std::vector<float>>& records,
+                   const std::optional<std::vector<int>>& marks) {
+  auto& s = St();
+  const QString keep = s.ProjectPath;
+  s.ProjectPath = file;
+  ASSERT_TRUE(CreateProjectDb(file));
+  ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::vector<float>& r = records[i];
+    SetRecord& b = s.SetViewState.SetBuffer;
+    b.U_sum = r[0];
+    b.I_sum = r[1];
+    b.f_sum = r[2];
+    b.P_sum = r[3];
+    b.phi_sum = r.size() == 6 ? r[4] : 0;  // a computed angle is never negative: only its sign counts
+    b.t = r.back();
+    ComputeSetValues(true);
+    ASSERT_TRUE(AppendEditedSet(static_cast<int32_t>(i) + 1));
+  }
+  CloseProjectDbChecked();
+  RecalcEnergiesAllSets();
+  if (marks) {
+    ASSERT_TRUE(OpenProjectDbChecked());
+    for (size_t i = 0; i < records.size(); ++i) {
+      ASSERT_TRUE(ReadSet(static_cast<int32_t>(i) + 1));
+      s.SetViewState.SetBuffer.Edit = static_cast<uint8_t>(i < marks->size() ? (*marks)[i] : 0);
+      ASSERT_TRUE(UpdateSet(static_cast<int32_t>(i) + 1));
+    }
+    CloseProjectDbChecked();
+  }
+  s.ProjectPath = keep;
+}
+
+// Whichever way the marks arrive - right behind the sets, after another
+// chunk, or not read at all because the chunk budget ends before them - the
+// converted file holds the same sets, to the bit, as the sets stored one at
+// a time: machine values, energies over times that are rounded to whole
+// seconds, negative power, marks and the sets past the marks.
+TEST_F(OldImportTest, SetsAreStoredAsWhenStoredOneAtATime) {
+  QorBytes head;
+  head.text("$VER", "FV-2").i32("F200", 1 << 14).i16("F201", 1).dbl("F300", 4000).dbl("F301", 400)
+      .dbl("F303", 1440).dbl("F304", 8.5).dbl("F305", 50).dbl("F306", 0.82).i16("F321", 2).text("F322", "D")
+      .i16("F501", 1);
+  const std::vector<int> marks = {255, 0, 255, 17};
+  QByteArray markBytes;
+  for (int m : marks) markBytes += mark(2, static_cast<int16_t>(m));
+  struct Case {
+    const char* what;
+    bool angles;
+    bool chunkBetween;
+    bool budgetEndsBeforeMarks;
+  } cases[] = {
+      {"marks right behind the sets", true, false, false},
+      {"marks after another chunk", false, true, false},
+      {"marks past the budget", true, false, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<float>> records;
+    for (int i = 0; i < 9; ++i) {
+      const float P = (i == 5 ? -1.0f : 1.0f) * (2000.0f + 250.0f * static_cast<float>(i));
+      // 0, 0.5, 1.5, 2.5, 4, 5, ...: stored as 0, 0, 2, 2, 4, 5, ...
+      const float t = i == 0 ? 0.0f : static_cast<float>(i) - (i < 4 ? 0.5f : 0.0f);
+      if (c.angles)
+        records.push_back({398.0f + static_cast<float>(i), 6.0f + 0.4f * static_cast<float>(i), 50.0f, P,
+                           i == 3 ? -25.0f : 31.0f, t});
+      else
+        records.push_back({398.0f + static_cast<float>(i), 6.0f + 0.4f * static_cast<float>(i), 50.0f, P, t});
+    }
+    QorBytes q = head;
+    q.body(records);
+    if (c.chunkBetween) q.i32("F600", 1);
+    const QByteArray withoutMarks = q.file();
+    q.bodx(markBytes);
+    const int32_t budget = c.budgetEndsBeforeMarks ? qFromLittleEndian<qint32>(withoutMarks.constData() + 8)
+                                                   : qFromLittleEndian<qint32>(q.file().constData() + 8);
+    QFile::remove(St().ProjectPath);
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+    import(q.file(budget));
+    ASSERT_FALSE(St().OperationFailed) << c.what << ": " << boxes.lastText().toStdString();
+    ASSERT_EQ(St().iNetConfIndex, 2) << c.what;
+    ASSERT_TRUE(St().MachineUsable) << c.what;
+    const QString reference = path(QStringLiteral("REF.MDB"));
+    QFile::remove(reference);
+    StoreOneByOne(reference, records,
+                  c.budgetEndsBeforeMarks ? std::nullopt : std::optional<std::vector<int>>(marks));
+    const QStringList converted = StoredValues(St().ProjectPath);
+    EXPECT_EQ(converted.size(), 18) << c.what;
+    EXPECT_EQ(converted, StoredValues(reference)) << c.what;
+    EXPECT_TRUE(boxes.shown.empty()) << c.what << ": " << boxes.lastText().toStdString();
+  }
 }
 
 TEST_F(OldImportTest, EachImportStartsWithTheOldNumberingAndNoValidity) {

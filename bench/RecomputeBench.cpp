@@ -1,0 +1,174 @@
+// The passes that read and write every set of a project, against the floor
+// of such a pass (BM_CApiReadWriteFloor, in FloorBench.cpp):
+//  - RecalcMechanicalAllSets (the operating point of every set again, after
+//    the machine changed) on a fresh copy of the project of 1 000 000 sets;
+//  - RecalcEnergiesAllSets (the integrated energies of every set again) on
+//    the same;
+//  - the conversion of a predecessor's file (".QOR", newer numbering, a
+//    4 kW machine, sets with angles and edit marks) into a new project.
+// Each reports the resident memory before and after the pass.
+#include <QFile>
+#include <QString>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "BenchProject.h"
+#include "core/ProgramState.h"
+#include "evaluation/Recompute.h"
+#include "evaluation/SetValues.h"
+#include "store/OldProjectImport.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "support/OldProjectWriter.h"
+
+namespace {
+
+using namespace bench;
+
+// The set `set` of the open project `file`, read through the store; false
+// when it cannot be read.
+bool ReadBack(const QString& file, int32_t set, SetRecord* out) {
+  St().ProjectPath = file;
+  if (!OpenProjectDbChecked()) return false;
+  const bool ok = ReadSet(set, false);
+  CloseProjectDbChecked();
+  if (ok) *out = St().SetViewState.SetBuffer;
+  return ok;
+}
+
+void BM_RecalcMechanicalAllSets(benchmark::State& state) {
+  const int sets = static_cast<int>(state.range(0));
+  const QString source = MeasuredProject(sets);
+  const long before = StatusKiB("VmRSS:");
+  auto& st = St();
+  if (!MachineValuesComputable()) {
+    state.SkipWithError("the machine values cannot be computed: nothing would be recomputed");
+    return;
+  }
+  QString file;
+  for (auto _ : state) {
+    state.PauseTiming();
+    file = FreshCopy(source, QStringLiteral("RECALC_MECH.MDB"));
+    st.ProjectPath = file;
+    st.ErrorCounters.DbErrorCount = 0;
+    state.ResumeTiming();
+    RecalcMechanicalAllSets();
+  }
+  MemoryCounters(state, before);
+  SetRecord first, last;
+  if (st.ErrorCounters.DbErrorCount != 0 || !ReadBack(file, 1, &first) || !ReadBack(file, sets, &last) ||
+      first.Edit != 255 || last.Edit != 255 || first.Method != st.MethodCodes[st.iCalcMethod])
+    state.SkipWithError("the sets were not recomputed");
+  state.SetItemsProcessed(state.iterations() * sets);
+}
+BENCHMARK(BM_RecalcMechanicalAllSets)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RecalcEnergiesAllSets(benchmark::State& state) {
+  const int sets = static_cast<int>(state.range(0));
+  const QString source = MeasuredProject(sets);
+  const long before = StatusKiB("VmRSS:");
+  auto& st = St();
+  QString file;
+  for (auto _ : state) {
+    state.PauseTiming();
+    file = FreshCopy(source, QStringLiteral("RECALC_ENERGY.MDB"));
+    st.ProjectPath = file;
+    st.ErrorCounters.DbErrorCount = 0;
+    state.ResumeTiming();
+    RecalcEnergiesAllSets();
+  }
+  MemoryCounters(state, before);
+  SetRecord last;
+  if (st.ErrorCounters.DbErrorCount != 0 || !ReadBack(file, sets, &last) || last.Wp == 0 ||
+      last.Wp != st.EnergyAccumulators.Wp || last.Edit != 255)
+    state.SkipWithError("the energies were not recomputed");
+  state.counters["energy_kWh"] = last.Wp / 3600000;
+  state.SetItemsProcessed(state.iterations() * sets);
+}
+BENCHMARK(BM_RecalcEnergiesAllSets)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// An old project of `sets` sets as the conversion command meets it: a 4 kW
+// machine, a three-phase instrument, sets with angles, every tenth marked.
+QString OldFile(int sets) {
+  const QString file = Folder().filePath(QStringLiteral("OLD%1.QOR").arg(sets));
+  if (QFile::exists(file)) return file;
+  using oldqor::FieldId;
+  oldqor::OldProjectWriter w;
+  w.version()
+      .text(FieldId("F1", 0), QStringLiteral("Altprojekt"))
+      .int32(FieldId("F2", 0), 1 << 14)
+      .flag(FieldId("F2", 1), true)
+      .optional(FieldId("F3", 0), 4000)
+      .optional(FieldId("F3", 1), 400)
+      .optional(FieldId("F3", 3), 1440)
+      .optional(FieldId("F3", 4), 8.5)
+      .optional(FieldId("F3", 5), 50)
+      .optional(FieldId("F3", 6), 0.82)
+      .int16(FieldId("F3", 21), 2)
+      .text(FieldId("F3", 22), QStringLiteral("D"))
+      .text(FieldId("F3", 30), QStringLiteral("YOKOGAWA WT130 3\u00d83W"))
+      .dbl(FieldId("F3", 33), 1);
+  std::vector<oldqor::OldSet> records;
+  std::vector<int> marks;
+  records.reserve(static_cast<size_t>(sets));
+  marks.reserve(static_cast<size_t>(sets));
+  for (int n = 0; n < sets; ++n) {
+    const double load = 0.5 + 0.5 * std::sin(n / 7.0);
+    oldqor::OldSet set;
+    set.U = 400;
+    set.I = float(4 + 5 * load);
+    set.f = 50;
+    set.P = float(1.7320508 * 400 * set.I * (0.6 + 0.25 * load));
+    set.phi = float(std::acos(0.6 + 0.25 * load) * 180 / M_PI);
+    set.t = float(n);
+    records.push_back(set);
+    marks.push_back(n % 10 == 9 ? 255 : 0);
+  }
+  w.body(records, true).marks(marks);
+  return w.save(file) ? file : QString();
+}
+
+void BM_ConvertOldFile(benchmark::State& state) {
+  const int sets = static_cast<int>(state.range(0));
+  PrepareState();
+  const QString source = OldFile(sets);
+  const long before = StatusKiB("VmRSS:");
+  auto& st = St();
+  // The conversion replaces the program's settings and machine: they are put
+  // back afterwards for the other benchmarks.
+  const int16_t conf = st.iNetConfIndex, method = st.iCalcMethod;
+  const MachineData machine = st.MachineI;
+  const AsmResultsRec results = st.AsmResults;
+  const bool usable = st.MachineUsable;
+  const QString keepPath = st.ProjectPath;
+  const QString target = Folder().filePath(QStringLiteral("CONVERTED.MDB"));
+  bool failed = source.isEmpty();
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(target);
+    st.ProjectPath = target;
+    failed = failed || !CreateProjectDb(target);
+    st.ErrorCounters.DbErrorCount = 0;
+    state.ResumeTiming();
+    ImportOldProject(source);
+    failed = failed || st.OperationFailed || st.ErrorCounters.DbErrorCount != 0;
+  }
+  MemoryCounters(state, before);
+  SetRecord tenth;
+  st.ProjectPath = target;
+  if (failed || CountSets() != sets || !ReadBack(target, 10, &tenth) || tenth.Edit != 255 || tenth.n == 0 ||
+      tenth.Wp == 0)
+    state.SkipWithError("the old file was not converted");
+  st.iNetConfIndex = conf;
+  st.iCalcMethod = method;
+  st.MachineI = machine;
+  st.AsmResults = results;
+  st.MachineUsable = usable;
+  st.ProjectPath = keepPath;
+  state.SetItemsProcessed(state.iterations() * sets);
+}
+BENCHMARK(BM_ConvertOldFile)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
