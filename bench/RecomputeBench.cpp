@@ -6,6 +6,10 @@
 //    the same;
 //  - the conversion of a predecessor's file (".QOR", newer numbering, a
 //    4 kW machine, sets with angles and edit marks) into a new project.
+//  - the store's own loops over sets inside one transaction, on 100 000
+//    sets: ReadSet and UpdateSet of every set (what every pass that changes
+//    sets does), and AppendEditedSet of as many new sets (what the
+//    resampling and the value editor do).
 // Each reports the resident memory before and after the pass.
 #include <QFile>
 #include <QString>
@@ -18,6 +22,8 @@
 #include "core/ProgramState.h"
 #include "evaluation/Recompute.h"
 #include "evaluation/SetValues.h"
+#include "platform/Database.h"
+#include "store/AppendSets.h"
 #include "store/OldProjectImport.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -88,6 +94,80 @@ void BM_RecalcEnergiesAllSets(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * sets);
 }
 BENCHMARK(BM_RecalcEnergiesAllSets)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ReadSet and UpdateSet of every set, with one change (Edit), in one
+// transaction.
+void BM_ReadUpdateSetAll(benchmark::State& state) {
+  const int sets = static_cast<int>(state.range(0));
+  const QString source = MeasuredProject(sets);
+  auto& st = St();
+  int32_t written = 0;
+  QString file;
+  for (auto _ : state) {
+    state.PauseTiming();
+    file = FreshCopy(source, QStringLiteral("READ_UPDATE.MDB"));
+    st.ProjectPath = file;
+    st.ErrorCounters.DbErrorCount = 0;
+    state.ResumeTiming();
+    OpenProjectDbChecked();
+    {
+      db::Transaction pass(*st.ProjectDb);
+      for (int32_t s = 1; s <= sets; ++s) {
+        if (!ReadSet(s, false)) continue;
+        st.SetViewState.SetBuffer.Edit = 7;
+        written += UpdateSet(s) ? 1 : 0;
+      }
+      pass.commit();
+    }
+    CloseProjectDbChecked();
+  }
+  SetRecord last;
+  if (st.ErrorCounters.DbErrorCount != 0 || written != state.iterations() * sets || !ReadBack(file, sets, &last) ||
+      last.Edit != 7)
+    state.SkipWithError("the sets were not written");
+  state.SetItemsProcessed(state.iterations() * sets);
+}
+BENCHMARK(BM_ReadUpdateSetAll)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// AppendEditedSet of `sets` new sets into an empty project, in one
+// transaction.
+void BM_AppendEditedSetAll(benchmark::State& state) {
+  const int sets = static_cast<int>(state.range(0));
+  PrepareState();
+  auto& st = St();
+  const QString file = Folder().filePath(QStringLiteral("APPEND_EDITED.MDB"));
+  int32_t written = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(file);
+    st.ProjectPath = file;
+    CreateProjectDb(file);
+    st.ErrorCounters.DbErrorCount = 0;
+    state.ResumeTiming();
+    OpenProjectDbChecked();
+    OpenValuesRecordset();
+    {
+      db::Transaction pass(*st.ProjectDb);
+      SetRecord& b = st.SetViewState.SetBuffer;
+      for (int32_t s = 1; s <= sets; ++s) {
+        b.U_sum = 400 + s % 7;
+        b.I_sum = 9.5;
+        b.f_sum = 50;
+        b.P_sum = 5000 + s % 1000;
+        b.phi_sum = 30;
+        ComputeSetValues(true);
+        b.t = s - 1;
+        written += AppendEditedSet(s) ? 1 : 0;
+      }
+      pass.commit();
+    }
+    CloseProjectDbChecked();
+  }
+  if (st.ErrorCounters.DbErrorCount != 0 || written != state.iterations() * sets || CountSets() != sets)
+    state.SkipWithError("the sets were not appended");
+  state.SetItemsProcessed(state.iterations() * sets);
+}
+BENCHMARK(BM_AppendEditedSetAll)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // An old project of `sets` sets as the conversion command meets it: a 4 kW
 // machine, a three-phase instrument, sets with angles, every tenth marked.
