@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -23,10 +25,10 @@
 #include "machine/MachineModel.h"
 #include "platform/Database.h"
 #include "platform/ExchangeScope.h"
-#include "platform/Printers.h"
+#include "platform/RecordingPrintDevice.h"
 #include "platform/ui/ExchangeInputFilter.h"
 #include "platform/ui/TickTimer.h"
-#include "printing/ReportDrivers.h"
+#include "printing/ValueTables.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "support/LoadTolerantBound.h"
@@ -154,10 +156,6 @@ class LongOperationWindowTest : public KorvTest {
     window.show();
     AttachExchangeWindow(&window);
   }
-  void TearDown() override {
-    ResetPrintersForTests();
-    KorvTest::TearDown();
-  }
 
   QString file;
   QWidget window;
@@ -177,7 +175,7 @@ struct Operation {
 TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongOperation) {
   auto& s = St();
   const QString exported = path(QStringLiteral("Export.txt"));
-  const QString pdf = path(QStringLiteral("Tabelle.pdf"));
+  std::unique_ptr<RecordingPrintDevice> printed;
   const std::vector<Operation> operations = {
       {"evaluation", [] { EvaluateAllSets(); },
        [&] { return s.EvaluationValid == 1 && s.EvaluatedSetCount == kSets; }},
@@ -189,17 +187,21 @@ TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongO
          ExportEvaluationText(exported);
        },
        [&] { return QFileInfo(exported).size() > 100LL * kSets; }},
+      // The printed table on a recording device: the window's turns between
+      // the rows and around every new page, without the time the PDF engine
+      // takes to write out a finished page.
       {"printing of a value table",
        [&] {
-         QFile::remove(pdf);
-         for (int32_t& k : s.PrintIt) k = 0;
-         s.PrintIt[3] = 1;
-         s.StartAtSet = 1;
-         s.StopAtSet = 1500;
-         SetPrintersForTests({}, QString());  // only the PDF pseudo-printer
-         PrintReport(ReportKind::Evaluation, pdf);
+         printed = std::make_unique<RecordingPrintDevice>();
+         s.PageCounter = 0;
+         ReportPrinter printer(*printed);
+         PrintValueTable(printer, MeasuredTableTitle(), ValueTableListA(), 1, 1500);
        },
-       [&] { return QFileInfo(pdf).size() > 0; }},
+       [&] {
+         return std::count_if(printed->Calls().begin(), printed->Calls().end(), [](const PrintCall& c) {
+                  return c.kind == PrintCall::Kind::BeginPage;
+                }) == (1500 + ValueTableRowsPerPage - 1) / ValueTableRowsPerPage;
+       }},
       {"recompute", [] { RecalcMechanicalAllSets(); },
        [&] { return OpenProjectDbChecked() && ReadSet(kSets) && s.SetViewState.SetBuffer.Edit == 255; }},
   };
