@@ -40,14 +40,44 @@ void StatusProgress(int16_t mode, double fraction) {
   }
 }
 
-ProgressScope::ProgressScope() : started_(progressActive()) { StatusProgress(0); }
+namespace {
+// True while a ProgressScope shows the display it began.
+bool& progressDisplayed() {
+  static bool shown = false;
+  return shown;
+}
+}  // namespace
+
+ProgressScope::ProgressScope() : quiet_(std::in_place) {
+  if (progressDisplayed()) {
+    shows_ = true;
+  } else if (progressActive()) {
+    owns_ = shows_ = true;
+    progressDisplayed() = true;
+    Ui().ProgressBegin();
+  }
+}
+
+void ProgressScope::set(double fraction) const {
+  QuietWindow::Breathe();
+  if (!shows_ || done_ || !progressDisplayed() || !(fraction >= 0 && fraction < 1)) return;
+  const int bar = ProgressBarValue(fraction);
+  const auto percent = static_cast<long long>(vb::RoundHalfEven(100.0 * fraction));
+  if (bar == lastBar_ && percent == lastPercent_) return;
+  lastBar_ = bar;
+  lastPercent_ = percent;
+  Ui().ProgressSet(bar, QString::number(percent) + u'%');
+}
 
 void ProgressScope::finish() {
   if (done_) return;
   done_ = true;
-  if (!started_) return;
-  Ui().ProgressEnd();
-  RefreshCurrentPage();
+  if (owns_) {
+    progressDisplayed() = false;
+    Ui().ProgressEnd();
+    RefreshCurrentPage();
+  }
+  quiet_.reset();
 }
 
 void InitQuantityScales() {

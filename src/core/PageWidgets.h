@@ -5,7 +5,10 @@
 // widget routines are in core/ui/PageWidgetsUi.h.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "core/LongOperation.h"
 
 // Status-bar progress: mode 0 shows the bar (the main window is disabled),
 // 1 sets the fraction (0 <= fraction < 1; the bar is truncated, the
@@ -18,23 +21,36 @@ void StatusProgress(int16_t mode, double fraction = 0);
 int ProgressBarValue(double fraction);
 QString ProgressPercentText(double fraction);
 
-// Shows the progress for the life of the object and removes it whatever ends
-// the operation (also an early return or an exception). A display it started
-// is removed even when the operation changed the set count meanwhile.
+// A long operation: for the life of the object the window stays quiet (core/
+// LongOperation.h: events other than input run, input is dropped, menus
+// locked), and above ProgressThreshold sets the progress is shown. The
+// display is removed whatever ends the operation (also an early return or an
+// exception); a display it started is removed even when the operation changed
+// the set count meanwhile. Scopes nest: an inner one shows its fractions on
+// the display of the outer one, which alone removes it.
 class ProgressScope {
  public:
   ProgressScope();
   ~ProgressScope() { finish(); }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
-  void set(double fraction) const {
-    if (started_) StatusProgress(1, fraction);
-  }
+  // The share of the work done (0 <= fraction < 1). Cheap enough to call per
+  // set: the display changes only with its value, and the window's events
+  // run at most every 20 ms.
+  void set(double fraction) const;
+  // A step without a fraction: only lets the window's events run.
+  void breathe() const { QuietWindow::Breathe(); }
+  // Removes the display and ends the quiet window (also done at the end of
+  // the object's life).
   void finish();
 
  private:
-  bool started_ = false;
+  std::optional<QuietWindow> quiet_;
+  bool owns_ = false;   // began the display
+  bool shows_ = false;  // a display is there (its own or an outer scope's)
   bool done_ = false;
+  mutable int lastBar_ = -1;
+  mutable long long lastPercent_ = -1;
 };
 
 // QuantityScale from ScaleEndValues for the online page and the value editor.

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <deque>
 
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
-#include "core/UiBridge.h"
 #include "evaluation/Utilisation.h"
 #include "machine/MachineFormulas.h"
 #include "machine/ValueQuality.h"
-#include "platform/ExchangeScope.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -77,34 +74,6 @@ void AddEnergies(const SetRecord& b) {
   if (Q < 0) rows[1].Neg += Q;
   rows[1].Total += Q;
 }
-
-// While the evaluation reads its sets the menus are locked and window events
-// other than user input run now and then; input made meanwhile is dropped.
-// A lock that was already there (a modal page) is left as it was.
-class QuietWindow {
- public:
-  QuietWindow() : lock_(!Ui().MainMenusLocked()) {
-    if (lock_) Ui().LockMainMenus(false);
-  }
-  ~QuietWindow() {
-    if (lock_) Ui().LockMainMenus(true);
-  }
-  QuietWindow(const QuietWindow&) = delete;
-  QuietWindow& operator=(const QuietWindow&) = delete;
-  // Lets pending window events run, at most every 20 ms, so that a long pass
-  // spends its time on the sets.
-  void Breathe() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(20)) return;
-    last_ = now;
-    ExchangeWaiting();
-  }
-
- private:
-  bool lock_;
-  ExchangeScope input_;
-  std::chrono::steady_clock::time_point last_{};
-};
 
 // The window quantities of a set: its "sum" values 0 U .. 6 cosphi, 7 n,
 // 8 M, 9 Pmech, 10 eta, 11 phi, and 12 its losses.
@@ -244,7 +213,7 @@ void EvaluateAllSets() {
   const bool buffered = windowUsable && length <= st.WindowBufferLimit;
   WindowRing ring(buffered ? static_cast<size_t>(std::min<double>(length, std::max(count, 0))) + 1 : 0);
 
-  QuietWindow window;
+  // The window stays quiet while the sets are read (core/LongOperation.h).
   ProgressScope progress;
   if (!OpenProjectDbChecked()) return;
   bool complete = true;
@@ -255,14 +224,8 @@ void EvaluateAllSets() {
     // to the current one, without the unreadable ones in between.
     int32_t oldest = 0;
     std::deque<int32_t> unreadInWindow;
-    int lastPercent = -1;
     for (int32_t i = 1; i <= count; ++i) {
-      window.Breathe();
-      const double fraction = double(i) / count;
-      if (ProgressBarValue(fraction) != lastPercent) {
-        lastPercent = ProgressBarValue(fraction);
-        progress.set(fraction);
-      }
+      progress.set(double(i) / count);
       if (!ReadSet(i, false)) {
         ++st.SkippedSetCount;
         if (oldest > 0 && !buffered) unreadInWindow.push_back(i);

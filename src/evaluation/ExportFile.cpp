@@ -302,15 +302,22 @@ bool ExportEvaluationText(const QString& path) {
   s.OperationFailed = true;
   clsWaitCursor wait;
   wait.Show();
-  if (s.ExportParts[1] > 0 && s.EvaluationValid == 0 && s.SetViewState.SetCount > 0) EvaluateAllSets();
   ExportWriter out(path);
-  if (!out.open()) {
-    ShowWarning(LT(u"ExportTexts", u"WriteFailed") + QDir::toNativeSeparators(path) + u'\r' + out.error());
-    return false;
+  bool written = false;
+  {
+    // One operation from the evaluation to the written file: the window stays
+    // quiet throughout; a failure is shown after it.
+    ProgressScope progress;
+    if (s.ExportParts[1] > 0 && s.EvaluationValid == 0 && s.SetViewState.SetCount > 0) EvaluateAllSets();
+    if (out.open()) {
+      if (s.ExportParts[0] > 0) WriteValuePart(out);
+      progress.breathe();
+      if (s.ExportParts[1] > 0) WriteEvaluationPart(out);
+      progress.breathe();
+      written = out.commit();
+    }
   }
-  if (s.ExportParts[0] > 0) WriteValuePart(out);
-  if (s.ExportParts[1] > 0) WriteEvaluationPart(out);
-  if (!out.commit()) {
+  if (!written) {
     ShowWarning(LT(u"ExportTexts", u"WriteFailed") + QDir::toNativeSeparators(path) + u'\r' + out.error());
     return false;
   }

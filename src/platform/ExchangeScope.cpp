@@ -6,6 +6,7 @@ struct ExchangeState {
   ExchangeWindow* registered = nullptr;
   ExchangeWindow* active = nullptr;  // the window the open scope began with
   int depth = 0;
+  int operations = 0;  // live LongOperationMarks
 };
 
 ExchangeState& ExchangeStateNow() {
@@ -44,3 +45,9 @@ void TakeEndOperationClick() {
   ExchangeState& s = ExchangeStateNow();
   if (s.depth > 0 && s.active) s.active->TakeEndOperationClick();
 }
+
+LongOperationMark::LongOperationMark() { ++ExchangeStateNow().operations; }
+
+LongOperationMark::~LongOperationMark() { --ExchangeStateNow().operations; }
+
+bool LongOperationRunning() { return ExchangeStateNow().operations > 0; }

@@ -49,3 +49,19 @@ void ExchangeWaiting();
 // its handler now, so the caller learns of it before it goes on (rather than
 // when the window next takes its events). Nothing happens without a window.
 void TakeEndOperationClick();
+
+// A long operation of the program's own (a pass over the sets, an export, a
+// printout) keeps the window alive through the same scopes and waits. While
+// it runs, the timers of the instrument pages start no tick: a tick reads the
+// instrument and stores sets, which must not happen in the middle of another
+// operation. Marks nest.
+class LongOperationMark {
+ public:
+  LongOperationMark();
+  ~LongOperationMark();
+  LongOperationMark(const LongOperationMark&) = delete;
+  LongOperationMark& operator=(const LongOperationMark&) = delete;
+};
+
+// True while a mark lives.
+bool LongOperationRunning();

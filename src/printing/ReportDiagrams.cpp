@@ -215,13 +215,8 @@ void PrintCurves(ReportPrinter& p, const std::vector<int16_t>& codes, bool overa
   {
     SetReadScope reading;
     const SetRecord& b = s.SetViewState.SetBuffer;
-    int lastPercent = -1;
     for (int32_t set = first; set <= last; ++set) {
-      const double fraction = double(set) / (last - first + 1);
-      if (ProgressBarValue(fraction) != lastPercent) {
-        lastPercent = ProgressBarValue(fraction);
-        progress.set(fraction);
-      }
+      progress.set(double(set - first) / (last - first + 1));
       ReadSet(set, false);
       const double y = kPlotBottom - (set - sets.lo) / sets.Width() * height;
       const double yBefore = kPlotBottom - (set - 1 - sets.lo) / sets.Width() * height;

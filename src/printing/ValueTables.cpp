@@ -205,8 +205,8 @@ bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<i
   if (!OpenProjectDbChecked()) return true;
   bool ok = true;
   {
-    SetReadScope scope;
     ProgressScope progress;
+    SetReadScope scope;
     const double count = lastSet - firstSet + 1;
     for (double setNo = firstSet; setNo <= lastSet; setNo += 1) {
       const double done = setNo - firstSet + 1;
@@ -225,7 +225,11 @@ bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<i
       }
       x += r;
       if (std::fmod(done, double(ValueTableRowsPerPage)) == 0 && setNo < lastSet) {
-        if (!PrintValueTableHeader(p, title, list, widths)) {
+        // A new page hands the finished one to the device: a turn on each side.
+        progress.breathe();
+        const bool header = PrintValueTableHeader(p, title, list, widths);
+        progress.breathe();
+        if (!header) {
           ok = false;
           break;
         }

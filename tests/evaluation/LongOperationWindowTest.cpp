@@ -1,0 +1,286 @@
+// The window during long operations over a large project: its events other
+// than input keep running (a 10 ms timer of another window is never held up
+// for 100 ms), input made meanwhile is dropped, and the instrument pages'
+// timers start no tick inside the operation.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "core/ColumnOrder.h"
+#include "core/LongOperation.h"
+#include "core/PageWidgets.h"
+#include "core/Start.h"
+#include "evaluation/Evaluation.h"
+#include "evaluation/ExportFile.h"
+#include "evaluation/Recompute.h"
+#include "machine/MachineModel.h"
+#include "platform/Database.h"
+#include "platform/ExchangeScope.h"
+#include "platform/RecordingPrintDevice.h"
+#include "platform/ui/ExchangeInputFilter.h"
+#include "platform/ui/TickTimer.h"
+#include "printing/ValueTables.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
+#include "support/LoadTolerantBound.h"
+#include "support/TestEnv.h"
+
+// This file's names, kept apart from those of the other test files.
+namespace long_operation_window_test_file {
+
+namespace {
+
+constexpr int kSets = 100000;
+
+// A motor with every rated value the models need.
+MachineData Motor() {
+  MachineData m;
+  m.Hersteller = QStringLiteral("Prüfling 4 kW");
+  m.Pmech = 4000;
+  m.U = 400;
+  m.I = 8.5;
+  m.cosphi = 0.82;
+  m.f = 50;
+  m.n = 1440;
+  m.M = 26.5;
+  m.Schaltungsart = QStringLiteral("D");
+  return m;
+}
+
+// The large project, made once per test program: configuration 2, sets
+// 1..kSets one second apart around the motor's rated point. The rows go in
+// through two statements; the program made the file and its tables.
+QString LargeProject() {
+  static QTemporaryDir dir;
+  static QString file;
+  if (!file.isEmpty()) return file;
+  const QString path = dir.filePath(QStringLiteral("GROSS.MDB"));
+  St().iNetConfIndex = 2;
+  if (!CreateProjectDb(path)) return {};
+  St().ProjectPath = path;
+  if (!OpenProjectDbChecked()) return {};
+  db::Database& d = *St().ProjectDb;
+  const QString numbers = QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) ")
+                              .arg(kSets);
+  const bool made =
+      d.begin() &&
+      d.execute(numbers +
+                QStringLiteral("INSERT INTO \"SampledValues\" (\"Set\", \"U sum\", \"I sum\", \"f sum\", \"P sum\", "
+                               "\"phi sum\", \"t\", \"Edit\") "
+                               "SELECT n, 400 + n % 7, 6 + n % 5, 50, 3000 + 10 * (n % 300), 35, n - 1, 0 FROM k")) &&
+      d.execute(numbers +
+                QStringLiteral("INSERT INTO \"ComputedValues\" (\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", "
+                               "\"Wp+\", \"Wp-\", \"Wq\", \"n\", \"M\", \"Pmech\", \"eta\", \"Method\") "
+                               "SELECT n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n, 1450, 20, 3000, 0.8, "
+                               "'P' FROM k")) &&
+      d.commit();
+  CloseProjectDbChecked();
+  if (made) file = path;
+  return file;
+}
+
+// A timer of another window, every 10 ms; it notes when it runs inside a long
+// operation and, the first time, posts a click to a button of the program's
+// window.
+struct OtherWindowTimer {
+  QTimer timer;
+  QElapsedTimer clock;
+  std::vector<qint64> ticksInOperation;  // ms since Start
+  QPushButton* clickTarget = nullptr;
+
+  OtherWindowTimer() {
+    timer.setInterval(10);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (!LongOperationRunning()) return;
+      if (ticksInOperation.empty() && clickTarget) PostClick(clickTarget);
+      ticksInOperation.push_back(clock.elapsed());
+    });
+  }
+  void Start() {
+    clock.start();
+    timer.start();
+  }
+  // The longest time without a handled tick from Start to end (ms).
+  qint64 LargestGap(qint64 end) const {
+    qint64 last = 0, gap = 0;
+    for (qint64 t : ticksInOperation) {
+      gap = std::max(gap, t - last);
+      last = t;
+    }
+    return std::max(gap, end - last);
+  }
+  static void PostClick(QPushButton* b) {
+    const QPointF at = b->rect().center();
+    const QPointF global = b->mapToGlobal(at);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(
+          b, new QMouseEvent(t, at, global, Qt::LeftButton,
+                             t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+  }
+};
+
+class LongOperationWindowTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    InitDefaults();
+    file = LargeProject();
+    ASSERT_FALSE(file.isEmpty());
+    auto& s = St();
+    s.iNetConfIndex = 2;
+    BuildColumnList();
+    s.ProjectPath = file;
+    s.ProjectFlags.ProjectOpen = true;
+    s.SetViewState.SetCount = kSets;
+    s.SetViewState.ProgressThreshold = 100;
+    s.Interval = 1;
+    s.iCalcMethod = 1;
+    s.MachineI = Motor();
+    ComputeAsmModel();
+    ASSERT_TRUE(s.MachineUsable);
+
+    // The program's window, attached as the main window attaches itself.
+    window.resize(300, 200);
+    button.setGeometry(10, 10, 120, 30);
+    QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
+    window.show();
+    AttachExchangeWindow(&window);
+  }
+
+  QString file;
+  QWidget window;
+  QPushButton button{&window};
+  int clicks = 0;
+};
+
+struct Operation {
+  const char* name;
+  std::function<void()> run;
+  // True when the operation did its work (checked after each run).
+  std::function<bool()> done;
+};
+
+}  // namespace
+
+TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongOperation) {
+  auto& s = St();
+  const QString exported = path(QStringLiteral("Export.txt"));
+  std::unique_ptr<RecordingPrintDevice> printed;
+  const std::vector<Operation> operations = {
+      {"evaluation", [] { EvaluateAllSets(); },
+       [&] { return s.EvaluationValid == 1 && s.EvaluatedSetCount == kSets; }},
+      {"export of all sets",
+       [&] {
+         QFile::remove(exported);
+         s.ExportParts[0] = 1;
+         s.ExportParts[1] = 1;
+         ExportEvaluationText(exported);
+       },
+       [&] { return QFileInfo(exported).size() > 100LL * kSets; }},
+      // The printed table on a recording device: the window's turns between
+      // the rows and around every new page, without the time the PDF engine
+      // takes to write out a finished page.
+      {"printing of a value table",
+       [&] {
+         printed = std::make_unique<RecordingPrintDevice>();
+         s.PageCounter = 0;
+         ReportPrinter printer(*printed);
+         PrintValueTable(printer, MeasuredTableTitle(), ValueTableListA(), 1, 1500);
+       },
+       [&] {
+         return std::count_if(printed->Calls().begin(), printed->Calls().end(), [](const PrintCall& c) {
+                  return c.kind == PrintCall::Kind::BeginPage;
+                }) == (1500 + ValueTableRowsPerPage - 1) / ValueTableRowsPerPage;
+       }},
+      {"recompute", [] { RecalcMechanicalAllSets(); },
+       [&] { return OpenProjectDbChecked() && ReadSet(kSets) && s.SetViewState.SetBuffer.Edit == 255; }},
+  };
+
+  for (const Operation& op : operations) {
+    SCOPED_TRACE(op.name);
+    const qint64 gap = SmallestGapOfTries(100, [&]() -> qint64 {
+      OtherWindowTimer other;
+      other.clickTarget = &button;
+      TickTimer pageTick;  // the online page's timer, running meanwhile
+      pageTick.setInterval(10);
+      int ticksInside = 0;
+      QObject::connect(&pageTick, &QTimer::timeout, [&] { ticksInside += LongOperationRunning(); });
+      pageTick.start();
+      clicks = 0;
+      other.Start();
+      op.run();
+      const qint64 end = other.clock.elapsed();
+      other.timer.stop();
+      pageTick.stop();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(op.done());
+      if (St().ProjectDb) CloseProjectDbChecked();
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+      EXPECT_FALSE(ExchangeRunning());
+      EXPECT_FALSE(LongOperationRunning());
+      // Long enough for the bound to mean something; the click came during
+      // the operation and did not run, nor did a tick of the page's timer.
+      EXPECT_GT(end, 200);
+      EXPECT_FALSE(other.ticksInOperation.empty());
+      EXPECT_EQ(clicks, 0);
+      EXPECT_EQ(ticksInside, 0);
+      if (::testing::Test::HasFailure()) return -1;
+      return other.LargestGap(end);
+    });
+    EXPECT_GE(gap, 0);
+    EXPECT_LT(gap, 100);
+    if (::testing::Test::HasFailure()) break;
+  }
+
+  // The same click outside an operation does run: the dropped ones were
+  // real clicks.
+  OtherWindowTimer::PostClick(&button);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(clicks, 1);
+}
+
+// Scopes nest: an inner operation (an evaluation inside an export) shows its
+// fractions on the display of the outer one, which alone begins and removes
+// it; the menus are locked once and restored once.
+TEST_F(LongOperationWindowTest, NestedOperationsShareOneDisplayAndOneMenuLock) {
+  struct Bridge : UiBridge {
+    QStringList log;
+    bool locked = false;
+    void ProgressBegin() override { log << QStringLiteral("begin"); }
+    void ProgressSet(int v, const QString&) override { log << QString::number(v); }
+    void ProgressEnd() override { log << QStringLiteral("end"); }
+    void LockMainMenus(bool restore) override {
+      log << (restore ? QStringLiteral("unlock") : QStringLiteral("lock"));
+      locked = !restore;
+    }
+    bool MainMenusLocked() const override { return locked; }
+  } bridge;
+  SetUiBridge(&bridge);
+  {
+    ProgressScope outer;
+    outer.set(0.1);
+    {
+      ProgressScope inner;
+      EXPECT_TRUE(LongOperationRunning());
+      inner.set(0.5);
+      inner.set(0.502);  // the same value: no change of the display
+    }
+    outer.set(0.2);
+  }
+  SetUiBridge(nullptr);
+  EXPECT_EQ(bridge.log, QStringList({"lock", "begin", "10", "50", "20", "end", "unlock"}));
+  EXPECT_FALSE(LongOperationRunning());
+  EXPECT_FALSE(ExchangeRunning());
+}
+
+}  // namespace long_operation_window_test_file
