@@ -319,11 +319,10 @@ GraphCurves ReadShownCurves(const GraphLayout& layout, std::vector<GraphCurve> s
           c.y.push_back(y);
         }
       }
-      if (i >= layout.x1) {
-        if (out.firstTime.isEmpty()) out.firstTime = s.CurrentSetTimeText;
-        out.lastTime = s.CurrentSetTimeText;
-      }
+      if (i >= layout.x1 && out.firstTime.isEmpty()) out.firstTime = s.CurrentSetTimeText;
     }
+    // The last set read is the last one drawn.
+    if (last >= layout.x1) out.lastTime = s.CurrentSetTimeText;
   }
   CloseProjectDbChecked();
   for (GraphColumnThinner& t : thinners) t.flush();

@@ -91,12 +91,14 @@ std::vector<GraphCurve> ShownGraphCurves(const std::vector<int>& legendCodes);
 // previous values; a value that gives no finite coordinate is left out.
 //
 // With pixelWidth > 0 the curves are kept only as far as a picture of that
-// width shows them: of the points that fall into one pixel column more than
-// ten are thinned to the first two, the last two, the lowest and the highest
-// with the point before and after each. The lines between the kept points
-// then cover the same pixels of that column as the lines between all points
-// (within the painter's half-pixel line ends, see ReadGraphCurves' test), and
-// the lines from one column to the next are the same lines as before.
+// width shows them: more than ten points in one pixel column are thinned to
+// the first two, the last two, and the lowest and the highest with the point
+// before and after each. The lines from one column to the next and into and
+// out of each extreme stay the lines between all points; within a column the
+// lines between the kept points cover the same rows, up to the single pixels
+// that the painter's rounding of each short segment puts beside the line.
+// Columns of ten points or fewer (so every column when the sets are fewer
+// than the pixels) keep all of them.
 GraphCurves ReadShownCurves(const GraphLayout& layout, std::vector<GraphCurve> shown, int32_t pixelWidth);
 
 // ShownGraphCurves of the legend's codes, read by ReadShownCurves.
