@@ -129,12 +129,114 @@ GraphLayout LayoutGraph(double x1, double x2, double y1, double y2, int32_t setC
   return g;
 }
 
-GraphCurves ReadGraphCurves(const GraphLayout& layout, const std::vector<int>& legendCodes) {
-  GraphCurves out;
-  if (!layout.changed || !layout.drawable) return out;
-  auto& s = St();
+namespace {
 
-  // The shown curves, from the last legend column to the first.
+// One point of a curve: the set number and the vertical coordinate.
+struct GraphPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// The pixel column a horizontal device coordinate lies in, as the painter's
+// line drawing finds it: the coordinate in 1/64 pixel, cut towards zero, then
+// the whole pixels below it.
+int64_t GraphPixelColumn(double device) {
+  constexpr double limit = 1e15;
+  device = std::clamp(device, -limit, limit);
+  const int64_t fixed = static_cast<int64_t>(device * 64.);
+  return fixed >= 0 ? fixed / 64 : -((-fixed + 63) / 64);
+}
+
+// Thins the points of one curve column by column while they are read. A
+// column keeps up to ten points as they are; beyond that the first two, the
+// last two, the lowest and the highest point with their neighbours on both
+// sides: so the lines into and out of each extreme and across the column's
+// edges are the lines drawn between all points.
+class GraphColumnThinner {
+ public:
+  explicit GraphColumnThinner(GraphCurve& curve) : curve_(curve) {}
+
+  void add(int64_t column, GraphPoint p) {
+    if (count_ > 0 && column != column_) flush();
+    column_ = column;
+    if (count_ < Few) few_[count_] = p;
+    if (count_ == 0) {
+      first_[0] = p;
+      low_ = {p, {}, {}, false, false};
+      high_ = {p, {}, {}, false, false};
+    } else {
+      if (count_ == 1) first_[1] = p;
+      Track(low_, p, p.y < low_.at.y);
+      Track(high_, p, p.y > high_.at.y);
+    }
+    beforeLast_ = last_;
+    last_ = p;
+    ++count_;
+  }
+
+  // Ends the present column: its points go to the curve in order.
+  void flush() {
+    if (count_ == 0) return;
+    if (count_ <= Few) {
+      for (int k = 0; k < count_; ++k) push(few_[k]);
+    } else {
+      GraphPoint keep[10];
+      int n = 0;
+      keep[n++] = first_[0];
+      keep[n++] = first_[1];
+      for (const Extreme* e : {&low_, &high_}) {
+        if (e->hasBefore) keep[n++] = e->before;
+        keep[n++] = e->at;
+        if (e->hasAfter) keep[n++] = e->after;
+      }
+      keep[n++] = beforeLast_;
+      keep[n++] = last_;
+      std::sort(keep, keep + n, [](const GraphPoint& a, const GraphPoint& b) { return a.x < b.x; });
+      for (int k = 0; k < n; ++k)
+        if (k == 0 || keep[k].x != keep[k - 1].x) push(keep[k]);
+    }
+    count_ = 0;
+  }
+
+ private:
+  static constexpr int Few = 10;
+  struct Extreme {
+    GraphPoint at, before, after;
+    bool hasBefore = false;
+    bool hasAfter = false;
+  };
+
+  // The point after an extreme is the next one read; a new extreme takes the
+  // point read before it.
+  void Track(Extreme& e, GraphPoint p, bool beyond) {
+    if (beyond) {
+      e = {p, last_, {}, true, false};
+    } else if (!e.hasAfter && e.at.x == last_.x) {
+      e.after = p;
+      e.hasAfter = true;
+    }
+  }
+
+  void push(GraphPoint p) {
+    curve_.x.push_back(p.x);
+    curve_.y.push_back(p.y);
+  }
+
+  GraphCurve& curve_;
+  int64_t column_ = 0;
+  int count_ = 0;
+  GraphPoint few_[Few];
+  GraphPoint first_[2];
+  GraphPoint beforeLast_, last_;
+  Extreme low_, high_;
+};
+
+}  // namespace
+
+std::vector<GraphCurve> ShownGraphCurves(const std::vector<int>& legendCodes) {
+  auto& s = St();
+  std::vector<GraphCurve> out;
+  // From the last legend column to the first.
   std::set<int> taken;
   for (auto it = legendCodes.rbegin(); it != legendCodes.rend(); ++it) {
     const int code = *it;
@@ -144,17 +246,48 @@ GraphCurves ReadGraphCurves(const GraphLayout& layout, const std::vector<int>& l
     GraphCurve curve;
     curve.code = code;
     curve.colour = s.GraphColourSet ? s.GraphColourSet->colour(static_cast<int16_t>(code)) : 0;
-    out.curves.push_back(std::move(curve));
+    out.push_back(std::move(curve));
+  }
+  return out;
+}
+
+GraphCurves ReadGraphCurves(const GraphLayout& layout, const std::vector<int>& legendCodes, int32_t pixelWidth) {
+  if (!layout.changed || !layout.drawable) return {};
+  return ReadShownCurves(layout, ShownGraphCurves(legendCodes), pixelWidth);
+}
+
+GraphCurves ReadShownCurves(const GraphLayout& layout, std::vector<GraphCurve> shown, int32_t pixelWidth) {
+  GraphCurves out;
+  if (!layout.changed || !layout.drawable) return out;
+  auto& s = St();
+  out.curves = std::move(shown);
+  for (GraphCurve& c : out.curves) {
+    c.x.clear();
+    c.y.clear();
   }
 
   const int32_t count = s.SetViewState.SetCount;
   const int32_t first = std::max<int32_t>(1, static_cast<int32_t>(std::floor(layout.x1 - 1)));
   const int32_t last = std::min<int32_t>(count, static_cast<int32_t>(std::floor(layout.x2)) + 1);
   if (first > last) return out;
+
+  // Every point is kept when the sets are fewer than the picture's pixels.
+  const int64_t sets = int64_t(last) - first + 1;
+  const bool thin = pixelWidth > 0 && sets > pixelWidth;
+  if (thin) out.reducedWidth = pixelWidth;
+  const size_t expected = thin ? size_t(pixelWidth + 2) * 10 : size_t(sets);
   for (GraphCurve& c : out.curves) {
-    c.x.reserve(last - first + 1);
-    c.y.reserve(last - first + 1);
+    c.x.reserve(expected);
+    c.y.reserve(expected);
   }
+  // The picture maps the view's width onto its pixels as its canvas does.
+  const double viewLeft = layout.x1;
+  const double viewWidth = layout.x2 - layout.x1 == 0 ? 1 : layout.x2 - layout.x1;
+  std::vector<GraphColumnThinner> thinners;
+  thinners.reserve(out.curves.size());
+  for (GraphCurve& c : out.curves) thinners.emplace_back(c);
+  std::vector<double> scales;
+  for (const GraphCurve& c : out.curves) scales.push_back(s.QuantityScale[c.code]);
 
   const double yM = layout.Mirror();
   ProgressScope progress;
@@ -167,25 +300,36 @@ GraphCurves ReadGraphCurves(const GraphLayout& layout, const std::vector<int>& l
       // A set that cannot be read leaves the buffer as it was: the previous
       // set's values are drawn again.
       ReadSet(i, false);
+      // The progress is given every 256 sets and at every new percent.
       const double fraction = double(i) / count;
-      if (ProgressBarValue(fraction) != lastPercent) {
-        lastPercent = ProgressBarValue(fraction);
+      if (const int percent = ProgressBarValue(fraction); percent != lastPercent || (i & 255) == 0) {
+        lastPercent = percent;
         progress.set(fraction);
       }
-      for (GraphCurve& c : out.curves) {
+      const int64_t column = thin ? GraphPixelColumn((i - viewLeft) * pixelWidth / viewWidth) : 0;
+      for (size_t k = 0; k < out.curves.size(); ++k) {
+        GraphCurve& c = out.curves[k];
         const double v = GraphValue(b, c.code).value_or(0);
-        const double y = yM - v / s.QuantityScale[c.code];
+        const double y = yM - v / scales[k];
         if (!std::isfinite(y)) continue;
-        c.x.push_back(i);
-        c.y.push_back(y);
+        if (thin) {
+          thinners[k].add(column, {double(i), y});
+        } else {
+          c.x.push_back(i);
+          c.y.push_back(y);
+        }
       }
-      if (i >= layout.x1) {
-        if (out.firstTime.isEmpty()) out.firstTime = s.CurrentSetTimeText;
-        out.lastTime = s.CurrentSetTimeText;
-      }
+      if (i >= layout.x1 && out.firstTime.isEmpty()) out.firstTime = s.CurrentSetTimeText;
     }
+    // The last set read is the last one drawn.
+    if (last >= layout.x1) out.lastTime = s.CurrentSetTimeText;
   }
   CloseProjectDbChecked();
+  for (GraphColumnThinner& t : thinners) t.flush();
+  for (GraphCurve& c : out.curves) {
+    c.x.shrink_to_fit();
+    c.y.shrink_to_fit();
+  }
   progress.finish();
   return out;
 }

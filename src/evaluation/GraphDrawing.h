@@ -76,11 +76,31 @@ struct GraphCurves {
   // Time stamps of the first and the last drawn set (lblCount(0..1)).
   QString firstTime;
   QString lastTime;
+  // The picture width in pixels the points were thinned for; 0 when every
+  // point was kept (the curves then suit any width).
+  int32_t reducedWidth = 0;
 };
 
+// The curves of the legend's codes that have a graph value and are shown
+// (QuantityVisible), with their colours and without points, in drawing order.
+std::vector<GraphCurve> ShownGraphCurves(const std::vector<int>& legendCodes);
+
 // Reads the sets of the view, one more on each side, in one opening of the
-// project database (progress in the status bar for large projects) and
-// returns the curves of the legend's codes that have a graph value and are
-// shown (QuantityVisible). A set that cannot be read repeats the previous
-// values.
-GraphCurves ReadGraphCurves(const GraphLayout& layout, const std::vector<int>& legendCodes);
+// project database (progress in the status bar for large projects) and fills
+// the points of the given curves. A set that cannot be read repeats the
+// previous values; a value that gives no finite coordinate is left out.
+//
+// With pixelWidth > 0 the curves are kept only as far as a picture of that
+// width shows them: more than ten points in one pixel column are thinned to
+// the first two, the last two, and the lowest and the highest with the point
+// before and after each. The lines from one column to the next and into and
+// out of each extreme stay the lines between all points; within a column the
+// lines between the kept points cover the same rows, up to the single pixels
+// that the painter's rounding of each short segment puts beside the line.
+// Columns of ten points or fewer (so every column when the sets are fewer
+// than the pixels) keep all of them.
+GraphCurves ReadShownCurves(const GraphLayout& layout, std::vector<GraphCurve> shown, int32_t pixelWidth);
+
+// ShownGraphCurves of the legend's codes, read by ReadShownCurves.
+GraphCurves ReadGraphCurves(const GraphLayout& layout, const std::vector<int>& legendCodes,
+                            int32_t pixelWidth = 0);

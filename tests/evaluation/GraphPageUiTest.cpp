@@ -296,6 +296,32 @@ TEST_F(GraphPageUiTest, LegendToggleGivesTheDiagramTheRoomAndBack) {
   EXPECT_EQ(page->Picture1->height(), height);
 }
 
+// More sets than pixel columns: the curves are thinned for the picture's
+// width, and read again for a new width when the page changes its size.
+TEST_F(GraphPageUiTest, CurvesFollowThePictureWidth) {
+  makeProject(1500);
+  auto page = shownPage();
+  const auto expectCurvesFor = [&](int width) {
+    const GraphCurves& drawn = page->DrawnCurves();
+    EXPECT_EQ(drawn.reducedWidth, width);
+    const GraphCurves fresh = ReadGraphCurves(LayoutGraph(1, 1500, 0, 1, 1500), {0, 3}, width);
+    ASSERT_EQ(drawn.curves.size(), fresh.curves.size());
+    for (size_t k = 0; k < fresh.curves.size(); ++k) {
+      EXPECT_EQ(drawn.curves[k].x, fresh.curves[k].x);
+      EXPECT_EQ(drawn.curves[k].y, fresh.curves[k].y);
+    }
+  };
+  const int wide = page->Picture1->width();
+  ASSERT_LT(wide, 1500);
+  expectCurvesFor(wide);
+  page->resize(700, 700);
+  QApplication::sendPostedEvents();
+  QApplication::processEvents();
+  ASSERT_LT(page->Picture1->width(), wide);
+  expectCurvesFor(page->Picture1->width());
+  EXPECT_TRUE(colourAnywhere(page->Picture1, kRed));
+}
+
 TEST_F(GraphPageUiTest, InfoButtonExplainsZoomAndValues) {
   makeProject(8);
   auto page = shownPage();

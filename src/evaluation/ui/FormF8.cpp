@@ -273,11 +273,13 @@ bool FormF8::DrawGraph(double x1, double x2, double y1, double y2) {
   ClearGraphArea();
   layout_.reset();
   curves_ = GraphCurves{};
+  shown_.clear();
   if (layout.drawable) {
     Picture1->SetScale(layout.x1, layout.y1, layout.x2 - layout.x1, layout.y2 - layout.y1);
     std::vector<int> codes;
     for (int c = 0; c < flxInfo->Cols(); ++c) codes.push_back(int(flxInfo->ColData(c)));
-    curves_ = ReadGraphCurves(layout, codes);
+    shown_ = ShownGraphCurves(codes);
+    curves_ = ReadShownCurves(layout, shown_, PictureWidth());
     layout_ = layout;
     PaintGraph();
   }
@@ -306,27 +308,36 @@ void FormF8::PlaceDiagram() {
   lblSet->move(gap, Picture1->geometry().bottom() + gap);
 }
 
+void PaintGraphPicture(KCanvas& c, const GraphLayout& g, const GraphCurves& curves) {
+  const double yM = g.Mirror();
+  for (const GraphGridLine& l : g.vertical) {
+    c.SetPen(KCanvas::Pen::Dot);
+    c.Line(l.pos, g.y1, l.pos, g.y2, l.colour);
+    c.SetPen(KCanvas::Pen::Solid);
+  }
+  for (const GraphGridLine& l : g.horizontal) {
+    c.SetPen(KCanvas::Pen::Dot);
+    c.Line(g.x1, yM - l.pos, g.x2, yM - l.pos, l.colour);
+    c.SetPen(KCanvas::Pen::Solid);
+  }
+  for (const GraphCurve& curve : curves.curves) c.Polyline(curve.x, curve.y, curve.colour);
+}
+
+int32_t FormF8::PictureWidth() const { return std::max(1, Picture1->width()); }
+
 void FormF8::PaintGraph() {
   if (!layout_) return;
   const GraphLayout& g = *layout_;
-  const double yM = g.Mirror();
+  // The curves were thinned for the pixels of another width: read them again
+  // for this one (the same curves in the same colours as drawn).
+  if (curves_.reducedWidth != 0 && curves_.reducedWidth != PictureWidth() && !drawing_) {
+    drawing_ = true;
+    curves_ = ReadShownCurves(g, shown_, PictureWidth());
+    drawing_ = false;
+  }
   Picture1->SetScale(g.x1, g.y1, g.x2 - g.x1, g.y2 - g.y1);
   Picture1->Cls();
-  Picture1->Draw([&](KCanvas& c) {
-    for (const GraphGridLine& l : g.vertical) {
-      c.SetPen(KCanvas::Pen::Dot);
-      c.Line(l.pos, g.y1, l.pos, g.y2, l.colour);
-      c.SetPen(KCanvas::Pen::Solid);
-    }
-    for (const GraphGridLine& l : g.horizontal) {
-      c.SetPen(KCanvas::Pen::Dot);
-      c.Line(g.x1, yM - l.pos, g.x2, yM - l.pos, l.colour);
-      c.SetPen(KCanvas::Pen::Solid);
-    }
-    for (const GraphCurve& curve : curves_.curves)
-      for (size_t i = 1; i < curve.x.size(); ++i)
-        c.Line(curve.x[i - 1], curve.y[i - 1], curve.x[i], curve.y[i], curve.colour);
-  });
+  Picture1->Draw([&](KCanvas& c) { PaintGraphPicture(c, g, curves_); });
 
   // The axis numbers, placed by their share of the picture's size.
   const QRect pic = Picture1->geometry();

@@ -14,10 +14,15 @@
 #include "evaluation/GraphDrawing.h"
 #include "evaluation/ZoomUndo.h"
 
+class KCanvas;
 class KGrid;
 class KPictureBox;
 class KTabStrip;
 class QFrame;
+
+// Paints the grid of the layout and the curves onto the canvas, whose scale
+// is the layout's view.
+void PaintGraphPicture(KCanvas& canvas, const GraphLayout& layout, const GraphCurves& curves);
 
 class FormF8 : public PageForm {
   Q_OBJECT
@@ -40,6 +45,8 @@ class FormF8 : public PageForm {
   void F8UndoRedoButtons();
 
   const clsZoomUndo& ZoomHistory() const { return history_; }
+  // The curves the diagram shows now.
+  const GraphCurves& DrawnCurves() const { return curves_; }
 
   // Handlers. The mouse handlers of the diagram take the point in its
   // coordinates (set number, mirrored value).
@@ -86,8 +93,11 @@ class FormF8 : public PageForm {
   friend class GraphArea;
   // Puts the drawn view into the zoom history.
   void ApplyZoom();
-  // Paints the kept layout and curves at the picture's present size.
+  // Paints the kept layout and curves at the picture's present size; curves
+  // thinned for another width are read again first.
   void PaintGraph();
+  // The picture's width in pixels, as its image has it.
+  int32_t PictureWidth() const;
   // Places the picture and its axis labels in the diagram's area.
   void PlaceDiagram();
   // The legend's height: three rows, and a scroll bar when it is wider than
@@ -100,6 +110,7 @@ class FormF8 : public PageForm {
   clsZoomUndo history_;
   std::optional<GraphLayout> layout_;  // the view drawn now
   GraphCurves curves_;
+  std::vector<GraphCurve> shown_;  // the drawn curves without their points
   bool drawing_ = false;
   bool rubberBand_ = false;
   QPointF bandStart_;

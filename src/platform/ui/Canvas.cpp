@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Colours.h"
@@ -42,6 +43,27 @@ void KCanvas::Cls(int32_t backColour) { p_.fillRect(device_, ColourFromNumber(ba
 void KCanvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
   p_.setPen(makePen(colour));
   p_.drawLine(ToDevice(x1, y1), ToDevice(x2, y2));
+}
+
+void KCanvas::Polyline(const std::vector<double>& x, const std::vector<double>& y, int32_t colour) {
+  const size_t n = std::min(x.size(), y.size());
+  if (n < 2) return;
+  p_.setPen(makePen(colour));
+  // The pieces go to the painter in batches, so a long curve needs no copy
+  // of its own size.
+  constexpr size_t batch = 4096;
+  std::vector<QLineF> lines;
+  lines.reserve(std::min(batch, n - 1));
+  QPointF from = ToDevice(x[0], y[0]);
+  for (size_t k = 1; k < n; ++k) {
+    const QPointF to = ToDevice(x[k], y[k]);
+    lines.emplace_back(from, to);
+    from = to;
+    if (lines.size() == batch || k + 1 == n) {
+      p_.drawLines(lines.data(), int(lines.size()));
+      lines.clear();
+    }
+  }
 }
 
 void KCanvas::Box(double x1, double y1, double x2, double y2, int32_t colour, bool filled) {

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 class KCanvas {
  public:
@@ -35,6 +36,10 @@ class KCanvas {
   // Fills the whole device rectangle with the colour number.
   void Cls(int32_t backColour);
   void Line(double x1, double y1, double x2, double y2, int32_t colour);
+  // Joins the points (x[k], y[k]) in order with one pen. Each piece is drawn
+  // as Line draws it, ends included: a joined polyline would leave out the
+  // half-pixel ends at its corners and light other pixels there.
+  void Polyline(const std::vector<double>& x, const std::vector<double>& y, int32_t colour);
   void Box(double x1, double y1, double x2, double y2, int32_t colour, bool filled);
   // Radius in units of the x scale; fillColour < 0: not filled.
   void Circle(double x, double y, double r, int32_t colour, int32_t fillColour = -1);
