@@ -14,7 +14,7 @@ bool PreparePrintPage() {
   auto& s = St();
   if (!RefreshSetCount()) return false;
   if (s.EvaluationValid == 0) EvaluateAllSets();
-  if (s.bASMSim) EvaluateSimulatedValues();
+  EvaluateSimulatedValuesWhenStale();
   NormalisePrintRange();
   ComputeGraphScales();
   return true;

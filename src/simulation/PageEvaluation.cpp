@@ -10,12 +10,13 @@ void EvaluateForPage(int page) {
   if (!PageShowsEvaluation(page) || !st.ProjectFlags.ProjectOpen) return;
   if (!RefreshSetCount()) return;
   if (st.EvaluationValid == 0) EvaluateAllSets();
-  if (page != 8 && st.bASMSim) EvaluateSimulatedValues();
+  if (page != 8) EvaluateSimulatedValuesWhenStale();
 }
 
 void EvaluateBothMachines() {
   auto& st = St();
   st.EvaluationValid = 0;
+  st.SimEvaluationValid = 0;
   if (st.SetViewState.SetCount <= 0) return;
   EvaluateAllSets();
   if (st.bASMSim) EvaluateSimulatedValues();
