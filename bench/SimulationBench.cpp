@@ -129,7 +129,9 @@ void BM_EvaluateSimulatedValues(benchmark::State& state) {
 BENCHMARK(BM_EvaluateSimulatedValues)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Pages 6 and 9 opened again after a first evaluation of both machines, with
-// nothing changed in between: the set count is looked up, nothing evaluated.
+// nothing changed in between: neither the sets are counted again nor is
+// anything evaluated. Counters: the time of each page, and of one count of
+// the sets for comparison.
 void BM_ReopenEvaluationPage(benchmark::State& state) {
   const QString file = SimulatedProject();
   if (file.isEmpty()) {
@@ -142,20 +144,35 @@ void BM_ReopenEvaluationPage(benchmark::State& state) {
   St().SimEvaluationValid = 0;
   EvaluateForPage(6);  // the first opening evaluates both machines
   const bool firstComplete = St().EvaluationValid == 1 && St().SimEvaluationValid == 1;
+  // For comparison: what counting the sets once costs, which an unchanged
+  // file spares the pages.
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  const auto c0 = Clock::now();
+  const int32_t counted = CountSets();
+  state.counters["count_sets_ms"] = ms(Clock::now() - c0);
   CountingUi ui;
   SetUiBridge(&ui);
+  double page6 = 0, page9 = 0;
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     EvaluateForPage(6);
+    const auto t1 = Clock::now();
     EvaluateForPage(9);
     PreparePrintPage();
+    page6 += ms(t1 - t0);
+    page9 += ms(Clock::now() - t1);
   }
   SetUiBridge(nullptr);
-  if (!firstComplete || St().SimEvaluatedSetCount != kSets)
+  state.counters["page6_ms"] = page6 / double(state.iterations());
+  state.counters["page9_ms"] = page9 / double(state.iterations());
+  if (!firstComplete || St().SimEvaluatedSetCount != kSets || counted != kSets ||
+      St().SetViewState.SetCount != kSets)
     state.SkipWithError("the first evaluation did not complete");
   else if (ui.passes != 0)
     state.SkipWithError("opening the pages again evaluated the sets again");
   state.counters["passes_over_sets"] = ui.passes;
 }
-BENCHMARK(BM_ReopenEvaluationPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReopenEvaluationPage)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

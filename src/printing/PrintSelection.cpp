@@ -12,7 +12,7 @@
 
 bool PreparePrintPage() {
   auto& s = St();
-  if (!RefreshSetCount()) return false;
+  if (!RefreshSetCountWhenChanged()) return false;
   if (s.EvaluationValid == 0) EvaluateAllSets();
   EvaluateSimulatedValuesWhenStale();
   NormalisePrintRange();

@@ -8,7 +8,7 @@
 void EvaluateForPage(int page) {
   auto& st = St();
   if (!PageShowsEvaluation(page) || !st.ProjectFlags.ProjectOpen) return;
-  if (!RefreshSetCount()) return;
+  if (!RefreshSetCountWhenChanged()) return;
   if (st.EvaluationValid == 0) EvaluateAllSets();
   if (page != 8) EvaluateSimulatedValuesWhenStale();
 }

@@ -12,5 +12,6 @@ void EvaluateBothMachines();
 // up: with a project open that holds sets, EvaluateAllSets when
 // EvaluationValid is 0, and for pages 6 and 9 the evaluation of the
 // simulated sets when SimEvaluationValid is 0 (or SetCount changed since).
-// Updates SetCount.
+// Updates SetCount (RefreshSetCountWhenChanged: a file that has not changed
+// since it was counted is not counted again).
 void EvaluateForPage(int page);

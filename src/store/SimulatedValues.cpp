@@ -189,6 +189,38 @@ struct SimulatedReadScope::Cursor {
   int32_t from = 0;
   int32_t rowSet = 0;
 
+  // The statement and its plan. The columns are found in the rows of the
+  // whole join; the cursor then asks the engine for those columns alone,
+  // which spares it the rest of every row. A join that lacks one keeps all
+  // its columns, so that the read reports the missing one as before.
+  bool prepare(db::Database& d) {
+    std::unique_ptr<db::Statement> all = d.prepareUncached(SimCursorSql());
+    if (!all) return false;
+    const SimReadPlan found = MakeSimPlan(*all);
+    bool complete = found.setIndex >= 0;
+    for (int i = 0; i < kFieldCount; ++i) complete = complete && found.index[i] >= 0;
+    if (complete) {
+      auto source = [&all](int c) { return db::QuoteName(all->columnTable(c)) + u'.' + db::QuoteName(all->columnName(c)); };
+      QStringList columns{source(found.setIndex)};
+      for (int i = 0; i < kFieldCount; ++i) columns << source(found.index[i]);
+      const QString sql = SimCursorSql();
+      if (auto narrow = d.prepareUncached(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                          sql.mid(sql.indexOf(QStringLiteral(" FROM "))))) {
+        statement = std::move(narrow);
+        plan = SimReadPlan{};
+        plan.database = &d;
+        plan.statement = statement.get();
+        plan.columnCount = statement->columnCount();
+        plan.setIndex = 0;
+        for (int i = 0; i < kFieldCount; ++i) plan.index[i] = i + 1;
+        return true;
+      }
+    }
+    statement = std::move(all);
+    plan = found;
+    return true;
+  }
+
   // Brings the cursor to set n: Read when it stands on n's row, NoRow when n
   // has none; Failed after a reported failure.
   SimulatedRead find(int32_t n) {
@@ -196,11 +228,7 @@ struct SimulatedReadScope::Cursor {
     if (usable && n == rowSet) return SimulatedRead::Read;
     if (!(usable && rowSet < n && n - rowSet <= kSimStepAhead)) {
       db::Database& d = *St().ProjectDb;
-      if (!statement) {
-        statement = d.prepareUncached(SimCursorSql());
-        if (!statement) return SimulatedReadFailure(d.errorText());
-        plan = MakeSimPlan(*statement);
-      }
+      if (!statement && !prepare(d)) return SimulatedReadFailure(d.errorText());
       statement->reset();
       statement->bind(1, QVariant(qlonglong(n)));
     }

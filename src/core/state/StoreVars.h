@@ -37,6 +37,11 @@ struct StoreVars {
   SetReadScope* ReadScope = nullptr;  // the read scope ReadSet reads through, if any
   // The scope ReadSimulatedSet reads through, if any.
   SimulatedReadScope* SimReadScope = nullptr;
+  // The file RefreshSetCountWhenChanged counted last, its change stamp then
+  // and the count (no file: empty).
+  QString CountedPath;
+  QByteArray CountedStamp;
+  int32_t CountedSets = 0;
   // The store failures of a loop over sets (StoreFailureBatch): how many
   // batches are open, and the first failure's message and the count since
   // the outermost one began.
