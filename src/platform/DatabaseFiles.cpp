@@ -73,7 +73,7 @@ QByteArray DatabaseChangeStamp(const QString& path) {
   const QByteArray head = file.read(28);
   if (head.size() != 28 || !head.startsWith(QByteArrayView("SQLite format 3", 16))) return {};
   QByteArray stamp = head.sliced(24, 4);
-  for (const long long v : {(long long)info.st_size, (long long)info.st_mtim.tv_sec, (long long)info.st_mtim.tv_nsec})
+  for (const int64_t v : {int64_t(info.st_size), int64_t(info.st_mtim.tv_sec), int64_t(info.st_mtim.tv_nsec)})
     stamp.append(reinterpret_cast<const char*>(&v), sizeof v);
   return stamp;
 }
