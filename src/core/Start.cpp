@@ -57,6 +57,7 @@ void InitDefaults() {
   s.ErrorCounters.DbErrorCount = 0;
   s.ErrorCounters.RetryCounter = 5;
   s.EvaluationValid = 0;
+  s.SimEvaluationValid = 0;
 
   s.TimeSchedule = std::make_unique<clsTimeSchedule>();
   s.GraphColourSet = std::make_unique<clsGraphColours>();
@@ -196,6 +197,7 @@ void NewProjectData() {
 
   ResetDeviceIdentified();
   s.EvaluationValid = 0;
+  s.SimEvaluationValid = 0;
 
   s.Pi = 4.0 * std::atan(1.0);
   s.Sqrt3 = std::sqrt(3.0);

@@ -199,6 +199,9 @@ void FinishEvaluation() {
 void EvaluateAllSets() {
   auto& st = St();
   st.EvaluationValid = 0;
+  // Whatever made the measured results stale (a set written, machine I,
+  // the settings) is behind the simulated ones as well.
+  st.SimEvaluationValid = 0;
   ClearResults();
   ComputeTimeWindow();
   const int32_t count = st.SetViewState.SetCount;

@@ -107,6 +107,7 @@ void StoreTimeWindow(const TimeWindowEntry& entry) {
   if (ps.TWindowSize() <= 0) ps.setTWindowSize(1);
   if (ps.TWindowFactor() <= 0) ps.setTWindowFactor(1);
   St().EvaluationValid = 0;
+  St().SimEvaluationValid = 0;
 }
 
 std::optional<double> WholeMeasurementSeconds() {
@@ -149,6 +150,7 @@ void StoreEvaluationOptions(const EvaluationOptionsEntry& entry) {
   ps.setUsedCurrency(entry.currency);
   for (int16_t i = 0; i < 3; ++i) ps.setEnergyCosts(i, entry.tariffs[size_t(i)]);
   St().EvaluationValid = 0;
+  St().SimEvaluationValid = 0;
 }
 
 // ---- go to set -------------------------------------------------------------

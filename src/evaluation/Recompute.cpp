@@ -31,6 +31,7 @@ void RecalcMechanicalAllSets() {
     // Nothing to recompute: a measured set keeps its Edit 0. The results of
     // an evaluation still depend on the machine's rated data.
     st.EvaluationValid = 0;
+    st.SimEvaluationValid = 0;
     return;
   }
   ProgressScope progress;

@@ -271,6 +271,7 @@ void ComputeAsmModel() {
   if (failed()) return;
   if (k[0]) SetScaleEnds();
   st.EvaluationValid = 0;
+  st.SimEvaluationValid = 0;
   st.MachineUsable = k[0] || (k[3] && k[2]);
 }
 

@@ -108,6 +108,7 @@ NetConfChange ChangeNetConfiguration(int index) {
   if (!machine) s.MachineUsable = false;
   s.bASMSim = false;
   s.EvaluationValid = 0;
+  s.SimEvaluationValid = 0;
   s.ProjectFlags.ProjectModified = true;
   return NetConfChange::Changed;
 }

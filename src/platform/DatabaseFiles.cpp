@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -60,6 +61,21 @@ QStringList ExistingCompanions(const QString& path) {
 
 QStringList CompanionFiles(const QString& path) {
   return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
+QByteArray DatabaseChangeStamp(const QString& path) {
+  for (const QString& f : CompanionFiles(path))
+    if (QFileInfo::exists(f)) return {};
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = file.read(28);
+  if (head.size() != 28 || !head.startsWith(QByteArrayView("SQLite format 3", 16))) return {};
+  QByteArray stamp = head.sliced(24, 4);
+  for (const int64_t v : {int64_t(info.st_size), int64_t(info.st_mtim.tv_sec), int64_t(info.st_mtim.tv_nsec)})
+    stamp.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return stamp;
 }
 
 bool RemoveCompanionFiles(const QString& path) {

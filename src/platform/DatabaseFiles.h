@@ -2,6 +2,7 @@
 // Whole database files: what the engine keeps beside a file while it writes
 // it, bringing an interrupted write to its end before the file is replaced,
 // copying a database from one consistent state, and flushing files to disk.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,6 +22,14 @@ QStringList CompanionFiles(const QString& path);
 // file, or of a file that is no database, is removed. False (companions left
 // as they are) when another program is writing the file.
 bool SettleDatabaseFile(const QString& path);
+
+// What tells whether the database file at path may have changed since it was
+// last looked at: the change counter in the file's header (the engine moves
+// it with every write it commits in the journal mode the program uses), the
+// file's size and the time of its last change. Empty when the file is
+// missing or no database, and while a companion file stands beside it, whose
+// contents the next open may bring into the file.
+QByteArray DatabaseChangeStamp(const QString& path);
 
 // Removes the companion files of path (for a temporary file that is thrown
 // away or has been closed). False when one could not be removed.

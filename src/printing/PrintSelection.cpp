@@ -12,9 +12,9 @@
 
 bool PreparePrintPage() {
   auto& s = St();
-  if (!RefreshSetCount()) return false;
+  if (!RefreshSetCountWhenChanged()) return false;
   if (s.EvaluationValid == 0) EvaluateAllSets();
-  if (s.bASMSim) EvaluateSimulatedValues();
+  EvaluateSimulatedValuesWhenStale();
   NormalisePrintRange();
   ComputeGraphScales();
   return true;

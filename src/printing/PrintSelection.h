@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-// The set-up when page 9 opens: recounts the sets; without sets nothing else
-// happens (false). Otherwise the evaluation when its results are out of
-// date, the simulated sets' evaluation while a comparison machine is
-// simulated, the set range brought into the project (NormalisePrintRange)
-// and the scales of the printed diagrams.
+// The set-up when page 9 opens: recounts the sets (unless the file has not
+// changed since they were counted); without sets nothing else happens
+// (false). Otherwise the evaluation when its results are out of date, the
+// simulated sets' evaluation while a comparison machine is simulated and its
+// results are out of date, the set range brought into the project
+// (NormalisePrintRange) and the scales of the printed diagrams.
 bool PreparePrintPage();
 
 // One row of the part list: its text and the PrintIt element it switches.

@@ -178,6 +178,7 @@ bool TakeChosenMachine(std::optional<int32_t> id) {
   auto& s = St();
   s.MachineII = *m;
   s.bASMSim = true;
+  s.SimEvaluationValid = 0;
   // Row 2 of the project's machines, so that the comparison comes back with
   // the project.
   SaveMotorToProject(s.MachineII, 2);

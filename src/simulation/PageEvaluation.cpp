@@ -8,14 +8,15 @@
 void EvaluateForPage(int page) {
   auto& st = St();
   if (!PageShowsEvaluation(page) || !st.ProjectFlags.ProjectOpen) return;
-  if (!RefreshSetCount()) return;
+  if (!RefreshSetCountWhenChanged()) return;
   if (st.EvaluationValid == 0) EvaluateAllSets();
-  if (page != 8 && st.bASMSim) EvaluateSimulatedValues();
+  if (page != 8) EvaluateSimulatedValuesWhenStale();
 }
 
 void EvaluateBothMachines() {
   auto& st = St();
   st.EvaluationValid = 0;
+  st.SimEvaluationValid = 0;
   if (st.SetViewState.SetCount <= 0) return;
   EvaluateAllSets();
   if (st.bASMSim) EvaluateSimulatedValues();

@@ -132,6 +132,7 @@ void EvaluateSimulatedValues() {
   auto& st = St();
   if (!st.bASMSim) return;
   ClearSimResults();
+  st.SimEvaluationValid = 0;
   ComputeTimeWindow();
   const int32_t count = st.SetViewState.SetCount;
   const double length = WindowLengthInSets();
@@ -144,13 +145,14 @@ void EvaluateSimulatedValues() {
   // is left out and the window holds the last `length` sets that have one.
   std::deque<SimWindowValues> window;
   double windowSetCount = 0;
+  bool complete = true;
   {
     ProgressScope progress;
     if (!OpenProjectDbChecked()) {
       FinishSimEvaluation(0, torque);
       return;
     }
-    SetReadScope reading;
+    SimulatedReadScope reading;
     auto& ext = st.SimWindowExtremes;
     int lastPercent = -1;
     for (int32_t i = 1; i <= count; ++i) {
@@ -166,6 +168,7 @@ void EvaluateSimulatedValues() {
         ++st.SimSkippedSetCount;
         if (read == SimulatedRead::Failed) {
           st.SimSkippedSetCount += count - i;
+          complete = false;
           break;
         }
         continue;
@@ -207,4 +210,17 @@ void EvaluateSimulatedValues() {
   }
   CloseProjectDbChecked();
   FinishSimEvaluation(windowSetCount, torque);
+  // As for the measured sets: results without a usable window, or of a pass
+  // cut short by a failed read, are made again the next time.
+  if (complete && length > 0) {
+    st.SimEvaluationValid = 1;
+    st.SimEvaluationSetCount = count;
+  }
+}
+
+void EvaluateSimulatedValuesWhenStale() {
+  const auto& st = St();
+  if (!st.bASMSim) return;
+  if (st.SimEvaluationValid != 0 && st.SimEvaluationSetCount == st.SetViewState.SetCount) return;
+  EvaluateSimulatedValues();
 }

@@ -94,6 +94,9 @@ void SimulateAllSets() {
   }
   CalcSimMachineModel();  // a model error was shown; the run goes on with the values as they stand
   ResetEnergyAccumulators();
+  // Whether or not the run gets through, the simulated sets evaluated before
+  // are no longer those of the file.
+  st.SimEvaluationValid = 0;
   if (!OpenProjectDbChecked()) return;
   const int32_t count = st.SetViewState.SetCount;
   {
@@ -113,6 +116,7 @@ void SimulateAllSets() {
       // One pass of the read cursors for the whole run.
       SetReadScope reads;
       const SetRecord& buf = st.SetViewState.SetBuffer;
+      int lastPercent = -1;
       for (int32_t i = 1; i <= count; ++i) {
         // A number without a measured set gets no simulated row either.
         if (ReadSet(i, false)) {
@@ -126,7 +130,11 @@ void SimulateAllSets() {
           s.Wq = st.EnergyAccumulators.Wq;
           AppendSimulatedSet(i);
         }
-        progress.set(static_cast<double>(i) / count);
+        const double fraction = static_cast<double>(i) / count;
+        if (ProgressBarValue(fraction) != lastPercent) {
+          lastPercent = ProgressBarValue(fraction);
+          progress.set(fraction);
+        }
       }
     }
     if (!pass.commit()) ReportStoreFailure(4, st.ProjectDb->errorText());

@@ -33,6 +33,12 @@ void SimulateAllSets();
 // ends the pass with the sets read before it.
 void EvaluateSimulatedValues();
 
+// EvaluateSimulatedValues unless its results are still those of the
+// simulated sets, machine II, the evaluation's settings and SetCount as they
+// are (SimEvaluationValid): opening a page again evaluates nothing when
+// nothing changed.
+void EvaluateSimulatedValuesWhenStale();
+
 // True when the simulation can take rec as machine II: Pmech, n, U, I, f,
 // cosphi and the rated torque M known, and no-load power only together with
 // its voltage and frequency.

@@ -8,6 +8,7 @@
 #include "core/LangText.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/MessageBoxService.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"
@@ -280,6 +281,26 @@ int32_t CountSets() {
 bool RefreshSetCount() {
   St().SetViewState.SetCount = CountSets();
   return St().SetViewState.SetCount >= 1;
+}
+
+bool RefreshSetCountWhenChanged() {
+  auto& st = St();
+  // Counting reads every page of both value tables; a file that has not
+  // changed still holds the sets counted last.
+  const QByteArray stamp = db::DatabaseChangeStamp(st.ProjectPath);
+  if (!st.ProjectDb && !stamp.isEmpty() && stamp == st.CountedStamp && st.ProjectPath == st.CountedPath) {
+    st.SetViewState.SetCount = st.CountedSets;
+    return st.CountedSets >= 1;
+  }
+  const int32_t errors = st.ErrorCounters.DbErrorCount;
+  const bool any = RefreshSetCount();
+  // The stamp was taken before the count: a change while counting makes the
+  // next call count again.
+  const bool counted = st.ErrorCounters.DbErrorCount == errors && !stamp.isEmpty();
+  st.CountedPath = counted ? st.ProjectPath : QString();
+  st.CountedStamp = counted ? stamp : QByteArray();
+  st.CountedSets = st.SetViewState.SetCount;
+  return any;
 }
 
 void UpdateMeasureDuration() {

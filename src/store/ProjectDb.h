@@ -63,6 +63,10 @@ bool CreateKeyTables();
 int32_t CountSets();
 // SetCount := CountSets(); true when at least one set exists.
 bool RefreshSetCount();
+// RefreshSetCount, except when the project file is the one counted last and
+// has not changed since (db::DatabaseChangeStamp): SetCount is then that
+// count again, without reading the sets. The database must be closed.
+bool RefreshSetCountWhenChanged();
 // When the project holds sets (RefreshSetCount): MeasureDurationText := the
 // duration of the measurement ((SetCount - 1) * Interval); otherwise
 // unchanged.

@@ -269,6 +269,7 @@ bool RetimeSets(EditUnit& u) {
 void SetsChanged(int32_t count) {
   St().SetViewState.SetCount = count;
   St().EvaluationValid = 0;
+  St().SimEvaluationValid = 0;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // the project database open (OpenProjectDbChecked).
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+#include "store/SetAccess.h"
 
 // Executes the table's CREATE statement. False on failure, with the engine's
 // description in *error; nothing is shown.
@@ -24,4 +27,28 @@ enum class SimulatedRead {
 };
 // Fills SimulatedSet from the row of setNumber joined with its measured set;
 // the record is cleared first, so nothing of the set read before stays.
+// Inside a SimulatedReadScope it reads through the scope's cursor.
 SimulatedRead ReadSimulatedSet(int32_t setNumber);
+
+// A loop over the simulated sets: one read transaction with its failures
+// reported once as it ends (a SetReadScope), and a cursor over the join of
+// the simulated and the measured rows in set order, whose column positions
+// are looked up once. A loop that reads ascending sets costs about one step
+// of a scan per set; a set far behind or ahead is searched for. Meant for
+// loops that only read; it ends before the database closes.
+class SimulatedReadScope {
+ public:
+  SimulatedReadScope();
+  ~SimulatedReadScope();
+  SimulatedReadScope(const SimulatedReadScope&) = delete;
+  SimulatedReadScope& operator=(const SimulatedReadScope&) = delete;
+
+  struct Cursor;
+
+ private:
+  friend SimulatedRead ReadSimulatedSet(int32_t);
+  SetReadScope reads_;  // ends last: the cursor's statement ends before the transaction
+  db::Database* database_ = nullptr;
+  SimulatedReadScope* outer_ = nullptr;
+  std::unique_ptr<Cursor> cursor_;
+};

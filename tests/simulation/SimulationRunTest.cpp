@@ -380,4 +380,52 @@ TEST_F(SimulationTest, KilledRebuildLeavesTheOldOrTheNewTable) {
   }
 }
 
+// The rows a run stores, value for value, as the writer before the prepared
+// append stored them for the same sets and machine: motor and generator
+// load, part and overload, a standstill set without voltage and frequency.
+TEST_F(SimulationTest, RunStoresTheRowsBitForBit) {
+  MachineData m = MotorII();
+  m.Po = 180;
+  m.Uo = 400;
+  m.fo = 50;
+  const double Mn = *m.M;
+  makeSets({{0, 400, 50, Mn}, {1, 398.5, 49.9, -0.7 * Mn}, {3, 380, 48, 0.25 * Mn},
+            {4, 402, 50.1, 1.3 * Mn}, {7, 0, 0, 0}, {8, 410, 51, -1.1 * Mn}});
+  St().MachineII = m;
+  St().bASMSim = true;
+  SimulateAllSets();
+  ASSERT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  // U sum, f sum, P sum, n, M, Pmech, eta, Wp, Wp+, Wp-.
+  const double want[6][10] = {
+      {0x1.9p+8, 0x1.9p+5, 0x1.2c835cb2d9913p+12, 0x1.68p+10, 0x1.a869c644967cp+4, 0x1.f400000000001p+11,
+       0x1.a9f028d9c8721p-1, 0x0p+0, 0x0p+0, 0x0p+0},
+      {0x1.8e8p+8, 0x1.8f33333333333p+5, -0x1.3620700101afp+11, 0x1.80c973a310032p+10, -0x1.2916d7966956cp+4,
+       -0x1.7619306cc1585p+11, 0x1.a87262f157e7ep-1, -0x1.3620700101afp+11, 0x0p+0, -0x1.3620700101afp+11},
+      {0x1.7cp+8, 0x1.8p+5, 0x1.27509a5dbd6ep+10, 0x1.642baedfce139p+10, 0x1.a869c644967cp+2, 0x1.eeae72e181c5ep+9,
+       0x1.acd33f99311afp-1, -0x1.d9fab468882p+6, 0x1.27509a5dbd6ep+11, -0x1.3620700101afp+11},
+      {0x1.92p+8, 0x1.90ccccccccccdp+5, 0x1.8ffa84d0d4da8p+12, 0x1.645dc22d40ca8p+10, 0x1.13de5a7961d0ap+5,
+       0x1.41b832daa19a6p+12, 0x1.9bd2b28d5a247p-1, 0x1.889299ff32bap+12, 0x1.11d168ffd9c8cp+13,
+       -0x1.3620700101afp+11},
+      {0, 0, 0, 0, 0, 0, 0, 0x1.889299ff32bap+12, 0x1.11d168ffd9c8cp+13, -0x1.3620700101afp+11},
+      {0x1.9ap+8, 0x1.98p+5, -0x1.e3d57b17b12bcp+11, 0x1.8ed6e4088d78cp+10, -0x1.d2dac07ea5887p+4,
+       -0x1.30ab438688836p+12, 0x1.968b5ef52ba0ep-1, 0x1.2d4fb8e6b4484p+11, 0x1.11d168ffd9c8cp+13,
+       -0x1.8cfaf58c596d6p+12},
+  };
+  const FileState stored = ReadState(St().ProjectPath);
+  ASSERT_EQ(stored.rows.size(), 6);
+  for (int r = 0; r < 6; ++r) {
+    SCOPED_TRACE(r + 1);
+    const QVariantList& row = stored.rows[r];
+    ASSERT_EQ(row.size(), 12);
+    EXPECT_EQ(row[0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(row[0].toLongLong(), r + 1);
+    EXPECT_EQ(row[8], QVariant(QStringLiteral("P")));
+    for (int c = 0; c < 10; ++c) {
+      const QVariant& v = row[c < 7 ? c + 1 : c + 2];
+      EXPECT_EQ(v.typeId(), QMetaType::Double) << c;
+      EXPECT_EQ(v.toDouble(), want[r][c]) << c;
+    }
+  }
+}
+
 }  // namespace simulation_run_test_file

@@ -3,6 +3,7 @@
 #include "store/ProjectDb.h"
 
 #include <QFile>
+#include <functional>
 
 #include "core/LangText.h"
 #include "support/TestEnv.h"
@@ -189,6 +190,64 @@ TEST_F(ProjectDbTest, CountSetsCountsRowsPresentInBothTables) {
   EXPECT_FALSE(St().ProjectDb);
   EXPECT_FALSE(St().AllSetsRecordset.open);
   EXPECT_FALSE(St().OneSetRecordset.open);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 0);
+}
+
+// The count of a file that has not changed since it was counted is taken
+// again; every change to the file, by the program or another, or another
+// file in its place or in ProjectPath, is counted afresh.
+TEST_F(ProjectDbTest, SetCountIsKeptOnlyWhileTheFileIsUnchanged) {
+  const QString other = path(QStringLiteral("OTHER.MDB"));
+  St().ProjectPath = other;
+  ASSERT_TRUE(CreateProjectDb(other));
+  ASSERT_TRUE(OpenProjectDb());
+  ASSERT_TRUE(InsertSetRows({{"Set", 1}}, {{"Set", 1}}));
+  ASSERT_TRUE(CloseProjectDb());
+  const QString file = path(QStringLiteral("PROJECT1.MDB"));
+  St().ProjectPath = file;
+  ASSERT_TRUE(CreateProjectDb(file));
+  ASSERT_TRUE(OpenProjectDb());
+  for (int s : {1, 2, 3}) ASSERT_TRUE(InsertSetRows({{"Set", s}}, {{"Set", s}}));
+  ASSERT_TRUE(CloseProjectDb());
+  EXPECT_TRUE(RefreshSetCountWhenChanged());
+  EXPECT_EQ(St().SetViewState.SetCount, 3);
+  St().SetViewState.SetCount = 9;
+  EXPECT_TRUE(RefreshSetCountWhenChanged());
+  EXPECT_EQ(St().SetViewState.SetCount, 3);
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int32_t count;
+  } cases[] = {
+      {"set added", [] {
+         ASSERT_TRUE(OpenProjectDb());
+         ASSERT_TRUE(InsertSetRows({{"Set", 4}}, {{"Set", 4}}));
+         ASSERT_TRUE(CloseProjectDb());
+       }, 4},
+      {"set deleted by another connection", [&] {
+         auto d = db::Database::open(file);
+         ASSERT_TRUE(d && d->execute(QStringLiteral("DELETE FROM \"ComputedValues\" WHERE \"Set\" = 1")));
+       }, 3},
+      {"another file in its place", [&] {
+         ASSERT_TRUE(QFile::remove(file));
+         ASSERT_TRUE(QFile::copy(other, file));
+       }, 1},
+      {"another project", [&] {
+         ASSERT_TRUE(QFile::remove(file));
+         ASSERT_TRUE(CreateProjectDb(file));
+         St().ProjectPath = other;
+       }, 1},
+      {"the counted project again, emptied", [&] { St().ProjectPath = file; }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    St().SetViewState.SetCount = 9;
+    EXPECT_EQ(RefreshSetCountWhenChanged(), c.count > 0);
+    EXPECT_EQ(St().SetViewState.SetCount, c.count);
+  }
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(St().ErrorCounters.DbErrorCount, 0);
 }

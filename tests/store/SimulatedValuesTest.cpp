@@ -2,6 +2,8 @@
 #include "store/SimulatedValues.h"
 
 #include <QStringList>
+#include <set>
+#include <tuple>
 
 #include "core/LangText.h"
 #include "store/AppendSets.h"
@@ -165,6 +167,123 @@ TEST_F(SimulatedValuesTest, EmptyValueInARowIsAReadFailure) {
   EXPECT_EQ(St().SimulatedSet.n, 4);
   EXPECT_EQ(St().SimulatedSet.M, 0);
   EXPECT_TRUE(boxes.lastText().contains(u"\"M\""));
+}
+
+// Reads of every kind, one by one and inside a read scope: ascending, the
+// same set twice, backwards, across a gap, far ahead, past the last set, and
+// numbers no set has. Both give the stored row, or NoRow with the record
+// untouched.
+TEST_F(SimulatedValuesTest, ScopedAndSingleReadsGiveTheSameRows) {
+  for (int s = 4; s <= 20; ++s) {
+    St().SetViewState.SetBuffer.t = 10 * s;
+    ASSERT_TRUE(AppendEditedSet(s));
+  }
+  createAndOpen();
+  const std::set<int32_t> rows = {1, 3, 4, 5, 15, 20};
+  for (int32_t s : rows) {
+    St().SimulatedSet = Simulated(100 * s);
+    ASSERT_TRUE(AppendSimulatedSet(s));
+  }
+  const int32_t order[] = {1, 2, 3, 3, 5, 4, 6, 15, 14, 20, 21, 0, -1, 1, 19, 20, 5, 16, 15};
+  auto readAll = [&] {
+    for (int32_t s : order) {
+      SCOPED_TRACE(s);
+      St().SimulatedSet = Simulated(-50);
+      const SimulatedRead r = ReadSimulatedSet(s);
+      const SetRecord& got = St().SimulatedSet;
+      if (!rows.count(s)) {
+        EXPECT_EQ(r, SimulatedRead::NoRow);
+        EXPECT_EQ(got.n, -46);
+        continue;
+      }
+      ASSERT_EQ(r, SimulatedRead::Read);
+      const SetRecord want = Simulated(100 * s);
+      EXPECT_EQ(got.U_sum, want.U_sum);
+      EXPECT_EQ(got.f_sum, want.f_sum);
+      EXPECT_EQ(got.P_sum, want.P_sum);
+      EXPECT_EQ(got.n, want.n);
+      EXPECT_EQ(got.M, want.M);
+      EXPECT_EQ(got.Pmech, want.Pmech);
+      EXPECT_EQ(got.eta, want.eta);
+      EXPECT_EQ(got.Method, u"P");
+      EXPECT_EQ(got.Wp, want.Wp);
+      EXPECT_EQ(got.Wp_plus, want.Wp_plus);
+      EXPECT_EQ(got.Wp_minus, want.Wp_minus);
+      EXPECT_EQ(got.t, 10 * s);
+      EXPECT_EQ(got.I_sum, 0);  // nothing of the measured set but its time
+    }
+  };
+  {
+    SCOPED_TRACE("one by one");
+    readAll();
+  }
+  {
+    SCOPED_TRACE("in a read scope");
+    SimulatedReadScope scope;
+    readAll();
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 0);
+}
+
+TEST_F(SimulatedValuesTest, FailuresInAReadScopeAreShownOnce) {
+  createAndOpen();
+  for (int s = 1; s <= 3; ++s) {
+    St().SimulatedSet = Simulated(10 * s);
+    ASSERT_TRUE(AppendSimulatedSet(s));
+  }
+  ASSERT_TRUE(St().ProjectDb->execute(
+      QStringLiteral("UPDATE \"SimulatedValues\" SET \"M\" = NULL WHERE \"Set\" >= 2")));
+  {
+    SimulatedReadScope scope;
+    EXPECT_EQ(ReadSimulatedSet(1), SimulatedRead::Read);
+    for (int32_t s : {2, 3}) {
+      EXPECT_EQ(ReadSimulatedSet(s), SimulatedRead::Failed) << s;
+      // The fields before the empty one hold their new values.
+      EXPECT_EQ(St().SimulatedSet.n, 10 * s + 4) << s;
+      EXPECT_EQ(St().SimulatedSet.M, 0) << s;
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.lastText().startsWith(u"Kann Datei nicht lesen!\r")) << boxes.lastText().toStdString();
+  EXPECT_TRUE(boxes.lastText().contains(u"\"M\""));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 2);
+}
+
+// Projects of two configurations read in turn: the measured table's columns
+// stand elsewhere in each, and each read finds its own.
+TEST_F(SimulatedValuesTest, ReadsFollowTheColumnsOfTheOpenFile) {
+  createAndOpen();
+  St().SimulatedSet = Simulated(200);
+  ASSERT_TRUE(AppendSimulatedSet(2));
+  CloseProjectDbChecked();
+  const QString first = St().ProjectPath;
+  const QString second = path(QStringLiteral("PHASES.MDB"));
+  St().iNetConfIndex = 5;
+  St().ProjectPath = second;
+  ASSERT_TRUE(CreateProjectDb(second));
+  ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+  St().SetViewState.SetBuffer = SetRecord{};
+  St().SetViewState.SetBuffer.t = 77;
+  St().SetViewState.SetBuffer.U_1 = 5000;
+  ASSERT_TRUE(AppendEditedSet(1) && AppendEditedSet(2));
+  createAndOpen();
+  St().SimulatedSet = Simulated(300);
+  ASSERT_TRUE(AppendSimulatedSet(2));
+  CloseProjectDbChecked();
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [file, base, t] : {std::tuple{first, 200.0, 20.0}, std::tuple{second, 300.0, 77.0}}) {
+      SCOPED_TRACE(file.toStdString());
+      St().ProjectPath = file;
+      ASSERT_TRUE(OpenProjectDbChecked());
+      ASSERT_EQ(ReadSimulatedSet(2), SimulatedRead::Read);
+      EXPECT_EQ(St().SimulatedSet.U_sum, base + 1);
+      EXPECT_EQ(St().SimulatedSet.t, t);
+      EXPECT_EQ(St().SimulatedSet.Wp_minus, -(base + 10));
+      CloseProjectDbChecked();
+    }
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace

@@ -71,4 +71,11 @@ struct SimulationVars {
   // Sets the evaluation took (those with a simulated row) and left out.
   int32_t SimEvaluatedSetCount = 0;
   int32_t SimSkippedSetCount = 0;
+  // 1 = the results above match the simulated sets, machine II, the
+  // settings of the evaluation and SetCount as it was then
+  // (SimEvaluationSetCount); 0 = evaluate again. Cleared wherever
+  // EvaluationValid is, and by a new simulation run or machine II; it becomes
+  // 1 only at the end of a complete EvaluateSimulatedValues.
+  int32_t SimEvaluationValid = 0;
+  int32_t SimEvaluationSetCount = 0;
 };

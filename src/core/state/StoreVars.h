@@ -21,6 +21,7 @@ struct StoreRecordset {
 };
 
 class SetReadScope;
+class SimulatedReadScope;
 
 struct StoreVars {
   SetViewStateRec SetViewState;
@@ -34,6 +35,13 @@ struct StoreVars {
   StoreRecordset OneSetRecordset;    // the one-set query of the set reader/writer
   QString DbErrorText;               // engine's description of the last failure
   SetReadScope* ReadScope = nullptr;  // the read scope ReadSet reads through, if any
+  // The scope ReadSimulatedSet reads through, if any.
+  SimulatedReadScope* SimReadScope = nullptr;
+  // The file RefreshSetCountWhenChanged counted last, its change stamp then
+  // and the count (no file: empty).
+  QString CountedPath;
+  QByteArray CountedStamp;
+  int32_t CountedSets = 0;
   // The store failures of a loop over sets (StoreFailureBatch): how many
   // batches are open, and the first failure's message and the count since
   // the outermost one began.

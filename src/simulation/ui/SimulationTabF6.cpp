@@ -122,6 +122,7 @@ void FormF6::LayoutSimGrid(int index) {
 void FormF6::Reevaluate() {
   auto& s = St();
   s.EvaluationValid = 0;
+  s.SimEvaluationValid = 0;
   if (s.SetViewState.SetCount > 0) {
     EnableF6Controls(false);
     SetNavButtons(this, false);
