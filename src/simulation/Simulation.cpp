@@ -102,21 +102,22 @@ void SimulateAllSets() {
   {
     // The table is dropped, made anew and filled in one unit of work: a run
     // cut off anywhere leaves the file with the table of the run before.
+    // Dropping the table of the run before is already part of the long work.
+    ProgressScope progress;
     db::Transaction pass(*st.ProjectDb);
     QString err;
     if (!pass.active() || !DropTableIfExists(QStringLiteral("SimulatedValues")) ||
         !CreateSimulatedTable(&err) || !OpenSimulatedRecordset(&err)) {
+      progress.finish();
       ReportStoreFailure(4, err.isEmpty() ? st.ProjectDb->errorText() : err);
       pass.rollback();
       CloseProjectDbChecked();
       return;
     }
-    ProgressScope progress;
     {
       // One pass of the read cursors for the whole run.
       SetReadScope reads;
       const SetRecord& buf = st.SetViewState.SetBuffer;
-      int lastPercent = -1;
       for (int32_t i = 1; i <= count; ++i) {
         // A number without a measured set gets no simulated row either.
         if (ReadSet(i, false)) {
@@ -130,11 +131,9 @@ void SimulateAllSets() {
           s.Wq = st.EnergyAccumulators.Wq;
           AppendSimulatedSet(i);
         }
-        const double fraction = static_cast<double>(i) / count;
-        if (ProgressBarValue(fraction) != lastPercent) {
-          lastPercent = ProgressBarValue(fraction);
-          progress.set(fraction);
-        }
+        // The scope moves the bar only when its value changes; every call
+        // gives the window its turn when it is due.
+        progress.set(static_cast<double>(i) / count);
       }
     }
     if (!pass.commit()) ReportStoreFailure(4, st.ProjectDb->errorText());
