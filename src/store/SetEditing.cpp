@@ -248,23 +248,53 @@ bool FitsWholeColumn(EditUnit& u, const QVariant& value) {
   return db::ToStorage(db::ColType::Long, value, &stored, &error) || u.fail(error);
 }
 
+// The columns of a table for a statement that copies its rows: the quoted
+// names, and as the values to copy the same names, but keyValue for the key
+// and timeValue for the time stamp.
+void CopyColumns(EditUnit& u, const QString& table, const QString& keyValue, const QString& timeValue,
+                 QStringList* columns, QStringList* values) {
+  for (const db::ColumnInfo& c : u.db().columns(table)) {
+    *columns << db::QuoteName(c.name);
+    if (c.name.compare(u"Set", Qt::CaseInsensitive) == 0)
+      *values << keyValue;
+    else if (c.name.compare(u"Time", Qt::CaseInsensitive) == 0)
+      *values << timeValue;
+    else
+      *values << db::QuoteName(c.name);
+  }
+}
+
+bool HasColumn(EditUnit& u, const QString& table, const QString& column) {
+  for (const db::ColumnInfo& c : u.db().columns(table))
+    if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 // Moves the rows numbered from `from` on by delta, in each table (a row in
-// one table only moves too). The key is checked row by row while an UPDATE
-// runs, and the engine picks the order of the rows; so the rows first go
-// past the highest number of the table, where nothing stands, and from there
-// to their places, which are free by then: two statements a table.
+// one table only moves too). A move up leaves the rows from .. from + delta
+// - 1 as they were, a copy of the first rows that moved up.
+//
+// A plain UPDATE of the numbers would meet the key's check row by row, in an
+// order the engine picks. Where the rows to move are numbered without a gap,
+// each is copied delta further instead, over the row standing there, in one
+// statement a table (the engine reads every row it copies before it writes
+// the first); after a move down the last delta rows, which were copied down,
+// are deleted. Rows with gaps between them first go past the highest number
+// of the table and from there to their places (two statements), and a move
+// up copies back its first rows.
 bool ShiftSets(EditUnit& u, int32_t from, int32_t delta, Steps& steps) {
   for (const QString& table : {kSampled, kComputed}) {
     const QString name = db::QuoteName(table);
-    qint64 lowest = 0, highest = 0;
+    qint64 lowest = 0, highest = 0, rows = 0;
     bool any = false;
     if (!Extreme(u, QStringLiteral("SELECT MIN(\"Set\") FROM %1 WHERE \"Set\" >= ?").arg(name), {qlonglong(from)},
                  &lowest, &any))
       return false;
-    if (any && !Extreme(u, QStringLiteral("SELECT MAX(\"Set\") FROM %1").arg(name), {}, &highest, &any))
+    if (any && (!Extreme(u, QStringLiteral("SELECT MAX(\"Set\") FROM %1").arg(name), {}, &highest, &any) ||
+                !Extreme(u, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Set\" >= ?").arg(name),
+                         {qlonglong(from)}, &rows, &any)))
       return false;
-    if (!any) {
-      steps.next();
+    if (!any || rows == 0) {
       steps.next();
       continue;
     }
@@ -274,41 +304,30 @@ bool ShiftSets(EditUnit& u, int32_t from, int32_t delta, Steps& steps) {
     if (!FitsWholeColumn(u, QVariant(qlonglong(first + delta))) ||
         !FitsWholeColumn(u, QVariant(qlonglong(last + delta))))
       return false;
-    const qint64 past = highest - from + 1 + std::max(delta, 0);
-    if (!Run(u, QStringLiteral("UPDATE %1 SET \"Set\" = \"Set\" + ? WHERE \"Set\" >= ?").arg(name),
-             {qlonglong(past), qlonglong(from)}))
-      return false;
-    steps.next();
-    if (!Run(u, QStringLiteral("UPDATE %1 SET \"Set\" = \"Set\" - ? WHERE \"Set\" > ?").arg(name),
-             {qlonglong(past - delta), qlonglong(highest)}))
-      return false;
+    QStringList columns, values;
+    CopyColumns(u, table, QStringLiteral("\"Set\" + ?"), QStringLiteral("\"Time\""), &columns, &values);
+    if (columns.isEmpty()) return u.fail(u.db().errorText());
+    const QString copy = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 FROM %1 WHERE \"Set\" %4 ORDER BY \"Set\"")
+                             .arg(name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    if (rows == highest - lowest + 1) {
+      if (!Run(u, copy.arg(QStringLiteral(">= ?")), {qlonglong(delta), qlonglong(from)})) return false;
+      if (delta < 0 &&
+          !Run(u, QStringLiteral("DELETE FROM %1 WHERE \"Set\" > ?").arg(name), {qlonglong(highest + delta)}))
+        return false;
+    } else {
+      const qint64 past = highest - from + 1 + std::max(delta, 0);
+      if (!Run(u, QStringLiteral("UPDATE %1 SET \"Set\" = \"Set\" + ? WHERE \"Set\" >= ?").arg(name),
+               {qlonglong(past), qlonglong(from)}) ||
+          !Run(u, QStringLiteral("UPDATE %1 SET \"Set\" = \"Set\" - ? WHERE \"Set\" > ?").arg(name),
+               {qlonglong(past - delta), qlonglong(highest)}))
+        return false;
+      if (delta > 0 && !Run(u, copy.arg(QStringLiteral("BETWEEN ? AND ?")),
+                            {qlonglong(-delta), qlonglong(from) + delta, qlonglong(from) + 2 * qlonglong(delta) - 1}))
+        return false;
+    }
     steps.next();
   }
   return true;
-}
-
-// Inserts a copy of the sets source .. source + length - 1 into one table, as
-// the sets target .. target + length - 1: every column as it is, but the key,
-// and no time stamp.
-bool CopyRows(EditUnit& u, const QString& table, int32_t source, int32_t target, int32_t length) {
-  QStringList columns, values;
-  for (const db::ColumnInfo& c : u.db().columns(table)) {
-    columns << db::QuoteName(c.name);
-    if (c.name.compare(u"Set", Qt::CaseInsensitive) == 0)
-      values << QStringLiteral("\"Set\" + ?");
-    else if (c.name.compare(u"Time", Qt::CaseInsensitive) == 0)
-      values << QStringLiteral("NULL");
-    else
-      values << db::QuoteName(c.name);
-  }
-  if (columns.isEmpty()) return u.fail(u.db().errorText());
-  const QString sql =
-      QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE \"Set\" BETWEEN ? AND ? ORDER BY \"Set\"")
-          .arg(db::QuoteName(table), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-  int changed = 0;
-  if (!Run(u, sql, {qlonglong(target) - source, qlonglong(source), qlonglong(source) + length - 1}, &changed))
-    return false;
-  return changed == length || u.fail(u.db().errorText());
 }
 
 // t := (n - 1) * Interval for every set n, nothing else of a set changes; a
@@ -472,12 +491,17 @@ bool DuplicateMarkedSets(int32_t first) {
   if (!CountAll(u, &count)) return u.end(false);
   St().SetViewState.SetCount = count;  // the progress display goes by it
   progress.emplace();
-  Steps steps(progress, 7);
+  Steps steps(progress, 4);
+  // The block and the later sets move up by its length; the block's rows
+  // stay behind as its copy, which takes no time stamp.
   if (!ShiftSets(u, first, n, steps)) return u.end(false);
   for (const QString& table : {kSampled, kComputed}) {
-    if (!CopyRows(u, table, first + n, first, n)) return u.end(false);
-    steps.next();
+    if (!HasColumn(u, table, QStringLiteral("Time"))) continue;
+    if (!Run(u, QStringLiteral("UPDATE %1 SET \"Time\" = NULL WHERE \"Set\" BETWEEN ? AND ?").arg(db::QuoteName(table)),
+             {qlonglong(first), qlonglong(first) + n - 1}))
+      return u.end(false);
   }
+  steps.next();
   if (!RetimeSets(u)) return u.end(false);
   if (!u.end(true)) return false;
   SetsChanged(count + n);
@@ -496,7 +520,7 @@ bool DeleteSetBlock(int32_t first) {
   if (!CountAll(u, &count)) return u.end(false);
   St().SetViewState.SetCount = count;  // the progress display goes by it
   progress.emplace();
-  Steps steps(progress, 7);
+  Steps steps(progress, 5);
   for (const QString& table : {kSampled, kComputed}) {
     if (!Run(u, QStringLiteral("DELETE FROM %1 WHERE \"Set\" BETWEEN ? AND ?").arg(db::QuoteName(table)),
              {qlonglong(first), qlonglong(first) + n - 1}))

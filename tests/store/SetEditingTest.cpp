@@ -632,10 +632,12 @@ TEST_F(SetEditingTest, FailureHalfWayLeavesTheFileAsItWasWithOneMessage) {
   auto del = [this] { mark(3, 2); return DeleteSetBlock(3); };
   const std::vector<Case> cases = {
       {"duplicate: renumbering of the computed values", 0,
-       "BEFORE UPDATE OF \"Set\" ON \"ComputedValues\" WHEN OLD.\"Set\" = 6", dup},
-      {"duplicate: copy", 4, "BEFORE INSERT ON \"ComputedValues\" WHEN NEW.\"Set\" = 4", dup},
+       "BEFORE INSERT ON \"ComputedValues\" WHEN NEW.\"Set\" = 8", dup},
+      {"duplicate: the copy's time stamp", 4, "BEFORE UPDATE OF \"Time\" ON \"SampledValues\" WHEN NEW.\"Set\" = 4",
+       dup},
       {"duplicate: re-timing", 0, "BEFORE UPDATE OF \"t\" ON \"SampledValues\" WHEN NEW.\"Set\" = 11", dup},
-      {"delete: renumbering", 4, "BEFORE UPDATE OF \"Set\" ON \"ComputedValues\" WHEN OLD.\"Set\" = 8", del},
+      {"delete: renumbering", 4, "BEFORE INSERT ON \"ComputedValues\" WHEN NEW.\"Set\" = 6", del},
+      {"delete: the rows left at the end", 4, "BEFORE DELETE ON \"ComputedValues\" WHEN OLD.\"Set\" = 10", del},
       {"delete: re-timing", 1, "BEFORE UPDATE OF \"t\" ON \"SampledValues\" WHEN NEW.\"Set\" = 7", del},
       {"interpolate: the second set of the block", 0,
        "BEFORE UPDATE ON \"SampledValues\" WHEN NEW.\"Set\" = 5",
