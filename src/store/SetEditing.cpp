@@ -287,8 +287,8 @@ bool ShiftSets(EditUnit& u, int32_t from, int32_t delta, Steps& steps) {
     const QString name = db::QuoteName(table);
     qint64 lowest = 0, highest = 0, rows = 0;
     bool any = false;
-    if (!Extreme(u, QStringLiteral("SELECT MIN(\"Set\") FROM %1 WHERE \"Set\" >= ?").arg(name), {qlonglong(from)},
-                 &lowest, &any))
+    if (!Extreme(u, QStringLiteral("SELECT MIN(\"Set\") FROM %1 WHERE \"Set\" >= ?").arg(name),
+                 {qlonglong(from)}, &lowest, &any))
       return false;
     if (any && (!Extreme(u, QStringLiteral("SELECT MAX(\"Set\") FROM %1").arg(name), {}, &highest, &any) ||
                 !Extreme(u, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Set\" >= ?").arg(name),
@@ -307,8 +307,9 @@ bool ShiftSets(EditUnit& u, int32_t from, int32_t delta, Steps& steps) {
     QStringList columns, values;
     CopyColumns(u, table, QStringLiteral("\"Set\" + ?"), QStringLiteral("\"Time\""), &columns, &values);
     if (columns.isEmpty()) return u.fail(u.db().errorText());
-    const QString copy = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 FROM %1 WHERE \"Set\" %4 ORDER BY \"Set\"")
-                             .arg(name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    const QString copy =
+        QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 FROM %1 WHERE \"Set\" %4 ORDER BY \"Set\"")
+            .arg(name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     if (rows == highest - lowest + 1) {
       if (!Run(u, copy.arg(QStringLiteral(">= ?")), {qlonglong(delta), qlonglong(from)})) return false;
       if (delta < 0 &&
@@ -321,8 +322,9 @@ bool ShiftSets(EditUnit& u, int32_t from, int32_t delta, Steps& steps) {
           !Run(u, QStringLiteral("UPDATE %1 SET \"Set\" = \"Set\" - ? WHERE \"Set\" > ?").arg(name),
                {qlonglong(past - delta), qlonglong(highest)}))
         return false;
-      if (delta > 0 && !Run(u, copy.arg(QStringLiteral("BETWEEN ? AND ?")),
-                            {qlonglong(-delta), qlonglong(from) + delta, qlonglong(from) + 2 * qlonglong(delta) - 1}))
+      if (delta > 0 &&
+          !Run(u, copy.arg(QStringLiteral("BETWEEN ? AND ?")),
+               {qlonglong(-delta), qlonglong(from) + delta, qlonglong(from) + 2 * qlonglong(delta) - 1}))
         return false;
     }
     steps.next();
@@ -342,9 +344,11 @@ bool RetimeSets(EditUnit& u) {
   // the highest row tell whether any does.
   qint64 lowest = 0, highest = 0;
   bool any = false;
-  if (!Extreme(u, QStringLiteral("SELECT MIN(\"Set\") FROM \"SampledValues\""), {}, &lowest, &any)) return false;
+  if (!Extreme(u, QStringLiteral("SELECT MIN(\"Set\") FROM \"SampledValues\""), {}, &lowest, &any))
+    return false;
   if (!any) return true;
-  if (!Extreme(u, QStringLiteral("SELECT MAX(\"Set\") FROM \"SampledValues\""), {}, &highest, &any)) return false;
+  if (!Extreme(u, QStringLiteral("SELECT MAX(\"Set\") FROM \"SampledValues\""), {}, &highest, &any))
+    return false;
   QVariant stored;
   QString error;
   auto fits = [&](qint64 n) {
@@ -367,13 +371,12 @@ bool RetimeSets(EditUnit& u) {
   const QString low = QStringLiteral("(%1 - (%2 < %1))").arg(whole, y);
   const QString even = QStringLiteral("(%1 + (%1 % 2 <> 0))").arg(low);
   const QString band = QStringLiteral("(?2 * max(1.0, abs(%1)))").arg(y);
-  const QString sql =
-      QStringLiteral(
-          "UPDATE \"SampledValues\" SET \"t\" = CASE "
-          "WHEN %5 < 0.25 AND abs(abs(%1 - %2) - 0.5) < %5 THEN %4 "
-          "WHEN %1 - %3 > 0.5 THEN %3 + 1 WHEN %1 - %3 < 0.5 THEN %3 ELSE %4 END "
-          "WHERE \"Set\" IN (SELECT \"Set\" FROM \"ComputedValues\")")
-          .arg(y, whole, low, even, band);
+  const QString sql = QStringLiteral(
+                          "UPDATE \"SampledValues\" SET \"t\" = CASE "
+                          "WHEN %5 < 0.25 AND abs(abs(%1 - %2) - 0.5) < %5 THEN %4 "
+                          "WHEN %1 - %3 > 0.5 THEN %3 + 1 WHEN %1 - %3 < 0.5 THEN %3 ELSE %4 END "
+                          "WHERE \"Set\" IN (SELECT \"Set\" FROM \"ComputedValues\")")
+                          .arg(y, whole, low, even, band);
   // The band of vb::RoundHalfEven around a half, relative to the number.
   constexpr double kHalfBand = 1e-12;
   return Run(u, sql, {interval, kHalfBand});
@@ -497,7 +500,9 @@ bool DuplicateMarkedSets(int32_t first) {
   if (!ShiftSets(u, first, n, steps)) return u.end(false);
   for (const QString& table : {kSampled, kComputed}) {
     if (!HasColumn(u, table, QStringLiteral("Time"))) continue;
-    if (!Run(u, QStringLiteral("UPDATE %1 SET \"Time\" = NULL WHERE \"Set\" BETWEEN ? AND ?").arg(db::QuoteName(table)),
+    if (!Run(u,
+             QStringLiteral("UPDATE %1 SET \"Time\" = NULL WHERE \"Set\" BETWEEN ? AND ?")
+                 .arg(db::QuoteName(table)),
              {qlonglong(first), qlonglong(first) + n - 1}))
       return u.end(false);
   }
