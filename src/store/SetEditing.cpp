@@ -1,7 +1,9 @@
 #include "store/SetEditing.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -208,59 +210,209 @@ bool BlockComplete(EditUnit& u, int32_t first, int32_t length, bool* complete) {
   return true;
 }
 
-// Moves the rows numbered from `from` on by delta, in both tables. The rows
-// are moved one by one in the order that keeps every target number free:
-// downwards from the top for a move up, upwards for a move down.
-bool ShiftSets(EditUnit& u, int32_t from, int32_t delta) {
+// The progress of a command that runs as a few long statements: it moves on
+// after each of them. No display: nothing happens.
+class Steps {
+ public:
+  Steps(const std::optional<ProgressScope>& scope, int total) : scope_(scope), total_(total) {}
+  void next() {
+    if (scope_ && done_ < total_) scope_->set(double(++done_) / total_);
+  }
+
+ private:
+  const std::optional<ProgressScope>& scope_;
+  int total_;
+  int done_ = 0;
+};
+
+// The first number the query gives; *found false when it gives none (or
+// NULL, as MIN and MAX over no rows do).
+bool Extreme(EditUnit& u, const QString& sql, const QVariantList& params, qint64* out, bool* found) {
+  St().SqlText = sql;
+  *found = false;
+  db::Statement* s = u.db().prepare(sql);
+  if (!s) return u.fail(u.db().errorText());
+  if (!s->bindAll(params)) return u.fail(s->errorText());
+  if (s->next()) *found = s->integer(0, out);
+  const bool ok = s->ok();
+  const QString err = s->errorText();
+  s->reset();
+  return ok || u.fail(err);
+}
+
+// A set number or a time the key or t column takes: a whole number in the
+// range of a stored Long. False with the store's own reason otherwise.
+bool FitsWholeColumn(EditUnit& u, const QVariant& value) {
+  QVariant stored;
+  QString error;
+  return db::ToStorage(db::ColType::Long, value, &stored, &error) || u.fail(error);
+}
+
+// The columns of a table for a statement that copies its rows: the quoted
+// names, and as the values to copy the same names, but keyValue for the key
+// and timeValue for the time stamp.
+void CopyColumns(EditUnit& u, const QString& table, const QString& keyValue, const QString& timeValue,
+                 QStringList* columns, QStringList* values) {
+  for (const db::ColumnInfo& c : u.db().columns(table)) {
+    *columns << db::QuoteName(c.name);
+    if (c.name.compare(u"Set", Qt::CaseInsensitive) == 0)
+      *values << keyValue;
+    else if (c.name.compare(u"Time", Qt::CaseInsensitive) == 0)
+      *values << timeValue;
+    else
+      *values << db::QuoteName(c.name);
+  }
+}
+
+bool HasColumn(EditUnit& u, const QString& table, const QString& column) {
+  for (const db::ColumnInfo& c : u.db().columns(table))
+    if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// Moves the rows numbered from `from` on by delta, in each table (a row in
+// one table only moves too). A move up leaves the rows from .. from + delta
+// - 1 as they were, a copy of the first rows that moved up.
+//
+// A plain UPDATE of the numbers would meet the key's check row by row, in an
+// order the engine picks. Where the rows to move are numbered without a gap,
+// each is copied delta further instead, over the row standing there, in one
+// statement a table (the engine reads every row it copies before it writes
+// the first); after a move down the last delta rows, which were copied down,
+// are deleted. Rows with gaps between them first go past the highest number
+// of the table and from there to their places (two statements), and a move
+// up copies back its first rows.
+bool ShiftSets(EditUnit& u, int32_t from, int32_t delta, Steps& steps) {
   for (const QString& table : {kSampled, kComputed}) {
     const QString name = db::QuoteName(table);
-    std::vector<int32_t> sets;
-    if (!Numbers(u,
-                 QStringLiteral("SELECT \"Set\" FROM %1 WHERE \"Set\" >= ? ORDER BY \"Set\" %2")
-                     .arg(name, delta > 0 ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-                 {qlonglong(from)}, &sets))
+    qint64 lowest = 0, highest = 0, rows = 0;
+    bool any = false;
+    if (!Extreme(u, QStringLiteral("SELECT MIN(\"Set\") FROM %1 WHERE \"Set\" >= ?").arg(name),
+                 {qlonglong(from)}, &lowest, &any))
       return false;
-    const QString move = QStringLiteral("UPDATE %1 SET \"Set\" = ? WHERE \"Set\" = ?").arg(name);
-    for (int32_t k : sets)
-      if (!Run(u, move, {qlonglong(k) + delta, qlonglong(k)})) return false;
+    if (any && (!Extreme(u, QStringLiteral("SELECT MAX(\"Set\") FROM %1").arg(name), {}, &highest, &any) ||
+                !Extreme(u, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"Set\" >= ?").arg(name),
+                         {qlonglong(from)}, &rows, &any)))
+      return false;
+    if (!any || rows == 0) {
+      steps.next();
+      continue;
+    }
+    // A number the key cannot take fails as the store refuses it, with the
+    // row that would reach it first.
+    const qint64 first = delta > 0 ? highest : lowest, last = delta > 0 ? lowest : highest;
+    if (!FitsWholeColumn(u, QVariant(qlonglong(first + delta))) ||
+        !FitsWholeColumn(u, QVariant(qlonglong(last + delta))))
+      return false;
+    QStringList columns, values;
+    CopyColumns(u, table, QStringLiteral("\"Set\" + ?"), QStringLiteral("\"Time\""), &columns, &values);
+    if (columns.isEmpty()) return u.fail(u.db().errorText());
+    const QString copy =
+        QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 FROM %1 WHERE \"Set\" %4 ORDER BY \"Set\"")
+            .arg(name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    if (rows == highest - lowest + 1) {
+      if (!Run(u, copy.arg(QStringLiteral(">= ?")), {qlonglong(delta), qlonglong(from)})) return false;
+      if (delta < 0 &&
+          !Run(u, QStringLiteral("DELETE FROM %1 WHERE \"Set\" > ?").arg(name), {qlonglong(highest + delta)}))
+        return false;
+    } else {
+      const qint64 past = highest - from + 1 + std::max(delta, 0);
+      if (!Run(u, QStringLiteral("UPDATE %1 SET \"Set\" = \"Set\" + ? WHERE \"Set\" >= ?").arg(name),
+               {qlonglong(past), qlonglong(from)}) ||
+          !Run(u, QStringLiteral("UPDATE %1 SET \"Set\" = \"Set\" - ? WHERE \"Set\" > ?").arg(name),
+               {qlonglong(past - delta), qlonglong(highest)}))
+        return false;
+      if (delta > 0 &&
+          !Run(u, copy.arg(QStringLiteral("BETWEEN ? AND ?")),
+               {qlonglong(-delta), qlonglong(from) + delta, qlonglong(from) + 2 * qlonglong(delta) - 1}))
+        return false;
+    }
+    steps.next();
   }
   return true;
 }
 
-// Inserts a copy of set `source` as set `target` into one table: every
-// column as it is, but the key, and no time stamp.
-bool CopyRow(EditUnit& u, const QString& table, int32_t source, int32_t target) {
-  QStringList columns, values;
-  for (const db::ColumnInfo& c : u.db().columns(table)) {
-    columns << db::QuoteName(c.name);
-    if (c.name.compare(u"Set", Qt::CaseInsensitive) == 0)
-      values << QStringLiteral("?");
-    else if (c.name.compare(u"Time", Qt::CaseInsensitive) == 0)
-      values << QStringLiteral("NULL");
-    else
-      values << db::QuoteName(c.name);
+// t := (n - 1) * Interval for every set n, nothing else of a set changes; a
+// row in one table only keeps its t. One statement. t is a whole-number
+// column, so the product is rounded as the store rounds a whole number
+// (vb::RoundHalfEven: half to even, and a product a hair off a half counts as
+// the half), written out in the statement.
+bool RetimeSets(EditUnit& u) {
+  const double interval = St().Interval;
+  // A time the column cannot take fails as the store refuses it, at the first
+  // set that reaches it. The times run with the numbers, so the lowest and
+  // the highest row tell whether any does.
+  qint64 lowest = 0, highest = 0;
+  bool any = false;
+  if (!Extreme(u, QStringLiteral("SELECT MIN(\"Set\") FROM \"SampledValues\""), {}, &lowest, &any))
+    return false;
+  if (!any) return true;
+  if (!Extreme(u, QStringLiteral("SELECT MAX(\"Set\") FROM \"SampledValues\""), {}, &highest, &any))
+    return false;
+  QVariant stored;
+  QString error;
+  auto fits = [&](qint64 n) {
+    return db::ToStorage(db::ColType::Long, QVariant((n - 1) * interval), &stored, &error);
+  };
+  if (!fits(lowest) || !fits(highest)) {
+    std::vector<int32_t> sets;
+    if (!Numbers(u,
+                 QStringLiteral("SELECT SampledValues.\"Set\" FROM %1 ORDER BY SampledValues.\"Set\"")
+                     .arg(kJoinedTables),
+                 {}, &sets))
+      return false;
+    for (int32_t n : sets)
+      if (!fits(n)) return u.fail(error);
   }
-  if (columns.isEmpty()) return u.fail(u.db().errorText());
-  const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE \"Set\" = ?")
-                          .arg(db::QuoteName(table), columns.join(QStringLiteral(", ")),
-                               values.join(QStringLiteral(", ")));
-  int changed = 0;
-  if (!Run(u, sql, {qlonglong(target), qlonglong(source)}, &changed)) return false;
-  return changed == 1 || u.fail(u.db().errorText());
+  // y = (n - 1) * Interval; whole = y without its fraction; low = the whole
+  // number at or below y; even = low or low + 1, whichever is even.
+  const QString y = QStringLiteral("((\"Set\" - 1) * ?1)");
+  const QString whole = QStringLiteral("CAST(%1 AS INTEGER)").arg(y);
+  const QString low = QStringLiteral("(%1 - (%2 < %1))").arg(whole, y);
+  const QString even = QStringLiteral("(%1 + (%1 % 2 <> 0))").arg(low);
+  const QString band = QStringLiteral("(?2 * max(1.0, abs(%1)))").arg(y);
+  const QString sql = QStringLiteral(
+                          "UPDATE \"SampledValues\" SET \"t\" = CASE "
+                          "WHEN %5 < 0.25 AND abs(abs(%1 - %2) - 0.5) < %5 THEN %4 "
+                          "WHEN %1 - %3 > 0.5 THEN %3 + 1 WHEN %1 - %3 < 0.5 THEN %3 ELSE %4 END "
+                          "WHERE \"Set\" IN (SELECT \"Set\" FROM \"ComputedValues\")")
+                          .arg(y, whole, low, even, band);
+  // The band of vb::RoundHalfEven around a half, relative to the number.
+  constexpr double kHalfBand = 1e-12;
+  return Run(u, sql, {interval, kHalfBand});
 }
 
-// t := (n - 1) * Interval for every set n, nothing else of a set changes.
-bool RetimeSets(EditUnit& u) {
-  std::vector<int32_t> sets;
-  if (!Numbers(u,
-               QStringLiteral("SELECT SampledValues.\"Set\" FROM %1 ORDER BY SampledValues.\"Set\"")
-                   .arg(kJoinedTables),
-               {}, &sets))
-    return false;
-  const QString sql = QStringLiteral("UPDATE \"SampledValues\" SET \"t\" = ? WHERE \"Set\" = ?");
-  const double interval = St().Interval;
-  for (int32_t n : sets)
-    if (!Run(u, sql, {(n - 1) * interval, qlonglong(n)})) return false;
+// The old series for the resampling: the join as the transient table Temp,
+// its columns named as ReadSet(n, true) reads them (the key of both sides
+// after its table, SampledValues_Set and ComputedValues_Set) and
+// SampledValues_Set as Temp's own key, so that an old set is found at once,
+// not by a search through the whole copy. Filled in set order.
+bool CopyIntoTemp(EditUnit& u) {
+  const QString select = QStringLiteral("SELECT * FROM %1 ORDER BY SampledValues.\"Set\"").arg(kJoinedTables);
+  QStringList definitions;
+  {
+    std::unique_ptr<db::Statement> q = u.db().prepareUncached(select);
+    if (!q) return u.fail(u.db().errorText());
+    const int n = q->columnCount();
+    for (int i = 0; i < n; ++i) {
+      const QString name = q->columnName(i), table = q->columnTable(i);
+      bool shared = false;  // a name that a column of the other table carries
+      for (int j = 0; j < n && !shared && !table.isEmpty(); ++j)
+        shared = j != i && !q->columnTable(j).isEmpty() &&
+                 q->columnName(j).compare(name, Qt::CaseInsensitive) == 0 &&
+                 q->columnTable(j).compare(table, Qt::CaseInsensitive) != 0;
+      QString definition = db::ColumnSql(shared ? table + u'_' + name : name, q->columnType(i));
+      if (shared && name.compare(u"Set", Qt::CaseInsensitive) == 0 &&
+          table.compare(kSampled, Qt::CaseInsensitive) == 0)
+        definition += QStringLiteral(" PRIMARY KEY");
+      definitions << definition;
+    }
+  }
+  St().SqlText = select;
+  if (!u.db().execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                          .arg(db::QuoteName(kTemp), definitions.join(QStringLiteral(", ")))) ||
+      !u.db().execute(QStringLiteral("INSERT INTO %1 %2").arg(db::QuoteName(kTemp), select)))
+    return u.fail(u.db().errorText());
   return true;
 }
 
@@ -333,40 +485,59 @@ bool InterpolateMarkedSets() {
 
 bool DuplicateMarkedSets(int32_t first) {
   const int32_t n = St().MarkedBlockLength;
+  std::optional<ProgressScope> progress;  // removed after the file is closed
   EditUnit u;
   if (!u.begin()) return false;
   bool complete = false;
   if (!BlockComplete(u, first, n, &complete)) return u.end(false);
   if (!complete) return u.end(true);  // nothing to copy
-  if (!ShiftSets(u, first, n)) return u.end(false);
-  for (int32_t k = first; k <= first + n - 1; ++k)
-    for (const QString& table : {kSampled, kComputed})
-      if (!CopyRow(u, table, k + n, k)) return u.end(false);
   int32_t count = 0;
-  if (!RetimeSets(u) || !CountAll(u, &count)) return u.end(false);
+  if (!CountAll(u, &count)) return u.end(false);
+  St().SetViewState.SetCount = count;  // the progress display goes by it
+  progress.emplace();
+  Steps steps(progress, 4);
+  // The block and the later sets move up by its length; the block's rows
+  // stay behind as its copy, which takes no time stamp.
+  if (!ShiftSets(u, first, n, steps)) return u.end(false);
+  for (const QString& table : {kSampled, kComputed}) {
+    if (!HasColumn(u, table, QStringLiteral("Time"))) continue;
+    if (!Run(u,
+             QStringLiteral("UPDATE %1 SET \"Time\" = NULL WHERE \"Set\" BETWEEN ? AND ?")
+                 .arg(db::QuoteName(table)),
+             {qlonglong(first), qlonglong(first) + n - 1}))
+      return u.end(false);
+  }
+  steps.next();
+  if (!RetimeSets(u)) return u.end(false);
   if (!u.end(true)) return false;
-  SetsChanged(count);
+  SetsChanged(count + n);
   return true;
 }
 
 bool DeleteSetBlock(int32_t first) {
   const int32_t n = St().MarkedBlockLength;
+  std::optional<ProgressScope> progress;  // removed after the file is closed
   EditUnit u;
   if (!u.begin()) return false;
   bool complete = false;
   if (!BlockComplete(u, first, n, &complete)) return u.end(false);
   if (!complete) return u.end(true);  // nothing to delete
-  for (const QString& table : {kSampled, kComputed})
+  int32_t count = 0;
+  if (!CountAll(u, &count)) return u.end(false);
+  St().SetViewState.SetCount = count;  // the progress display goes by it
+  progress.emplace();
+  Steps steps(progress, 5);
+  for (const QString& table : {kSampled, kComputed}) {
     if (!Run(u, QStringLiteral("DELETE FROM %1 WHERE \"Set\" BETWEEN ? AND ?").arg(db::QuoteName(table)),
              {qlonglong(first), qlonglong(first) + n - 1}))
       return u.end(false);
-  if (!ShiftSets(u, first + n, -n)) return u.end(false);
+    steps.next();
+  }
+  if (!ShiftSets(u, first + n, -n, steps)) return u.end(false);
   const int conf = St().iNetConfIndex;
   if (conf >= 0 && conf <= 2 && !RetimeSets(u)) return u.end(false);
-  int32_t count = 0;
-  if (!CountAll(u, &count)) return u.end(false);
   if (!u.end(true)) return false;
-  SetsChanged(count);
+  SetsChanged(count - n);
   return true;
 }
 
@@ -399,15 +570,36 @@ bool ResampleSets() {
   // The old series as a copy, its set numbers in order; then the value
   // tables are emptied and the new series is built from the copy.
   if (!OpenValuesRecordset() || !DropTableIfExists(kTemp)) return u.end(u.fail(st.DbErrorText));
-  if (!u.db().selectInto(kTemp, QStringLiteral("SELECT * FROM %1").arg(kJoinedTables)))
-    return u.end(u.fail(u.db().errorText()));
+  if (!CopyIntoTemp(u)) return u.end(false);
   std::vector<int32_t> old;
   if (!Numbers(u, QStringLiteral("SELECT \"SampledValues_Set\" FROM \"Temp\" ORDER BY 1"), {}, &old))
     return u.end(false);
   if (!DeleteAllValues()) return u.end(u.fail(st.DbErrorText));
 
+  // The walk below only moves forward, and it looks at the old set it
+  // stopped at once more for the next new set: the set read last is held
+  // (with what ReadSet sets besides the buffer) instead of being read again.
   SetRecord& buf = st.SetViewState.SetBuffer;
-  auto readOld = [&](size_t i) { return ReadSet(old[i], true) || u.fail(st.DbErrorText); };
+  struct Held {
+    size_t index = std::numeric_limits<size_t>::max();
+    SetRecord set;
+    int32_t lastRead = 0;
+    QString timeText;
+  } held;
+  auto readOld = [&](size_t i) {
+    if (i == held.index) {
+      buf = held.set;
+      st.SetViewState.LastReadSet = held.lastRead;
+      st.CurrentSetTimeText = held.timeText;
+      return true;
+    }
+    if (!ReadSet(old[i], true)) return u.fail(st.DbErrorText);
+    held.index = i;
+    held.set = buf;
+    held.lastRead = st.SetViewState.LastReadSet;
+    held.timeText = st.CurrentSetTimeText;
+    return true;
+  };
   if (old.empty() || !readOld(old.size() - 1)) return u.end(false);
   const double m = vb::Int(buf.t / interval) + 1;  // number of new sets
   if (!readOld(0) || !AppendEditedSet(1)) return u.end(false);

@@ -15,7 +15,9 @@
 // and set SetCount to the new count and clear EvaluationValid after a change.
 // They return false after a reported failure; a command that has nothing to
 // do (an incomplete block, interpolation without a set on both sides)
-// returns true and changes nothing.
+// returns true and changes nothing. Duplication, deletion and resampling show
+// the progress display (above ProgressThreshold sets); it is removed after
+// the file is closed.
 #include <cstdint>
 
 // Set 1 with the default values (380 V, 1 A, 50 Hz, 100 W, 74.74 degrees,

@@ -5,10 +5,12 @@
 #include "store/SetEditing.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unistd.h>
 
+#include "core/Common.h"
 #include "core/LangText.h"
 #include "core/UiBridge.h"
 #include "evaluation/SetValues.h"
@@ -26,8 +28,10 @@ namespace {
 // open when the display was removed.
 struct ProgressRecorder : UiBridge {
   int begins = 0, ends = 0;
+  std::vector<int> values;
   bool endedWithFileOpen = false;
   void ProgressBegin() override { ++begins; }
+  void ProgressSet(int value, const QString&) override { values.push_back(value); }
   void ProgressEnd() override {
     ++ends;
     endedWithFileOpen |= St().ProjectDb != nullptr;
@@ -36,6 +40,91 @@ struct ProgressRecorder : UiBridge {
 
 const QString kSampled = QStringLiteral("SampledValues");
 const QString kComputed = QStringLiteral("ComputedValues");
+
+// Every row of a table of a file, ordered by set, each value as its storage
+// class and its exact content (numbers to the last bit), for comparing two
+// files value by value.
+std::vector<std::string> DumpRows(const QString& file, const QString& table) {
+  std::vector<std::string> out;
+  auto d = db::Database::open(file, db::Database::Mode::ReadOnly);
+  if (!d) return {"cannot open " + file.toStdString()};
+  auto q = d->prepareUncached(QStringLiteral("SELECT * FROM %1 ORDER BY \"Set\"").arg(db::QuoteName(table)));
+  if (!q) return {"cannot read " + table.toStdString()};
+  while (q->next()) {
+    std::string row;
+    for (int i = 0; i < q->columnCount(); ++i) {
+      char text[64];
+      qint64 whole = 0;
+      double real = 0;
+      if (q->isNull(i))
+        std::snprintf(text, sizeof text, "null");
+      else if (q->integer(i, &whole))
+        std::snprintf(text, sizeof text, "i%lld", static_cast<long long>(whole));
+      else if (q->number(i, &real))
+        std::snprintf(text, sizeof text, "r%a", real);
+      else
+        std::snprintf(text, sizeof text, "s%s", q->utf8(i).toByteArray().constData());
+      row += q->columnName(i).toStdString() + '=' + text + ' ';
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+// The resampling as a plain walk over a copy of the old series that reads an
+// old set by its number each time the walk looks at it (the command as it
+// first worked): what the command stores must be the same to the last bit.
+bool ReferenceResample() {
+  ProgramState& st = St();
+  const double interval = st.Interval;
+  if (!OpenProjectDbChecked()) return false;
+  db::Database& d = *st.ProjectDb;
+  bool ok = d.begin() && OpenValuesRecordset() && DropTableIfExists(QStringLiteral("Temp")) &&
+            d.selectInto(QStringLiteral("Temp"),
+                         QStringLiteral("SELECT * FROM \"SampledValues\" INNER JOIN \"ComputedValues\" ON "
+                                        "SampledValues.\"Set\" = ComputedValues.\"Set\""));
+  std::vector<int32_t> old;
+  if (ok) {
+    auto q = d.prepareUncached(QStringLiteral("SELECT \"SampledValues_Set\" FROM \"Temp\" ORDER BY 1"));
+    while (q && q->next()) old.push_back(q->value(0).toInt());
+  }
+  ok = ok && !old.empty() && DeleteAllValues();
+  SetRecord& buf = st.SetViewState.SetBuffer;
+  ok = ok && ReadSet(old.back(), true);
+  const double m = ok ? vb::Int(buf.t / interval) + 1 : 0;
+  ok = ok && ReadSet(old.front(), true) && AppendEditedSet(1);
+  size_t j = 0;
+  int32_t k = 1;
+  while (ok && k < m) {
+    SetRecord a = buf;
+    const double target = buf.t + interval;
+    bool usedUp = false;
+    for (;;) {
+      ok = ReadSet(old[j], true);
+      if (!ok || buf.t >= target) break;
+      a = buf;
+      if (++j >= old.size()) {
+        usedUp = true;
+        break;
+      }
+    }
+    if (!ok || usedUp) break;
+    ++k;
+    const double r = (target - a.t) / (buf.t - a.t);
+    buf.t = RoundByFactor(target, 100);
+    buf.I_sum = (buf.I_sum - a.I_sum) * r + a.I_sum;
+    buf.U_sum = (buf.U_sum - a.U_sum) * r + a.U_sum;
+    buf.f_sum = (buf.f_sum - a.f_sum) * r + a.f_sum;
+    buf.P_sum = (buf.P_sum - a.P_sum) * r + a.P_sum;
+    buf.phi_sum = (buf.phi_sum - a.phi_sum) * r + a.phi_sum;
+    ComputeSetValues(true);
+    ok = AppendEditedSet(k);
+  }
+  ok = ok && DropTableIfExists(QStringLiteral("Temp")) && d.commit();
+  if (!ok) d.rollback();
+  CloseProjectDbChecked();
+  return ok;
+}
 
 class SetEditingTest : public KorvTest {
  protected:
@@ -114,6 +203,25 @@ class SetEditingTest : public KorvTest {
   std::vector<int> setNumbers(const QString& table) {
     std::vector<int> out;
     for (const QVariant& v : column(table, QStringLiteral("Set"))) out.push_back(v.toInt());
+    return out;
+  }
+  // Every value of each row but the key, t and the time stamp, as text, in
+  // the order of the set numbers.
+  std::vector<QString> rowsWithoutKeyAndTimes(const QString& table) {
+    std::vector<QString> out;
+    auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+    EXPECT_TRUE(d);
+    if (!d) return out;
+    auto q = d->prepareUncached(QStringLiteral("SELECT * FROM %1 ORDER BY \"Set\"").arg(db::QuoteName(table)));
+    while (q && q->next()) {
+      QString row;
+      for (int i = 0; i < q->columnCount(); ++i) {
+        const QString name = q->columnName(i);
+        if (name != u"Set" && name != u"t" && name != u"Time")
+          row += name + u'=' + q->value(i).toString() + u' ';
+      }
+      out.push_back(row);
+    }
     return out;
   }
   bool tableExists(const QString& name) {
@@ -206,6 +314,12 @@ TEST_F(SetEditingTest, BlockCommandsRenumberAndRetimeBothTablesAlike) {
       {"delete 3..4 of 10, configuration 0", 0, del(3, 2), {1, 2, 5, 6, 7, 8, 9, 10}, true, {}, {}},
       {"delete 3..4 of 10, configuration 4", 4, del(3, 2), {1, 2, 5, 6, 7, 8, 9, 10}, false, {}, {}},
       {"delete 1..10 of 10", 2, del(1, 10), {}, true, {}, {}},
+      {"duplicate 1..3 of 10", 0, dup(1, 3), {1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, {1, 2, 3}, {3, 6}},
+      {"duplicate 5..9 of 10, configuration 5", 5, dup(5, 5), {1, 2, 3, 4, 5, 6, 7, 8, 9, 5, 6, 7, 8, 9, 10},
+       true, {5, 6, 7, 8, 9}, {3}},
+      {"delete 1..3 of 10", 0, del(1, 3), {4, 5, 6, 7, 8, 9, 10}, true, {}, {}},
+      {"delete 1..3 of 10, configuration 3", 3, del(1, 3), {4, 5, 6, 7, 8, 9, 10}, false, {}, {}},
+      {"delete 8..10 of 10", 1, del(8, 3), {1, 2, 3, 4, 5, 6, 7}, true, {}, {3}},
       {"retime", 3, [] { return RecalcSetTimes(); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, {}, {3}},
   };
   for (const BlockCase& c : cases) {
@@ -214,6 +328,8 @@ TEST_F(SetEditingTest, BlockCommandsRenumberAndRetimeBothTablesAlike) {
     boxes.clear();
     // Old times 0, 5, 10, ...: not on the grid of Interval 2.
     makeProject(c.conf, evenTimes(10, 5), {3});
+    const std::vector<QString> sampledBefore = rowsWithoutKeyAndTimes(kSampled),
+                               computedBefore = rowsWithoutKeyAndTimes(kComputed);
     St().EvaluationValid = 1;
     ASSERT_TRUE(c.run());
     EXPECT_TRUE(boxes.shown.empty());
@@ -231,10 +347,14 @@ TEST_F(SetEditingTest, BlockCommandsRenumberAndRetimeBothTablesAlike) {
     const QVariantList t = column(kSampled, QStringLiteral("t"));
     const QVariantList stamp = column(kSampled, QStringLiteral("Time"));
     const QVariantList edit = column(kSampled, QStringLiteral("Edit"));
+    const std::vector<QString> sampled = rowsWithoutKeyAndTimes(kSampled),
+                               computed = rowsWithoutKeyAndTimes(kComputed);
     ASSERT_EQ(u.size(), count);
     for (int n = 1; n <= count; ++n) {
       SCOPED_TRACE(n);
       const int old = c.from[n - 1];
+      EXPECT_EQ(sampled[n - 1], sampledBefore[old - 1]);
+      EXPECT_EQ(computed[n - 1], computedBefore[old - 1]);
       EXPECT_EQ(u[n - 1].toDouble(), 200 + old);
       EXPECT_EQ(marker[n - 1].toDouble(), old + 0.5);
       EXPECT_EQ(t[n - 1].toDouble(), c.retimed ? (n - 1) * 2 : (old - 1) * 5);
@@ -243,6 +363,90 @@ TEST_F(SetEditingTest, BlockCommandsRenumberAndRetimeBothTablesAlike) {
       EXPECT_EQ(edit[n - 1].toInt(), std::count(c.edited.begin(), c.edited.end(), n) ? 255 : 0);
     }
   }
+}
+
+TEST_F(SetEditingTest, RowsInOneTableOnlyMoveAlongAndKeepTheirTime) {
+  // Set 8 has no computed row, set 9 no sampled row: they are no sets, but
+  // their rows move with the later sets and are not re-timed.
+  makeProject(0, evenTimes(10, 5));
+  execute(QStringLiteral("DELETE FROM \"ComputedValues\" WHERE \"Set\" = 8"));
+  execute(QStringLiteral("DELETE FROM \"SampledValues\" WHERE \"Set\" = 9"));
+  mark(3, 2);
+  ASSERT_TRUE(DuplicateMarkedSets(3));
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().SetViewState.SetCount, 10);
+  EXPECT_EQ(setNumbers(kSampled), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
+  EXPECT_EQ(setNumbers(kComputed), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}));
+  QList<int> t;
+  for (const QVariant& v : column(kSampled, QStringLiteral("t"))) t << v.toInt();
+  // Set 10 (the old 8) keeps 35 s; the others are 2 s apart by number.
+  EXPECT_EQ(t, QList<int>({0, 2, 4, 6, 8, 10, 12, 14, 16, 35, 22}));
+
+  mark(2, 3);
+  ASSERT_TRUE(DeleteSetBlock(2));
+  EXPECT_EQ(St().SetViewState.SetCount, 7);
+  EXPECT_EQ(setNumbers(kSampled), std::vector<int>({1, 2, 3, 4, 5, 6, 7, 9}));
+  EXPECT_EQ(setNumbers(kComputed), std::vector<int>({1, 2, 3, 4, 5, 6, 8, 9}));
+  t.clear();
+  for (const QVariant& v : column(kSampled, QStringLiteral("t"))) t << v.toInt();
+  EXPECT_EQ(t, QList<int>({0, 2, 4, 6, 8, 10, 35, 16}));
+  QList<double> u;
+  for (const QVariant& v : column(kSampled, QStringLiteral("U sum"))) u << v.toDouble();
+  EXPECT_EQ(u, QList<double>({201, 203, 204, 205, 206, 207, 208, 210}));
+}
+
+TEST_F(SetEditingTest, RetimingRoundsLikeAStoredWholeNumber) {
+  // t is a whole-number column: (n - 1) * Interval is rounded half to even,
+  // a product a hair off a half counting as the half (0.7 * 45 is
+  // 31.499999999999996 and gives 32, 1.1 * 55 is 60.50000000000001 and gives
+  // 60).
+  makeProject(2, evenTimes(60, 1));
+  for (double interval : {0.5, 0.7, 1.1, 2.5, 1.0 / 3, 3600.0}) {
+    SCOPED_TRACE(interval);
+    St().Interval = interval;
+    ASSERT_TRUE(RecalcSetTimes());
+    const QVariantList t = column(kSampled, QStringLiteral("t"));
+    ASSERT_EQ(t.size(), 60);
+    for (int n = 1; n <= 60; ++n) {
+      EXPECT_EQ(t[n - 1].typeId(), QMetaType::LongLong) << n;
+      EXPECT_EQ(t[n - 1].toLongLong(), static_cast<qlonglong>(vb::RoundHalfEven((n - 1) * interval))) << n;
+    }
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+  // A time past the whole-number range fails at the first set it reaches,
+  // and nothing changes.
+  const QByteArray before = fileBytes();
+  St().Interval = 5e7;
+  EXPECT_FALSE(RecalcSetTimes());
+  EXPECT_EQ(fileBytes(), before);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(editBoxes(), 1);
+  EXPECT_TRUE(boxes.lastText().endsWith(QStringLiteral("Der Wert 2150000000 liegt außerhalb des Bereichs einer ganzen Zahl.")))
+      << boxes.lastText().toStdString();
+}
+
+TEST_F(SetEditingTest, BlockCommandsShowTheirProgressAboveTheThreshold) {
+  makeProject(0, evenTimes(10, 5));
+  for (int threshold : {9, 12}) {  // 10 sets, 12 after the copy
+    SCOPED_TRACE(threshold);
+    St().SetViewState.ProgressThreshold = threshold;
+    St().SetViewState.SetCount = 0;  // the commands count the sets themselves
+    for (const std::function<bool()>& run :
+         {std::function<bool()>([this] { mark(3, 2); return DuplicateMarkedSets(3); }),
+          std::function<bool()>([this] { mark(3, 2); return DeleteSetBlock(3); })}) {
+      ProgressRecorder ui;
+      SetUiBridge(&ui);
+      ASSERT_TRUE(run());
+      SetUiBridge(nullptr);
+      const int shown = threshold < 10 ? 1 : 0;
+      EXPECT_EQ(ui.begins, shown);
+      EXPECT_EQ(ui.ends, shown);
+      EXPECT_FALSE(ui.endedWithFileOpen);
+      EXPECT_EQ(ui.values.size() >= 2, shown == 1);
+      EXPECT_TRUE(std::is_sorted(ui.values.begin(), ui.values.end()));
+    }
+  }
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(SetEditingTest, InterpolationFillsTheBlockBetweenItsNeighbours) {
@@ -353,6 +557,68 @@ TEST_F(SetEditingTest, ResamplingStopsWhenTheOldSetsAreUsedUp) {
   EXPECT_FALSE(tableExists(QStringLiteral("Temp")));
 }
 
+// Times 0 .. 72 s with uneven steps of 1 to 4 s (41 sets).
+std::vector<double> UnevenTimes() {
+  const int steps[] = {1, 2, 1, 3, 1, 1, 2, 4, 1, 2};
+  std::vector<double> t = {0};
+  for (int i = 0; i < 40; ++i) t.push_back(t.back() + steps[i % 10]);
+  return t;
+}
+
+TEST_F(SetEditingTest, ResamplingStoresWhatThePlainWalkStores) {
+  struct Case {
+    const char* name;
+    int conf;
+    std::vector<double> times;
+    double interval;
+    int count;            // new sets
+    const char* change;   // a statement on the project before, or null
+  };
+  std::vector<double> late;  // from t = 5 on: the walk runs out of old sets
+  for (int s = 5; s <= 24; ++s) late.push_back(s);
+  const std::vector<Case> cases = {
+      {"3 s, the last old set on the grid", 0, UnevenTimes(), 3, 25, nullptr},
+      {"7 s, the last old set between two grid points", 4, UnevenTimes(), 7, 11, nullptr},
+      {"0.5 s, more sets than before", 0, UnevenTimes(), 0.5, 145, nullptr},
+      {"0.7 s, new times rounded as stored", 1, UnevenTimes(), 0.7, 103, nullptr},
+      {"2.5 s, voltages only", 6, UnevenTimes(), 2.5, 29, nullptr},
+      {"4 s, machine configuration", 2, UnevenTimes(), 4, 19, nullptr},
+      {"the grid runs past the last old set", 0, late, 5, 4, nullptr},
+      {"one set", 0, {0}, 2, 1, nullptr},
+      {"an interval longer than the series", 0, UnevenTimes(), 100, 1, nullptr},
+      {"times with fractions and one that goes back", 0, UnevenTimes(), 1.5, 49,
+       "UPDATE \"SampledValues\" SET \"t\" = CASE WHEN \"Set\" = 20 THEN 3 ELSE \"t\" + 0.25 END "
+       "WHERE \"Set\" % 4 = 0"},
+      {"a set in one table only", 4, UnevenTimes(), 2, 37, "DELETE FROM \"ComputedValues\" WHERE \"Set\" = 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(QStringLiteral("P.MDB")), reference = path(QStringLiteral("REF.MDB"));
+    QFile::remove(file);
+    QFile::remove(reference);
+    St().ProjectPath = file;
+    St().Interval = c.interval;
+    makeProject(c.conf, c.times, {2, 3, 17, 30});
+    if (c.change) execute(QString::fromLatin1(c.change));
+    ASSERT_TRUE(QFile::copy(file, reference));
+
+    St().ProjectPath = reference;
+    ASSERT_TRUE(ReferenceResample());
+    St().ProjectPath = file;
+    St().SetViewState.SetBuffer = SetRecord();
+    ASSERT_TRUE(ResampleSets());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(St().SetViewState.SetCount, c.count);
+    for (const QString& table : {kSampled, kComputed}) {
+      const std::vector<std::string> got = DumpRows(file, table), want = DumpRows(reference, table);
+      EXPECT_EQ(got.size(), static_cast<size_t>(c.count)) << table.toStdString();
+      ASSERT_EQ(got.size(), want.size()) << table.toStdString();
+      for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << table.toStdString() << " set " << i + 1;
+    }
+    EXPECT_FALSE(tableExists(QStringLiteral("Temp")));
+  }
+}
+
 // ---------------------------------------------------------- failure in the middle
 
 TEST_F(SetEditingTest, FailureHalfWayLeavesTheFileAsItWasWithOneMessage) {
@@ -366,10 +632,12 @@ TEST_F(SetEditingTest, FailureHalfWayLeavesTheFileAsItWasWithOneMessage) {
   auto del = [this] { mark(3, 2); return DeleteSetBlock(3); };
   const std::vector<Case> cases = {
       {"duplicate: renumbering of the computed values", 0,
-       "BEFORE UPDATE OF \"Set\" ON \"ComputedValues\" WHEN OLD.\"Set\" = 6", dup},
-      {"duplicate: copy", 4, "BEFORE INSERT ON \"ComputedValues\" WHEN NEW.\"Set\" = 4", dup},
+       "BEFORE INSERT ON \"ComputedValues\" WHEN NEW.\"Set\" = 8", dup},
+      {"duplicate: the copy's time stamp", 4, "BEFORE UPDATE OF \"Time\" ON \"SampledValues\" WHEN NEW.\"Set\" = 4",
+       dup},
       {"duplicate: re-timing", 0, "BEFORE UPDATE OF \"t\" ON \"SampledValues\" WHEN NEW.\"Set\" = 11", dup},
-      {"delete: renumbering", 4, "BEFORE UPDATE OF \"Set\" ON \"ComputedValues\" WHEN OLD.\"Set\" = 8", del},
+      {"delete: renumbering", 4, "BEFORE INSERT ON \"ComputedValues\" WHEN NEW.\"Set\" = 6", del},
+      {"delete: the rows left at the end", 4, "BEFORE DELETE ON \"ComputedValues\" WHEN OLD.\"Set\" = 10", del},
       {"delete: re-timing", 1, "BEFORE UPDATE OF \"t\" ON \"SampledValues\" WHEN NEW.\"Set\" = 7", del},
       {"interpolate: the second set of the block", 0,
        "BEFORE UPDATE ON \"SampledValues\" WHEN NEW.\"Set\" = 5",
@@ -397,6 +665,31 @@ TEST_F(SetEditingTest, FailureHalfWayLeavesTheFileAsItWasWithOneMessage) {
     EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
     EXPECT_EQ(St().ProjectDb, nullptr);
   }
+}
+
+TEST_F(SetEditingTest, ResamplingOverAnUnreadableSetFailsOnceAndLeavesTheFile) {
+  // Set 30 has no U sum: the walk reaches it half way, after new sets were
+  // written.
+  makeProject(0, UnevenTimes());
+  execute(QStringLiteral("UPDATE \"SampledValues\" SET \"U sum\" = NULL WHERE \"Set\" = 30"));
+  const QByteArray before = fileBytes();
+  St().Interval = 0.5;
+  EXPECT_FALSE(ResampleSets());
+  EXPECT_EQ(fileBytes(), before);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(editBoxes(), 1);
+  EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("U sum"))) << boxes.lastText().toStdString();
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  EXPECT_FALSE(tableExists(QStringLiteral("Temp")));
+
+  // A copy left over from an earlier run is replaced and goes at the end.
+  execute(QStringLiteral("UPDATE \"SampledValues\" SET \"U sum\" = 230 WHERE \"Set\" = 30"));
+  execute(QStringLiteral("CREATE TABLE \"Temp\" (\"x\" TEXT)"));
+  boxes.clear();
+  ASSERT_TRUE(ResampleSets());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().SetViewState.SetCount, 145);
+  EXPECT_FALSE(tableExists(QStringLiteral("Temp")));
 }
 
 TEST_F(SetEditingTest, ReadOnlyFileIsLeftAsItWas) {
