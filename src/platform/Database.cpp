@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ExchangeScope.h"
 #include "platform/PlatformTexts.h"
 #include "platform/VbRuntime.h"
 
@@ -706,8 +707,20 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
   return d;
 }
 
+namespace {
+// Called by the engine every few thousand steps of its machine: one long
+// statement of a long operation (copying, renumbering or deleting a million
+// rows, dropping a table) still gives the window its turns. Outside a long
+// operation it does nothing but the test.
+int LongStatementTurn(void*) {
+  if (LongOperationRunning()) LongOperationTurn();
+  return 0;  // never interrupts the statement
+}
+}  // namespace
+
 bool Database::applyPragmas(QString* error) {
   sqlite3_busy_timeout(db_, 5000);
+  sqlite3_progress_handler(db_, 10000, &LongStatementTurn, nullptr);
   // A double-quoted name is a column or table, never a text: a misspelt or
   // missing column is an error instead of a constant that matches nothing.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

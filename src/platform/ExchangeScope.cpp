@@ -1,5 +1,7 @@
 #include "platform/ExchangeScope.h"
 
+#include <chrono>
+
 namespace {
 
 struct ExchangeState {
@@ -51,3 +53,14 @@ LongOperationMark::LongOperationMark() { ++ExchangeStateNow().operations; }
 LongOperationMark::~LongOperationMark() { --ExchangeStateNow().operations; }
 
 bool LongOperationRunning() { return ExchangeStateNow().operations > 0; }
+
+void LongOperationTurn() {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point last{};
+  if (!ExchangeRunning()) return;
+  if (Clock::now() - last < std::chrono::milliseconds(20)) return;
+  ExchangeWaiting();
+  // Measured from the end of the turn: a slow repaint does not leave the
+  // operation only one turn's worth of time.
+  last = Clock::now();
+}

@@ -65,3 +65,10 @@ class LongOperationMark {
 
 // True while a mark lives.
 bool LongOperationRunning();
+
+// Inside a long operation (or an exchange): lets the window's pending events
+// other than input run, at most every 20 ms; between turns it only reads the
+// clock, so it may be called as often as convenient. One clock for all
+// callers: nested operations and the engine's own calls during one long
+// statement share the turns.
+void LongOperationTurn();

@@ -31,6 +31,7 @@
 #include "printing/ValueTables.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "store/SetEditing.h"
 #include "support/LoadTolerantBound.h"
 #include "support/TestEnv.h"
 
@@ -202,6 +203,15 @@ TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongO
                   return c.kind == PrintCall::Kind::BeginPage;
                 }) == (1500 + ValueTableRowsPerPage - 1) / ValueTableRowsPerPage;
        }},
+      // A few statements over nearly all rows each: the window's turns come
+      // from inside the engine.
+      {"duplicating and deleting a block",
+       [&] {
+         s.MarkedBlockLength = 10;
+         DuplicateMarkedSets(11);
+         DeleteSetBlock(11);
+       },
+       [&] { return s.SetViewState.SetCount == kSets && CountSets() == kSets; }},
       {"recompute", [] { RecalcMechanicalAllSets(); },
        [&] { return OpenProjectDbChecked() && ReadSet(kSets) && s.SetViewState.SetBuffer.Edit == 255; }},
   };
