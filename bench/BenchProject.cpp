@@ -37,14 +37,16 @@ long StatusKiB(const char* key) {
 }
 
 void PrepareState() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  // Made again when another benchmark has reset the program state since (its
+  // settings object is then no longer the one made here).
+  static const clsProgSettings* made = nullptr;
+  if (made && St().ProgramSettings.get() == made) return;
   ResetProgramState();
   SetSettingsFileForTests(Folder().filePath(QStringLiteral("settings.ini")));
   SetDefaultTexts();
   auto& s = St();
   s.ProgramSettings = std::make_unique<clsProgSettings>();
+  made = s.ProgramSettings.get();
   s.MethodCodes[0] = QStringLiteral("V");
   s.MethodCodes[1] = QStringLiteral("P");
   s.StateColours[0] = QStringLiteral("0");

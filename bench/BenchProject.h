@@ -20,7 +20,8 @@ QTemporaryDir& Folder();
 
 // Resets the program state to a configuration-2 project at Interval 1 s whose
 // machine is a 5.5 kW motor (rated, usable), default texts, a settings file
-// in the temporary folder. Runs once; later calls do nothing.
+// in the temporary folder. Later calls do nothing while that state stands;
+// after another benchmark reset the program state they make it again.
 void PrepareState();
 
 // A project of `sets` measured sets, one a second from 1 May 2026 00:00 (every
