@@ -267,17 +267,6 @@ QString MissingColumnText(const QString& column) {
 
 QString NoRowText() { return LT(u"StoreMessages", u"NoCurrentRow"); }
 
-// True when text (UTF-8) is the same as s, for plain ASCII texts; false
-// otherwise.
-bool SameText(const QString& s, QByteArrayView text) {
-  if (s.size() != text.size()) return false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80 || s[i].unicode() != c) return false;
-  }
-  return true;
-}
-
 // Copies the current row of q into SetBuffer, LastReadSet and
 // CurrentSetTimeText. The buffer is cleared first: a field the configuration
 // does not store is 0 (Method empty), never what an earlier read left there.
@@ -306,7 +295,7 @@ bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
         continue;
       }
     } else if (const QByteArrayView text = q.utf8(c); text.data()) {
-      if (!SameText(buf.Method, text)) buf.Method = QString::fromUtf8(text);
+      if (!SameAsciiText(buf.Method, text)) buf.Method = QString::fromUtf8(text);
       continue;
     }
     const QVariant v = q.value(c);

@@ -138,16 +138,6 @@ SimReadPlan& OneSimSetPlan() {
   return plan;
 }
 
-// True when text (UTF-8) is the same as s, for plain ASCII texts.
-bool SameSimText(const QString& s, QByteArrayView text) {
-  if (s.size() != text.size()) return false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80 || s[i].unicode() != c) return false;
-  }
-  return true;
-}
-
 // Copies the current row of q into SimulatedSet, cleared first. Numbers
 // stored as numbers are read as they are; NULL, texts and whatever else go
 // the way of the field, with its message. The fields before a failing one
@@ -161,7 +151,7 @@ SimulatedRead LoadSimRow(const db::Statement& q, const SimReadPlan& plan) {
     if (c < 0) return SimulatedReadFailure(LT(u"StoreMessages", u"ColumnMissing").arg(FieldName(i)));
     if (i == kMethodField) {
       if (const QByteArrayView text = q.utf8(c); text.data()) {
-        rec.Method = SameSimText(method, text) ? std::move(method) : QString::fromUtf8(text);
+        rec.Method = SameAsciiText(method, text) ? std::move(method) : QString::fromUtf8(text);
         continue;
       }
     } else if (q.number(c, &(rec.*FieldMember(i)))) {
