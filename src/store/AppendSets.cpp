@@ -140,6 +140,7 @@ bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool 
     db::NamedValues sampled, computed;
     BuildRows(rec, setNumber, time, &sampled, &computed);
     if (!InsertSetRows(sampled, computed)) return WriteFailure(St().DbErrorText);
+    St().EvaluationValid = 0;  // the results no longer cover every set
     return true;
   }
   // NaN or an infinity would leave a column no reader can take back.
@@ -164,6 +165,9 @@ bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool 
     St().DbErrorText = d.errorText();
     return WriteFailure(St().DbErrorText);
   }
+  // A set more (a sample of the online run, a set of the value editor): the
+  // results of the evaluation no longer cover every set.
+  St().EvaluationValid = 0;
   return true;
 }
 

@@ -250,6 +250,7 @@ bool DropValueTables() {
 }
 
 bool DeleteAllValues() {
+  St().EvaluationValid = 0;
   return Exec(QStringLiteral("DELETE FROM %1").arg(db::QuoteName(kSampled))) &&
          Exec(QStringLiteral("DELETE FROM %1").arg(db::QuoteName(kComputed))) &&
          DropTableIfExists(kSimulated);

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +118,37 @@ TEST_F(AppendTest, OnlineSeriesStoresRunningEnergiesWithTimeStamp) {
     EXPECT_LE(time, vb::Now() + 2.0 / 86400);
   }
   EXPECT_EQ(St().ErrorCounters.DbErrorCount, 0);
+}
+
+// Results of an evaluation made before a set was stored do not cover it, so
+// the next evaluation page evaluates again; this holds for the online run's
+// samples too.
+TEST_F(AppendTest, StoredSetsMakeTheEvaluationOutOfDate) {
+  create(2);
+  const struct {
+    const char* what;
+    std::function<bool()> store;
+  } cases[] = {
+      {"online sample", [&] { return storeSample(1); }},
+      {"edited set", [&] { return storeEdited(2); }},
+      {"all values deleted", [&] {
+         const bool ok = OpenProjectDbChecked() && DeleteAllValues();
+         CloseProjectDbChecked();
+         return ok;
+       }},
+      {"edited set into the emptied tables", [&] { return storeEdited(1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    St().EvaluationValid = 1;
+    ASSERT_TRUE(c.store());
+    EXPECT_EQ(St().EvaluationValid, 0);
+  }
+  // A refused set (its number is taken) leaves the results as they were.
+  St().EvaluationValid = 1;
+  EXPECT_FALSE(storeEdited(1));
+  EXPECT_EQ(St().EvaluationValid, 1);
+  boxes.shown.clear();
 }
 
 TEST_F(AppendTest, InvalidStatusIsMarkedEdited) {
