@@ -93,22 +93,13 @@ FormH16::FormH16(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
     lblMotor[k] = new QLabel(LT(u"EvaluationTexts", 36 + i), fraPrint);
     lblMotor[k]->setObjectName(QStringLiteral("lblMotor_%1").arg(i));
     inside->addWidget(lblMotor[k]);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(0);
-    flxMotor[k] = new KGrid(fraPrint);
-    flxMotor[k]->setObjectName(QStringLiteral("flxMotor_%1").arg(i));
-    flxMotor[k]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    flxMotor[k]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const SimGridWithBar g = AddSimGridWithBar(fraPrint, inside, QStringLiteral("flxMotor_%1").arg(i),
+                                               QStringLiteral("scrMotor_%1").arg(i));
+    flxMotor[k] = g.grid;
+    scrMotor[k] = g.bar;
     flxMotor[k]->setSelectionMode(QAbstractItemView::NoSelection);
     flxMotor[k]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    flxMotor[k]->SetRows(0);
-    scrMotor[k] = new QScrollBar(Qt::Vertical, fraPrint);
-    scrMotor[k]->setObjectName(QStringLiteral("scrMotor_%1").arg(i));
-    scrMotor[k]->setRange(1, 1);
     scrMotor[k]->setFixedWidth(TwipsToPixelsX(255));
-    row->addWidget(flxMotor[k], 1, Qt::AlignTop);
-    row->addWidget(scrMotor[k], 0, Qt::AlignTop);
-    inside->addLayout(row);
     inside->addWidget(chkMotor[k + 2]);
   }
   inside->addStretch(1);

@@ -1,6 +1,8 @@
 #include "simulation/ui/SimGridUi.h"
 
+#include <QBoxLayout>
 #include <QFont>
+#include <QScrollBar>
 #include <QTableWidgetItem>
 
 #include "platform/ui/Grid.h"
@@ -16,4 +18,22 @@ void PutSimGridRow(KGrid* grid, int r, const std::vector<SimGridCell>& cells, bo
       item->setFont(f);
     }
   }
+}
+
+SimGridWithBar AddSimGridWithBar(QWidget* parent, QBoxLayout* into, const QString& gridName,
+                                 const QString& barName) {
+  auto* row = new QHBoxLayout();
+  row->setSpacing(0);
+  auto* grid = new KGrid(parent);
+  grid->setObjectName(gridName);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->SetRows(0);
+  auto* bar = new QScrollBar(Qt::Vertical, parent);
+  bar->setObjectName(barName);
+  bar->setRange(1, 1);
+  row->addWidget(grid, 1, Qt::AlignTop);
+  row->addWidget(bar, 0, Qt::AlignTop);
+  into->addLayout(row);
+  return {grid, bar};
 }

@@ -62,21 +62,12 @@ QWidget* FormF6::BuildSimulationTab() {
     }
     rated->setColumnStretch(4, 1);
     half->addLayout(rated);
-    auto* gridRow = new QHBoxLayout();
-    gridRow->setSpacing(0);
-    flxSimul[k] = new KGrid(frame);
-    flxSimul[k]->setObjectName(QStringLiteral("flxSimul_%1").arg(i));
-    flxSimul[k]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    flxSimul[k]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const SimGridWithBar g = AddSimGridWithBar(frame, half, QStringLiteral("flxSimul_%1").arg(i),
+                                               QStringLiteral("scrSimul_%1").arg(i));
+    flxSimul[k] = g.grid;
+    scrSimul[k] = g.bar;
     flxSimul[k]->setSelectionBehavior(QAbstractItemView::SelectRows);
     flxSimul[k]->setSelectionMode(QAbstractItemView::SingleSelection);
-    flxSimul[k]->SetRows(0);
-    scrSimul[k] = new QScrollBar(Qt::Vertical, frame);
-    scrSimul[k]->setObjectName(QStringLiteral("scrSimul_%1").arg(i));
-    scrSimul[k]->setRange(1, 1);
-    gridRow->addWidget(flxSimul[k], 1, Qt::AlignTop);
-    gridRow->addWidget(scrSimul[k], 0, Qt::AlignTop);
-    half->addLayout(gridRow);
     half->addStretch(1);
     halves->addLayout(half, 1);
     connect(scrSimul[k], &QScrollBar::valueChanged, this, [this, i](int v) { scrSimul_Change(i, v); });
