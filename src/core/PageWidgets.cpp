@@ -42,10 +42,7 @@ void StatusProgress(int16_t mode, double fraction) {
 
 namespace {
 // True while a ProgressScope shows the display it began.
-bool& progressDisplayed() {
-  static bool shown = false;
-  return shown;
-}
+bool& progressDisplayed() { return St().SetViewState.ProgressDisplayed; }
 }  // namespace
 
 ProgressScope::ProgressScope() : quiet_(std::in_place) {

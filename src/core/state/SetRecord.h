@@ -37,6 +37,9 @@ struct SetViewStateRec {
   int32_t CurrentSet = 0;
   int32_t VisibleRows[6] = {0, 0, 0, 0, 0, 0};
   int32_t ProgressThreshold = 0;
+  // True while an operation shows the status-bar progress display; a nested
+  // operation shows its progress on it.
+  bool ProgressDisplayed = false;
   int32_t LastReadSet = 0;
   int32_t CorrectedSetCount = 0;
 };
