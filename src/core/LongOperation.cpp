@@ -13,3 +13,5 @@ QuietWindow::~QuietWindow() {
 }
 
 void QuietWindow::Breathe() { LongOperationTurn(); }
+
+void QuietWindow::BreatheNow() { LongOperationTurnNow(); }

@@ -21,6 +21,8 @@ class QuietWindow {
   // read of the clock), so that the operation spends its time on its work.
   // Call it as often as convenient, at least every few milliseconds.
   static void Breathe();
+  // A turn at once (see LongOperationTurnNow).
+  static void BreatheNow();
 
  private:
   bool lock_;

@@ -63,7 +63,7 @@ GraphPageEnabling GraphControlsEnabling(bool enabled, const clsZoomUndo& history
 }
 
 bool PrepareGraphPage() {
-  if (!RefreshSetCount()) return false;
+  if (!RefreshSetCountWhenChanged()) return false;
   if (St().EvaluationValid == 0) EvaluateAllSets();
   ComputeGraphScales();
   return true;

@@ -9,6 +9,7 @@ struct ExchangeState {
   ExchangeWindow* active = nullptr;  // the window the open scope began with
   int depth = 0;
   int operations = 0;  // live LongOperationMarks
+  std::chrono::steady_clock::time_point lastTurn{};  // end of the last turn of LongOperationTurn
 };
 
 ExchangeState& ExchangeStateNow() {
@@ -54,13 +55,16 @@ LongOperationMark::~LongOperationMark() { --ExchangeStateNow().operations; }
 
 bool LongOperationRunning() { return ExchangeStateNow().operations > 0; }
 
-void LongOperationTurn() {
-  using Clock = std::chrono::steady_clock;
-  static Clock::time_point last{};
+void LongOperationTurnNow() {
   if (!ExchangeRunning()) return;
-  if (Clock::now() - last < std::chrono::milliseconds(20)) return;
   ExchangeWaiting();
   // Measured from the end of the turn: a slow repaint does not leave the
   // operation only one turn's worth of time.
-  last = Clock::now();
+  ExchangeStateNow().lastTurn = std::chrono::steady_clock::now();
+}
+
+void LongOperationTurn() {
+  if (!ExchangeRunning()) return;
+  if (std::chrono::steady_clock::now() - ExchangeStateNow().lastTurn < std::chrono::milliseconds(20)) return;
+  LongOperationTurnNow();
 }

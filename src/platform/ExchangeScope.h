@@ -72,3 +72,6 @@ bool LongOperationRunning();
 // callers: nested operations and the engine's own calls during one long
 // statement share the turns.
 void LongOperationTurn();
+// A turn at once, whatever the time since the last one: an operation that
+// begins as a dialog closes lets the window repaint what the dialog covered.
+void LongOperationTurnNow();

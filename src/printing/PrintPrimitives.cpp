@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/LangText.h"
+#include "core/LongOperation.h"
 #include "core/ProgramState.h"
 #include "platform/VbRuntime.h"
 
@@ -115,7 +116,11 @@ bool PrinterStartPage(ReportPrinter& p) {
   // A job's first page start ejects nothing: it draws on the sheet the job
   // begins with.
   if (s.PageCounter > 0 || p.dev.PageNumber() == 0) {
-    if (!p.dev.BeginPage()) return false;
+    // The window takes its turns around the writing out of a finished page.
+    QuietWindow::Breathe();
+    const bool begun = p.dev.BeginPage();
+    QuietWindow::Breathe();
+    if (!begun) return false;
     p.CurrentX = 0;
     p.CurrentY = 0;
   }

@@ -6,6 +6,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/LongOperation.h"
 #include "core/ProgramState.h"
 #include "printing/PrintSelection.h"
 #include "platform/DialogService.h"
@@ -216,6 +217,10 @@ bool PrintSimulationSection(ReportPrinter& p, int16_t part) {
 }
 
 QString PrintReportJob(PrintDevice& device, ReportKind kind) {
+  // The whole job is one long operation: the window repaints at once (a
+  // dialog closed just before leaves no image behind) and between the pages.
+  QuietWindow quiet;
+  QuietWindow::BreatheNow();
   St().ProjectInfo.PrintDate = vb::Now();
   // A read error left from earlier work would keep every curve off the
   // diagrams; the job counts only its own.

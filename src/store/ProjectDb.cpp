@@ -260,6 +260,7 @@ int32_t CountSets() {
   int32_t result = 0;
   bool ok = OpenProjectDbChecked();
   if (ok) {
+    ++St().SetCounts;
     St().SqlText = QStringLiteral(
         "SELECT COUNT(SampledValues.\"Set\") AS Result FROM \"SampledValues\" INNER JOIN "
         "\"ComputedValues\" ON SampledValues.\"Set\" = ComputedValues.\"Set\"");

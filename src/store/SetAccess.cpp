@@ -611,6 +611,7 @@ bool OpenValuesRecordset() {
 
 bool ReadSet(int32_t setNumber, bool fromTemp) {
   ProgramState& st = St();
+  ++st.SetReads;
   st.SqlText = fromTemp ? ReadTempSql() : ReadOneSql();
   st.OneSetRecordset.release();
   if (!st.ProjectDb) return ReadFailure(NotOpenText());

@@ -322,6 +322,49 @@ TEST_F(GraphPageUiTest, CurvesFollowThePictureWidth) {
   EXPECT_TRUE(colourAnywhere(page->Picture1, kRed));
 }
 
+// Opening page 8 from page 6 reads every set once, at the width the diagram
+// is shown with, and counts the sets at most once; out of date, the
+// evaluation adds its one pass. Back on page 6 and on page 5 the unchanged
+// file is not counted again.
+TEST_F(GraphPageUiTest, PageChangesReadTheSetsOnceAtTheShownWidth) {
+  constexpr int kSets = 3000;
+  makeProject(kSets);
+  form().show();
+  auto& s = St();
+  UnloadAndOpen(6);
+  ASSERT_EQ(s.EvaluationValid, 1);
+  for (const bool upToDate : {true, false}) {
+    SCOPED_TRACE(upToDate ? "evaluation up to date" : "evaluation out of date");
+    UnloadAndOpen(6);
+    if (!upToDate) s.EvaluationValid = 0;
+    const int64_t reads = s.SetReads;
+    const int32_t counts = s.SetCounts;
+    FormF8* page = openPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(s.SetReads - reads, upToDate ? kSets : 2 * kSets);
+    EXPECT_LE(s.SetCounts - counts, 1);
+    // Shown and settled: the curves are those of the shown width, and
+    // nothing was read again for it.
+    QApplication::processEvents();
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(page->DrawnCurves().reducedWidth, page->Picture1->width());
+    EXPECT_GT(page->Picture1->width(), 500);
+    EXPECT_EQ(s.SetReads - reads, upToDate ? kSets : 2 * kSets);
+  }
+  // Page 6 and page 5 again: the file has not changed, nothing is counted.
+  for (int back : {6, 5}) {
+    SCOPED_TRACE(back);
+    const int32_t counts = s.SetCounts;
+    const int64_t reads = s.SetReads;
+    UnloadAndOpen(back);
+    EXPECT_EQ(s.ProjectFlags.WizardPage, back);
+    EXPECT_EQ(s.SetCounts, counts);
+    EXPECT_LT(s.SetReads - reads, 100);  // the rows the grid shows
+    EXPECT_EQ(s.SetViewState.SetCount, kSets);
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+}
+
 TEST_F(GraphPageUiTest, InfoButtonExplainsZoomAndValues) {
   makeProject(8);
   auto page = shownPage();

@@ -1,7 +1,8 @@
-// The window during long operations over a large project: its events other
-// than input keep running (a 10 ms timer of another window is never held up
-// for 100 ms), input made meanwhile is dropped, and the instrument pages'
-// timers start no tick inside the operation.
+// The window during long operations over a large project, with the main
+// window as the program's start-up builds it: its events other than input
+// keep running (a 10 ms timer of another window is never held up for
+// 100 ms), input made meanwhile is dropped, and the instrument pages' timers
+// start no tick inside the operation.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include "core/LongOperation.h"
 #include "core/PageWidgets.h"
 #include "core/Start.h"
+#include "app/ui/Form1.h"
+#include "app/ui/Start.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ExportFile.h"
 #include "evaluation/Recompute.h"
@@ -26,13 +29,15 @@
 #include "platform/Database.h"
 #include "platform/ExchangeScope.h"
 #include "platform/RecordingPrintDevice.h"
-#include "platform/ui/ExchangeInputFilter.h"
 #include "platform/ui/TickTimer.h"
+#include "printing/ReportDrivers.h"
 #include "printing/ValueTables.h"
+#include <thread>
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SetEditing.h"
 #include "support/LoadTolerantBound.h"
+#include "support/StartRig.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -130,11 +135,14 @@ struct OtherWindowTimer {
   }
 };
 
-class LongOperationWindowTest : public KorvTest {
+class LongOperationWindowTest : public StartFixture {
  protected:
   void SetUp() override {
-    KorvTest::SetUp();
-    InitDefaults();
+    StartFixture::SetUp();
+    // The program's own start-up builds and shows the main window.
+    Main();
+    window = Form1::Existing();
+    ASSERT_TRUE(window && window->isVisible());
     file = LargeProject();
     ASSERT_FALSE(file.isEmpty());
     auto& s = St();
@@ -150,17 +158,17 @@ class LongOperationWindowTest : public KorvTest {
     ComputeAsmModel();
     ASSERT_TRUE(s.MachineUsable);
 
-    // The program's window, attached as the main window attaches itself.
-    window.resize(300, 200);
-    button.setGeometry(10, 10, 120, 30);
-    QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
-    window.show();
-    AttachExchangeWindow(&window);
+    // A button on the main window, for the clicks made meanwhile.
+    button = new QPushButton(QStringLiteral("Test"), window);
+    button->setGeometry(10, 10, 120, 30);
+    button->show();
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    QCoreApplication::processEvents();
   }
 
   QString file;
-  QWidget window;
-  QPushButton button{&window};
+  Form1* window = nullptr;
+  QPushButton* button = nullptr;
   int clicks = 0;
 };
 
@@ -220,7 +228,7 @@ TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongO
     SCOPED_TRACE(op.name);
     const qint64 gap = SmallestGapOfTries(100, [&]() -> qint64 {
       OtherWindowTimer other;
-      other.clickTarget = &button;
+      other.clickTarget = button;
       TickTimer pageTick;  // the online page's timer, running meanwhile
       pageTick.setInterval(10);
       int ticksInside = 0;
@@ -254,9 +262,44 @@ TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongO
 
   // The same click outside an operation does run: the dropped ones were
   // real clicks.
-  OtherWindowTimer::PostClick(&button);
+  OtherWindowTimer::PostClick(button);
   QCoreApplication::processEvents();
   EXPECT_EQ(clicks, 1);
+}
+
+// A report job: the window gets a turn as the job begins (a file dialog
+// closed just before the print is painted over at once) and after every page
+// the printer has written out, before the next one is drawn.
+TEST_F(LongOperationWindowTest, PrintingGivesTheWindowItsTurnAtOnceAndAfterEveryPage) {
+  // Writing out a page takes the printer a while.
+  struct SlowPrinter : RecordingPrintDevice {
+    std::function<void()> onPage;
+    bool BeginPage() override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      if (onPage) onPage();
+      return RecordingPrintDevice::BeginPage();
+    }
+  } printer;
+  auto& s = St();
+  for (int32_t& k : s.PrintIt) k = 0;
+  s.PrintIt[0] = s.PrintIt[1] = s.PrintIt[2] = 1;  // overview, extremes, energies: a page each
+  s.PageCounter = 0;
+  // Window events posted before the job and at each page: the page the
+  // printer was on when each ran, -1 outside the job.
+  std::vector<int> ranOnPage;
+  const auto post = [&] {
+    QMetaObject::invokeMethod(
+        qApp, [&] { ranOnPage.push_back(LongOperationRunning() ? printer.PageNumber() : -1); }, Qt::QueuedConnection);
+  };
+  printer.onPage = post;
+  post();
+  EXPECT_EQ(PrintReportJob(printer), QString());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(printer.PageNumber(), 3);
+  // The first ran before the first page, each page's after that page was
+  // begun and before the next.
+  EXPECT_EQ(ranOnPage, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 }
 
 // Scopes nest: an inner operation (an evaluation inside an export) shows its

@@ -14,6 +14,7 @@
 #include "core/ui/DialogPlacementUi.h"
 #include "machine/ui/FormH11.h"
 #include "platform/DialogService.h"
+#include "platform/ui/ExchangeInputFilter.h"
 #include "platform/ui/WidgetDialogs.h"
 #include "printing/ui/SimulationPrintF6.h"
 
@@ -66,6 +67,9 @@ Form1::Form1() {
   SetPageArea(pageHost_);
   // Menus, recent files, page host and dialogs (InstallMainWindowParts below).
   InstallMainWindowParts(*this);
+  // The main window keeps the program's windows alive during every
+  // instrument exchange and every long operation, whichever page is shown.
+  AttachExchangeWindow(this);
 }
 
 void Form1::closeEvent(QCloseEvent* event) { HandleMainWindowClose(event); }

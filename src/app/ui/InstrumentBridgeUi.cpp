@@ -96,7 +96,7 @@ void Form1UiBridge::EnableF4Buttons(int mode) {
   auto* f = LoadedPage<FormF4>(4);
   if (!f) return;
   if (mode == 1) {
-    const bool hasSets = RefreshSetCount();
+    const bool hasSets = RefreshSetCountWhenChanged();
     f->cmdDrop->setEnabled(hasSets);
     f->cmdSTART->setEnabled(!hasSets);
   } else {

@@ -7,6 +7,7 @@
 
 #include "core/LanguageFiles.h"
 #include "core/UiBridge.h"
+#include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageForm.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/ui/FormF6.h"
@@ -56,6 +57,9 @@ PageForm* LoadPageForm(int page) {
     if (area->layout()) area->layout()->addWidget(f);
   }
   f->hide();
+  // The page is set up at the size it is shown with: what its set-up draws
+  // or reads for its controls' sizes is then done once.
+  if (QWidget* area = PageArea(); area && area->isVisible()) LayOutHiddenAt(f, area->contentsRect());
   PageForms()[page] = f;
   return f;
 }

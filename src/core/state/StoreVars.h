@@ -42,6 +42,11 @@ struct StoreVars {
   QString CountedPath;
   QByteArray CountedStamp;
   int32_t CountedSets = 0;
+  // Reads of the value tables since the state was reset: sets read one at a
+  // time (ReadSet) and counts of all sets (CountSets). They show how often a
+  // command reads the project.
+  int64_t SetReads = 0;
+  int32_t SetCounts = 0;
   // The store failures of a loop over sets (StoreFailureBatch): how many
   // batches are open, and the first failure's message and the count since
   // the outermost one began.

@@ -3,6 +3,9 @@
 #include <QLabel>
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -154,3 +157,24 @@ QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& te
 
 
 
+
+namespace {
+// The resize event a widget still waits for, then its layout and its
+// children, from the outside in.
+void DeliverPendingSizes(QWidget* w) {
+  if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+    w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent e(w->size(), QSize());
+    QCoreApplication::sendEvent(w, &e);
+  }
+  if (QLayout* l = w->layout()) l->activate();
+  for (QObject* o : w->children())
+    if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) DeliverPendingSizes(c);
+}
+}  // namespace
+
+void LayOutHiddenAt(QWidget* w, const QRect& r) {
+  if (!w || w->isVisible()) return;
+  w->setGeometry(r);
+  DeliverPendingSizes(w);
+}

@@ -9,6 +9,7 @@ class QComboBox;
 class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
+class QRect;
 class QScrollBar;
 class QStatusBar;
 class QWidget;
@@ -52,3 +53,9 @@ void LeaveRoomForAccents(QLabel* label);
 QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = QString());
 QPushButton* NamedButton(QWidget* parent, const QString& name, const QString& text);
 
+
+// Gives a hidden widget the geometry r and lays out everything in it at that
+// size now, as showing it would: the layouts place their widgets and each
+// widget gets its resize event. A page set up before it is shown then meets
+// the sizes it is shown with.
+void LayOutHiddenAt(QWidget* w, const QRect& r);

@@ -194,7 +194,7 @@ void FormF6::EnableF6Controls(bool enabled) {
 void FormF6::InitPage(int) {
   auto& s = St();
   const bool modified = s.ProjectFlags.ProjectModified;
-  if (!RefreshSetCount()) {
+  if (!RefreshSetCountWhenChanged()) {
     flxvalues->SetRows(0);
     EnableF6Controls(false);
     s.ProjectFlags.ProjectModified = modified;

@@ -332,7 +332,7 @@ void FormF4::InitPage(int) {
   ShowDeviceState();
   SetupGridF4();
   LayoutGrids();
-  if (RefreshSetCount()) {
+  if (RefreshSetCountWhenChanged()) {
     s.SetViewState.FirstVisibleSet[0] = 1;
     FillGridF4();
   }

@@ -288,7 +288,7 @@ void FormF5::InitPage(int) {
   const bool modified = s.ProjectFlags.ProjectModified;
   txtInterval->setText(NumberToLocalText(s.Interval));
   cmdNew->setText(LT(u"CommonWords", 4));
-  const bool hasSets = RefreshSetCount();
+  const bool hasSets = RefreshSetCountWhenChanged();
   auto& v = s.SetViewState;
   if (hasSets && (v.CurrentSet < 1 || v.CurrentSet > v.SetCount)) v.CurrentSet = std::clamp(v.CurrentSet, 1, v.SetCount);
   const EditorControls c = EditorControlsFor(s.iNetConfIndex, hasSets);
