@@ -3,7 +3,7 @@
 //    measurement stores every sample) to a project of 10 and of 100 000 sets;
 //  - reading all 100 000 sets one by one with ReadSet inside one open
 //    database, beside a plain scan of the same two tables.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -138,7 +138,10 @@ BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The user's commands run in the program's window (UserCommandBench.cpp),
+  // shown on no screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -17,6 +17,7 @@
 #include "core/Windows1252.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ResultTables.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/PlatformTexts.h"
 #include "machine/MachineModel.h"
 #include "measurement/OnlineGridF4.h"
@@ -45,9 +46,18 @@ class ExportWriter {
   explicit ExportWriter(const QString& path) : file_(path) {}
   bool open() { return file_.open(QIODevice::WriteOnly); }
   void put(const QString& text) {
-    if (file_.write(EncodeWindows1252(text, &replaced_)) < 0) {
+    const QByteArray bytes = EncodeWindows1252(text, &replaced_);
+    if (file_.write(bytes) < 0) {
       if (failure_ == QFileDevice::NoError) failure_ = file_.error();
       file_.cancelWriting();
+      return;
+    }
+    // A large file goes to the disk as it grows: the commit at the end then
+    // syncs only the last part and does not hold the window up.
+    unsynced_ += bytes.size();
+    if (unsynced_ >= kSyncBytes) {
+      unsynced_ = 0;
+      db::FlushWrittenData(file_);
     }
   }
   void line(const QString& text = QString()) { put(text + CRLF); }
@@ -61,7 +71,9 @@ class ExportWriter {
   bool replaced() const { return replaced_; }
 
  private:
+  static constexpr qint64 kSyncBytes = 4 << 20;
   QSaveFile file_;
+  qint64 unsynced_ = 0;
   QFileDevice::FileError failure_ = QFileDevice::NoError;
   bool replaced_ = false;
 };

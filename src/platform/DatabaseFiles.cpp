@@ -158,6 +158,12 @@ bool FlushToDisk(const QString& path) {
   return rc == 0;
 }
 
+bool FlushWrittenData(QFileDevice& file) {
+  if (!file.flush()) return false;
+  const int fd = file.handle();
+  return fd >= 0 && ::fdatasync(fd) == 0;
+}
+
 void SetStepHook(StepHook hook) { TheStepHook() = std::move(hook); }
 
 void PassStep(const char* step) {

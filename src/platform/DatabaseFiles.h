@@ -3,6 +3,7 @@
 // it, bringing an interrupted write to its end before the file is replaced,
 // copying a database from one consistent state, and flushing files to disk.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,6 +50,10 @@ BackupResult BackupDatabase(const QString& source, const QString& target, QStrin
 // Flushes a file's contents, or a folder's entries (a rename, a new name),
 // to the disk. False when the system reports that it could not.
 bool FlushToDisk(const QString& path);
+// Writes what an open file holds so far through to the disk. A long write
+// that does this now and then leaves its final flush (a commit, a close)
+// little to do, so that it does not hold the window up.
+bool FlushWrittenData(QFileDevice& file);
 
 // Named points of the file work (copies, replacements, key writes) where a
 // test may stop the process to see what a crash there leaves behind, or

@@ -9,6 +9,7 @@
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "platform/DatabaseFiles.h"
+#include "platform/ExchangeScope.h"
 #include "platform/MessageBoxService.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"
@@ -219,9 +220,30 @@ bool TableExists(const QString& name) {
   return false;
 }
 
+namespace {
+// Empties a table. The engine frees a whole table in one step of its
+// machine, which gives the window no turn for as long as it takes; inside a
+// long operation the rows go in statements of a bounded number of rows, each
+// of which hands the window its turns.
+bool EmptyTable(const QString& name) {
+  const QString table = db::QuoteName(name);
+  if (!LongOperationRunning()) return Exec(QStringLiteral("DELETE FROM %1").arg(table));
+  St().SqlText = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 LIMIT 32768)").arg(table);
+  if (!St().ProjectDb) return Fail(NotOpenText());
+  db::Statement* step = St().ProjectDb->prepare(St().SqlText);
+  if (!step) return FailFromDb();
+  do {
+    if (!step->exec()) return Fail(step->errorText());
+  } while (step->changes() > 0);
+  return true;
+}
+}  // namespace
+
 bool DropTableIfExists(const QString& name) {
   if (!St().ProjectDb) return Fail(NotOpenText());
   if (!TableExists(name)) return true;
+  // An empty table is dropped at once.
+  if (LongOperationRunning() && !EmptyTable(name)) return false;
   return Exec(QStringLiteral("DROP TABLE %1").arg(db::QuoteName(name)));
 }
 
@@ -251,9 +273,7 @@ bool DropValueTables() {
 
 bool DeleteAllValues() {
   St().EvaluationValid = 0;
-  return Exec(QStringLiteral("DELETE FROM %1").arg(db::QuoteName(kSampled))) &&
-         Exec(QStringLiteral("DELETE FROM %1").arg(db::QuoteName(kComputed))) &&
-         DropTableIfExists(kSimulated);
+  return EmptyTable(kSampled) && EmptyTable(kComputed) && DropTableIfExists(kSimulated);
 }
 
 int32_t CountSets() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Common.h"
+#include "core/LongOperation.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "evaluation/SetValues.h"
@@ -558,7 +559,11 @@ bool ResampleSets() {
   const double interval = st.Interval;
   if (!(interval > 0)) return true;
 
-  std::optional<ProgressScope> progress;  // removed after the file is closed
+  // The window stays alive from the first statement on (copying the series
+  // and emptying the tables take long too); the progress display, removed
+  // after the file is closed, goes by the count.
+  QuietWindow quiet;
+  std::optional<ProgressScope> progress;
   EditUnit u;
   if (!u.begin()) return false;
   u.dropTempAtEnd();
