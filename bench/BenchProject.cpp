@@ -36,6 +36,23 @@ long StatusKiB(const char* key) {
   return value;
 }
 
+void SetProjectMachine() {
+  auto& s = St();
+  s.iNetConfIndex = 2;
+  s.iCalcMethod = 1;
+  s.Interval = 1;
+  s.SetViewState.ProgressThreshold = 100;
+  // A 5.5 kW motor as project machine, so that the quality classes and the
+  // utilisation are worked out for real.
+  s.MachineI.U = 400;
+  s.MachineI.f = 50;
+  s.MachineI.I = 11;
+  s.MachineI.Pmech = 5500;
+  s.MachineI.M = 36.2;
+  s.MachineI.n = 1450;
+  s.MachineI.Mkipp_Mn = 2.8;
+}
+
 void PrepareState() {
   // Made again when another benchmark has reset the program state since (its
   // settings object is then no longer the one made here).
@@ -53,19 +70,7 @@ void PrepareState() {
   s.StateColours[1] = QStringLiteral("49152");
   s.StateColours[2] = QStringLiteral("40443");
   s.StateColours[3] = QStringLiteral("192");
-  s.iNetConfIndex = 2;
-  s.iCalcMethod = 1;
-  s.Interval = 1;
-  s.SetViewState.ProgressThreshold = 100;
-  // A 5.5 kW motor as project machine, so that the quality classes and the
-  // utilisation are worked out for real.
-  s.MachineI.U = 400;
-  s.MachineI.f = 50;
-  s.MachineI.I = 11;
-  s.MachineI.Pmech = 5500;
-  s.MachineI.M = 36.2;
-  s.MachineI.n = 1450;
-  s.MachineI.Mkipp_Mn = 2.8;
+  SetProjectMachine();
   s.AsmResults.Pelec_n = 6400;
   s.AsmResults.Kippmoment = 101;
   s.MachineUsable = true;

@@ -23,6 +23,8 @@ QTemporaryDir& Folder();
 // in the temporary folder. Later calls do nothing while that state stands;
 // after another benchmark reset the program state they make it again.
 void PrepareState();
+// The configuration, interval and project machine PrepareState sets.
+void SetProjectMachine();
 
 // A project of `sets` measured sets, one a second from 1 May 2026 00:00 (every
 // 50th set edited), made once per count and kept for the run. Its path.

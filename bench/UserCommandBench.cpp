@@ -114,17 +114,7 @@ struct UserSession {
     if (!QFileInfo::exists(motorDb)) QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"), motorDb);
     QFile::setPermissions(motorDb, QFile::ReadOwner | QFile::WriteOwner);
     s.MotorDbPath = motorDb;
-    s.iNetConfIndex = 2;
-    s.iCalcMethod = 1;
-    s.Interval = 1;
-    s.SetViewState.ProgressThreshold = 100;
-    s.MachineI.U = 400;
-    s.MachineI.f = 50;
-    s.MachineI.I = 11;
-    s.MachineI.Pmech = 5500;
-    s.MachineI.M = 36.2;
-    s.MachineI.n = 1450;
-    s.MachineI.Mkipp_Mn = 2.8;
+    SetProjectMachine();
     s.MachineI.cosphi = 0.85;
     s.MachineI.Schaltungsart = QStringLiteral("D");
     s.MachineUsable = true;
