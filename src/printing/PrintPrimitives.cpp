@@ -97,16 +97,28 @@ QString MeasurementKindText() {
 
 // The text shortened from its end until it, with "..." after it, fits into
 // maxWidth in the device's current font. When not even "..." fits, nothing
-// is left.
+// is left. The longest fitting head is found by halving, so a long text
+// costs a few measurements, not one per character.
 QString ShortenedText(const PrintDevice& dev, const QString& text, double maxWidth) {
-  QString body = text;
-  QString suffix;
-  while (dev.TextWidth(body + suffix) > maxWidth) {
-    if (body.isEmpty()) return QString();
-    body.chop(1);
-    suffix = Ellipsis;
+  if (dev.TextWidth(text) <= maxWidth) return text;
+  const auto fits = [&](qsizetype keep) { return dev.TextWidth(text.left(keep) + Ellipsis) <= maxWidth; };
+  // Heads of fewer than `fitting + 1` characters fit, of `tooLong` or more
+  // do not (the whole text does not fit even without "...").
+  qsizetype fitting = -1;
+  qsizetype tooLong = text.size();
+  while (tooLong - fitting > 1) {
+    const qsizetype middle = fitting + (tooLong - fitting) / 2;
+    if (fits(middle)) {
+      fitting = middle;
+    } else {
+      tooLong = middle;
+    }
   }
-  return body + suffix;
+  if (fitting < 0) return QString();
+  // Kerning may let a longer head fit after all; keep it as cutting from the
+  // end one character at a time would.
+  while (fitting + 1 < text.size() && fits(fitting + 1)) ++fitting;
+  return text.left(fitting) + Ellipsis;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class BoundedDevice : public RecordingPrintDevice {
     if (++measured_ > 100000) throw std::runtime_error("the primitive does not end");
     return RecordingPrintDevice::TextWidth(text);
   }
+  int Measured() const { return measured_; }
 
  private:
   mutable int measured_ = 0;
@@ -349,6 +350,47 @@ TEST_F(PrintPrimitivesTest, TextShortenedToItsWidth) {
   EXPECT_TRUE(text.startsWith(kept));
   EXPECT_LE(PrintTextWidthMm(Font(8), cut), full - 0.001);
   EXPECT_GT(PrintTextWidthMm(Font(8), text.left(kept.size() + 1) + "..."), full - 0.001);
+}
+
+// Cutting one character at a time from the end, measuring each time: what a
+// shortened text must equal.
+QString ShortenedOneByOne(const PrintFont& font, const QString& text, double maxWidth) {
+  QString body = text;
+  QString suffix;
+  while (PrintTextWidthMm(font, body + suffix) > maxWidth) {
+    if (body.isEmpty()) return QString();
+    body.chop(1);
+    suffix = QStringLiteral("...");
+  }
+  return body + suffix;
+}
+
+TEST_F(PrintPrimitivesTest, LongTextIsShortenedWithFewMeasurements) {
+  ASSERT_TRUE(PrinterStartPage(p));
+  // Every width from nothing to the whole text gives the text cut one
+  // character at a time would give.
+  QString text;
+  for (int i = 0; i < 12; ++i) text += QStringLiteral("Prüfstand W%1 AVTwa ").arg(i);
+  const double full = PrintTextWidthMm(Font(8), text);
+  for (double width = -0.5; width <= full + 1; width += 1.7) {
+    SCOPED_TRACE(width);
+    PrinterText(p, text, 30, 60, std::nullopt, std::nullopt, std::nullopt, width);
+    EXPECT_EQ(dev.Calls().back().text, ShortenedOneByOne(Font(8), text, width));
+  }
+
+  // A project name of 8000 characters in the page header: cut to its box
+  // with a few dozen measurements, not thousands.
+  St().ProjectInfo.ProjectName = QString(8000, QLatin1Char('M'));
+  const int before = dev.Measured();
+  PrintHeaderPage();
+  EXPECT_LT(dev.Measured() - before, 60);
+  const int nameAt = IndexOf([](const PrintCall& c) { return c.kind == Kind::Text && c.text.startsWith("MMM"); });
+  ASSERT_GE(nameAt, 0);
+  const PrintCall& name = dev.Calls()[nameAt];
+  ASSERT_TRUE(name.text.endsWith("..."));
+  const qsizetype kept = name.text.size() - 3;
+  EXPECT_LE(PrintTextWidthMm(name.font, name.text), 123.5);
+  EXPECT_GT(PrintTextWidthMm(name.font, QString(kept + 1, QLatin1Char('M')) + "..."), 123.5);
 }
 
 TEST_F(PrintPrimitivesTest, TextPositionColourAndAngle) {
