@@ -39,10 +39,22 @@ double UsableFactor(double factor) {
 // ---- number texts ----------------------------------------------------------
 
 QString NumberToLocalText(double x) {
+  if (!std::isfinite(x)) return NoNumberText();
   QString s = vb::NumText(x);
   const QChar sep = St().DecimalSep;
   if (sep != u'.') s.replace(u'.', sep);
   return s;
+}
+
+QString NoNumberText() { return QStringLiteral("-"); }
+
+QString NumberWithUnit(const QString& numberText, const QString& unit) {
+  if (numberText == NoNumberText()) return numberText;
+  return numberText + u' ' + unit;
+}
+
+QString SetTimeText(double seconds) {
+  return std::isfinite(seconds) ? FormatSeconds(seconds, false) : NoNumberText();
 }
 
 double LocalTextToNumber(const QString& text, bool* ok) {
@@ -241,6 +253,7 @@ QString FormatSI(double x, int32_t n, bool spaced) {
   else if (a >= 0.001 && a < 0.01) { prefix = QStringLiteral("m"); v = x * 1000.0; }
   const double nn = n > 0 ? static_cast<double>(n) : 1.0;
   const double r = vb::Int(v * nn + 0.5) / nn;
+  if (!std::isfinite(r)) return NoNumberText();
   return NumberToLocalText(r) + (spaced ? QStringLiteral(" ") : QString()) + prefix;
 }
 
@@ -308,7 +321,7 @@ QString FormatValueWithUnit(double& value, const QString& unit, double factor, b
     value = value / 1000.0;
     prefix = QStringLiteral("k");
   }
-  return NumberToLocalText(RoundByFactor(value, factor)) + u' ' + prefix + unit;
+  return NumberWithUnit(NumberToLocalText(RoundByFactor(value, factor)), prefix + unit);
 }
 
 QString FormatSeconds(double seconds, bool withHundredths) {

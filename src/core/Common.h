@@ -27,8 +27,19 @@
 
 // ---- number texts ----------------------------------------------------------
 
-// The locale text of a number ("3,5" under a "," locale).
+// The locale text of a number ("3,5" under a "," locale); NoNumberText for
+// NaN and the infinities.
 QString NumberToLocalText(double x);
+// What every grid, report and export shows for a value that is no finite
+// number (one another program stored, or a result that overflowed): "-",
+// as for a quantity the configuration does not store.
+QString NoNumberText();
+// The number text, one blank and the unit; NoNumberText stands alone, with
+// no unit after it.
+QString NumberWithUnit(const QString& numberText, const QString& unit);
+// The sample time of a set as FormatSeconds writes it; NoNumberText for a
+// time that is no finite number.
+QString SetTimeText(double seconds);
 // Reads a number written with St().DecimalSep as decimal separator: optional
 // blanks, sign, digits, one separator, digits, optional exponent. Anything
 // else (the other separator, letters, an empty text, an infinite value) is
@@ -103,6 +114,7 @@ QString PadWithSpaces(const QString& text);
 double ClampDouble(double x, double lo, double hi);
 // The number with an SI prefix (G, M, k, m), rounded to 1/n, in locale text;
 // with spaced a blank goes before the prefix (also when it is empty).
+// NoNumberText, without blank or prefix, for a value that is no finite number.
 QString FormatSI(double x, int32_t n, bool spaced);
 // Decimal logarithm through Ln10.
 double Log10(double x);
@@ -130,6 +142,7 @@ QString NetworkText();
 double NiceAxisMax(double x, double lo, double hi);
 // Rounded value, one blank, prefix and unit; with kilo and |value| > 10 the
 // value is divided by 1000 (written back) and the prefix is "k".
+// NoNumberText alone when the rounded value is no finite number.
 QString FormatValueWithUnit(double& value, const QString& unit, double factor, bool kilo);
 // "hh:mm:ss" (hours not limited to two digits); withHundredths adds
 // DecimalSep and two digits when there are hundredths. Negative seconds count

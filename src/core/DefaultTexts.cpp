@@ -603,6 +603,12 @@ constexpr DefaultTextRow kRows[] = {
     R(u"RecentFileMessages", u"0", u"Der Eintrag wird aus der Liste der zuletzt verwendeten Dateien entfernt.",
       kDialogues, 87),
     R(u"SetValueMessages", u"0", u"Der Wert der Spalte \"%1\" ist keine endliche Zahl", kDialogues, 88),
+    // The evaluation names the first set and column whose value it cannot
+    // take (%1 the set, %2 the column).
+    R(u"SetValueMessages", u"Evaluation",
+      u"Satz %1, Spalte \"%2\": Der Wert ist keine endliche Zahl oder zu groß für die Auswertung. Werte "
+      u"und Ergebnisse, die keine Zahl sind, werden als \"-\" gezeigt.",
+      kDialogues, 169),
 
     // The store's reasons inside its file messages (%1 a key or column name).
     R(u"StoreMessages", u"NotOpen", u"Die Projektdatenbank ist nicht geöffnet.", kDialogues, 107),
@@ -617,6 +623,12 @@ constexpr DefaultTextRow kRows[] = {
     R(u"StoreMessages", u"ColumnType", u"Typen unverträglich (Spalte \"%1\")", kDialogues, 116),
     R(u"StoreMessages", u"ColumnOverflow", u"Überlauf (Spalte \"%1\")", kDialogues, 117),
     R(u"StoreMessages", u"KeyNotFinite", u"Der Wert ist keine endliche Zahl (Schlüssel \"%1\")", kDialogues, 157),
+    // Opening a project whose interval keys cannot be used (%1 the file, %2
+    // the keys in quotes).
+    R(u"StoreMessages", u"KeyDefault",
+      u"Die Projektdatei \"%1\" enthält für %2 einen Wert, der 0, negativ oder keine endliche Zahl ist; an "
+      u"seine Stelle tritt der Vorgabewert.",
+      kDialogues, 170),
     R(u"StoreMessages", u"FurtherFailures", u"Weitere Fehler bei anderen Datensätzen: %1 (nicht einzeln gemeldet).",
       kDialogues, 162),
 

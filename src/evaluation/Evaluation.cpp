@@ -5,6 +5,8 @@
 #include <cmath>
 #include <deque>
 
+#include "core/Common.h"
+#include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
@@ -48,11 +50,53 @@ void SetExtreme(double value, int q, int32_t set, ExtremeTable& table) {
   table.Max[q] = {value, set};
 }
 
+// A value that is no finite number never becomes an extreme after set 1; a
+// held one gives way to the first finite value.
 inline void TrackExtreme(double value, int q, int32_t set, ExtremeTable& table) {
   ExtremeRecord& mn = table.Min[q];
   ExtremeRecord& mx = table.Max[q];
-  if (set == 1 || value < mn.Value) mn = {value, set};
-  if (set == 1 || value > mx.Value) mx = {value, set};
+  if (set == 1) {
+    mn = mx = {value, set};
+    return;
+  }
+  if (!std::isfinite(value)) return;
+  if (value < mn.Value || !std::isfinite(mn.Value)) mn = {value, set};
+  if (value > mx.Value || !std::isfinite(mx.Value)) mx = {value, set};
+}
+
+// A value the evaluation cannot take: NaN, an infinity, or one so large that
+// its square (the window's rms, the utilisation's sums) overflows.
+inline bool Unevaluable(double v) { return !std::isfinite(v * v); }
+
+// Every number of a set, for the check of the evaluation.
+constexpr double SetRecord::*kSetNumbers[] = {
+    &SetRecord::U_sum,        &SetRecord::U_1,          &SetRecord::U_2,         &SetRecord::U_3,
+    &SetRecord::I_sum,        &SetRecord::I_1,          &SetRecord::I_2,         &SetRecord::I_3,
+    &SetRecord::I_N,          &SetRecord::f_sum,        &SetRecord::P_sum,       &SetRecord::P_1,
+    &SetRecord::P_2,          &SetRecord::P_3,          &SetRecord::S_sum,       &SetRecord::S_1,
+    &SetRecord::S_2,          &SetRecord::S_3,          &SetRecord::Q_sum,       &SetRecord::Q_1,
+    &SetRecord::Q_2,          &SetRecord::Q_3,          &SetRecord::cosphi_sum,  &SetRecord::cosphi_1,
+    &SetRecord::cosphi_2,     &SetRecord::cosphi_3,     &SetRecord::phi_sum,     &SetRecord::phi_1,
+    &SetRecord::phi_2,        &SetRecord::phi_3,        &SetRecord::t,           &SetRecord::n,
+    &SetRecord::M,            &SetRecord::Pmech,        &SetRecord::eta,         &SetRecord::Wp,
+    &SetRecord::Wp_plus,      &SetRecord::Wp_minus,     &SetRecord::Wq,          &SetRecord::Wp_abs,
+    &SetRecord::Wp_plus_abs,  &SetRecord::Wp_minus_abs, &SetRecord::Wq_abs,      &SetRecord::Wq_plus_abs,
+    &SetRecord::Wq_minus_abs, &SetRecord::Wp_rel,       &SetRecord::Wp_plus_rel, &SetRecord::Wp_minus_rel,
+    &SetRecord::Wq_rel,       &SetRecord::Wq_plus_rel,  &SetRecord::Wq_minus_rel,
+};
+
+// The column of the set in SetBuffer whose value the evaluation cannot take,
+// in the order the set is read; empty when there is none. The fields the
+// configuration does not read are 0 and never count.
+QString UnevaluableColumn(const SetRecord& b) {
+  bool any = false;
+  for (double SetRecord::*m : kSetNumbers) any = any || Unevaluable(b.*m);
+  if (!any) return {};
+  for (const QString& column : SetReadColumns(St().iNetConfIndex)) {
+    const QVariant v = SetFieldValue(b, column);
+    if (v.typeId() == QMetaType::Double && Unevaluable(v.toDouble())) return column;
+  }
+  return {};
 }
 
 // Energy rows 0..4 of one set (every evaluated set but the first): P > 0
@@ -90,12 +134,33 @@ WindowValues WindowValuesOf(const SetRecord& b, double losses) {
 void AddToWindowSums(const WindowValues& v, double sign) {
   auto& sums = St().WindowSums;
   const bool machine = IsMachineConfiguration(St().iNetConfIndex);
+  // A value the sums cannot take is counted instead: added to them, it would
+  // stay in them after it left the window (an infinity less itself is NaN).
   for (int k = 0; k < WindowLosses; ++k) {
     if (!machine && k >= 7 && k <= 10) continue;
+    if (Unevaluable(v[k])) {
+      sums.NoNumbers[k] += int32_t(sign);
+      continue;
+    }
     sums.SumSq[k] += sign * v[k] * v[k];
     sums.Sum[k] += sign * v[k];
   }
-  if (machine) sums.Sum[WindowLosses] += sign * v[WindowLosses];
+  if (!machine) return;
+  if (Unevaluable(v[WindowLosses]))
+    sums.NoNumbers[WindowLosses] += int32_t(sign);
+  else
+    sums.Sum[WindowLosses] += sign * v[WindowLosses];
+}
+
+// The window's sum of squares and sum of quantity k; NaN for both while a
+// value the sums could not take is in the window.
+double WindowSumSq(int k) {
+  const auto& sums = St().WindowSums;
+  return sums.NoNumbers[k] > 0 ? std::nan("") : sums.SumSq[k];
+}
+double WindowSum(int k) {
+  const auto& sums = St().WindowSums;
+  return sums.NoNumbers[k] > 0 ? std::nan("") : sums.Sum[k];
 }
 
 // The values of the sets in the window, oldest first, so that the set that
@@ -220,6 +285,9 @@ void EvaluateAllSets() {
   ProgressScope progress;
   if (!OpenProjectDbChecked()) return;
   bool complete = true;
+  // The first set and column whose value the evaluation cannot take.
+  int32_t unevaluableSet = 0;
+  QString unevaluableColumn;
   {
     SetReadScope reading;
     SetRecord& b = st.SetViewState.SetBuffer;
@@ -236,6 +304,13 @@ void EvaluateAllSets() {
       }
       const int32_t n = ++st.EvaluatedSetCount;
       if (b.Edit == 255) ++st.SetViewState.CorrectedSetCount;
+      if (unevaluableSet == 0) {
+        const QString column = UnevaluableColumn(b);
+        if (!column.isEmpty()) {
+          unevaluableSet = i;
+          unevaluableColumn = column;
+        }
+      }
       for (const ExtremeSource& e : kExtremeSources) {
         if (n == 1)
           SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
@@ -275,14 +350,14 @@ void EvaluateAllSets() {
           unreadInWindow.pop_front();
         }
         for (int k = 0; k < WindowQuantityCount; ++k) {
-          TrackExtreme(st.WindowSums.SumSq[k], k, i, st.WindowRmsExtremes);
-          TrackExtreme(st.WindowSums.Sum[k], k, i, st.WindowAvgExtremes);
+          TrackExtreme(WindowSumSq(k), k, i, st.WindowRmsExtremes);
+          TrackExtreme(WindowSum(k), k, i, st.WindowAvgExtremes);
         }
       } else {
         // The window is still filling: its results are those of all sets so far.
         for (int k = 0; k < WindowQuantityCount; ++k) {
-          SetExtreme(st.WindowSums.SumSq[k], k, i, st.WindowRmsExtremes);
-          SetExtreme(st.WindowSums.Sum[k], k, i, st.WindowAvgExtremes);
+          SetExtreme(WindowSumSq(k), k, i, st.WindowRmsExtremes);
+          SetExtreme(WindowSum(k), k, i, st.WindowAvgExtremes);
         }
       }
     }
@@ -291,6 +366,10 @@ void EvaluateAllSets() {
   FinishEvaluation();
   progress.finish();
   if (complete && windowUsable) st.EvaluationValid = 1;
+  // Named once for the pass; the grids, reports and the export show every
+  // value and result that is no number as "-".
+  if (unevaluableSet > 0)
+    ShowWarning(LT(u"SetValueMessages", u"Evaluation").arg(QString::number(unevaluableSet), unevaluableColumn));
 }
 
 bool PageShowsEvaluation(int page) { return page == 6 || page == 8 || page == 9; }

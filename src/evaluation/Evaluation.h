@@ -15,10 +15,18 @@
 // events other than user input run (repaint, progress display; above
 // ProgressThreshold sets the status bar shows the progress). EvaluationValid
 // becomes 1 only when the pass completed and Interval was usable.
+// A value that is no finite number, or so large that its square overflows,
+// takes no part in the extremes after set 1 nor in the window's sums (a
+// window holding one has no rms and average); the results it makes
+// overflow stay as they come out, and every display shows them as "-". The
+// first set and column holding such a value is named in one warning after
+// the pass.
 void EvaluateAllSets();
 
 // Min and Max of quantity q take (value, set) when set is 1 or the value is
-// smaller / larger than the one held. Equal values keep the earlier set.
+// smaller / larger than the one held. Equal values keep the earlier set. A
+// value that is no finite number is taken only for set 1, and a held one
+// gives way to any finite value.
 void UpdateExtremes(double value, int quantity, int32_t set, ExtremeTable& table);
 
 // Adds (add) or removes the set in SetBuffer, with SetLosses, to or from the

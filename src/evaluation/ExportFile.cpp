@@ -283,7 +283,7 @@ QString ExportDataLine(int32_t set, const SetRecord& rec, const QString& timeTex
   for (int16_t code : codes) {
     line += TAB;
     switch (code) {
-      case ColSampleTime: line += FormatSeconds(rec.t, false); break;
+      case ColSampleTime: line += SetTimeText(rec.t); break;
       case ColTimeStamp: line += timeText; break;
       case ColModel: line += LT(u"QualityLabels", s.SetQuality); break;
       case ColMethod: line += rec.Method; break;
@@ -306,7 +306,7 @@ QString ExportUnreadLine(int32_t set, const std::vector<int16_t>& codes) {
 
 QString FormatScaledValueUnit(std::optional<double> value, const QString& unit, double divisor, double factor) {
   if (!value) return QStringLiteral("-");
-  return NumberToLocalText(RoundByFactor(*value / divisor, factor)) + u' ' + unit;
+  return NumberWithUnit(NumberToLocalText(RoundByFactor(*value / divisor, factor)), unit);
 }
 
 bool ExportEvaluationText(const QString& path) {

@@ -37,8 +37,11 @@ const ExtremeRowRule kExtremeRows[] = {
 };
 
 QString ExtremeValueText(double v, const ExtremeRowRule& rule) {
-  if (rule.si) return FormatSI(v, int32_t(rule.factor), true) + Unit(rule.quantity);
-  return NumberToLocalText(RoundByFactor(v, rule.factor)) + u' ' + Unit(rule.quantity);
+  if (rule.si) {
+    const QString text = FormatSI(v, int32_t(rule.factor), true);
+    return text == NoNumberText() ? text : text + Unit(rule.quantity);
+  }
+  return NumberWithUnit(NumberToLocalText(RoundByFactor(v, rule.factor)), Unit(rule.quantity));
 }
 
 ExtremeRecord RecordOf(const std::vector<ExtremeRecord>& list, int q) {
@@ -55,15 +58,19 @@ void AddExtremeSection(TableBuilder& b, int kind) {
     if (rule.machineOnly && !IsMachineConfiguration(St().iNetConfIndex)) continue;
     const ExtremeRecord mn = RecordOf(table.Min, rule.quantity);
     const ExtremeRecord mx = RecordOf(table.Max, rule.quantity);
-    auto setText = [kind](int32_t set) { return kind == 0 ? QString::number(set) : WindowRangeText(set); };
+    // A value that is no number belongs to no set.
+    auto setText = [kind](const ExtremeRecord& r) {
+      if (!std::isfinite(r.Value)) return NoNumberText();
+      return kind == 0 ? QString::number(r.Set) : WindowRangeText(r.Set);
+    };
     if (!ConfigurationStoresQuantity(St().iNetConfIndex, rule.quantity)) {
       // Nothing of the sets to show: no number at all.
       const QString none = QStringLiteral("-");
       b.data({Text(Symbol(rule.quantity)), Text(split), Text(none), Text(none), Text(none), Text(none)});
       continue;
     }
-    b.data({Text(Symbol(rule.quantity)), Text(split), Text(ExtremeValueText(mn.Value, rule)), Text(setText(mn.Set)),
-            Text(ExtremeValueText(mx.Value, rule)), Text(setText(mx.Set))});
+    b.data({Text(Symbol(rule.quantity)), Text(split), Text(ExtremeValueText(mn.Value, rule)), Text(setText(mn)),
+            Text(ExtremeValueText(mx.Value, rule)), Text(setText(mx))});
   }
 }
 
@@ -105,7 +112,7 @@ void AddEnergyRows(TableBuilder& b, int offset) {
 }
 
 QString CostText(double v) {
-  return NumberToLocalText(RoundByFactor(v, 100)) + u' ' + St().ProgramSettings->UsedCurrency();
+  return NumberWithUnit(NumberToLocalText(RoundByFactor(v, 100)), St().ProgramSettings->UsedCurrency());
 }
 
 void AddCostRows(TableBuilder& b, int row) {
@@ -264,8 +271,14 @@ UtilisationRowTexts UtilisationRow(const CharacteristicValue& v, int row, double
   t.symbol = rule.symbol < 0 ? Label(u"Pth") : Symbol(rule.symbol);
   t.primed = rule.primed;
   t.qualifier = rule.split ? Label(rule.split) : QString();
-  t.value = NumberToLocalText(RoundByFactor(v.Value / rule.divisor, rule.factor)) + u' ' +
-            QString::fromUtf16(rule.unit);
+  t.value = NumberWithUnit(NumberToLocalText(RoundByFactor(v.Value / rule.divisor, rule.factor)),
+                           QString::fromUtf16(rule.unit));
+  if (!std::isfinite(v.Value)) {
+    // No number: no set, no ratio and no class to go with it.
+    t.sets = t.ratio = t.ratioShort = NoNumberText();
+    t.suitability = ResultCell{NoNumberText(), 0};
+    return t;
+  }
   if (row == 0) {
     t.sets = NumberToLocalText(v.Set);
   } else {

@@ -76,12 +76,13 @@ CursorValues ValuesAtCursor(double x, double y, double viewTop, double viewHeigh
     if (!vA || !vB || !vN) continue;
     if (s.QuantityVisible[code] != 1 || s.QuantityScale[code] == 0) continue;
     const double yc = mirror - (wB * *vB + wA * *vA) / s.QuantityScale[code];
-    if (y < yc - tolerance || y > yc + tolerance) continue;
+    // A curve has no point where a value is no number: nothing to hit.
+    if (!std::isfinite(yc) || y < yc - tolerance || y > yc + tolerance) continue;
     CursorValueRow row;
     row.code = code;
     row.colour = s.GraphColourSet ? s.GraphColourSet->colour(code) : 0;
     row.symbol = s.SymbolSet ? s.SymbolSet->Symbol(code) : QString();
-    row.value = CursorValueText(code, *vN) + u' ' + (s.SymbolSet ? s.SymbolSet->Unit(code) : QString());
+    row.value = NumberWithUnit(CursorValueText(code, *vN), s.SymbolSet ? s.SymbolSet->Unit(code) : QString());
     out.rows.push_back(row);
   }
   return out;

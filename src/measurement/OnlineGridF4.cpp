@@ -146,7 +146,7 @@ std::vector<ValueGridCell> ValueGridRowCells(const SetRecord& set, const std::ve
     ValueGridCell cell;
     switch (code) {
       case ColSampleTime:
-        cell.text = FormatSeconds(set.t, false);
+        cell.text = SetTimeText(set.t);
         break;
       case ColTimeStamp:
         cell.text = timeText;

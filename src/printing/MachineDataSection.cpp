@@ -27,7 +27,7 @@ void Regular(ReportPrinter& p, const QString& text, double x, double y) { Printe
 
 QString FormatRecordValue(std::optional<double> value, const QString& unit, double divisor, double factor) {
   if (!St().MachineUsable || !value) return kNone;
-  return NumberToLocalText(RoundByFactor(*value / divisor, factor)) + u' ' + unit;
+  return NumberWithUnit(NumberToLocalText(RoundByFactor(*value / divisor, factor)), unit);
 }
 
 QString MachineMakerText(const MachineData& m) {

@@ -107,6 +107,9 @@ Range ValueRange(std::optional<int16_t> quantity) {
   if (hi < lo) std::swap(lo, hi);
   hi += kValueMargin * std::fabs(hi);
   lo -= kValueMargin * std::fabs(lo);
+  // Extremes that are no numbers, or so far apart that the width overflows,
+  // give no scale: the diagram keeps the range 0 to 1.
+  if (!std::isfinite(hi - lo)) return Ordered(0, 1);
   return Ordered(lo, hi);
 }
 
@@ -208,7 +211,11 @@ void PrintCurves(ReportPrinter& p, const std::vector<int16_t>& codes, bool overa
   const double height = kPlotBottom - top;
   const auto first = static_cast<int32_t>(std::ceil(sets.lo));
   const auto last = static_cast<int32_t>(std::floor(sets.hi));
+  // The last point drawn of each curve; a value that gives no point is
+  // left out and the line joins the points on either side of it.
   std::array<double, QuantityCount> previous{};
+  std::array<double, QuantityCount> previousY{};
+  std::array<bool, QuantityCount> hasPrevious{};
 
   ProgressScope progress;
   if (!OpenProjectDbChecked()) return;
@@ -219,22 +226,27 @@ void PrintCurves(ReportPrinter& p, const std::vector<int16_t>& codes, bool overa
       progress.set(double(set - first) / (last - first + 1));
       ReadSet(set, false);
       const double y = kPlotBottom - (set - sets.lo) / sets.Width() * height;
-      const double yBefore = kPlotBottom - (set - 1 - sets.lo) / sets.Width() * height;
       for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
         const int q = *it;
         if (q < 0 || q >= QuantityCount) continue;
         const std::optional<double> value = GraphValue(b, q);
         if (!value) continue;
         double v = *value;
-        if (overall) v /= s.QuantityScale[q];
+        if (overall) {
+          // A scale that is no number draws nothing, as on the graph page.
+          if (!std::isfinite(s.QuantityScale[q])) continue;
+          v /= s.QuantityScale[q];
+        }
         const double x = kPlotRight - (v - values.lo) / values.Width() * kPlotWidth;
         if (!std::isfinite(x)) continue;
         const bool drawn = !overall || s.QuantityVisible[q] == 1;
-        if (drawn && set > first) {
+        if (drawn && hasPrevious[q]) {
           const int32_t colour = s.GraphColourSet ? s.GraphColourSet->colour(int16_t(q)) : 0;
-          PrinterLine(p, previous[q], yBefore, x - previous[q], y - yBefore, colour);
+          PrinterLine(p, previous[q], previousY[q], x - previous[q], y - previousY[q], colour);
         }
         previous[q] = x;
+        previousY[q] = y;
+        hasPrevious[q] = true;
       }
     }
   }

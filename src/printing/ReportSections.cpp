@@ -192,9 +192,13 @@ void PrintExtremeRow(ReportPrinter& p, const ExtremeTable& table, int16_t quanti
   const QString none = QStringLiteral("-");
   Text(p, SymbolOf(quantity), 21, y);
   Centred(p, stored ? ExtremeRowValueText(mn.Value / d, row) : none, kExtremeColumns[0], kExtremeColumnWidth, y);
-  Centred(p, stored ? ExtremeSetText(mn.Set, window) : none, kExtremeColumns[1], kExtremeColumnWidth, y);
+  // A value that is no number belongs to no set.
+  auto setText = [window, &none](const ExtremeRecord& r) {
+    return std::isfinite(r.Value) ? ExtremeSetText(r.Set, window) : none;
+  };
+  Centred(p, stored ? setText(mn) : none, kExtremeColumns[1], kExtremeColumnWidth, y);
   Centred(p, stored ? ExtremeRowValueText(mx.Value / d, row) : none, kExtremeColumns[2], kExtremeColumnWidth, y);
-  Centred(p, stored ? ExtremeSetText(mx.Set, window) : none, kExtremeColumns[3], kExtremeColumnWidth, y);
+  Centred(p, stored ? setText(mx) : none, kExtremeColumns[3], kExtremeColumnWidth, y);
   p.CurrentY = y + LineHeight(p);
 }
 

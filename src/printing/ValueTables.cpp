@@ -72,7 +72,7 @@ void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, int32_t set
       CellText(p, QString::number(setNo), x, y, width);
       return;
     case ValueColumnSampleTime:
-      CellText(p, FormatSeconds(set.t, false), x, y, width);
+      CellText(p, SetTimeText(set.t), x, y, width);
       return;
     case ValueColumnTimeStamp:
       CellText(p, simulated ? QString() : s.CurrentSetTimeText, x, y, width);

@@ -55,7 +55,7 @@ std::vector<SimGridCell> CompareGridRowCells(int32_t setNumber, const SetRecord&
   // A simulated set is never marked edited.
   cells.push_back({QString::number(setNumber), 0, false});
   AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
-  cells.push_back({FormatSeconds(set.t, false), 0, false});
+  cells.push_back({SetTimeText(set.t), 0, false});
   for (const CompareColumn& c : kCompareColumns) {
     const double v = set.*c.field;
     const int32_t colour = AssessValueQuality(v, QString::number(c.quantity), context, false);

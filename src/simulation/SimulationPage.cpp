@@ -64,7 +64,7 @@ std::vector<SimGridCell> SimGridRowCells(int index, int32_t setNumber, const Set
     cells.push_back({GridNumberText(v, c.factor, c.divisor, c.si), colour, bold});
   };
   for (size_t k = 0; k < std::size(kBeforeTime); ++k) value(kBeforeTime[k], k < 3);
-  cells.push_back({FormatSeconds(set.t, false), 0, false});
+  cells.push_back({SetTimeText(set.t), 0, false});
   for (size_t k = 0; k < AfterTimeCount(index); ++k) value(kAfterTime[k], false);
   const int q = std::clamp<int>(s.SetQuality, 0, 3);
   cells.push_back({LT(u"QualityLabels", q), s.StateColours[q].toInt(), false});

@@ -1,5 +1,6 @@
 #include "store/ProjectKeys.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
@@ -59,7 +60,10 @@ QString NoKeyValueText(const QString& key) {
   return LT(u"StoreMessages", u"KeyNull").arg(key);
 }
 
-bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType type, KeyValues& v) {
+// With unusable given, a double key whose row holds no value, NaN or an
+// infinity is no failure: *unusable is set and the variable keeps its value.
+bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType type, KeyValues& v,
+             bool* unusable = nullptr) {
   const QString column = ColumnOf(type);
   St().SqlText = QStringLiteral("SELECT %1 FROM %2 WHERE \"Name\" = ?")
                      .arg(db::QuoteName(column), db::QuoteName(table));
@@ -83,9 +87,19 @@ bool ReadKey(db::Database& d, const QString& table, const QString& key, KeyType 
     v.date = db::FromStorage(db::ColType::DateTime, value).toDouble();
     return true;
   }
-  if (value.isNull()) return KeyFail(NoKeyValueText(key));
+  // NaN written by another program comes back as an empty column.
+  const bool lenient = unusable && type == KeyType::Double;
+  if (value.isNull()) {
+    if (!lenient) return KeyFail(NoKeyValueText(key));
+    *unusable = true;
+    return true;
+  }
   bool ok = false;
   const double x = value.toDouble(&ok);
+  if (ok && !std::isfinite(x) && lenient) {
+    *unusable = true;
+    return true;
+  }
   if (!ok || !std::isfinite(x)) return KeyFail(LT(u"StoreMessages", u"KeyType").arg(key));
   switch (type) {
     case KeyType::Integer: {
@@ -153,6 +167,9 @@ struct KeyDef {
   KeyType type;
   std::function<void(KeyValues&)> get;        // variable -> values
   std::function<void(const KeyValues&)> set;  // values -> variable
+  // An interval: a stored 0, negative value, NaN or infinity (or none at
+  // all in its row) is not taken; the variable keeps its default.
+  bool interval = false;
 };
 
 KeyDef TextKey(const QString& table, const QString& key, QString* var) {
@@ -203,6 +220,7 @@ std::vector<KeyDef> AllKeys() {
   for (KeyDef& m : MeasurementKeys()) k.push_back(std::move(m));
   k.push_back(TextKey(kOverview, QStringLiteral("Measurement Device"), &s.MeasurementDevice));
   k.push_back(DoubleKey(QStringLiteral("Measurement Interval"), &s.Interval, kOverview));
+  k.back().interval = true;
   k.push_back(IntegerKey(QStringLiteral("iNetConfIndex"), &s.iNetConfIndex));
   k.push_back(LongKey(QStringLiteral("COM"), &s.ComPort));
   k.push_back(LongKey(QStringLiteral("MODBUS"), &s.ModbusAddress));
@@ -227,10 +245,22 @@ std::vector<KeyDef> AllKeys() {
   return k;
 }
 
-bool RunKeys(const std::vector<KeyDef>& keys, int mode) {
+// Runs the keys; a read collects the interval keys whose stored value was
+// not taken in replaced (when given).
+bool RunKeys(const std::vector<KeyDef>& keys, int mode, QStringList* replaced = nullptr) {
   for (const KeyDef& k : keys) {
     KeyValues v;
     k.get(v);
+    if (mode == 0 && k.interval && St().ProjectDb) {
+      bool unusable = false;
+      if (!ReadKey(*St().ProjectDb, k.table, k.key, k.type, v, &unusable)) return false;
+      if (unusable || !(v.dbl > 0)) {
+        if (replaced) replaced->append(u'"' + k.key + u'"');
+        continue;
+      }
+      k.set(v);
+      continue;
+    }
     if (!SettingIO(k.table, mode, k.key, k.type, v)) return false;
     if (mode == 0) k.set(v);
     if (mode == 1) db::PassStep("key-written");
@@ -264,7 +294,11 @@ void LoadProject(const QString& path) {
   NewProjectData();
   s.DbErrorText.clear();
 
-  bool accepted = OpenProjectDb() && ProjectSettingsIO(0) && TableExists(QStringLiteral("SampledValues")) &&
+  // Interval keys that cannot be used keep their defaults and are named
+  // once the file is accepted.
+  QStringList replaced;
+  bool accepted = OpenProjectDb() && RunKeys(AllKeys(), 0, &replaced) &&
+                  TableExists(QStringLiteral("SampledValues")) &&
                   s.iNetConfIndex >= 0 && s.iNetConfIndex <= 6 && s.NetConfAvailable[s.iNetConfIndex] &&
                   LoadProjectMotor();
   if (accepted) {
@@ -272,6 +306,9 @@ void LoadProject(const QString& path) {
     if (s.iNetConfIndex == 2 || s.iNetConfIndex == 5) Ui().SetMenuEnabled(QStringLiteral("mnuEngine"), true);
     if (s.ProjectFileInfo.MeasureDurationText.isEmpty()) UpdateMeasureDuration();
     BuildColumnList();
+    if (!replaced.isEmpty())
+      ShowWarning(LT(u"StoreMessages", u"KeyDefault")
+                      .arg(QDir::toNativeSeparators(path), replaced.join(QStringLiteral(", "))));
     return;
   }
   if (s.ProjectDb) CloseProjectDb();

@@ -29,7 +29,9 @@ bool SettingIO(const QString& table, int mode, const QString& key, KeyType type,
 
 // The four measurement keys (begin, end, term, device ID).
 bool MeasurementInfoIO(int mode);
-// Every key, in the fixed order.
+// Every key, in the fixed order. A read leaves an interval key ("Measurement
+// Interval") whose stored value is 0, negative, NaN, an infinity or empty at
+// the value it held (its default after NewProjectData).
 bool ProjectSettingsIO(int mode);
 
 // Loads the keys and machines of a project file. A file that cannot be read,
@@ -38,6 +40,9 @@ bool ProjectSettingsIO(int mode);
 // OperationFailed := true. A file that cannot be reached (another program
 // holds it locked, no permission, a failing disk) is no bad format: "Kann
 // Datei nicht öffnen!" CR path CR the reason, OperationFailed := true.
+// An accepted file whose interval keys could not be used (see
+// ProjectSettingsIO) keeps their defaults, and one warning names the keys
+// and the file.
 void LoadProject(const QString& path);
 
 // Stores every key with a new saved date and clears ProjectModified, all keys

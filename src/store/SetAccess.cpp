@@ -524,6 +524,8 @@ bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& va
   return true;
 }
 
+QStringList SetReadColumns(int conf) { return ReadColumns(conf); }
+
 QString FirstNonFiniteField(const SetRecord& rec, const QStringList& columns) {
   for (const QString& c : columns) {
     const QVariant v = SetFieldValue(rec, c);

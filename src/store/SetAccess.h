@@ -75,6 +75,9 @@ void DropSetCursors();
 QVariant SetFieldValue(const SetRecord& rec, const QString& column);
 bool SetFieldFromValue(SetRecord& rec, const QString& column, const QVariant& value, QString* error);
 bool IsSetField(const QString& column);
+// The columns ReadSet reads in configuration conf, in the order it reads
+// them (the numbers, "Method", "t", "Edit").
+QStringList SetReadColumns(int conf);
 
 // A record field resolved once by its column name and bound to a statement
 // parameter for a column of the given kind, converted as the store converts

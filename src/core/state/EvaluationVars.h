@@ -75,6 +75,10 @@ constexpr int CharacteristicRows = 11;
 struct WindowSumsRec {
   std::array<double, WindowQuantityCount> SumSq{};
   std::array<double, WindowQuantityCount> Sum{};
+  // Values in the window that the sums cannot take (no finite number, or one
+  // whose square overflows), per quantity: they stay out of the sums, and
+  // while one is in the window its rms and average are no numbers.
+  std::array<int32_t, WindowQuantityCount> NoNumbers{};
 };
 
 struct EvaluationVars {
