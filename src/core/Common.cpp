@@ -34,6 +34,20 @@ double UsableFactor(double factor) {
   return (factor != 0.0 && std::isfinite(factor)) ? factor : 1.0;
 }
 
+// A whole text that is one finite number with "." as decimal point: sign,
+// digits, one point, digits, optional exponent. ok (already false) is set
+// when it is.
+double PlainPointNumber(const QString& s, bool* ok) {
+  static const QRegularExpression re(
+      QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+  if (!re.match(s).hasMatch()) return 0.0;
+  bool good = false;
+  const double v = QLocale::c().toDouble(s, &good);
+  if (!good || !std::isfinite(v)) return 0.0;
+  if (ok) *ok = true;
+  return v;
+}
+
 }  // namespace
 
 // ---- number texts ----------------------------------------------------------
@@ -65,14 +79,7 @@ double LocalTextToNumber(const QString& text, bool* ok) {
     if (s.contains(u'.')) return 0.0;  // "." is not a decimal point here
     s.replace(sep, u'.');
   }
-  static const QRegularExpression re(
-      QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-  if (!re.match(s).hasMatch()) return 0.0;
-  bool good = false;
-  const double v = QLocale::c().toDouble(s, &good);
-  if (!good || !std::isfinite(v)) return 0.0;
-  if (ok) *ok = true;
-  return v;
+  return PlainPointNumber(s, ok);
 }
 
 bool LeadingNumberIsFinite(const QString& pointText) {
@@ -144,6 +151,20 @@ QString VariantToText(const QVariant& value) {
     case QMetaType::QDateTime: return DateTimeToText(vb::FromDateTime(value.toDateTime()));
     default: return value.toString();
   }
+}
+
+QString TypedPointText(const QString& typed) {
+  QString s = typed;
+  s.replace(u',', u'.');
+  return s;
+}
+
+double TypedNumber(const QString& typed) { return vb::Val(TypedPointText(typed)); }
+
+double TypedTextToNumber(const QString& typed, bool* ok) {
+  if (ok) *ok = false;
+  const QString s = TypedPointText(typed.trimmed());
+  return PlainPointNumber(s, ok);
 }
 
 QString ToPointDecimal(const QString& value) {

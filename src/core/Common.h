@@ -57,7 +57,27 @@ QString VariantToText(const QVariant& value);
 // small to hold ("1e-400", read as 0).
 bool LeadingNumberIsFinite(const QString& pointText);
 
-// The value as text with every DecimalSep replaced by ".".
+// ---- typed numbers ---------------------------------------------------------
+// A number the user types into a field may carry "," or "." as its decimal
+// mark, under every locale: "1,5" and "1.5" are both one and a half. A
+// number has one decimal mark, so a second mark (of either kind) ends it as
+// any other character does: "1.234,5" reads 1.234, "1,2.5" reads 1.2.
+// Thousands separators are not part of a typed number.
+
+// The typed text with each "," turned into "." (nothing else changed): the
+// text that vb::Val and LeadingNumberIsFinite read a typed number from.
+QString TypedPointText(const QString& typed);
+// The leading number of a typed text: blanks before it skipped, either
+// decimal mark, an optional exponent; reading stops at the first character
+// that cannot continue the number; a text without a leading number reads 0.
+double TypedNumber(const QString& typed);
+// The number when the whole text (blanks around it aside) is one, written
+// with either decimal mark; otherwise ok is set to false and 0 returned, as
+// for a text with two marks ("1.2,5"), letters or nothing at all.
+double TypedTextToNumber(const QString& typed, bool* ok = nullptr);
+
+// The value as text with every DecimalSep replaced by "." (stored keys, SQL
+// text; a typed number is read with TypedNumber).
 QString ToPointDecimal(const QString& value);
 QString ToPointDecimal(double value);
 // The value as text with the first OtherSep replaced by DecimalSep (later ones

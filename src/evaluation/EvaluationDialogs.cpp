@@ -28,11 +28,11 @@ QString FillPlaceholders(QString text, std::initializer_list<QString> values) {
   return text;
 }
 
-// True when the whole text is a number written with the locale decimal
-// separator or with ".".
+// True when the whole text is a number written with "," or "." as decimal
+// separator.
 bool IsEnteredNumber(const QString& text, double* value = nullptr) {
   bool ok = false;
-  const double v = LocalTextToNumber(ToLocalDecimal(text), &ok);
+  const double v = TypedTextToNumber(text, &ok);
   if (value) *value = v;
   return ok;
 }
@@ -41,7 +41,7 @@ bool IsEnteredNumber(const QString& text, double* value = nullptr) {
 // number.
 double EnteredNumber(const QString& text) {
   double v = 0;
-  return IsEnteredNumber(text, &v) ? v : vb::Val(ToPointDecimal(text));
+  return IsEnteredNumber(text, &v) ? v : TypedNumber(text);
 }
 
 // The whole number nearest to x, halves to even, exact over the whole 32-bit
@@ -130,8 +130,6 @@ EvaluationOptionsEntry CurrentEvaluationOptions() {
   return e;
 }
 
-double LeadingNumber(const QString& text) { return vb::Val(ToPointDecimal(text)); }
-
 QString OptionNumberText(double value) { return NumberToLocalText(value); }
 
 QString EvaluationOptionsProblem(const EvaluationOptionsEntry& entry, const QString& fieldName) {
@@ -158,7 +156,7 @@ void StoreEvaluationOptions(const EvaluationOptionsEntry& entry) {
 QString GoToSetFieldText(const QString& text, int32_t setCount) {
   // With no set the field still shows a set number, so the rule settles.
   const double hi = std::max<int32_t>(setCount, 1);
-  double n = RoundWhole(vb::Val(text));
+  double n = RoundWhole(TypedNumber(text));
   if (!(n >= 1)) n = 1;
   if (n > hi) n = hi;
   return QString::number(static_cast<int32_t>(n));

@@ -16,7 +16,7 @@ constexpr int kTimeFieldHours = 0;
 // The text a time field keeps after a change: a number below 0 gives "0", a
 // number whose whole value lies above the field's cap gives the cap ("99" for
 // the hours, "59" for minutes and seconds); text that is not a number (with
-// the locale decimal separator or ".") gives "". Any other text stays.
+// "," or "." as decimal separator) gives "". Any other text stays.
 QString TimeFieldAfterChange(const QString& text, int index);
 // The text a time field keeps when it is left: always two characters, "00"
 // for an empty text, "07" for "7".
@@ -66,10 +66,7 @@ struct EvaluationOptionsEntry {
 
 // The stored settings as working copies.
 EvaluationOptionsEntry CurrentEvaluationOptions();
-// The leading number of a typed text, read with the locale decimal separator
-// or "." (blanks skipped, reading stops where the number ends, no number
-// gives 0).
-double LeadingNumber(const QString& text);
+// The number fields read their typed text with TypedNumber (core/Common.h).
 // The text a number field shows for a working value (locale separator).
 QString OptionNumberText(double value);
 // Empty when the entry can be stored; else the message that says why not (a

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "platform/Printers.h"
-#include "platform/VbRuntime.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void NormalisePrintRange() {
 
 int32_t TypedSetNumber(const QString& text, int32_t setCount) {
   const int32_t top = setCount < 1 ? 1 : setCount;
-  const double v = std::floor(vb::Val(text));
+  const double v = std::floor(TypedNumber(text));
   // Limited as a double, so that a number beyond 32 bits (or an infinite
   // one) never reaches the conversion.
   if (std::isnan(v) || v < 1) return 1;

@@ -49,7 +49,7 @@ ModbusAddressFinder::ModbusAddressFinder() {
 }
 
 std::optional<int> ModbusAddressFinder::ReadBoxNumber(const QString& text) {
-  const double v = std::floor(vb::Val(ToPointDecimal(text)));
+  const double v = std::floor(TypedNumber(text));
   if (!std::isfinite(v) || v < -32768 || v > 32767) return std::nullopt;
   return int(v);
 }

@@ -27,7 +27,7 @@ int PortNumberFromText(const QString& text) {
   QString number = text.trimmed();
   const int device = number.indexOf(u'(');
   if (device >= 0) number = number.left(device).trimmed();
-  const double v = vb::Int(vb::Val(ToPointDecimal(number)));
+  const double v = vb::Int(TypedNumber(number));
   if (!(v >= 1)) return 1;
   return static_cast<int>(std::min<double>(v, kLargestPort));
 }

@@ -53,8 +53,8 @@ QStringList ScheduleModeList(bool withDuration) {
 
 IntervalChoice ChooseIntervalList(const QString& boxText, const QString& firstEntry, int minInterval) {
   const int minimum = std::max(1, minInterval);
-  const double old = vb::RoundHalfEven(vb::Val(ToPointDecimal(boxText)));
-  const bool firstWasOld = !firstEntry.isEmpty() && vb::Val(ToPointDecimal(firstEntry)) == old;
+  const double old = vb::RoundHalfEven(TypedNumber(boxText));
+  const bool firstWasOld = !firstEntry.isEmpty() && TypedNumber(firstEntry) == old;
   IntervalChoice c;
   for (int i = minimum; i <= 10; ++i) c.entries << NumberToLocalText(i);
   c.boxText = (old < minimum || firstWasOld) ? NumberToLocalText(minimum) : NumberToLocalText(old);

@@ -24,21 +24,12 @@ constexpr FieldRange kRatedRange[6] = {{0, 1000000}, {0, 100000}, {0, 1000},
                                        {0, 6000},    {0, 100000}, {0, 1}};
 constexpr FieldRange kNoLoadRange[4] = {{0, 1000000}, {0, 100000}, {0, 100000}, {0, 1000}};
 
-QString PointText(const QString& text) {
-  QString t = text.trimmed();
-  t.replace(u',', u'.');
-  return t;
-}
-
 // The whole text is a number (either decimal separator).
 bool IsNumberText(const QString& text, double* value) {
-  const QString t = PointText(text);
-  if (t.isEmpty()) return false;
   bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
+  const double v = TypedTextToNumber(text, &ok);
+  if (ok) *value = v;
+  return ok;
 }
 
 QString FieldText(double v) { return NumberToLocalText(v); }
@@ -64,7 +55,7 @@ QString ShowOptional(const std::optional<double>& v, double divisor = 1.0) {
 
 }  // namespace
 
-double MachineFieldNumber(const QString& text) { return vb::Val(PointText(text)); }
+double MachineFieldNumber(const QString& text) { return TypedNumber(text); }
 
 FieldRange NoLoadRange(int index) { return kNoLoadRange[index]; }
 

@@ -4,16 +4,11 @@
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "platform/MessageBoxService.h"
-#include "platform/VbRuntime.h"
 
 namespace {
 
 // The number of an entry, read with either decimal separator.
-double SearchEntryNumber(const QString& text) {
-  QString s = ToPointDecimal(text);
-  s.replace(St().OtherSep, u'.');
-  return vb::Val(s);
-}
+double SearchEntryNumber(const QString& text) { return TypedNumber(text); }
 
 }  // namespace
 

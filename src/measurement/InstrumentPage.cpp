@@ -18,8 +18,6 @@ bool TakeIfChanged(T& variable, T value) {
 
 }  // namespace
 
-double TypedNumber(const QString& text) { return vb::Val(ToPointDecimal(text.trimmed())); }
-
 double IntervalFromText(const QString& text) {
   double v = TypedNumber(text);
   if (v <= 0) v = 1;
@@ -37,7 +35,7 @@ double TransformerFromText(const QString& text) {
 }
 
 bool CheckTypedSetting(const QString& text, const QString& fieldName) {
-  const QString point = ToPointDecimal(text.trimmed());
+  const QString point = TypedPointText(text.trimmed());
   if (LeadingNumberIsFinite(point) && vb::Val(point) <= MaxTypedSetting) return true;
   ShowWarning(LT(u"InstrumentPageMessages", u"TooLarge").arg(fieldName, NumberToLocalText(MaxTypedSetting)));
   return false;

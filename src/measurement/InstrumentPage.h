@@ -7,9 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-// The number of a typed box text; "," and "." both count as decimal
-// separator; a text that is no number reads 0.
-double TypedNumber(const QString& text);
+#include "core/Common.h"
+
+// Every box reads its typed number with TypedNumber (core/Common.h): "," and
+// "." both count as decimal separator; a text that is no number reads 0.
 
 // The largest interval a user may type, in seconds.
 inline constexpr double MaxTypedInterval = 60;

@@ -14,10 +14,10 @@
 
 namespace {
 
-// The number a box shows, when it shows one.
+// The number a box shows, when it shows one (either decimal separator).
 std::optional<double> NumberIn(const QString& text) {
   bool ok = false;
-  const double v = LocalTextToNumber(text, &ok);
+  const double v = TypedTextToNumber(text, &ok);
   if (!ok) return std::nullopt;
   return v;
 }

@@ -7,7 +7,6 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "evaluation/EvaluationDialogs.h"
 #include "evaluation/Recompute.h"
 #include "platform/MessageBoxService.h"
 #include "store/ProjectDb.h"
@@ -64,7 +63,7 @@ double EditStartValue(const SetRecord& set, int code) {
 QString EditStartText(const SetRecord& set, int code) { return NumberToLocalText(EditStartValue(set, code)); }
 
 QString NegatedEditText(const QString& text) {
-  const double v = -LeadingNumber(text);
+  const double v = -TypedNumber(text);
   return NumberToLocalText(v == 0 ? 0.0 : v);
 }
 
@@ -72,12 +71,12 @@ bool TakeEditEntry(int code, const QString& text) {
   const EditableQuantity* q = FindEditableQuantity(code);
   if (!q) return false;
   // "1e400", "inf" or "NaN" is no value for a set: refused, nothing stored.
-  if (!LeadingNumberIsFinite(ToPointDecimal(text))) {
+  if (!LeadingNumberIsFinite(TypedPointText(text))) {
     if (q->rangeChecked) ShowRangeWarning(q->min, q->max);
     else ShowWarning(NonFiniteFieldText(QStringLiteral("Q sum")));
     return false;
   }
-  const double v = LeadingNumber(text);
+  const double v = TypedNumber(text);
   SetRecord& set = St().SetViewState.SetBuffer;
   if (!q->rangeChecked) {
     // The reactive power's sign lies in the sign of the phase angle.
@@ -98,7 +97,7 @@ void StoreEditedSet() {
 }
 
 double IntervalFromEntry(const QString& text) {
-  double v = LeadingNumber(text);
+  double v = TypedNumber(text);
   if (v <= 0) v = 1;
   return vb::Int(v);
 }

@@ -75,6 +75,35 @@ TEST_P(CommonSepTest, LocaleReaderAcceptsOnlyTheLocaleSeparator) {
   }
 }
 
+TEST_P(CommonSepTest, TypedNumbersTakeEitherDecimalMarkUnderEveryLocale) {
+  // The leading number: one decimal mark of either kind; a second one ends
+  // the number like any other character.
+  const std::pair<const char*, double> leading[] = {
+      {"1,5", 1.5},       {"1.5", 1.5},   {"0,5", 0.5},       {" -2,25", -2.25}, {",5", 0.5},
+      {"1,5e3", 1500},    {"2,7 s", 2.7}, {"1.234,5", 1.234}, {"1,2.5", 1.2},    {"abc", 0},
+      {"", 0},            {"12", 12}};
+  for (const auto& [typed, value] : leading)
+    EXPECT_DOUBLE_EQ(TypedNumber(QString::fromLatin1(typed)), value) << typed;
+  EXPECT_EQ(TypedPointText(QStringLiteral("1,2.5")), QStringLiteral("1.2.5"));
+  // A typed "1,5e400" is no finite number under either locale.
+  EXPECT_FALSE(LeadingNumberIsFinite(TypedPointText(QStringLiteral("1,5e400"))));
+
+  // The whole text as one number.
+  bool ok = false;
+  const std::pair<const char*, double> whole[] = {{"1,5", 1.5}, {"1.5", 1.5}, {" -0,85 ", -0.85}, {"2,5E2", 250}};
+  for (const auto& [typed, value] : whole) {
+    EXPECT_DOUBLE_EQ(TypedTextToNumber(QString::fromLatin1(typed), &ok), value) << typed;
+    EXPECT_TRUE(ok) << typed;
+  }
+  for (const char* bad : {"1.234,5", "1,2,3", "", "abc", "1,5x", "1e999", "nan"}) {
+    EXPECT_DOUBLE_EQ(TypedTextToNumber(QString::fromLatin1(bad), &ok), 0) << bad;
+    EXPECT_FALSE(ok) << bad;
+  }
+  // Stored keys and SQL still change only the locale's separator.
+  EXPECT_EQ(ToPointDecimal(X("1,5")), QStringLiteral("1.5"));
+  EXPECT_EQ(ToPointDecimal(X("1.5")), St().DecimalSep == u',' ? QStringLiteral("1.5") : QStringLiteral("1,5"));
+}
+
 TEST_P(CommonSepTest, CheckRangeAcceptsNumbersInsideTheRange) {
   struct Case {
     QString entry;  // as typed under ","

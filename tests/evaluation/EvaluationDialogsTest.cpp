@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QFile>
 
+#include "core/Common.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
 #include "evaluation/ui/FormH10.h"
@@ -246,7 +247,7 @@ TEST_F(EvaluationDialogsTest, TimeWindowDialogFallsBackToTheFixedLengthWithoutAM
 TEST_F(EvaluationDialogsTest, OptionFieldsReadTheirLeadingNumber) {
   const std::pair<const char*, double> cases[] = {
       {"2,5", 2.5}, {"2.5", 2.5}, {" 12 Zyklen", 12}, {"abc", 0}, {"", 0}, {"-0,07", -0.07}, {"1e999", 0}};
-  for (const auto& [typed, value] : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(typed)), value) << typed;
+  for (const auto& [typed, value] : cases) EXPECT_DOUBLE_EQ(TypedNumber(QString::fromUtf8(typed)), value) << typed;
   EXPECT_EQ(OptionNumberText(2.5), QStringLiteral("2,5"));
   EXPECT_EQ(OptionNumberText(0), QStringLiteral("0"));
 }
@@ -333,7 +334,7 @@ TEST_F(EvaluationDialogsTest, OptionsDialogRefusesATooLargeCycleCountAndCancelKe
 TEST_F(EvaluationDialogsTest, GoToSetFieldHoldsASetOfTheProject) {
   const std::pair<const char*, const char*> cases[] = {
       {"15", "15"}, {"30", "20"}, {"", "1"}, {"0", "1"}, {"007", "7"}, {"abc", "1"},
-      {"99999999999", "20"}, {"7,6", "7"}};
+      {"99999999999", "20"}, {"7,6", "8"}, {"7.6", "8"}, {"7,4", "7"}};
   for (const auto& [typed, kept] : cases) EXPECT_EQ(GoToSetFieldText(QString::fromUtf8(typed), 20), QString::fromUtf8(kept)) << typed;
   // A project without sets: the rule settles on "1".
   EXPECT_EQ(GoToSetFieldText(QStringLiteral("5"), 0), QStringLiteral("1"));

@@ -90,14 +90,14 @@ bool FormH10::ShowDlg(QWidget* parent) {
 }
 
 void FormH10::txtZyklen_LostFocus() {
-  work_.cycles = LeadingNumber(txtZyklen->text());
+  work_.cycles = TypedNumber(txtZyklen->text());
   txtZyklen->setText(OptionNumberText(work_.cycles));
   shown_[kCyclesField] = txtZyklen->text();
 }
 
 void FormH10::txtKosten_LostFocus(int index) {
   const size_t i = size_t(index);
-  work_.tariffs[i] = LeadingNumber(txtKosten[i]->text());
+  work_.tariffs[i] = TypedNumber(txtKosten[i]->text());
   txtKosten[i]->setText(OptionNumberText(work_.tariffs[i]));
   shown_[i] = txtKosten[i]->text();
 }
