@@ -1,11 +1,13 @@
 #include "instruments/DeviceDispatcher.h"
 
+#include <cmath>
 #include <exception>
 
 #include "core/Common.h"
 #include "core/ProgramState.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
 #include "platform/VbRuntime.h"
 
 bool RunDeviceCommand(DeviceCommand code) {
@@ -59,6 +61,45 @@ void ReportWrongReplyLength(int received, int expected) {
   if (St().ErrorCounters.RetryCounter >= 2) os.DeviceErrorText.clear();
 }
 
+namespace {
+
+// True when the decimal number at the start of text, taken as the lenient
+// reader takes it, lies beyond the range of a double ("1e999", "-1e999").
+// A number too small to hold ("1e-999") is no overflow: it reads as 0.
+bool DecimalOverflows(const QString& text) {
+  const int n = int(text.size());
+  auto digit = [&](int k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+  int i = 0;
+  while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r')) ++i;
+  QString num;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) num += text[i++];
+  bool digits = false, dot = false;
+  for (; i < n; ++i) {
+    if (digit(i)) {
+      digits = true;
+    } else if (text[i] == u'.' && !dot) {
+      dot = true;
+    } else {
+      break;
+    }
+    num += text[i];
+  }
+  if (!digits) return false;
+  if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+    int j = i + 1;
+    QString exponent = QStringLiteral("e");
+    if (j < n && (text[j] == u'+' || text[j] == u'-')) exponent += text[j++];
+    const int first = j;
+    while (digit(j)) exponent += text[j++];
+    if (j > first) num += exponent;
+  }
+  bool ok = false;
+  const double v = num.toDouble(&ok);
+  return !ok && std::isinf(v);
+}
+
+}  // namespace
+
 double ReadNumber(const QString& text) {
   int i = 0;
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
@@ -79,5 +120,9 @@ double ReadNumber(const QString& text) {
     if (digits <= 8) return v > 0x7FFFFFFF ? double(int64_t(v) - 0x100000000LL) : double(v);
     return double(v);
   }
-  return vb::Val(text);
+  const double v = vb::Val(text);
+  // The runtime's reader fails on a number out of range where an unreadable
+  // text merely reads as 0: the running driver ends with the overflow text.
+  if (v == 0.0 && DecimalOverflows(text)) throw DeviceFault(OverflowText());
+  return v;
 }

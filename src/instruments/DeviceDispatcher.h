@@ -22,4 +22,6 @@ void ReportWrongReplyLength(int received, int expected);
 
 // The lenient number reader of the drivers (leading blanks skipped, "." as
 // decimal point, optional exponent, "&H" hexadecimal, 0 when nothing reads).
+// A number beyond the range of a double ("1e999") ends the running driver
+// with the overflow text (DeviceFault), as any failure under its error trap.
 double ReadNumber(const QString& text);

@@ -109,8 +109,13 @@ TEST(DeviceNumbers, LenientReader) {
   const std::pair<const char*, double> cases[] = {
       {"  12.5V", 12.5}, {"-1.5E+3 W", -1500}, {"2D2", 200}, {"abc", 0}, {"", 0},
       {"&H1F", 31},      {"&HFFFF", -1},       {"&h10zz", 16}, {" .5", 0.5}, {"1,5", 1},
+      {"1e-999", 0},     {"-2.5E", -2.5},      {"1e308", 1e308}, {"1E-99999x", 0},
   };
   for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(ReadNumber(QString::fromLatin1(text)), value) << text;
+  // Beyond the range of a double: the runtime's overflow, never a quiet 0.
+  const QString overflowing[] = {QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral(" +1D400 V"),
+                                 QStringLiteral("\r\n-.5E+99999"), QString(400, u'9')};
+  for (const QString& text : overflowing) EXPECT_THROW(ReadNumber(text), DeviceFault) << text.toStdString();
 }
 
 TEST_F(IskraSimTest, WaitSecondsSpinsItsTime) {

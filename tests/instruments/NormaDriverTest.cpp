@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "instruments/norma/NormaProtocol.h"
+#include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
 #include "support/SimDriverRig.h"
 #include "support/SimNorma.h"
 
@@ -146,6 +148,51 @@ TEST_F(NormaTest, InvalidSamples) {
   EXPECT_TRUE(Error().isEmpty());
 }
 
+TEST_F(NormaTest, OverflowEndsTheCommandAndACutAnswerIsInvalid) {
+  const struct {
+    const char* query;
+    QByteArray answer;
+    bool cut;       // sent without its CR LF
+    bool overflow;  // else an invalid sample without a failure
+    int requests;   // queries sent
+  } cases[] = {
+      // The driver ends at once: no query after the overflowing one.
+      {"volt:rms?", "1e999", false, true, 3},
+      {"pow:act?", "-1e999", false, true, 1},
+      {"freq?", "-1e999", false, true, 5},
+      {"curr:rms?", "1e300", false, true, 5},  // read, but no single-precision value once scaled
+      {"volt:rms?", "+2.3", true, false, 5},   // "+230.0E+00" cut short
+      {"freq?", "50.0", true, false, 5},
+      {"pow:rea?", "1e999", true, false, 5},
+  };
+  OpenPort();
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.query) + " " + c.answer.constData();
+    Meter([&](NormaResponder& m) {
+      m.values = NormaResponder().values;
+      m.unterminated.clear();
+      m.values[c.query] = c.answer;
+      if (c.cut) m.unterminated.insert(c.query);
+    });
+    St().ErrorCounters.RetryCounter = 5;
+    Sample().U_sum = 111;
+    Sample().f_sum = 222;
+    sim->ClearLog();
+    EXPECT_NE(Measure(), c.overflow) << what;
+    EXPECT_EQ(int(sim->Requests().size()), c.requests) << what;
+    if (c.overflow) {
+      EXPECT_EQ(Error(), LT(u"DeviceMessages", u"Overflow")) << what;
+      EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;  // a failure, not an invalid sample
+    } else {
+      EXPECT_TRUE(Error().isEmpty()) << what;
+      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+      if (QByteArray(c.query) == "volt:rms?") EXPECT_EQ(Sample().U_sum, 111) << what;
+      if (QByteArray(c.query) == "freq?") EXPECT_EQ(Sample().f_sum, 222) << what;
+    }
+    port.Drain();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -155,9 +202,16 @@ TEST(NormaFuzz, NumberCheck) {
   for (int n = 0; n < 5000; ++n) {
     const QByteArray reply = fuzz.Next("230.5\r\n");
     double v = -1;
-    if (ParseNormaNumber(QString::fromLatin1(reply), &v)) {
+    bool passed = false;
+    try {
+      passed = ParseNormaNumber(QString::fromLatin1(reply), &v);
+    } catch (const DeviceFault& fault) {
+      EXPECT_EQ(fault.text(), OverflowText());  // a changed exponent
+      continue;
+    }
+    if (passed) {
       EXPECT_TRUE(PlainAscii(reply));
-      EXPECT_FALSE(reply.isEmpty());
+      EXPECT_TRUE(reply.endsWith("\r\n"));
     } else {
       EXPECT_EQ(v, -1);  // untouched
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "instruments/yokogawa_wt130/Wt130Protocol.h"
+#include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 
@@ -175,6 +177,50 @@ TEST_F(Wt130Test, GarbledAnswerOfTheRightLengthIsInvalid) {
   EXPECT_EQ(Sample().U_sum, 111);
 }
 
+TEST_F(Wt130Test, OverflowingFieldEndsTheCommand) {
+  const struct {
+    QString name;
+    int column;
+    const char* field;
+    bool overflow;
+  } cases[] = {
+      {k1P2W, 7, "1e999", true},      // voltage
+      {k1P2W, 80, "-1e999", true},    // current
+      {k1P2W, 153, "1e999", true},    // active power
+      {k1P2W, 226, "-1e999", true},   // frequency
+      {k1P2W, 244, "1e999", true},    // phase angle
+      {k1P2W, 7, "1e300", true},      // a double, but no single-precision value
+      {k3P3W, 61, "-1e999", true},    // voltage
+      {k3P4W, 188, "-1e999", true},   // the sign field, only its sign counts
+      {k3P4W, 244, "-1e999", true},   // phase angle
+      {k1P2W, 7, "1e-999", false},    // too small: 0 V
+  };
+  OpenPort();
+  for (const auto& c : cases) {
+    St().MeasurementDevice = c.name;
+    St().ErrorCounters.RetryCounter = 5;
+    Wt130Responder m;
+    m.threePhase = c.name != k1P2W;
+    m.angle = 30;
+    QByteArray reply = m.DataAnswer();
+    reply.replace(c.column - 1, 11, QByteArray(c.field).rightJustified(11, ' '));
+    sim->SetReplyAt(int(sim->Requests().size()), reply);
+    const std::string what = c.name.toStdString() + " column " + std::to_string(c.column);
+    EXPECT_NE(Measure(), c.overflow) << what;
+    EXPECT_EQ(Error(), c.overflow ? LT(u"DeviceMessages", u"Overflow") : QString()) << what;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;  // a failure, not an invalid sample
+  }
+  // No phase angle ("O"): the angle field is not read.
+  St().MeasurementDevice = k1P2W;
+  Wt130Responder m;
+  m.angleFlag = 'O';
+  QByteArray reply = m.DataAnswer();
+  reply.replace(243, 11, "      1e999");
+  sim->SetReplyAt(int(sim->Requests().size()), reply);
+  EXPECT_TRUE(Measure()) << Error().toStdString();
+  EXPECT_EQ(Sample().phi_sum, 0);
+}
+
 }  // namespace
 
 namespace {
@@ -190,7 +236,14 @@ TEST(Wt130Fuzz, AnswerCheckNeverPassesABrokenAnswer) {
     const QByteArray reply = fuzz.Next(good);
     for (auto w : {wt130::Wiring::W1P2W, wt130::Wiring::W3P3W, wt130::Wiring::W3P4W}) {
       Wt130Reading r;
-      if (ParseWt130Data(QString::fromLatin1(reply), w, &r)) {
+      bool passed = false;
+      try {
+        passed = ParseWt130Data(QString::fromLatin1(reply), w, &r);
+      } catch (const DeviceFault& fault) {
+        // A changed exponent can put a field beyond the range of a double.
+        EXPECT_EQ(fault.text(), OverflowText());
+      }
+      if (passed) {
         ++valid;
         EXPECT_EQ(reply.size(), 261);
         EXPECT_TRUE(PlainAscii(reply));

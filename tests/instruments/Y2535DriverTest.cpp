@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "instruments/yokogawa_2535/Y2535Protocol.h"
+#include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
 #include "support/SimDriverRig.h"
 #include "support/SimY2535.h"
 
@@ -85,6 +87,15 @@ TEST_F(Y2535Test, ScalingFromTheStatusAnswer) {
   EXPECT_FALSE(RunDeviceCommand(CmdStartMeasurement));
   EXPECT_FALSE(Error().isEmpty());
   EXPECT_FLOAT_EQ(St().ScaleFactorU, 1.0f);
+  // A factor beyond the single-precision range ends the command with the
+  // overflow text; the factors stay.
+  for (const char* status : {"MDL2535,SC1,KV1e999,KA5.000", "MDL2535,SC1,KV10.00,KA1E+39"}) {
+    Meter([&](Y2535Responder& m) { m.status = status; });
+    EXPECT_FALSE(RunDeviceCommand(CmdStartMeasurement)) << status;
+    EXPECT_EQ(Error(), LT(u"DeviceMessages", u"Overflow")) << status;
+    EXPECT_FLOAT_EQ(St().ScaleFactorU, 1.0f);
+    EXPECT_FLOAT_EQ(St().ScaleFactorI, 1.0f);
+  }
   // Silent: time-out, factors unchanged.
   sim->SetFault(SimFault::Silent);
   EXPECT_FALSE(RunDeviceCommand(CmdStartMeasurement));
@@ -160,6 +171,39 @@ TEST_F(Y2535Test, AnswerLengthPerWiring) {
   }
 }
 
+TEST_F(Y2535Test, OverflowingFieldEndsTheCommand) {
+  const struct {
+    int wiring;
+    int column;
+    const char* field;
+    bool overflow;
+  } cases[] = {
+      {1, 7, "1e999", true},     // voltage
+      {1, 25, "-1e999", true},   // current
+      {1, 43, "1e999", true},    // active power
+      {1, 78, "-1e999", true},   // frequency
+      {1, 7, "1e300", true},     // a double, but no single-precision value
+      {3, 93, "1e999", true},    // current
+      {4, 231, "-1e999", true},  // frequency
+      {1, 43, "-1e-999", false}, // too small: 0 W
+  };
+  OpenPort();
+  ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));  // scaling off
+  for (const auto& c : cases) {
+    St().MeasurementDevice = c.wiring == 1 ? k1P2W : c.wiring == 3 ? k3P3W : k3P4W;
+    St().ErrorCounters.RetryCounter = 5;
+    Y2535Responder m;
+    m.wiring = c.wiring;
+    QByteArray reply = m.DataAnswer();
+    reply.replace(c.column - 1, 10, QByteArray(c.field).rightJustified(10, ' '));
+    sim->SetReplyAt(int(sim->Requests().size()), reply);
+    const std::string what = std::to_string(c.wiring) + " column " + std::to_string(c.column);
+    EXPECT_NE(Measure(), c.overflow) << what;
+    EXPECT_EQ(Error(), c.overflow ? LT(u"DeviceMessages", u"Overflow") : QString()) << what;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;  // a failure, not an invalid sample
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -173,15 +217,23 @@ TEST(Y2535Fuzz, AnswerChecksNeverPassABrokenAnswer) {
     const auto w = m.wiring == 1 ? y2535::Wiring::W1P2W : m.wiring == 3 ? y2535::Wiring::W3P3W : y2535::Wiring::W3P4W;
     const QByteArray reply = fuzz.Next(m.DataAnswer());
     Y2535Reading r;
-    if (ParseY2535Data(QString::fromLatin1(reply), w, &r)) {
+    bool passed = false;
+    float u = 7, i = 7;
+    const QByteArray status = fuzz.Next("MDL2535,SC1,KV10.00,KA5.000\r\n");
+    bool scaled = false;
+    try {
+      passed = ParseY2535Data(QString::fromLatin1(reply), w, &r);
+      scaled = ParseY2535Scaling(QString::fromLatin1(status), &u, &i);
+    } catch (const DeviceFault& fault) {
+      EXPECT_EQ(fault.text(), OverflowText());  // a changed exponent
+    }
+    if (passed) {
       ++valid;
       EXPECT_EQ(reply.size(), m.DataAnswer().size());
       EXPECT_TRUE(PlainAscii(reply));
     }
     // The scaling read never reads past the status answer.
-    float u = 7, i = 7;
-    const QByteArray status = fuzz.Next("MDL2535,SC1,KV10.00,KA5.000\r\n");
-    if (ParseY2535Scaling(QString::fromLatin1(status), &u, &i) && status.contains("SC1")) {
+    if (scaled && status.contains("SC1")) {
       EXPECT_TRUE(status.contains("KV") && status.contains("KA"));
     }
   }

@@ -13,6 +13,6 @@ QByteArray NormaResponder::Answer(const QByteArray& request) {
     return {};
   }
   auto v = values.find(line);
-  if (v != values.end()) return v->second + "\r\n";
+  if (v != values.end()) return unterminated.count(line) ? v->second : v->second + "\r\n";
   return {};
 }

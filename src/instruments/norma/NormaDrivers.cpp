@@ -48,8 +48,8 @@ void Configure(bool allPhases) {
   TextCommand(Q(allPhases ? PhaseAll : PhaseL1), SetupWait);
 }
 
-// One query; an empty or unreadable answer marks the sample invalid and
-// leaves the value as it was.
+// One query; an empty, cut short or unreadable answer marks the sample
+// invalid and leaves the value as it was.
 void Query(const char16_t* query, double* value) {
   const QString answer = TextExchange(Q(query), norma::QueryWait);
   if (!ParseNormaNumber(answer, value)) St().OnlineSampleState.SampleStatus = QStringLiteral("EEEE");

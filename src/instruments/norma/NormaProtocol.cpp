@@ -4,7 +4,9 @@
 #include "instruments/TextExchange.h"
 
 bool ParseNormaNumber(const QString& answer, double* value) {
-  if (answer.isEmpty() || !IsPlainText(answer) || !HasNumberAt(answer)) return false;
+  // The instrument ends every answer with CR LF (its terminator is set by the
+  // identification); an answer without it was cut short.
+  if (!answer.endsWith(QStringLiteral("\r\n")) || !IsPlainText(answer) || !HasNumberAt(answer)) return false;
   *value = ReadNumber(answer);
   return true;
 }

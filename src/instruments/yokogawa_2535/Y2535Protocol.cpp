@@ -30,7 +30,7 @@ bool ParseY2535Scaling(const QString& status, float* scaleU, float* scaleI) {
     if (at < 0) return false;
     const QString digits = status.mid(at + 2, ScaleLength);
     if (!HasNumberAt(digits)) return false;
-    *out = float(ReadNumber(digits));
+    *out = float(CheckedSingle(ReadNumber(digits)));
     return true;
   };
   float u = 0, i = 0;

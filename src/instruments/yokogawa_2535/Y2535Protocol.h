@@ -45,11 +45,14 @@ const y2535::DataLayout& Y2535Layout(y2535::Wiring wiring);
 // The scaling of a status answer. Without "SC1" both factors are 1. With it,
 // each factor is the number in the five characters after its key; false when
 // a key is missing or its characters hold no number (the answer is garbled).
+// A factor beyond the single-precision range ends the running driver with
+// the overflow text.
 bool ParseY2535Scaling(const QString& status, float* scaleU, float* scaleI);
 
 struct Y2535Reading {
   double voltage = 0, current = 0, power = 0, frequency = 0;
 };
 // Checks a data answer (exact length, plain text, a number in every field)
-// and reads its fields; the frequency mark 888888 reads as 0.
+// and reads its fields; the frequency mark 888888 reads as 0. A field beyond
+// the range of a double ends the running driver with the overflow text.
 bool ParseY2535Data(const QString& answer, y2535::Wiring wiring, Y2535Reading* reading);
