@@ -1,5 +1,6 @@
 #include "platform/ui/ExchangeInputFilter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -70,6 +71,18 @@ bool IsClickInput(QEvent::Type t) {
   }
 }
 
+// One pass over everything pending, the user's input that the waits held
+// back included. The waits leave that input queued in the window system's
+// source of the event loop; the X11 one (on glib) looks at its queue again
+// only after a wake-up of the loop, and the waits' own passes have used the
+// last one up. Without a fresh one the pass would take none of the input,
+// and it would stay queued until some later event happened to wake the loop:
+// after the exchange, or after the whole operation.
+void ProcessAllPending() {
+  if (QAbstractEventDispatcher* d = QCoreApplication::eventDispatcher()) d->wakeUp();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 class ExchangeInputFilter : public QObject, public ExchangeWindow {
  public:
   void Attach(QObject* window) {
@@ -110,7 +123,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   void TakeEndOperationClick() override {
     if (!active_) return;
     // Input still queued by the window system meets the filter first.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ProcessAllPending();
     std::vector<Held> held = std::move(held_);
     held_.clear();
     for (Held& h : held) {
@@ -125,7 +138,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     if (!active_) return;
     // Whatever input came meanwhile goes through the filter now, so that it
     // is dropped instead of running after the exchange.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ProcessAllPending();
     QCoreApplication::instance()->removeEventFilter(this);
     active_ = false;
     modalAtBegin_ = nullptr;

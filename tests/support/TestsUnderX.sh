@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs tests of the test program in real windows under a virtual X server,
+# the user's input made by xdotool through the X server.
+# Usage: TestsUnderX.sh <path of korvelta_tests> <gtest filter>
+set -u
+EXE="$1"
+FILTER="$2"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+T=$(mktemp -d)
+XPID=""
+cleanup() {
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+  rm -rf "$T"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+. "$(dirname "$0")/XSession.sh"
+start_xserver
+export QT_QPA_PLATFORM=xcb
+"$EXE" --gtest_filter="$FILTER"
