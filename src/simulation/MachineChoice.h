@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "core/state/MachineData.h"
+#include "machine/MotorBrowser.h"
 #include "machine/MotorSearch.h"
-
-class MotorBrowser;
 
 // The four search boxes, in the order pole pairs, Pmech [kW], U [V], f [Hz].
 using MachineSearchBoxes = std::array<QString, 4>;

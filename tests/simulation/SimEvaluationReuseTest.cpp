@@ -10,6 +10,7 @@
 #include "core/Start.h"
 #include "core/UiBridge.h"
 #include "evaluation/EvaluationDialogs.h"
+#include "machine/MachineFormulas.h"
 #include "machine/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorDb.h"
