@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 #include "core/Common.h"
 #include "core/LangText.h"
@@ -410,18 +411,27 @@ bool SaveMotorToProject(const MachineData& rec, int slot) {
   if (same == FindResult::Failed) return fail(err);
   bool wrote = false;
   if (same == FindResult::NotFound) {
-    // Old row out, new row in, as one unit: a failed write keeps the old row.
-    db::Transaction tr(pdb);
-    if (!tr.active()) return fail(pdb.errorText());
-    if (!pdb.execute(QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)),
-                     {QVariant(slot)}) ||
-        !WriteMotorRecord(pdb, copy, true, slot) || !tr.commit())
-      return fail(pdb.errorText());
-    wrote = true;
+    QString writeErr;
+    {
+      // Old row out, new row in, as one unit: a failed write keeps the old row.
+      db::Transaction tr(pdb);
+      wrote = tr.active() &&
+              pdb.execute(QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)),
+                          {QVariant(slot)}) &&
+              WriteMotorRecord(pdb, copy, true, slot) && tr.commit();
+      if (!wrote) writeErr = pdb.errorText();
+    }  // an unfinished unit is rolled back here, before the database is closed
+    if (!wrote) return fail(writeErr);
   }
   st.ProjectMachinePresent = true;
   CloseProjectDbChecked();
   return wrote;
+}
+
+bool MachineNumbersStorable(const MachineData& rec) {
+  for (const auto& [column, value] : TableValues(rec))
+    if (value.typeId() == QMetaType::Double && !std::isfinite(value.toDouble())) return false;
+  return true;
 }
 
 bool LoadProjectMotor() {

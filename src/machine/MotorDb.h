@@ -88,7 +88,14 @@ void EnsureMotorInDb(MachineData& rec, int slot);
 // Stores rec as row slot of the project's table Motor (creating the table with
 // the columns of the motor database's table when the project has none); true
 // when it wrote the row, false when the row already equals rec or on failure.
+// A failure is reported ("Kann Datei nicht schreiben!"); the row that was
+// there stays, and the project database is closed.
 bool SaveMotorToProject(const MachineData& rec, int slot);
+
+// Whether every number of rec stays a finite number in the units and
+// rounding table Motor keeps it in (powers in kW, M and eta to two decimals,
+// Tth in minutes): a row that cannot be written otherwise.
+bool MachineNumbersStorable(const MachineData& rec);
 
 // Loads the project's machines (rows 1 and 2 of its table Motor) while the
 // project database is open. False on a database failure, which the caller

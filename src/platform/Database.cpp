@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -750,6 +751,12 @@ quint64 Database::nextGeneration() {
 }
 
 void Database::close() {
+  // The engine rolls back what the units left open; they end here.
+  for (Transaction* unit : units_) {
+    unit->db_ = nullptr;
+    unit->active_ = false;
+  }
+  units_.clear();
   cache_.clear();
   columnCache_.clear();
   generation_ = nextGeneration();
@@ -1048,37 +1055,43 @@ qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(d
 
 // ------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database& db) : db_(db) {
-  if (!db_.isOpen()) {
-    db_.setError(PlatformText(PlatformTextId::DbNotOpen));
+Transaction::Transaction(Database& db) : db_(&db) {
+  if (!db.isOpen()) {
+    db.setError(PlatformText(PlatformTextId::DbNotOpen));
+    db_ = nullptr;
     return;
   }
-  nested_ = db_.inTransaction();
-  active_ = nested_ ? db_.control("SAVEPOINT korv_unit") : db_.begin();
+  db.units_.push_back(this);
+  nested_ = db.inTransaction();
+  active_ = nested_ ? db.control("SAVEPOINT korv_unit") : db.begin();
 }
 
 Transaction::~Transaction() {
+  if (!db_) return;  // ended by the database's closing
   if (active_) rollback();
+  auto& units = db_->units_;
+  units.erase(std::remove(units.begin(), units.end(), this), units.end());
 }
 
 bool Transaction::commit() {
-  if (!active_) return false;
+  if (!active_ || !db_) return false;
   active_ = false;
-  if (nested_) return db_.control("RELEASE korv_unit");
-  if (db_.commit()) return true;
-  const QString err = db_.errorText();
-  db_.rollback();
-  db_.setError(err);
+  Database& d = *db_;
+  if (nested_) return d.control("RELEASE korv_unit");
+  if (d.commit()) return true;
+  const QString err = d.errorText();
+  d.rollback();
+  d.setError(err);
   return false;
 }
 
 bool Transaction::rollback() {
-  if (!active_) return false;
+  if (!active_ || !db_) return false;
   active_ = false;
-  const QString err = db_.errorText();
-  bool ok = nested_ ? db_.control("ROLLBACK TO korv_unit") && db_.control("RELEASE korv_unit")
-                    : db_.rollback();
-  db_.setError(err);  // keep the text of the failure that caused the rollback
+  Database& d = *db_;
+  const QString err = d.errorText();
+  bool ok = nested_ ? d.control("ROLLBACK TO korv_unit") && d.control("RELEASE korv_unit") : d.rollback();
+  d.setError(err);  // keep the text of the failure that caused the rollback
   return ok;
 }
 

@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -76,6 +77,7 @@ QVariant FromStorage(ColType type, const QVariant& stored);
 using NamedValues = QList<QPair<QString, QVariant>>;
 
 class Database;
+class Transaction;
 
 // A prepared statement. Obtained from Database::prepare (cached per open
 // database, reset before it is handed out again) or Database::prepareUncached.
@@ -268,6 +270,9 @@ class Database {
   QString path_;
   Mode mode_ = Mode::ReadWrite;
   QString error_;
+  // The units of work (Transaction) alive on this object: closing it ends
+  // them, so that none of them reaches the object once it is gone.
+  std::vector<Transaction*> units_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
   std::unordered_map<std::string, QList<ColumnInfo>> columnCache_;
   quint64 generation_ = nextGeneration();
@@ -275,17 +280,22 @@ class Database {
 
 // Commits on commit(); rolls back when it goes out of scope otherwise. Inside
 // a running transaction it works on a savepoint, so a nested unit of work is
-// still all or nothing.
+// still all or nothing. Closing (or destroying) the database rolls back what
+// is not committed and ends the unit: it is no longer active, and commit()
+// and rollback() return false without touching the database.
 class Transaction {
  public:
   explicit Transaction(Database& db);
   ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
   bool active() const { return active_; }
   bool commit();
   bool rollback();
 
  private:
-  Database& db_;
+  friend class Database;
+  Database* db_;  // none once the database was closed
   bool nested_ = false;
   bool active_ = false;
 };

@@ -24,6 +24,7 @@
 #include "evaluation/Energies.h"
 #include "evaluation/SetValues.h"
 #include "machine/MachineModel.h"
+#include "machine/MotorDb.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -310,6 +311,16 @@ class ByteReader {
 
 constexpr int32_t kLongestText = 32767;
 
+// A chunk identifier is four characters of text. Four bytes that hold
+// anything else are no chunk: the values of records, say, read where a
+// chunk was expected because the file is not what its lengths claim.
+bool IsChunkId(QByteArrayView id) {
+  if (id.size() != 4) return false;
+  for (const char c : id)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) return false;
+  return true;
+}
+
 // One entry of the edit marks (a 16-bit type tag and the value): the mark, or
 // nothing for an entry the file may not hold.
 std::optional<uint8_t> MarkOf(const char* entry) {
@@ -385,16 +396,22 @@ class OldFileImport {
   void readBody();
   void readBodx();
   std::optional<std::vector<uint8_t>> marksThatFollow(int32_t count) const;
+  bool chunkFollows() const;
   bool remakeValueTables();
 };
 
 bool OldFileImport::run() {
+  // The budget is the sum of L + 8 over the chunks. One that is negative,
+  // that ends inside a chunk, or that leaves whole chunks unread after it
+  // does not add up with the file.
   budget_ = r_.int32();
+  if (budget_ < 0) throw BadFile{};
   while (budget_ >= 1) {
     id_ = QByteArray(r_.take(4), 4);
     length_ = r_.int32();
-    if (length_ < 0 || length_ > r_.left()) throw BadFile{};
+    if (!IsChunkId(id_) || length_ < 0 || length_ > r_.left()) throw BadFile{};
     budget_ -= static_cast<qint64>(length_) + 8;
+    if (budget_ < 0) throw BadFile{};
     if (id_ == "$VER") {
       s.OldFileVersion = text();
       newNumbering_ = s.OldFileVersion == QStringLiteral("FV-2");
@@ -407,11 +424,16 @@ bool OldFileImport::run() {
     }
     if (dbFailed()) return false;
   }
+  // Bytes after the last chunk may stay, as long as they form no chunk.
+  if (chunkFollows()) throw BadFile{};
   if (s.ProjectFileInfo.MeasureDurationText.isEmpty()) UpdateMeasureDuration();
   if (!newNumbering_ && s.MachineI.Pmech.has_value()) {
     s.ProjectMachinePresent = true;
     s.iNetConfIndex = 2;
   }
+  // The machine goes into the new project's table as the file gives it: a
+  // value that the table cannot hold is the file's, not the new file's.
+  if (s.ProjectMachinePresent && !MachineNumbersStorable(s.MachineI)) throw BadFile{};
   if (bodyRead_) {
     // The configuration stays the one the value tables were made for (the
     // machine row is stored all the same).
@@ -420,6 +442,15 @@ bool OldFileImport::run() {
     return false;
   }
   return !dbFailed();
+}
+
+// Whether a whole chunk (identifier, a length and as many bytes of data)
+// begins at the read position.
+bool OldFileImport::chunkFollows() const {
+  const QByteArray header = r_.peek(r_.pos(), 8);
+  if (header.size() != 8 || !IsChunkId(QByteArrayView(header).first(4))) return false;
+  const int32_t length = qFromLittleEndian<qint32>(header.constData() + 4);
+  return length >= 0 && length <= r_.left() - 8;
 }
 
 // Without sets the new file's empty value tables take the columns of the

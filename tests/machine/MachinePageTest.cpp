@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <cmath>
 
+#include "core/MessageText.h"
 #include "core/PageModel.h"
 #include "core/UiBridge.h"
 #include "machine/MotorBrowser.h"
@@ -320,6 +321,33 @@ TEST_F(MachinePageTest, LeavingWritesTheProjectMachineOnlyWhenItChanged) {
   Leave();
   EXPECT_NE(bytes(project), stored);
   EXPECT_EQ(ProjectMachineColumn("Hersteller").toString(), QStringLiteral("Motor 4 kW"));
+}
+
+// The project file takes no new machine row, as on a full disk: leaving the
+// page reports the failed write, keeps the machine stored before and leaves
+// the project file closed.
+TEST_F(MachinePageTest, FailedWriteOnLeavingKeepsTheStoredMachineAndReportsIt) {
+  ASSERT_NE(Open(), nullptr);
+  Leave();
+  ASSERT_EQ(ProjectMachineColumn("Hersteller").toString(), QStringLiteral("Motor 1 kW"));
+  {
+    auto d = db::Database::open(project);
+    ASSERT_TRUE(d->execute(QStringLiteral("CREATE TRIGGER \"full\" BEFORE INSERT ON \"Motor\" "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")))
+        << d->errorText().toStdString();
+  }
+  FormF10* f = Open();
+  ASSERT_NE(f, nullptr);
+  f->GridBemess->setCurrentIndex(f->browser->index(3, 0));
+  boxes.clear();
+  St().ErrorCounters.DbErrorCount = 0;
+  Leave();
+  EXPECT_EQ(St().ProjectFlags.WizardPage, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), FileFailureText(4, project, QStringLiteral("database or disk is full")));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  EXPECT_FALSE(St().ProjectDb);
+  EXPECT_EQ(ProjectMachineColumn("Hersteller").toString(), QStringLiteral("Motor 1 kW"));
 }
 
 }  // namespace

@@ -251,6 +251,38 @@ TEST_F(DatabaseTest, AUnitOfWorkIsAllOrNothing) {
   EXPECT_EQ(st->value(0).toInt(), 1);
 }
 
+// A database closed or freed while a unit of work on it is still alive (a
+// failure path that closes the file inside the unit): what the unit wrote is
+// rolled back, and the unit's end touches nothing that is gone.
+TEST_F(DatabaseTest, ClosingTheDatabaseEndsItsUnitsOfWork) {
+  {
+    db::Transaction outer(*d);
+    db::Transaction inner(*d);
+    ASSERT_TRUE(outer.active() && inner.active());
+    ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}}));
+    d.reset();  // freed under both units
+    EXPECT_FALSE(inner.active());
+    EXPECT_FALSE(inner.commit());
+    EXPECT_FALSE(outer.rollback());
+  }
+  d = Database::open(file);
+  ASSERT_TRUE(d);
+  auto* st = d->prepare(QStringLiteral("SELECT COUNT(*) FROM V"));
+  ASSERT_TRUE(st && st->next());
+  EXPECT_EQ(st->value(0).toInt(), 0);
+  {
+    db::Transaction unit(*d);
+    ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 2}}));
+    d->close();
+    EXPECT_FALSE(unit.commit());
+    EXPECT_FALSE(db::Transaction(*d).active());  // none begins on a closed database
+  }
+  d = Database::open(file);
+  st = d->prepare(QStringLiteral("SELECT COUNT(*) FROM V"));
+  ASSERT_TRUE(st && st->next());
+  EXPECT_EQ(st->value(0).toInt(), 0);
+}
+
 TEST_F(DatabaseTest, TableListHoldsTheEnginesOwnTables) {
   const QStringList names = d->tableNames();
   EXPECT_TRUE(names.contains(QStringLiteral("SQLITE_MASTER"), Qt::CaseInsensitive));

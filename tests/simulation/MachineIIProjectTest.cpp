@@ -3,6 +3,7 @@
 // has none.
 #include <QFile>
 
+#include "core/MessageText.h"
 #include "machine/MachineFormulas.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorDb.h"
@@ -12,6 +13,7 @@
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
 #include "store/SimulatedValues.h"
+#include "simulation/MachineChoice.h"
 #include "simulation/Simulation.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -114,6 +116,32 @@ TEST_F(MachineIIProjectTest, ChosenMachineComesBackWithItsProjectAndNotWithAnoth
   EXPECT_FALSE(St().MachineII.Pmech.has_value());
   EXPECT_EQ(St().MachineI.Hersteller, u"Eins");
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+}
+
+// The project file takes no new machine row, as on a full disk: choosing
+// machine II reports the failed write and leaves the project file closed,
+// with machine I as it was and no row 2.
+TEST_F(MachineIIProjectTest, FailedWriteOfTheChosenMachineIsReportedAndLeavesTheFileClosed) {
+  newProject(QStringLiteral("FULL.QOR"));
+  {
+    auto d = db::Database::open(St().ProjectPath);
+    ASSERT_TRUE(d->execute(QStringLiteral("CREATE TRIGGER \"full\" BEFORE INSERT ON \"Motor\" "
+                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")))
+        << d->errorText().toStdString();
+  }
+  boxes.clear();
+  St().ErrorCounters.DbErrorCount = 0;
+  EXPECT_TRUE(TakeChosenMachine(2));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), FileFailureText(4, St().ProjectPath, QStringLiteral("database or disk is full")));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  EXPECT_FALSE(St().ProjectDb);
+  auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+  MachineData row;
+  ASSERT_TRUE(ReadMotorRecord(*d, row, 2));
+  EXPECT_FALSE(row.set_ID.has_value());
+  ASSERT_TRUE(ReadMotorRecord(*d, row, 1));
+  EXPECT_EQ(row.Hersteller, u"Eins");
 }
 
 }  // namespace

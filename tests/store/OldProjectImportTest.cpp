@@ -439,11 +439,10 @@ void StoreOneByOne(const QString& file, const std::vector<std::vector<float>>& r
   s.ProjectPath = keep;
 }
 
-// Whichever way the marks arrive - right behind the sets, after another
-// chunk, or not read at all because the chunk budget ends before them - the
-// converted file holds the same sets, to the bit, as the sets stored one at
-// a time: machine values, energies over times that are rounded to whole
-// seconds, negative power, marks and the sets past the marks.
+// Whichever way the marks arrive - right behind the sets or after another
+// chunk - the converted file holds the same sets, to the bit, as the sets
+// stored one at a time: machine values, energies over times that are rounded
+// to whole seconds, negative power, marks and the sets past the marks.
 TEST_F(OldImportTest, SetsAreStoredAsWhenStoredOneAtATime) {
   QorBytes head;
   head.text("$VER", "FV-2").i32("F200", 1 << 14).i16("F201", 1).dbl("F300", 4000).dbl("F301", 400)
@@ -456,11 +455,9 @@ TEST_F(OldImportTest, SetsAreStoredAsWhenStoredOneAtATime) {
     const char* what;
     bool angles;
     bool chunkBetween;
-    bool budgetEndsBeforeMarks;
   } cases[] = {
-      {"marks right behind the sets", true, false, false},
-      {"marks after another chunk", false, true, false},
-      {"marks past the budget", true, false, true},
+      {"marks right behind the sets", true, false},
+      {"marks after another chunk", false, true},
   };
   for (const Case& c : cases) {
     std::vector<std::vector<float>> records;
@@ -477,20 +474,16 @@ TEST_F(OldImportTest, SetsAreStoredAsWhenStoredOneAtATime) {
     QorBytes q = head;
     q.body(records);
     if (c.chunkBetween) q.i32("F600", 1);
-    const QByteArray withoutMarks = q.file();
     q.bodx(markBytes);
-    const int32_t budget = c.budgetEndsBeforeMarks ? qFromLittleEndian<qint32>(withoutMarks.constData() + 8)
-                                                   : qFromLittleEndian<qint32>(q.file().constData() + 8);
     QFile::remove(St().ProjectPath);
     ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
-    import(q.file(budget));
+    import(q.file());
     ASSERT_FALSE(St().OperationFailed) << c.what << ": " << boxes.lastText().toStdString();
     ASSERT_EQ(St().iNetConfIndex, 2) << c.what;
     ASSERT_TRUE(St().MachineUsable) << c.what;
     const QString reference = path(QStringLiteral("REF.MDB"));
     QFile::remove(reference);
-    StoreOneByOne(reference, records,
-                  c.budgetEndsBeforeMarks ? std::nullopt : std::optional<std::vector<int>>(marks));
+    StoreOneByOne(reference, records, marks);
     const QStringList converted = StoredValues(St().ProjectPath);
     EXPECT_EQ(converted.size(), 18) << c.what;
     EXPECT_EQ(converted, StoredValues(reference)) << c.what;
@@ -553,6 +546,8 @@ TEST_F(OldImportTest, BrokenFilesAreRefusedAndLeaveEveryFileAsItWas) {
        QorBytes().body({{1, 1, 50, 1, 0}, {1, 1, 50, 1, 1}}).bodx(mark(2, 0) + mark(2, 0) + mark(2, 0)).file()},
       {"mark outside a byte", QorBytes().body({{1, 1, 50, 1, 0}}).bodx(mark(2, 300)).file()},
       {"budget never runs out", QorBytes().text("F101", "ab").file(1000000000)},
+      {"budget that ends before the marks",
+       QorBytes().body({{1, 1, 50, 1, 0, 0}}).bodx(mark(2, 255)).file(20 + 8)},
       {"a number that is none", QorBytes().dbl("F401", std::nan("")).file()},
       {"a set value that is none", QorBytes().body({{1, nan, 50, 1, 0}}).file()},
       {"a set time past any whole number", QorBytes().body({{1, 1, 50, 1, 0}, {1, 1, 50, 1, 1e30f}}).file()},

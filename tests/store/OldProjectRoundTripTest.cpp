@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "core/Common.h"
 #include "core/FileCopy.h"
@@ -715,6 +716,30 @@ TEST_F(OldProjectRoundTripTest, EachConversionStartsWithTheOlderNumberingAndNoVa
   ExpectSameMachine(StoredMachine(c, 1), storedForm(withoutNoLoad));
 }
 
+// A machine row that the new file cannot take (a manufacturer past the 255
+// characters of its column) fails as the machine is written, at the end of
+// the conversion: the reason is shown, the conversion is cancelled, and
+// nothing stays beside the target.
+TEST_F(OldProjectRoundTripTest, FailedMachineWriteCancelsTheConversionWithoutATrace) {
+  OldProjectWriter w;
+  w.version()
+      .flag(FieldId("F2", 1), true)
+      .optional(FieldId("F3", 0), 4000)
+      .text(FieldId("F3", 20), QString(300, u'M'));
+  const QString source = inFolder(QStringLiteral("LONG.QOR"));
+  const QString target = inFolder(QStringLiteral("LONG.MDB"));
+  ASSERT_TRUE(w.save(source));
+  const QStringList before = QDir(folder()).entryList(QDir::Files);
+  boxes.clear();
+  convert(source, target);
+  ASSERT_EQ(boxes.shown.size(), 2u) << Str(messages());
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(LT(u"FileMessages", 4) + u'\r' + target + u'\r'))
+      << Str(boxes.shown[0].text);
+  EXPECT_EQ(Str(boxes.lastText()), Str(kAborted));
+  EXPECT_FALSE(St().ProjectDb);
+  EXPECT_EQ(Str(QDir(folder()).entryList(QDir::Files)), Str(before));
+}
+
 // ---- broken files ---------------------------------------------------------
 
 // The start of a good file: a version, a project name, three sets.
@@ -755,6 +780,36 @@ std::vector<BrokenFile> BrokenFiles() {
     OldProjectWriter w = GoodStart().body(kThreeSets, false);
     w.cutAfter(w.bytes().size() - 30);
     list.push_back({"cut short", w});
+  }
+  // A machine efficiency that the machine table cannot hold once rounded to
+  // two decimals: the old file's fault, not the new file's.
+  list.push_back({"efficiency 1e308", OldProjectWriter()
+                                          .text(FieldId("F1", 1), QStringLiteral("Kaputt"))
+                                          .dbl(FieldId("F3", 1), 4000)
+                                          .int32(FieldId("R1", 4), 2)
+                                          .dbl(FieldId("R1", 3), 1e308)
+                                          .body(kThreeSets, false)});
+  {
+    // Sets with angles whose "BODX" is cut off: without it the 24-byte
+    // records would be read as 20-byte ones, and what is left of the last
+    // record as chunks.
+    const std::vector<OldSet> sets = {{230, 10, 50, 3000, 30, 5},
+                                      {230, 10, 50, 3000, 30, 10},
+                                      {230, 10, 50, 3000, 30, 15},
+                                      {230, 0, 50, 0, 0, 0}};
+    OldProjectWriter w = GoodStart().body(sets, true).marks(std::vector<int>{0, 0, 255, 0});
+    w.cutAfter(w.lengthOffset(w.chunkCount() - 1) - 4);
+    list.push_back({"cut before BODX", w});
+  }
+  // Budgets that do not add up with the chunks: none, ending inside the
+  // first chunk, ending after "$VER" with the name and the sets unread,
+  // negative.
+  const std::pair<const char*, int32_t> budgets[] = {
+      {"budget 0", 0}, {"budget 1", 1}, {"budget 12", 12}, {"budget -2^31", INT32_MIN}};
+  for (const auto& [what, r] : budgets) {
+    OldProjectWriter w = GoodStart().body(kThreeSets, false);
+    w.budget(r);
+    list.push_back({what, w});
   }
   return list;
 }
@@ -798,9 +853,12 @@ TEST_F(OldProjectRoundTripTest, BrokenFilesAreRefusedWithoutATrace) {
 // ---- mutated files --------------------------------------------------------
 
 // Thousands of files made from good ones by flipping bytes, changing chunk
-// lengths and cutting them short. Each conversion ends, either with a project
-// or refused without a project left behind. Run under the sanitizers, any
-// read past the end of the data fails it.
+// lengths or the budget, cutting them short (also right before a chunk) and
+// making doubles huge. Each conversion ends, either with a project or refused
+// without a project left behind; a budget that does not add up and a file
+// cut before a chunk are always refused. Run under the sanitizers, any read
+// past the end of the data, and any use of a database after its closing,
+// fails it.
 TEST_F(OldProjectRoundTripTest, MutatedFilesNeverCrashHangOrLeaveAHalfBuiltProject) {
   std::vector<OldProjectWriter> seeds;
   {
@@ -832,6 +890,19 @@ TEST_F(OldProjectRoundTripTest, MutatedFilesNeverCrashHangOrLeaveAHalfBuiltProje
         .body(kThreeSets, false);
     seeds.push_back(w);
   }
+  {
+    // The older numbering with a project machine that is stored with the
+    // project.
+    OldProjectWriter w;
+    w.text(FieldId("F1", 1), QStringLiteral("Maschine"))
+        .dbl(FieldId("F3", 1), 4000)
+        .dbl(FieldId("F3", 3), 400)
+        .int32(FieldId("R1", 4), 2)
+        .dbl(FieldId("R1", 3), 0.85)
+        .dbl(FieldId("R1", 7), 26.5)
+        .body(kThreeSets, false);
+    seeds.push_back(w);
+  }
 
   // The files go to memory where the system offers it: the database's syncs
   // to disk would take most of the time.
@@ -850,7 +921,8 @@ TEST_F(OldProjectRoundTripTest, MutatedFilesNeverCrashHangOrLeaveAHalfBuiltProje
   for (int n = 0; n < kFiles; ++n) {
     const OldProjectWriter& seed = seeds[static_cast<size_t>(n % seeds.size())];
     QByteArray data = seed.bytes();
-    switch (pick(3)) {
+    bool refused = false;  // a file that must not convert
+    switch (pick(6)) {
       case 0:  // bytes flipped
         for (int k = 1 + pick(4); k > 0; --k) data[pick(static_cast<int>(data.size()))] = static_cast<char>(pick(256));
         break;
@@ -860,6 +932,27 @@ TEST_F(OldProjectRoundTripTest, MutatedFilesNeverCrashHangOrLeaveAHalfBuiltProje
         const int32_t lengths[] = {-1, -8, 0, 1, 3, 7, 20, 24, 32767, 32768, 65536, 1 << 30, INT32_MAX, INT32_MIN,
                                    static_cast<int32_t>(random())};
         data.replace(at, 4, oldqor::LeInt32(lengths[pick(15)]));
+        break;
+      }
+      case 2: {  // a budget that does not add up with the chunks
+        const int32_t whole = seed.chunkBudget();
+        const int32_t budgets[] = {0, 1, 12, INT32_MIN, -2, whole - 1, whole + 1, whole - seed.chunkLength(0) - 8};
+        data.replace(8, 4, oldqor::LeInt32(budgets[pick(8)]));
+        refused = true;
+        break;
+      }
+      case 3:  // cut just before a chunk ("BODX" among them)
+        data.truncate(seed.lengthOffset(1 + pick(seed.chunkCount() - 1)) - 4);
+        refused = true;
+        break;
+      case 4: {  // a double made as large as a double gets
+        std::vector<int> doubles;
+        for (int c = 0; c < seed.chunkCount(); ++c)
+          if (seed.chunkLength(c) == 8 && seed.chunkId(c) != "$VER") doubles.push_back(c);
+        const double huge[] = {1e308, -1e308, 1.7e308, 2e306};
+        if (!doubles.empty())
+          data.replace(seed.lengthOffset(doubles[static_cast<size_t>(pick(static_cast<int>(doubles.size())))]) + 4, 8,
+                       oldqor::LeDouble(huge[pick(4)]));
         break;
       }
       default:  // cut short
@@ -874,6 +967,7 @@ TEST_F(OldProjectRoundTripTest, MutatedFilesNeverCrashHangOrLeaveAHalfBuiltProje
     convert(source, target);
     ASSERT_FALSE(St().ProjectDb) << "file " << n;
     if (boxes.lastText() == kConverted) {
+      ASSERT_FALSE(refused) << "file " << n;
       ++converted;
       ASSERT_TRUE(QFile::exists(target)) << "file " << n;
     } else {

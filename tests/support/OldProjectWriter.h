@@ -71,6 +71,9 @@ class OldProjectWriter {
   // Number of chunks, and the file offset of chunk i's length field.
   int chunkCount() const { return static_cast<int>(chunks_.size()); }
   qsizetype lengthOffset(int i) const;
+  // Identifier and stored L of chunk i.
+  QByteArray chunkId(int i) const { return chunks_.at(static_cast<size_t>(i)).id; }
+  int32_t chunkLength(int i) const { return chunks_.at(static_cast<size_t>(i)).length; }
 
   QByteArray bytes() const;
   // Writes bytes() to path; false when the file cannot be written.
