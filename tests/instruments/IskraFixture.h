@@ -1,6 +1,7 @@
 #pragma once
 // An ISKRA MI71XX simulated on a pseudo-terminal behind COM3, address 33,
-// with the German texts, ratios 1 and the program's constants in place.
+// with the port in lockstep with it (support/SimInstrument.h), the German
+// texts, ratios 1 and the program's constants in place.
 #include <QByteArray>
 #include <cmath>
 #include <initializer_list>
@@ -57,5 +58,5 @@ class IskraSimTest : public KorvTest {
   SetRecord& Sample() { return St().OnlineSampleState.SampleBuffer; }
 
   std::unique_ptr<SimInstrument> sim;
-  QtSerialTransport port;
+  LockstepPort port;
 };

@@ -90,7 +90,7 @@ class ModbusAddressTest : public KorvTest {
   static QString Done() { return QStringLiteral("\rUm den Vorgang abzuschließen drücken Sie 'OK'"); }
 
   std::unique_ptr<SimInstrument> sim;
-  QtSerialTransport port;
+  LockstepPort port;
   BeepCounter bridge;
 };
 

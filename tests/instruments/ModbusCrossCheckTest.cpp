@@ -3,7 +3,9 @@
 // as a valid frame, and the program must accept libmodbus's replies.
 #include <modbus/modbus.h>
 
+#include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -49,6 +51,8 @@ class PtyBridge {
   }
   bool ok() const { return ok_; }
   QString pathA, pathB;
+  // Bytes passed on from libmodbus's side to the program's.
+  std::atomic<uint64_t> toA{0};
 
  private:
   void Run() {
@@ -56,14 +60,16 @@ class PtyBridge {
       pollfd p[2] = {{ma_, POLLIN, 0}, {mb_, POLLIN, 0}};
       if (::poll(p, 2, 10) <= 0) continue;
       Copy(p[0], ma_, mb_);
-      Copy(p[1], mb_, ma_);
+      toA += Copy(p[1], mb_, ma_);
     }
   }
-  static void Copy(const pollfd& p, int from, int to) {
-    if (!(p.revents & POLLIN)) return;
+  static uint64_t Copy(const pollfd& p, int from, int to) {
+    if (!(p.revents & POLLIN)) return 0;
     char buf[512];
     const ssize_t n = ::read(from, buf, sizeof buf);
-    if (n > 0) (void)!::write(to, buf, size_t(n));
+    if (n <= 0) return 0;
+    (void)!::write(to, buf, size_t(n));
+    return uint64_t(n);
   }
   int ma_ = -1, sa_ = -1, mb_ = -1, sb_ = -1;
   bool ok_ = false;
@@ -105,6 +111,10 @@ class LibmodbusInstrument {
   bool ok() const { return ok_; }
   std::atomic<int> validRequests{0};
   std::atomic<int> badRequests{0};
+  // Requests taken (valid or not; a valid one answered), and the bytes of
+  // the answers.
+  std::atomic<int> handled{0};
+  std::atomic<uint64_t> replyBytes{0};
   uint16_t Holding(int reg) const { return map_->tab_registers[reg]; }
 
  private:
@@ -114,10 +124,13 @@ class LibmodbusInstrument {
       const int n = modbus_receive(ctx_, query);
       if (n > 0) {
         ++validRequests;
-        modbus_reply(ctx_, query, n, map_);
+        const int sent = modbus_reply(ctx_, query, n, map_);
+        if (sent > 0) replyBytes += uint64_t(sent);
+        ++handled;
       } else if (n < 0 && errno != ETIMEDOUT) {
         ++badRequests;
         modbus_flush(ctx_);
+        ++handled;
       }
     }
   }
@@ -126,6 +139,30 @@ class LibmodbusInstrument {
   bool ok_ = false;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+};
+
+// The program's port in lockstep with the instrument: each output (one
+// request) returns when libmodbus has taken the request and its answer has
+// been passed on to the program's side, so the answer is there before the
+// driver's wait begins, however busy the machine.
+class LockstepWithLibmodbus : public QtSerialTransport {
+ public:
+  LockstepWithLibmodbus(const PtyBridge& bridge, const LibmodbusInstrument& instrument)
+      : bridge_(bridge), instrument_(instrument) {}
+  bool Output(const QByteArray& bytes, QString* error) override {
+    const int before = instrument_.handled;
+    if (!QtSerialTransport::Output(bytes, error)) return false;
+    // A minute at the most: a generous bound for a busy machine.
+    QElapsedTimer limit;
+    limit.start();
+    while (!(instrument_.handled > before && bridge_.toA >= instrument_.replyBytes) && limit.elapsed() < 60000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  }
+
+ private:
+  const PtyBridge& bridge_;
+  const LibmodbusInstrument& instrument_;
 };
 
 class ModbusCrossCheck : public KorvTest {};
@@ -137,7 +174,7 @@ TEST_F(ModbusCrossCheck, FramesAgreeWithLibmodbus) {
   LibmodbusInstrument instrument(bridge.pathB);
   ASSERT_TRUE(instrument.ok());
   SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM2"), bridge.pathA);
-  QtSerialTransport port;
+  LockstepWithLibmodbus port(bridge, instrument);
   SetComPortTransportForTests(&port);
   auto& s = St();
   s.ComPort = 2;

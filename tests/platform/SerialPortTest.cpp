@@ -1,12 +1,16 @@
 #include "platform/SerialPort.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <termios.h>
+
+#include <chrono>
+#include <thread>
 
 #include "support/SimInstrument.h"
 #include "support/TestEnv.h"
@@ -23,6 +27,21 @@ class FixedResponder : public SimResponder {
   bool echo = true;
   int RequestLength(const QByteArray& pending) const override { return int(pending.size()); }
   QByteArray Answer(const QByteArray& request) override { return echo ? request : reply; }
+};
+
+// A text instrument whose thread is slow to answer, as on a busy machine: it
+// takes 200 ms over the answer to "ask" and leaves other lines unanswered.
+class SlowLineResponder : public SimResponder {
+ public:
+  int RequestLength(const QByteArray& pending) const override {
+    const int at = int(pending.indexOf("\r\n"));
+    return at < 0 ? 0 : at + 2;
+  }
+  QByteArray Answer(const QByteArray& request) override {
+    if (request != "ask\r\n") return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return "answer\r\n";
+  }
 };
 
 class SerialPortTest : public KorvTest {
@@ -42,7 +61,7 @@ class SerialPortTest : public KorvTest {
   }
 
   std::unique_ptr<SimInstrument> sim;
-  QtSerialTransport port;
+  LockstepPort port;
   ComPortSettings settings;
 };
 
@@ -102,11 +121,38 @@ TEST_F(SerialPortTest, InputDoesNotWaitAndReturnsLateBytesWithTheNextRead) {
   ASSERT_TRUE(port.Input(&got, nullptr));
   EXPECT_TRUE(got.isEmpty());
   ASSERT_TRUE(port.Output(QByteArray("one"), nullptr));
-  // Read at once: the answer has not come yet; it waits in the buffer.
+  // Read at once, without a wait: what has come is taken, what comes later
+  // waits in the buffer for the next read; nothing is lost or doubled.
   ASSERT_TRUE(port.Input(&got, nullptr));
   ASSERT_TRUE(port.Output(QByteArray("two"), nullptr));
   const QByteArray later = got + Collect(0.2);
   EXPECT_EQ(later, QByteArray("onetwo"));
+}
+
+// The tests' port in lockstep with the simulator: an output returns once the
+// simulator has handled its bytes, however late its thread runs, so the
+// answer is on the line without a wait. A line the instrument leaves
+// unanswered, and the first part of one, return without an answer.
+TEST_F(SerialPortTest, LockstepOutputReturnsWithTheAnswerOnTheLine) {
+  sim = std::make_unique<SimInstrument>(std::make_unique<SlowLineResponder>());
+  ASSERT_TRUE(sim->IsValid());
+  sim->MapComPort(3);
+  port.Configure(settings);
+  ASSERT_TRUE(port.Open(nullptr));
+  QByteArray got;
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(port.Output(QByteArray("ask\r\n"), nullptr));
+  EXPECT_GE(t.elapsed(), 200);  // it waited for the simulator
+  ASSERT_TRUE(port.Input(&got, nullptr));
+  EXPECT_EQ(got, QByteArray("answer\r\n"));
+  for (const char* part : {"quiet\r\n", "pa", "rt\r\n"}) {
+    ASSERT_TRUE(port.Output(QByteArray(part), nullptr)) << part;
+    ASSERT_TRUE(port.Input(&got, nullptr));
+    EXPECT_TRUE(got.isEmpty()) << part;
+  }
+  EXPECT_EQ(sim->Requests(), (std::vector<QByteArray>{"ask\r\n", "quiet\r\n", "part\r\n"}));
+  EXPECT_EQ(sim->BytesHandled(), 18u);
 }
 
 TEST_F(SerialPortTest, WaitTakesAtLeastItsTime) {

@@ -13,6 +13,7 @@
 #include "machine/MachineFormulas.h"
 #include "machine/MachineModel.h"
 #include "machine/MachineTestUtil.h"
+#include "machine/MotorBrowser.h"
 #include "machine/MotorDb.h"
 #include "machine/MotorDbRig.h"
 #include "platform/Database.h"

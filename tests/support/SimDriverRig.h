@@ -1,8 +1,9 @@
 #pragma once
 // A rig for the instrument drivers against a simulated instrument: the port
-// of the program with its fixed waits shortened by a factor (the simulator
-// answers within milliseconds) and a log of what the drivers did with the
-// port: "settings", "open", "close" and every output.
+// of the program in lockstep with the simulator (its answer is on the line
+// before a driver's wait begins), with its fixed waits shortened by a factor,
+// and a log of what the drivers did with the port: "settings", "open",
+// "close" and every output.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,7 @@ class RecordingPort : public SerialTransport {
     if (inner.IsOpen()) inner.Input(&ignored, nullptr);
   }
 
-  QtSerialTransport inner;
+  LockstepPort inner;
 };
 
 // The program's state for the drivers (texts, constants, ratios 1, COM3,

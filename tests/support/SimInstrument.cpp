@@ -6,7 +6,9 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
@@ -23,6 +25,24 @@ QByteArray SimResponder::WithBrokenCheck(const QByteArray& reply) const {
   QByteArray r = reply;
   if (!r.isEmpty()) r[r.size() - 1] = char(uint8_t(r[r.size() - 1]) ^ 0xFF);
   return r;
+}
+
+namespace {
+// The simulators running in this process, by the path of their slave side.
+std::mutex& RegistryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<QString, SimInstrument*>& Registry() {
+  static std::map<QString, SimInstrument*> r;
+  return r;
+}
+}  // namespace
+
+SimInstrument* SimInstrument::Serving(const QString& slavePath) {
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  auto it = Registry().find(slavePath);
+  return it != Registry().end() ? it->second : nullptr;
 }
 
 SimInstrument::SimInstrument(std::unique_ptr<SimResponder> responder) : responder_(std::move(responder)) {
@@ -43,10 +63,21 @@ SimInstrument::SimInstrument(std::unique_ptr<SimResponder> responder) : responde
   ::tcsetattr(slave_, TCSANOW, &t);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   thread_ = std::thread([this] { Run(); });
+  std::lock_guard<std::mutex> lock(RegistryMutex());
+  Registry()[slavePath_] = this;
 }
 
 SimInstrument::~SimInstrument() {
-  stop_ = true;
+  {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    auto it = Registry().find(slavePath_);
+    if (it != Registry().end() && it->second == this) Registry().erase(it);
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  handledChanged_.notify_all();
   if (thread_.joinable()) thread_.join();
   if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);
@@ -89,6 +120,17 @@ termios SimInstrument::SlaveTermios() const {
   return t;
 }
 
+uint64_t SimInstrument::BytesHandled() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return handled_;
+}
+
+bool SimInstrument::AwaitBytesHandled(uint64_t count) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return handledChanged_.wait_for(lock, std::chrono::minutes(1), [&] { return handled_ >= count || stop_; }) &&
+         handled_ >= count;
+}
+
 void SimInstrument::Run() {
   while (!stop_) {
     pollfd p{master_, POLLIN, 0};
@@ -109,6 +151,13 @@ void SimInstrument::Run() {
       pending_.remove(0, len);
       Handle(request);
     }
+    // Every request complete in these bytes is answered; the rest of an
+    // incomplete one waits for its further bytes.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      handled_ += uint64_t(got);
+    }
+    handledChanged_.notify_all();
   }
 }
 
@@ -148,6 +197,22 @@ void SimInstrument::Handle(const QByteArray& request) {
       break;
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+
+bool LockstepPort::Output(const QByteArray& bytes, QString* error) {
+  SimInstrument* sim = SimInstrument::Serving(DevicePath());
+  const uint64_t before = sim ? sim->BytesHandled() : 0;
+  if (!QtSerialTransport::Output(bytes, error)) return false;
+  if (!sim || sim->AwaitBytesHandled(before + uint64_t(bytes.size()))) return true;
+  // The simulator is stuck: the output fails with a text that says so, and
+  // the driver ends with it as with any port failure.
+  const QString text = QStringLiteral("%1: the simulated instrument did not take the request within a minute")
+                           .arg(DevicePath());
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  if (error) *error = text;
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,12 @@
 // Another instrument family plugs in with its own SimResponder: it says how
 // long the next request is (a frame length, or up to CR LF for text
 // protocols) and what the instrument answers.
+//
+// The thread answers whenever the system schedules it, which on a busy
+// machine can be after a driver's fixed reply wait has run out. Tests talk to
+// the simulator through a LockstepPort: its output returns only when the
+// simulator has taken every byte and written its answer, so the answer is on
+// the line before the driver begins its wait.
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -20,6 +26,8 @@
 #include <thread>
 #include <vector>
 #include <termios.h>
+
+#include "platform/SerialPort.h"
 
 class SimResponder {
  public:
@@ -63,6 +71,17 @@ class SimInstrument {
   // The line settings of the slave side as the program left them.
   termios SlaveTermios() const;
 
+  // The bytes taken from the line and handled so far: every complete request
+  // among them answered (the whole answer written to the line) or left
+  // unanswered, as the instrument would.
+  uint64_t BytesHandled() const;
+  // Waits until BytesHandled() reaches count, for a minute at the most (a
+  // generous bound for a busy machine); false when it did not.
+  bool AwaitBytesHandled(uint64_t count) const;
+  // The simulator on the pseudo-terminal whose slave side is at path (nullptr
+  // when there is none, for instance after it was ended).
+  static SimInstrument* Serving(const QString& slavePath);
+
   template <class R>
   R& Responder() {
     return static_cast<R&>(*responder_);
@@ -90,6 +109,20 @@ class SimInstrument {
   std::map<int, SimFault> faultAt_;
   std::map<int, QByteArray> replyAt_;
   QByteArray pending_;
+  uint64_t handled_ = 0;
+  mutable std::condition_variable handledChanged_;
+};
+
+// The program's serial port as the tests give it to the drivers: the real
+// port on the pseudo-terminal, in lockstep with the simulator behind it.
+// After each output it waits until the simulator has handled the bytes: the
+// answer, if the instrument gives one, is then on the line (the terminal hands
+// what was written on one side to the other side's next poll), and one it
+// does not give (a silent instrument, a request to another address) is not.
+// A port opened on a path without a simulator behaves as the plain port.
+class LockstepPort : public QtSerialTransport {
+ public:
+  bool Output(const QByteArray& bytes, QString* error) override;
 };
 
 // The ISKRA MI71XX: Modbus RTU (functions 3, 4, 6) and the "M" value request.
