@@ -1,0 +1,474 @@
+// The manual's statements about the program, held against the program in the
+// manual's language. The manual marks what it names (its markup is described
+// at the top of docs/manual/manual_deu.html):
+//  - every menu path it names is a visible entry of the menu bar as start-up
+//    builds it;
+//  - every button it names for a page or dialog is a button of that window as
+//    the program opens it, in a motor project;
+//  - its instrument table gives, for every instrument and wiring of page 3's
+//    list, the smallest interval and the configurations that offer it.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "app/ui/Form1.h"
+#include "app/ui/PageHostUi.h"
+#include "app/ui/ProjectCommands.h"
+#include "app/ui/Start.h"
+#include "core/LanguageFiles.h"
+#include "core/ProgramState.h"
+#include "core/Start.h"
+#include "core/ui/PageForm.h"
+#include "instruments/InstrumentTable.h"
+#include "platform/DialogService.h"
+#include "platform/SettingsStore.h"
+#include "support/DemoProject.h"
+#include "support/LanguageRig.h"
+#include "support/StartRig.h"
+
+// This file's names, kept apart from those of the other test files.
+namespace manual_statements_test_file {
+
+namespace {
+
+// ---- the manual ------------------------------------------------------------
+
+// A caption as the user reads it: access-key marks dropped ("&&" is one "&"),
+// blanks simplified.
+QString Plain(const QString& caption) {
+  QString out;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] != u'&') {
+      out += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+      out += u'&';
+      ++i;
+    }
+  }
+  return out.simplified();
+}
+
+// The text of an HTML fragment: tags dropped, entities read, blanks
+// simplified.
+QString HtmlText(QString html) {
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  static const QRegularExpression number(QStringLiteral("&#(\\d+);"));
+  html.remove(tag);
+  for (auto it = number.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    html.replace(m.captured(0), QString(QChar(m.captured(1).toInt())));
+  }
+  html.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+      .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+      .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+      .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
+      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  return html.simplified();
+}
+
+QString Attribute(const QString& attributes, const QString& name) {
+  const QRegularExpression re(QStringLiteral("\\b%1=\"([^\"]*)\"").arg(name));
+  return re.match(attributes).captured(1);
+}
+
+// One statement of the manual, with the line it starts on.
+struct Statement {
+  enum class Kind { Menu, Button, Device };
+  Kind kind;
+  QStringList path;     // a menu path; a button's caption; a device's name
+  QStringList windows;  // the windows a button belongs to
+  QString interval;     // a device's smallest interval ("2 s")
+  QString confs;        // a device's configurations ("1, 2")
+  int row = -1;         // the table row of a device
+  int line = 0;
+};
+
+struct Manual {
+  std::vector<Statement> statements;
+  QStringList errors;  // markup that says nothing the test can hold
+  int count(Statement::Kind k) const {
+    return int(std::count_if(statements.begin(), statements.end(), [k](const Statement& s) { return s.kind == k; }));
+  }
+};
+
+// Reads the marked statements in document order: a heading with an id opens
+// the section of that window; a table row starts without a menu and device.
+Manual ReadManual(const QString& file) {
+  Manual manual;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    manual.errors << QStringLiteral("cannot read ") + file;
+    return manual;
+  }
+  const QString html = QString::fromUtf8(f.readAll());
+  static const QRegularExpression token(
+      QStringLiteral("<(h[1-6])\\b([^>]*)>|<tr\\b[^>]*>|"
+                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs)\"[^>]*)>(.*?)</\\3\\s*>"),
+      QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+  QString window;
+  QStringList rowMenu;
+  int row = 0;
+  for (auto it = token.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    const int line = int(html.left(m.capturedStart()).count(u'\n')) + 1;
+    const QString at = QStringLiteral("line %1: ").arg(line);
+    if (!m.captured(1).isEmpty()) {
+      window = Attribute(m.captured(2), QStringLiteral("id"));
+      continue;
+    }
+    if (m.captured(3).isEmpty()) {
+      ++row;
+      rowMenu.clear();
+      continue;
+    }
+    const QString kind = m.captured(5);
+    const QString text = HtmlText(m.captured(6));
+    if (text.isEmpty()) {
+      manual.errors << at + QStringLiteral("an empty \"%1\"").arg(kind);
+      continue;
+    }
+    Statement s;
+    s.line = line;
+    if (kind == u"menu") {
+      s.kind = Statement::Kind::Menu;
+      s.path = text.split(QStringLiteral(" / "));
+      if (m.captured(3).compare(u"td", Qt::CaseInsensitive) == 0) rowMenu = s.path;
+    } else if (kind == u"entry") {
+      if (rowMenu.isEmpty()) {
+        manual.errors << at + QStringLiteral("the entry \"%1\" stands in no row of a menu").arg(text);
+        continue;
+      }
+      s.kind = Statement::Kind::Menu;
+      s.path = rowMenu + QStringList{text};
+    } else if (kind == u"button") {
+      s.kind = Statement::Kind::Button;
+      s.path = {text};
+      const QString named = Attribute(m.captured(4), QStringLiteral("data-window"));
+      s.windows = named.isEmpty() ? QStringList{window} : named.split(u' ', Qt::SkipEmptyParts);
+      s.windows.removeAll(QString());
+      if (s.windows.isEmpty()) {
+        manual.errors << at + QStringLiteral("the button \"%1\" stands in no window's section and names none").arg(text);
+        continue;
+      }
+    } else if (kind == u"device") {
+      s.kind = Statement::Kind::Device;
+      s.path = {text};
+      s.row = row;
+    } else {
+      // The interval and configurations of the device in the same row.
+      auto device = std::find_if(manual.statements.rbegin(), manual.statements.rend(), [row](const Statement& d) {
+        return d.kind == Statement::Kind::Device && d.row == row;
+      });
+      if (device == manual.statements.rend()) {
+        manual.errors << at + QStringLiteral("\"%1\" stands in no row of a device").arg(text);
+      } else {
+        (kind == u"interval" ? device->interval : device->confs) = text;
+      }
+      continue;
+    }
+    manual.statements.push_back(s);
+  }
+  return manual;
+}
+
+// ---- the program -----------------------------------------------------------
+
+// What is wrong with the menu path on the menu bar; empty when every step is
+// a visible entry and every step but the last opens a menu.
+QString MenuPathProblem(const QMenuBar* bar, const QStringList& path) {
+  QList<QAction*> entries = bar->actions();
+  QString where = QStringLiteral("the menu bar");
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    QAction* hit = nullptr;
+    QStringList shown;
+    for (QAction* a : entries) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      shown << Plain(a->text());
+      if (!hit && Plain(a->text()) == path[i]) hit = a;
+    }
+    if (!hit) {
+      const bool hidden = std::any_of(entries.begin(), entries.end(),
+                                      [&](const QAction* a) { return !a->isVisible() && Plain(a->text()) == path[i]; });
+      return QStringLiteral("%1 has %2 \"%3\"; it shows: %4")
+          .arg(where, hidden ? QStringLiteral("only a hidden entry") : QStringLiteral("no entry"), path[i],
+               shown.join(QStringLiteral(" | ")));
+    }
+    if (i + 1 < path.size()) {
+      if (!hit->menu()) return QStringLiteral("\"%1\" opens no menu").arg(path[i]);
+      entries = hit->menu()->actions();
+      where = QStringLiteral("the menu \"%1\"").arg(path.mid(0, i + 1).join(QStringLiteral(" / ")));
+    }
+  }
+  return {};
+}
+
+// The names of a window's buttons: each caption as shown (a closing colon
+// may be left out), and the name a button shows under the mouse (a picture
+// button has no other).
+std::set<QString> ButtonNames(const QWidget* window) {
+  std::set<QString> names;
+  for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (QString t = Plain(b->text()); !t.isEmpty()) {
+      names.insert(t);
+      // A check box's caption may close with a colon that the text leaves out.
+      if (t.endsWith(u':')) names.insert(t.chopped(1).trimmed());
+    }
+    if (const QString t = b->toolTip().simplified(); !t.isEmpty()) names.insert(t);
+  }
+  return names;
+}
+
+// Runs open() and reads the buttons of the window `name` that it shows: a
+// modal dialog inside its own event loop, a modeless one after open()
+// returned; either is closed then. Any other modal window that shows is
+// closed, so that nothing waits for a user.
+std::optional<std::set<QString>> ButtonsOfOpenedWindow(const QString& name, const std::function<void()>& open) {
+  std::optional<std::set<QString>> found;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (modal->objectName() == name && !found) found = ButtonNames(modal);
+    modal->close();
+  });
+  watch.start();
+  open();
+  watch.stop();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (found || w->objectName() != name || !w->isVisible()) continue;
+    found = ButtonNames(w);
+    w->close();
+  }
+  return found;
+}
+
+// How the program opens a dialog: a control of a page (0: a menu entry of
+// the main window), clicked; a grid is clicked with the right button on its
+// heading row.
+struct Opener {
+  const char* window;
+  int page;
+  const char* control;
+};
+constexpr Opener kOpeners[] = {
+    {"FormH2", 0, "mnuInfo"},         {"FormH5", 0, "mnuModbus"},      {"FormH7", 4, "cmdInfo"},
+    {"FormH3", 6, "flxvalues"},       {"FormH9", 6, "cmdOptions_0"},   {"FormH10", 6, "cmdOptions_1"},
+    {"FormH15", 6, "cmdSet_2"},       {"FormH12", 6, "cmdChoice"},     {"FormH6", 10, "cmdSearchWin"},
+    {"FormH8", 10, "cmdInfo_1"},      {"FormH11", 10, "cmdDatabase"},
+};
+constexpr int kPages[] = {1, 2, 3, 4, 5, 6, 8, 9, 10};
+
+QString PageWindow(int page) { return QStringLiteral("FormF%1").arg(page); }
+
+// Acts on the control as a user does; false when there is no such control or
+// it takes no action now.
+bool UseControl(QObject* owner, const QString& control) {
+  QObject* c = owner ? owner->findChild<QObject*>(control) : nullptr;
+  if (auto* a = qobject_cast<QAction*>(c)) {
+    if (!a->isEnabled()) return false;
+    a->trigger();
+    return true;
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+    if (!b->isEnabled()) return false;
+    b->click();
+    return true;
+  }
+  if (auto* grid = qobject_cast<QAbstractItemView*>(c)) {
+    const QPointF at(5, 3);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+    return true;
+  }
+  return false;
+}
+
+class ManualStatements : public StartFixture {
+ protected:
+  void TearDown() override {
+    DestroyAllPageForms();
+    StartFixture::TearDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetPageHost(nullptr);
+  }
+
+  // Start-up as the program runs it, in the language of the manual, with the
+  // shipped motor database in the program folder.
+  void startProgram(bool english) {
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("MOTORDATABASE")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"),
+                            path(QStringLiteral("MOTORDATABASE/MOTOR_DB.MDB"))));
+    if (english) {
+      const QByteArray bytes = langrig::EnglishFileBytes();
+      ASSERT_FALSE(bytes.isEmpty());
+      langrig::WriteLanguageFile(tmp.path(), QStringLiteral("English.lng"), bytes);
+      SaveSetting(QStringLiteral("Settings"), QStringLiteral("LangFile"), QStringLiteral("English.lng"));
+    }
+    Main();
+    ASSERT_NE(Form1::Existing(), nullptr);
+    ASSERT_EQ(LanguageFileInUse(), english);
+  }
+
+  // A motor project with sets and a usable machine, opened as the user opens
+  // a project.
+  void openMotorProject() {
+    const QString file = path(QStringLiteral("Motor.MDB"));
+    const QString motorDb = St().MotorDbPath;
+    NewProjectData();
+    ASSERT_EQ(MakeDemoProject(file, 60, QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB")),
+              QString());
+    St().MotorDbPath = motorDb;
+    St().ProjectFlags.ProjectOpen = false;
+    dialogs.answerFile(file);
+    Open_File(0, 0);
+    ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
+    ASSERT_EQ(St().iNetConfIndex, 2);
+  }
+
+  // Every statement of the manual in that language against the program.
+  void holdManual(const char* language, bool english) {
+    const Manual manual = ReadManual(QStringLiteral(KORVELTA_TEST_SOURCE_DIR "/docs/manual/manual_%1.html")
+                                         .arg(QString::fromLatin1(language)));
+    for (const QString& e : manual.errors) ADD_FAILURE() << e.toStdString();
+    // The manual names what it describes in its markup; a manual without it
+    // would pass unseen.
+    ASSERT_GE(manual.count(Statement::Kind::Menu), 30) << "the manual's menu paths are not marked";
+    ASSERT_GE(manual.count(Statement::Kind::Button), 60) << "the manual's buttons are not marked";
+    ASSERT_NO_FATAL_FAILURE(startProgram(english));
+
+    // The menus, as start-up leaves them.
+    const QMenuBar* bar = Form1::Existing()->menuBar();
+    for (const Statement& s : manual.statements)
+      if (s.kind == Statement::Kind::Menu)
+        if (const QString problem = MenuPathProblem(bar, s.path); !problem.isEmpty())
+          ADD_FAILURE() << "line " << s.line << ": \"" << s.path.join(QStringLiteral(" / ")).toStdString() << "\": "
+                        << problem.toStdString();
+
+    // The windows the manual names buttons of, each opened once.
+    std::set<QString> named;
+    for (const Statement& s : manual.statements)
+      if (s.kind == Statement::Kind::Button) named.insert(s.windows.begin(), s.windows.end());
+    std::map<QString, std::optional<std::set<QString>>> buttons;
+    auto openDialogs = [&](int page) {
+      for (const Opener& o : kOpeners) {
+        const QString window = QString::fromLatin1(o.window);
+        if (o.page != page || !named.count(window)) continue;
+        QObject* owner = page == 0 ? static_cast<QObject*>(Form1::Existing()->menuBar())
+                                   : static_cast<QObject*>(LoadedPageForm(page));
+        buttons[window] = ButtonsOfOpenedWindow(window, [&] {
+          EXPECT_TRUE(UseControl(owner, QString::fromLatin1(o.control)))
+              << o.control << " of page " << page << " opens nothing";
+        });
+      }
+    };
+    // The menus' dialogs first: a simulation dialog locks the menus while it
+    // is open.
+    openDialogs(0);
+    ASSERT_NO_FATAL_FAILURE(openMotorProject());
+    for (int page : kPages) {
+      const bool dialogHere = std::any_of(std::begin(kOpeners), std::end(kOpeners), [&](const Opener& o) {
+        return o.page == page && named.count(QString::fromLatin1(o.window));
+      });
+      if (!named.count(PageWindow(page)) && !dialogHere) continue;
+      UnloadAndOpenPage(page);
+      PageForm* form = LoadedPageForm(page);
+      ASSERT_TRUE(form && form->isVisible()) << "page " << page << " did not open";
+      buttons[PageWindow(page)] = ButtonNames(form);
+      openDialogs(page);
+    }
+
+    for (const Statement& s : manual.statements) {
+      if (s.kind != Statement::Kind::Button) continue;
+      for (const QString& window : s.windows) {
+        const auto it = buttons.find(window);
+        if (it == buttons.end()) {
+          ADD_FAILURE() << "line " << s.line << ": the test does not know how the program opens " << window.toStdString();
+        } else if (!it->second) {
+          ADD_FAILURE() << "line " << s.line << ": " << window.toStdString() << " did not open";
+        } else if (!it->second->count(s.path[0])) {
+          QStringList has(it->second->begin(), it->second->end());
+          ADD_FAILURE() << "line " << s.line << ": " << window.toStdString() << " has no button \""
+                        << s.path[0].toStdString() << "\"; it has: " << has.join(QStringLiteral(" | ")).toStdString();
+        }
+      }
+    }
+
+    // The instruments: each entry of the program's table once, with its
+    // smallest interval and the configurations whose list offers it.
+    int count = 0;
+    const DeviceTableEntry* table = DeviceTable(&count);
+    std::set<QString> listed;
+    for (const Statement& s : manual.statements) {
+      if (s.kind != Statement::Kind::Device) continue;
+      const QString name = s.path[0];
+      const DeviceTableEntry* e = std::find_if(table, table + count, [&](const DeviceTableEntry& d) {
+        return QString::fromUtf16(d.name).trimmed() == name;
+      });
+      if (e == table + count) {
+        ADD_FAILURE() << "line " << s.line << ": no instrument \"" << name.toStdString() << "\"";
+        continue;
+      }
+      EXPECT_TRUE(listed.insert(name).second) << "line " << s.line << ": " << name.toStdString() << " twice";
+      EXPECT_EQ(s.interval, QStringLiteral("%1 s").arg(e->minInterval)) << "line " << s.line << ": " << name.toStdString();
+      QStringList confs;
+      for (int conf = 0; conf <= 6; ++conf)
+        if (DevicesForConfiguration(conf).contains(QString::fromUtf16(e->name))) confs << QString::number(conf);
+      EXPECT_EQ(s.confs, confs.join(QStringLiteral(", "))) << "line " << s.line << ": " << name.toStdString();
+    }
+    for (int i = 0; i < count; ++i)
+      EXPECT_TRUE(listed.count(QString::fromUtf16(table[i].name).trimmed()))
+          << "the manual's instrument table lacks " << QString::fromUtf16(table[i].name).toStdString();
+  }
+
+  DialogRecorder dialogs;
+};
+
+TEST_F(ManualStatements, GermanManualAgreesWithTheProgramInGerman) { holdManual("deu", false); }
+
+TEST_F(ManualStatements, EnglishManualAgreesWithTheProgramInEnglish) { holdManual("eng", true); }
+
+// The reading of the markup itself: a statement in the wrong place is
+// reported, not dropped.
+TEST_F(ManualStatements, MarkupOutOfPlaceIsReported) {
+  const QString file = path(QStringLiteral("m.html"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<h2>1. General</h2>\n<p><b class=\"button\">OK</b> <span class=\"entry\">New</span></p>\n"
+          "<h3 id=\"FormH5\">Dialog</h3>\n<p><b class=\"button\">Check &amp;\nrun</b>"
+          " <i class=\"menu\">File / Open</i> <i class=\"interval\">2 s</i></p>\n"
+          "<table><tr><td class=\"menu\">?</td><td><span class=\"entry\">Info</span></td></tr>\n"
+          "<tr><td class=\"device\">X 1Ø2W</td><td class=\"interval\">2 s</td><td class=\"confs\">0</td></tr></table>\n");
+  f.close();
+  const Manual m = ReadManual(file);
+  ASSERT_EQ(m.errors.size(), 3) << m.errors.join(u'\n').toStdString();
+  EXPECT_TRUE(m.errors[0].startsWith(QStringLiteral("line 2: the button \"OK\"")));
+  EXPECT_TRUE(m.errors[1].startsWith(QStringLiteral("line 2: the entry \"New\"")));
+  EXPECT_TRUE(m.errors[2].startsWith(QStringLiteral("line 5: \"2 s\" stands in no row")));
+  ASSERT_EQ(m.statements.size(), 5u);
+  EXPECT_EQ(m.statements[0].path, QStringList{QStringLiteral("Check & run")});
+  EXPECT_EQ(m.statements[0].windows, QStringList{QStringLiteral("FormH5")});
+  EXPECT_EQ(m.statements[1].path, (QStringList{QStringLiteral("File"), QStringLiteral("Open")}));
+  EXPECT_EQ(m.statements[3].path, (QStringList{QStringLiteral("?"), QStringLiteral("Info")}));
+  EXPECT_EQ(m.statements[4].path, QStringList{QStringLiteral("X 1Ø2W")});
+  EXPECT_EQ(m.statements[4].interval, QStringLiteral("2 s"));
+  EXPECT_EQ(m.statements[4].confs, QStringLiteral("0"));
+}
+
+}  // namespace
+
+}  // namespace manual_statements_test_file
