@@ -1,13 +1,17 @@
 // A small stand-alone tool for sessions that drive the real program:
 //
 //   korvelta_simtool serve <log file> <valid samples>
-//     Serves a simulated ISKRA MI71XX (address 33, 230 V, 5 A, 50 Hz) on a
-//     pseudo-terminal until it is ended (SIGTERM, SIGINT). The first line on
-//     standard output is the terminal's path. Every request is logged as one
-//     line: "F <n>" for the n-th frequency reading, "R <hex>" for the others.
-//     After <valid samples> frequency readings the instrument reports
-//     2000 Hz, which the program does not store: a user who stops the run
-//     after those samples does not race the next one.
+//     Serves a simulated ISKRA MI71XX (address 33) on a pseudo-terminal until
+//     it is ended (SIGTERM, SIGINT). The instrument sits on the 400 V, 50 Hz
+//     supply of the demo's machine (below) and answers every wiring the
+//     program offers with the machine's operating point, the load stepping
+//     through the demo's cycle, one step of it per sample (a cycle of 140
+//     samples). The first line on standard output is the terminal's path.
+//     Every request is logged as one line: "F <n>" for the n-th frequency
+//     reading, "R <hex>" for the others. After <valid samples> frequency
+//     readings the instrument reports 2000 Hz, which the program does not
+//     store: a user who stops the run after those samples does not race the
+//     next one.
 //
 //   korvelta_simtool prepare <project file> <port number>
 //     Makes a new project file with the program's own store, as the
@@ -32,6 +36,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/PageChanges.h"
 #include "app/ProjectFiles.h"
@@ -45,25 +50,26 @@
 
 namespace {
 
-class LoggingIskra : public IskraResponder {
+// Samples in one round of the demo's load cycle: each of its levels lasts 20.
+constexpr int kLoadCycleSamples = 140;
+
+class LoggingIskra : public MachineIskra {
  public:
-  LoggingIskra(const QString& logPath, int validSamples) : log_(logPath), valid_(validSamples) {
+  LoggingIskra(std::vector<MachinePoint> cycle, const QString& logPath, int validSamples)
+      : MachineIskra(std::move(cycle)), log_(logPath), valid_(validSamples) {
     log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-    values[iskra::MVoltageLN] = "230.0 V";
-    values[iskra::MCurrent + 1] = "  5.0 A";
-    values[iskra::MFrequency] = " 50.0 Hz";
-    values[iskra::MAngle] = "  0.0  ";
   }
   QByteArray Answer(const QByteArray& request) override {
+    QByteArray reply = MachineIskra::Answer(request);
     if (request.size() == 5 && uint8_t(request[1]) == iskra::FnValueRequest &&
         uint8_t(request[2]) == iskra::MFrequency) {
       ++frequencyReads_;
-      if (frequencyReads_ > valid_) values[iskra::MFrequency] = "2000.0 Hz";
+      if (frequencyReads_ > valid_ && !reply.isEmpty()) reply = ValueAnswer(iskra::MFrequency, "2000.0 Hz");
       log_.write("F " + QByteArray::number(frequencyReads_) + '\n');
     } else {
       log_.write("R " + request.toHex() + '\n');
     }
-    return IskraResponder::Answer(request);
+    return reply;
   }
 
  private:
@@ -80,7 +86,24 @@ int Serve(const QString& logPath, int validSamples) {
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGINT);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  SimInstrument sim(std::make_unique<LoggingIskra>(logPath, validSamples));
+  // The machine's operating points, computed as the demo project's sets are.
+  // No setting is written here (no language file is looked for): the
+  // session that starts the tool may be writing the user's settings
+  // meanwhile.
+  SetDefaultTexts();
+  ReadDecimalSeparator();
+  InitDefaults();
+  NewProjectData();
+  std::vector<SetRecord> samples;
+  const QString failure =
+      DemoLoadCycle(kLoadCycleSamples, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB), &samples);
+  if (!failure.isEmpty()) {
+    std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+    return 1;
+  }
+  std::vector<MachinePoint> cycle;
+  for (const SetRecord& r : samples) cycle.push_back({r.U_sum, r.f_sum, r.P_sum, r.Q_sum});
+  SimInstrument sim(std::make_unique<LoggingIskra>(std::move(cycle), logPath, validSamples));
   if (!sim.IsValid()) {
     std::fprintf(stderr, "no pseudo-terminal\n");
     return 1;

@@ -174,3 +174,28 @@ QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPat
   s.MotorDbPath.clear();
   return failure;
 }
+
+QString DemoLoadCycle(int count, const QString& motorDbPath, std::vector<SetRecord>* samples) {
+  using namespace demo_project;
+  ProgramState& s = St();
+  samples->clear();
+  if (count < 1) return QStringLiteral("no sets asked for");
+  MachineData machine;
+  if (!ReadDemoMachine(motorDbPath, &machine))
+    return QStringLiteral("no 4-pole 5.5 kW machine in the motor database ") + motorDbPath;
+  const MachineData keptMachine = s.MachineII;
+  const SimMachineModelRec keptModel = s.SimMachineModel;
+  const int16_t keptConfiguration = s.iNetConfIndex;
+  // The motor configuration: the derived values of a three-phase net.
+  s.iNetConfIndex = 2;
+  s.MachineII = machine;
+  CalcSimMachineModel();
+  QString failure;
+  if (s.AsmErrorCount != 0) failure = QStringLiteral("the machine's load model could not be set up");
+  for (int k = 1; k <= count && failure.isEmpty(); ++k) samples->push_back(SampleAt(k, count, machine));
+  s.MachineII = keptMachine;
+  s.SimMachineModel = keptModel;
+  s.iNetConfIndex = keptConfiguration;
+  if (!failure.isEmpty()) samples->clear();
+  return failure;
+}

@@ -5,6 +5,9 @@
 // stored as an online run stores them, with their derived values, the
 // machine's operating point and the running energies.
 #include <QString>
+#include <vector>
+
+#include "core/state/SetRecord.h"
 
 // Makes the project file at path with `sets` sets one second apart under a
 // load that steps between no load and a slight overload, the machine read
@@ -12,3 +15,12 @@
 // at start-up (defaults, texts, a new project's data). Returns an empty
 // string when the file is complete, else what failed.
 QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPath);
+
+// The demo's load cycle of `count` sets as an instrument reads it: for set k
+// (1-based) the supply's line-to-line voltage and frequency and the active
+// and reactive power the demo machine takes (U sum, f sum, P sum, Q sum; the
+// other members as MakeDemoProject derives them). The program state must be
+// set up as for MakeDemoProject; its machines and configuration are left as
+// they were. Returns an empty string when the cycle is complete, else what
+// failed.
+QString DemoLoadCycle(int count, const QString& motorDbPath, std::vector<SetRecord>* samples);

@@ -129,9 +129,12 @@ sleep 2.5
 # End the program; leaving the page saves the project.
 end_program
 
+# The wiring 1b reads phase 1 of the simulated machine at light load: about
+# 232 V, 5.5 A, 230 W at 50 Hz.
 rows=$(sqlite3 "file:$PROJECT?mode=ro" \
-  'SELECT "Set", t, "U sum", "f sum", Edit FROM SampledValues ORDER BY "Set"' | tr '\n' ' ')
-expected='1|0|230.0|50.0|0 2|1|230.0|50.0|0 3|2|230.0|50.0|0 4|3|230.0|50.0|0 5|4|230.0|50.0|0 '
+  'SELECT "Set", t, "U sum" BETWEEN 225 AND 240, "I sum" BETWEEN 4 AND 7, "P sum" BETWEEN 100 AND 400,
+          ABS("f sum" - 50) < 0.05, Edit FROM SampledValues ORDER BY "Set"' | tr '\n' ' ')
+expected='1|0|1|1|1|1|0 2|1|1|1|1|1|0 3|2|1|1|1|1|0 4|3|1|1|1|1|0 5|4|1|1|1|1|0 '
 [ "$rows" = "$expected" ] || fail "sets in the project file: '$rows'"
 [ "$(sqlite3 "file:$PROJECT?mode=ro" 'SELECT COUNT(*) FROM ComputedValues')" = "5" ] ||
   fail "the computed values do not hold five sets"

@@ -6,8 +6,11 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 
 #include "core/LangText.h"
@@ -234,13 +237,8 @@ QByteArray IskraResponder::Answer(const QByteArray& request) {
   const uint8_t fn = uint8_t(request[1]);
   if (fn == iskra::FnValueRequest) {
     const int reg = uint8_t(request[2]);
-    QByteArray r;
-    r.append(char(address));
-    r.append('M');
-    r.append(char(reg));
     auto v = values.find(reg);
-    r.append(v != values.end() ? v->second : QByteArray("  0.000 "));
-    return AppendCrc16(r);
+    return ValueAnswer(reg, v != values.end() ? v->second : QByteArray("  0.000 "));
   }
   const uint16_t reg = uint16_t(uint8_t(request[2]) * 256 + uint8_t(request[3]));
   const uint16_t val = uint16_t(uint8_t(request[4]) * 256 + uint8_t(request[5]));
@@ -272,12 +270,187 @@ QByteArray IskraResponder::Answer(const QByteArray& request) {
   return AppendCrc16(r);
 }
 
+QByteArray IskraResponder::ValueAnswer(int reg, const QByteArray& text) const {
+  QByteArray r;
+  r.append(char(address));
+  r.append('M');
+  r.append(char(reg));
+  r.append(text);
+  return AppendCrc16(r);
+}
+
 QByteArray IskraResponder::FromOtherAddress(const QByteArray& reply) const {
   if (reply.size() < 2) return reply;
   QByteArray body = reply.left(reply.size() - 2);
   body[0] = char(uint8_t(body[0]) + 1);
   return AppendCrc16(body);
 }
+
+// ---------------------------------------------------------------------------
+
+IskraReadings IskraReadingsOf(const MachinePoint& point, uint16_t wiring) {
+  using Phasor = std::complex<double>;
+  const double deg = std::acos(-1.0) / 180.0;
+  const double sqrt3 = std::sqrt(3.0);
+  // The net's phase voltages and the phases' shares of the load (each set
+  // adds up to three).
+  static constexpr double kVoltage[3] = {1.004, 0.997, 0.999};
+  static constexpr double kActive[3] = {1.010, 0.992, 0.998};
+  static constexpr double kReactive[3] = {1.012, 0.990, 0.998};
+  auto at = [&](double magnitude, int phase) { return std::polar(magnitude, -120.0 * phase * deg); };
+  Phasor u[3], power[3];
+  for (int k = 0; k < 3; ++k) {
+    u[k] = at(point.U_LL / sqrt3 * kVoltage[k], k);
+    power[k] = Phasor(point.P / 3 * kActive[k], point.Q / 3 * kReactive[k]);
+  }
+  // The phase current of the apparent power S = U * conj(I).
+  auto current = [](Phasor s, Phasor v) { return std::abs(v) > 0 ? std::conj(s / v) : Phasor(); };
+  Phasor i[3];
+  for (int k = 0; k < 3; ++k) i[k] = current(power[k], u[k]);
+
+  bool phaseMeasured[3] = {true, true, true};
+  switch (wiring) {
+    case iskra::Wiring4b:
+      // Phase 1 against the neutral, taken for all three.
+      for (int k = 1; k < 3; ++k) {
+        u[k] = at(std::abs(u[0]), k);
+        i[k] = i[0] * std::polar(1.0, -120.0 * k * deg);
+        power[k] = power[0];
+      }
+      break;
+    case iskra::Wiring3b: {
+      // U12 and the current of phase 1: the phase voltage is U12 / sqrt 3,
+      // the phase's apparent power that voltage times the current, at the
+      // angle of phase 1.
+      const double uPhase = std::abs(u[0] - u[1]) / sqrt3;
+      const Phasor s1 = std::polar(uPhase * std::abs(i[0]), std::arg(power[0]));
+      for (int k = 0; k < 3; ++k) {
+        u[k] = at(uPhase, k);
+        power[k] = s1;
+        i[k] = current(s1, u[k]);
+      }
+      break;
+    }
+    case iskra::Wiring1b:
+      for (int k = 1; k < 3; ++k) {
+        u[k] = i[k] = power[k] = Phasor();
+        phaseMeasured[k] = false;
+      }
+      break;
+    default:
+      break;  // 3u, 4u: every phase as it is
+  }
+
+  IskraReadings r;
+  r.f = point.f;
+  int measured = 0;
+  Phasor sum;
+  for (int k = 0; k < 3; ++k) {
+    const int n = k + 1;
+    r.U_LN[n] = std::abs(u[k]);
+    r.I[n] = std::abs(i[k]);
+    r.P[n] = power[k].real();
+    r.Q[n] = power[k].imag();
+    r.S[n] = r.U_LN[n] * r.I[n];
+    r.PF[n] = r.S[n] > 0 ? r.P[n] / r.S[n] : 0;
+    r.phi[n] = r.S[n] > 0 ? std::arg(power[k]) / deg : 0;
+    if (phaseMeasured[k]) {
+      ++measured;
+      r.U_LN[0] += r.U_LN[n];
+    }
+    r.I[0] += r.I[n];
+    r.P[0] += r.P[n];
+    r.Q[0] += r.Q[n];
+    sum += i[k];
+  }
+  r.U_LN[0] /= measured;
+  if (wiring != iskra::Wiring1b) {
+    for (int k = 0; k < 3; ++k) {
+      r.U_LL[k + 1] = std::abs(u[k] - u[(k + 1) % 3]);
+      r.U_LL[0] += r.U_LL[k + 1] / 3;
+    }
+  }
+  r.S[0] = std::hypot(r.P[0], r.Q[0]);
+  r.PF[0] = r.S[0] > 0 ? r.P[0] / r.S[0] : 0;
+  r.phi[0] = r.S[0] > 0 ? std::atan2(r.Q[0], r.P[0]) / deg : 0;
+  if (wiring == iskra::Wiring4u)
+    r.I_N = std::abs(sum);
+  else if (wiring == iskra::Wiring1b)
+    r.I_N = r.I[1];
+  return r;
+}
+
+MachineIskra::MachineIskra(std::vector<MachinePoint> cycle) : cycle_(std::move(cycle)) {
+  if (cycle_.empty()) cycle_.push_back(MachinePoint());
+  registers[iskra::RegVtPrimary] = EncodePrimaryVoltage(400);
+  registers[iskra::RegVtSecondary] = 400;
+  registers[iskra::RegCtSecondary] = 50;
+  registers[iskra::RegCtRatio] = 5;
+  counted_ = std::chrono::steady_clock::now();
+}
+
+const MachinePoint& MachineIskra::Point() const {
+  return cycle_[size_t(std::max(samples_ - 1, 0)) % cycle_.size()];
+}
+
+uint16_t MachineIskra::Wiring() const {
+  auto w = registers.find(iskra::RegWiring);
+  return w != registers.end() ? w->second : 0;
+}
+
+void MachineIskra::CountEnergy() {
+  const auto now = std::chrono::steady_clock::now();
+  const double hours = std::chrono::duration<double>(now - counted_).count() / 3600.0;
+  counted_ = now;
+  const IskraReadings r = IskraReadingsOf(Point(), Wiring());
+  activeWh_ += std::max(r.P[0], 0.0) * hours;
+  reactiveVarh_ += std::max(r.Q[0], 0.0) * hours;
+}
+
+QByteArray MachineIskra::ValueText(int reg) const {
+  const IskraReadings r = IskraReadingsOf(Point(), Wiring());
+  auto fixed = [](double v, int decimals, int width) {
+    return QByteArray::number(v, 'f', decimals).rightJustified(width, ' ');
+  };
+  using namespace iskra;
+  if (reg == MActiveEnergyPos) return fixed(activeWh_ / 1000, 4, 11) + " kWh";
+  if (reg == MReactiveEnergyPos) return fixed(reactiveVarh_ / 1000, 4, 10) + "kvarh";
+  if (reg == MActiveEnergyNeg) return fixed(0, 4, 11) + " kWh";
+  if (reg == MReactiveEnergyNeg) return fixed(0, 4, 10) + "kvarh";
+  const int n = reg % 4;  // the phase, 0 = overall
+  if (reg >= MActivePower && reg < MActivePower + 4) return fixed(r.P[n] / 1000, 3, 6) + "kW";
+  if (reg >= MReactivePower && reg < MReactivePower + 4)
+    return fixed(std::fabs(r.Q[n]) / 1000, 3, 6) + (r.Q[n] < 0 ? "kvar C" : "kvar L");
+  if (reg >= MCurrent && reg < MCurrent + 4) return fixed(r.I[n], 3, 6) + " A";
+  if (reg >= MVoltageLN && reg < MVoltageLN + 4) return fixed(r.U_LN[n], 1, 5) + " V";
+  if (reg >= MApparentPower && reg < MApparentPower + 4) return fixed(r.S[n] / 1000, 3, 6) + "kVA";
+  if (reg >= MPowerFactor && reg < MPowerFactor + 4) return fixed(r.PF[n], 4, 7) + " ";
+  if (reg == MFrequency) return fixed(r.f, 2, 5) + " Hz";
+  if (reg >= MAngle && reg < MAngle + 4) return fixed(r.phi[n], 2, 6) + " ";
+  if (reg == MNeutralCurrent) return fixed(r.I_N, 3, 6) + " A";
+  if (reg >= MVoltageLL && reg < MVoltageLL + 4) return fixed(r.U_LL[n], 1, 5) + " V";
+  return "  0.000 ";
+}
+
+QByteArray MachineIskra::Answer(const QByteArray& request) {
+  if (request.size() == 5 && uint8_t(request[0]) == address && uint8_t(request[1]) == iskra::FnValueRequest &&
+      HasValidCrc(request)) {
+    const int reg = uint8_t(request[2]);
+    CountEnergy();
+    if (samples_ == 0 || readThisSample_.count(reg)) {
+      ++samples_;
+      readThisSample_.clear();
+    }
+    readThisSample_.insert(reg);
+    return ValueAnswer(reg, ValueText(reg));
+  }
+  const int resets = resetCount;
+  const QByteArray reply = IskraResponder::Answer(request);
+  if (resetCount != resets) activeWh_ = reactiveVarh_ = 0;
+  return reply;
+}
+
+// ---------------------------------------------------------------------------
 
 void PrepareInstrumentState(const QString& device, int comPort) {
   SetDefaultTexts();

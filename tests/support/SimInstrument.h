@@ -18,11 +18,13 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 #include <termios.h>
@@ -141,6 +143,81 @@ class IskraResponder : public SimResponder {
   int RequestLength(const QByteArray& pending) const override;
   QByteArray Answer(const QByteArray& request) override;
   QByteArray FromOtherAddress(const QByteArray& reply) const override;
+
+ protected:
+  // The answer to an "M" request for reg with this value text.
+  QByteArray ValueAnswer(int reg, const QByteArray& text) const;
+};
+
+// One operating point of a three-phase machine on its net: the line-to-line
+// voltage and the frequency of the supply, the active power (W) and the
+// reactive power (var) the machine takes.
+struct MachinePoint {
+  double U_LL = 0;
+  double f = 0;
+  double P = 0;
+  double Q = 0;
+};
+
+// What an ISKRA MI71XX shows of a machine's point in one wiring (the code of
+// register 19). Index 0 holds the overall value as the instrument gives it
+// (voltages: the mean of the phases; current: the sum of the phase currents;
+// powers: the sums, the apparent power and the angle those of the summed
+// active and reactive power), 1..3 the phases; the line-to-line voltages
+// 1..3 are U12, U23 and U31. Angles in degrees.
+//
+// Net and machine are slightly unbalanced, as real ones are: the phase
+// voltages differ by a few tenths of a percent and the phases' shares of
+// the load by about a percent, the sums being those of the point. The
+// unbalanced wirings (3u, 4u) measure every phase. The balanced ones measure
+// one phase and take the others to be equal to it: 4b phase 1 against the
+// neutral, 3b the voltage U12 with the current of phase 1. The single-phase
+// wiring (1b) measures phase 1 alone: the other phases and the line-to-line
+// voltages are 0, and the neutral carries the phase current. Only 4u
+// measures a neutral current of the three phases.
+struct IskraReadings {
+  double U_LN[4] = {};
+  double U_LL[4] = {};
+  double I[4] = {};
+  double P[4] = {};
+  double Q[4] = {};
+  double S[4] = {};
+  double PF[4] = {};
+  double phi[4] = {};
+  double I_N = 0;
+  double f = 0;
+};
+IskraReadings IskraReadingsOf(const MachinePoint& point, uint16_t wiring);
+
+// An ISKRA MI71XX on the supply of a loaded three-phase machine: it answers
+// every "M" register in the wiring last written to register 19, from the
+// machine's current operating point. The points follow the cycle given, one
+// per sample and round again: a sample ends when the program asks for a
+// register it already asked for since the sample began, as every measurement
+// routine reads each register once. The energy counters count the measured
+// active and reactive power over the time that passes; a reset clears them.
+// Its transformer registers hold a direct connection to a 400 V net (voltage
+// 400 / 400) and a current transformer 25 / 5.
+class MachineIskra : public IskraResponder {
+ public:
+  explicit MachineIskra(std::vector<MachinePoint> cycle);
+  QByteArray Answer(const QByteArray& request) override;
+  // The point of the current sample; the samples begun so far.
+  const MachinePoint& Point() const;
+  int Samples() const { return samples_; }
+  // The value text of an "M" register for the current point and wiring.
+  QByteArray ValueText(int reg) const;
+
+ private:
+  uint16_t Wiring() const;
+  void CountEnergy();
+
+  std::vector<MachinePoint> cycle_;
+  int samples_ = 0;
+  std::set<int> readThisSample_;
+  std::chrono::steady_clock::time_point counted_;
+  double activeWh_ = 0;
+  double reactiveVarh_ = 0;
 };
 
 // The program's state as the drivers expect it before a command: German
