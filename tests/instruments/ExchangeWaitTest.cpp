@@ -2,7 +2,6 @@
 // order, gives the window a turn every few milliseconds, and the scopes of
 // an operation nest so that the window begins and ends the exchange once.
 // The lengths and the turns are checked on a program clock the test drives.
-#include <QElapsedTimer>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
@@ -27,10 +26,10 @@ struct RecordingWindow : ExchangeWindow {
   QStringList calls;
   int waiting = 0;
   const SteppingClock* clock = nullptr;  // when set: the turns' times are noted
-  nanoseconds began{0}, last{0}, largestGap{0};
+  nanoseconds last{0}, largestGap{0};
   void ExchangeBegins() override {
     calls << QStringLiteral("begin");
-    if (clock) began = last = clock->Time();
+    if (clock) last = clock->Time();
   }
   void ExchangeWaiting() override {
     ++waiting;
@@ -73,12 +72,12 @@ TEST_F(ExchangeWaitTest, WaitKeepsItsLengthAndGivesTheWindowItsTurns) {
     EXPECT_FALSE(ExchangeRunning());
   }
 
-  // On the system's clock the wait takes its time, too.
+  // On the system's clock the wait takes its time, too (read as the wait
+  // reads it: to a tenth of a millisecond).
   window.calls.clear();
-  QElapsedTimer t;
-  t.start();
+  const double t0 = PerfSeconds();
   port.Wait(0.2);
-  EXPECT_GE(t.elapsed(), 200);
+  EXPECT_GE(PerfSeconds() - t0, 0.2);
   EXPECT_EQ(window.calls, (QStringList{QStringLiteral("begin"), QStringLiteral("end")}));
 
   // Zero waits nothing and gives no turn: no time passes on the clock.
