@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/ProgramClock.h"
+
 namespace {
 
 struct ExchangeState {
@@ -9,7 +11,8 @@ struct ExchangeState {
   ExchangeWindow* active = nullptr;  // the window the open scope began with
   int depth = 0;
   int operations = 0;  // live LongOperationMarks
-  std::chrono::steady_clock::time_point lastTurn{};  // end of the last turn of LongOperationTurn
+  bool turned = false;               // LongOperationTurn gave a turn before
+  std::chrono::nanoseconds lastTurn{};  // end of that turn, on the program's clock
 };
 
 ExchangeState& ExchangeStateNow() {
@@ -60,11 +63,14 @@ void LongOperationTurnNow() {
   ExchangeWaiting();
   // Measured from the end of the turn: a slow repaint does not leave the
   // operation only one turn's worth of time.
-  ExchangeStateNow().lastTurn = std::chrono::steady_clock::now();
+  ExchangeState& s = ExchangeStateNow();
+  s.turned = true;
+  s.lastTurn = ProgramClockNow();
 }
 
 void LongOperationTurn() {
   if (!ExchangeRunning()) return;
-  if (std::chrono::steady_clock::now() - ExchangeStateNow().lastTurn < std::chrono::milliseconds(20)) return;
+  const ExchangeState& s = ExchangeStateNow();
+  if (s.turned && ProgramClockNow() - s.lastTurn < std::chrono::milliseconds(20)) return;
   LongOperationTurnNow();
 }

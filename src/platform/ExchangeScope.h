@@ -67,10 +67,11 @@ class LongOperationMark {
 bool LongOperationRunning();
 
 // Inside a long operation (or an exchange): lets the window's pending events
-// other than input run, at most every 20 ms; between turns it only reads the
-// clock, so it may be called as often as convenient. One clock for all
-// callers: nested operations and the engine's own calls during one long
-// statement share the turns.
+// other than input run, at most every 20 ms of the program's clock
+// (ProgramClock.h); between turns it only reads the clock, so it may be called
+// as often as convenient. One time of the last turn for all callers: nested
+// operations and the engine's own calls during one long statement share the
+// turns.
 void LongOperationTurn();
 // A turn at once, whatever the time since the last one: an operation that
 // begins as a dialog closes lets the window repaint what the dialog covered.

@@ -18,6 +18,7 @@
 
 #include "platform/ExchangeScope.h"
 #include "platform/PlatformTexts.h"
+#include "platform/ProgramClock.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -114,14 +115,7 @@ bool IsPseudoTerminal(const QString& path) {
   return maj >= 136 && maj <= 143;
 }
 
-double PerfSeconds() {
-  static QElapsedTimer clock = [] {
-    QElapsedTimer t;
-    t.start();
-    return t;
-  }();
-  return std::round(double(clock.nsecsElapsed()) / 1e5) / 1e4;
-}
+double PerfSeconds() { return std::round(double(ProgramClockNow().count()) / 1e5) / 1e4; }
 
 // ---------------------------------------------------------------------------
 
@@ -342,7 +336,8 @@ bool QtSerialTransport::Input(QByteArray* bytes, QString* error) {
 void QtSerialTransport::Wait(double seconds) {
   if (!(seconds > 0)) return;
   // The wait is part of an exchange: the window keeps repainting in slices
-  // of a few milliseconds, the user's input does not run meanwhile.
+  // of a few milliseconds, the user's input does not run meanwhile. Its
+  // length is measured on the program's clock, read anew on every slice.
   ExchangeScope exchange;
   const double start = PerfSeconds();
   for (;;) {
@@ -353,7 +348,9 @@ void QtSerialTransport::Wait(double seconds) {
       QElapsedTimer t;
       t.start();
       Pump(std::min(remaining, kWaitSliceMs));
-      // A port in error returns at once: do not spin on it.
+      // A port in error returns at once: do not spin on it. Whether the
+      // system returned at once is told by its own time, whatever clock
+      // measures the wait.
       if (t.elapsed() == 0 && PerfSeconds() - start < seconds) QThread::usleep(200);
     } else {
       QThread::usleep(200);

@@ -92,7 +92,7 @@ SerialTransport& ComPortTransport();
 // Puts another transport in place (tests); nullptr restores the serial port.
 void SetComPortTransportForTests(SerialTransport* transport);
 
-// Seconds of the monotonic high-resolution clock, rounded to four places.
+// Seconds of the program's clock (ProgramClock.h), rounded to four places.
 double PerfSeconds();
 
 // A transport on QSerialPort (also used directly by tests).

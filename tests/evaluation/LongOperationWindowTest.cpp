@@ -1,15 +1,17 @@
 // The window during long operations over a large project, with the main
 // window as the program's start-up builds it: its events other than input
-// keep running (a 10 ms timer of another window is never held up for
-// 100 ms), input made meanwhile is dropped, and the instrument pages' timers
-// start no tick inside the operation.
+// keep running (the window gets a turn at least every 20 ms of the program's
+// clock, also inside one long statement of the engine), input made meanwhile
+// is dropped, and the instrument pages' timers start no tick inside the
+// operation. The program's clock is one the test drives, so the turns are
+// counted on the time the program itself read while it worked.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -32,13 +34,13 @@
 #include "platform/ui/TickTimer.h"
 #include "printing/ReportDrivers.h"
 #include "printing/ValueTables.h"
-#include <thread>
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SetEditing.h"
-#include "support/LoadTolerantBound.h"
 #include "support/StartRig.h"
+#include "support/SteppingClock.h"
 #include "support/TestEnv.h"
+#include "support/WindowTurns.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace long_operation_window_test_file {
@@ -94,46 +96,15 @@ QString LargeProject() {
   return file;
 }
 
-// A timer of another window, every 10 ms; it notes when it runs inside a long
-// operation and, the first time, posts a click to a button of the program's
-// window.
-struct OtherWindowTimer {
-  QTimer timer;
-  QElapsedTimer clock;
-  std::vector<qint64> ticksInOperation;  // ms since Start
-  QPushButton* clickTarget = nullptr;
-
-  OtherWindowTimer() {
-    timer.setInterval(10);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      if (!LongOperationRunning()) return;
-      if (ticksInOperation.empty() && clickTarget) PostClick(clickTarget);
-      ticksInOperation.push_back(clock.elapsed());
-    });
-  }
-  void Start() {
-    clock.start();
-    timer.start();
-  }
-  // The longest time without a handled tick from Start to end (ms).
-  qint64 LargestGap(qint64 end) const {
-    qint64 last = 0, gap = 0;
-    for (qint64 t : ticksInOperation) {
-      gap = std::max(gap, t - last);
-      last = t;
-    }
-    return std::max(gap, end - last);
-  }
-  static void PostClick(QPushButton* b) {
-    const QPointF at = b->rect().center();
-    const QPointF global = b->mapToGlobal(at);
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-      QCoreApplication::postEvent(
-          b, new QMouseEvent(t, at, global, Qt::LeftButton,
-                             t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
-  }
-};
+// A click of the left mouse button posted to the middle of b.
+void PostClick(QPushButton* b) {
+  const QPointF at = b->rect().center();
+  const QPointF global = b->mapToGlobal(at);
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    QCoreApplication::postEvent(
+        b, new QMouseEvent(t, at, global, Qt::LeftButton, t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                           Qt::NoModifier));
+}
 
 class LongOperationWindowTest : public StartFixture {
  protected:
@@ -226,43 +197,51 @@ TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongO
 
   for (const Operation& op : operations) {
     SCOPED_TRACE(op.name);
-    const qint64 gap = SmallestGapOfTries(100, [&]() -> qint64 {
-      OtherWindowTimer other;
-      other.clickTarget = button;
-      TickTimer pageTick;  // the online page's timer, running meanwhile
-      pageTick.setInterval(10);
-      int ticksInside = 0;
-      QObject::connect(&pageTick, &QTimer::timeout, [&] { ticksInside += LongOperationRunning(); });
-      pageTick.start();
-      clicks = 0;
-      other.Start();
-      op.run();
-      const qint64 end = other.clock.elapsed();
-      other.timer.stop();
-      pageTick.stop();
-      QCoreApplication::processEvents();
-      EXPECT_TRUE(op.done());
-      if (St().ProjectDb) CloseProjectDbChecked();
-      EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
-      EXPECT_FALSE(ExchangeRunning());
-      EXPECT_FALSE(LongOperationRunning());
-      // Long enough for the bound to mean something; the click came during
-      // the operation and did not run, nor did a tick of the page's timer.
-      EXPECT_GT(end, 200);
-      EXPECT_FALSE(other.ticksInOperation.empty());
-      EXPECT_EQ(clicks, 0);
-      EXPECT_EQ(ticksInside, 0);
-      if (::testing::Test::HasFailure()) return -1;
-      return other.LargestGap(end);
-    });
-    EXPECT_GE(gap, 0);
-    EXPECT_LT(gap, 100);
+    // A millisecond per read of the clock: the time passes with the loops'
+    // reads of the operation and the engine's calls during its statements.
+    SteppingClock clock(std::chrono::milliseconds(1));
+    WindowTurns turns(clock, [] { return LongOperationRunning(); });
+    TickTimer pageTick;  // the online page's timer, running meanwhile
+    pageTick.setInterval(10);
+    int ticksInside = 0;
+    QObject::connect(&pageTick, &QTimer::timeout, [&] { ticksInside += LongOperationRunning(); });
+    pageTick.start();
+    // The first turn inside the operation: a click on a button of the
+    // program's window and a tick of the page's timer arrive.
+    turns.onRun = [&] {
+      if (turns.Runs().size() != 1) return;
+      PostClick(button);
+      QCoreApplication::postEvent(&pageTick, new QTimerEvent(pageTick.timerId()));
+    };
+    clicks = 0;
+    turns.Begin();
+    op.run();
+    turns.End();
+    pageTick.stop();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(op.done());
+    if (St().ProjectDb) CloseProjectDbChecked();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    EXPECT_FALSE(ExchangeRunning());
+    EXPECT_FALSE(LongOperationRunning());
+    // Long enough for the spacing to mean something: the operation read the
+    // clock for many times the spacing (for the statements over all rows
+    // nearly all of it from inside the engine).
+    EXPECT_GE(turns.Length(), 10 * kWindowTurnSpacing);
+    // A turn at least every 20 ms, none skipped; the step is the time a
+    // read takes on this clock.
+    EXPECT_LE(turns.LargestGap(), kWindowTurnSpacing + clock.Step())
+        << turns.Runs().size() << " turns in " << turns.Length().count() << " ns";
+    // The click and the tick came during the operation and did not run.
+    EXPECT_FALSE(turns.Runs().empty());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(ticksInside, 0);
     if (::testing::Test::HasFailure()) break;
   }
 
   // The same click outside an operation does run: the dropped ones were
   // real clicks.
-  OtherWindowTimer::PostClick(button);
+  PostClick(button);
   QCoreApplication::processEvents();
   EXPECT_EQ(clicks, 1);
 }
@@ -271,15 +250,19 @@ TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongO
 // closed just before the print is painted over at once) and after every page
 // the printer has written out, before the next one is drawn.
 TEST_F(LongOperationWindowTest, PrintingGivesTheWindowItsTurnAtOnceAndAfterEveryPage) {
-  // Writing out a page takes the printer a while.
+  // Writing out a page takes the printer a while: 25 ms on the program's
+  // clock, which moves on by a microsecond per read besides.
+  SteppingClock clock(std::chrono::microseconds(1));
   struct SlowPrinter : RecordingPrintDevice {
     std::function<void()> onPage;
+    SteppingClock* clock = nullptr;
     bool BeginPage() override {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      clock->Advance(std::chrono::milliseconds(25));
       if (onPage) onPage();
       return RecordingPrintDevice::BeginPage();
     }
   } printer;
+  printer.clock = &clock;
   auto& s = St();
   for (int32_t& k : s.PrintIt) k = 0;
   s.PrintIt[0] = s.PrintIt[1] = s.PrintIt[2] = 1;  // overview, extremes, energies: a page each

@@ -34,10 +34,11 @@
 #include "platform/Colours.h"
 #include "platform/DialogService.h"
 #include "platform/ExchangeScope.h"
-#include "support/LoadTolerantBound.h"
 #include "support/MainWindowRig.h"
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
+#include "support/SteppingClock.h"
+#include "support/WindowTurns.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace instrument_page_test_file {
@@ -157,23 +158,22 @@ bool WaitCursorShown() {
   return c && c->shape() == Qt::WaitCursor;
 }
 
-// Runs the event loop until done() holds (at most 20 s, a fault's stop).
+// Runs the event loop until done() holds (at most a minute, a fault's stop).
 bool RunEventsUntil(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
-    if (t.elapsed() > 20000) return false;
+    if (t.elapsed() > 60000) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   return true;
 }
 
-// A 10 ms timer of another window: records when its ticks are handled while
-// an exchange runs, and whether the wait pointer showed then.
+// A 10 ms timer of another window: counts its ticks handled while an
+// exchange runs, and whether the wait pointer showed then.
 struct OtherWindowTimer {
   QTimer timer;
-  QElapsedTimer clock;
-  std::vector<qint64> ticksInExchange;  // ms since Start
+  int ticksInExchange = 0;
   bool cursorShown = true;
 
   OtherWindowTimer() {
@@ -181,23 +181,11 @@ struct OtherWindowTimer {
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [this] {
       if (!ExchangeRunning()) return;
-      ticksInExchange.push_back(clock.elapsed());
+      ++ticksInExchange;
       cursorShown = cursorShown && WaitCursorShown();
     });
   }
-  void Start() {
-    clock.start();
-    timer.start();
-  }
-  // The longest time without a handled tick from Start to end (ms).
-  qint64 LargestGap(qint64 end) const {
-    qint64 last = 0, gap = 0;
-    for (qint64 t : ticksInExchange) {
-      gap = std::max(gap, t - last);
-      last = t;
-    }
-    return std::max(gap, end - last);
-  }
+  void Start() { timer.start(); }
 };
 
 }  // namespace
@@ -381,35 +369,34 @@ TEST_F(KorvTest, IntervalListFollowsTheInstrumentsSmallestInterval) {
 }
 
 // The diagnosis waits for the instrument (several fixed waits in a row); the
-// window's events other than input keep running: a 10 ms timer of another
-// window is never held up for 100 ms, the wait pointer shows meanwhile, and
-// the diagnosis ends as before.
+// window's events other than input keep running: on the program's clock,
+// driven by the test, the window gets a turn at least every 20 ms of the
+// waits, the wait pointer shows meanwhile, and the diagnosis ends as before.
 TEST_F(InstrumentPageTest, WindowEventsRunWhileADiagnosisWaitsForTheInstrument) {
   Open<IskraResponder>(3, kIskra);
   auto* f = LoadedPage<FormF3>(3);
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  const qint64 gap = SmallestGapOfTries(100, [&]() -> qint64 {
-    OtherWindowTimer other;
-    other.Start();
-    f->cmdDiag->click();
-    const qint64 end = other.clock.elapsed();
-    other.timer.stop();
-    // Long enough for the bound to mean something.
-    EXPECT_GT(end, 200);
-    EXPECT_GT(other.ticksInExchange.size(), 5u);
-    EXPECT_TRUE(other.cursorShown);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(ExchangeRunning());
-    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
-    EXPECT_TRUE(St().OnlineSampleState.DeviceIdentified);
-    EXPECT_EQ(Lamps(f->shpLED), kGreen);
-    EXPECT_FALSE(port.IsOpen());
-    if (::testing::Test::HasFailure()) return -1;
-    return other.LargestGap(end);
-  });
-  EXPECT_GE(gap, 0);
-  EXPECT_LT(gap, 100);
+  // A read of the clock per slice of a wait takes as long as the slice.
+  SteppingClock clock(std::chrono::milliseconds(5));
+  WindowTurns turns(clock, [] { return ExchangeRunning(); });
+  bool cursorShown = true;
+  turns.onRun = [&] { cursorShown = cursorShown && WaitCursorShown(); };
+  turns.Begin();
+  f->cmdDiag->click();
+  turns.End();
+  // Long enough for the spacing to mean something.
+  EXPECT_GE(turns.Length(), 10 * kWindowTurnSpacing);
+  EXPECT_LE(turns.LargestGap(), kWindowTurnSpacing + clock.Step())
+      << turns.Runs().size() << " turns in " << turns.Length().count() << " ns";
+  EXPECT_GT(turns.Runs().size(), 5u);
+  EXPECT_TRUE(cursorShown);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(ExchangeRunning());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_TRUE(St().OnlineSampleState.DeviceIdentified);
+  EXPECT_EQ(Lamps(f->shpLED), kGreen);
+  EXPECT_FALSE(port.IsOpen());
 }
 
 // A click (or the space bar) on "Zähler zurücksetzen" made while the
@@ -598,7 +585,7 @@ TEST_F(InstrumentPageTest, TickArrivingDuringATicksExchangeIsNotStarted) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(mostAtOnce, 1);
-    EXPECT_FALSE(other.ticksInExchange.empty());
+    EXPECT_GT(other.ticksInExchange, 0);
     EXPECT_TRUE(other.cursorShown);
     const size_t oneSample = sim->Requests().size();
     EXPECT_GT(oneSample, 0u);

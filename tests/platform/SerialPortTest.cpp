@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/SimInstrument.h"
+#include "support/SteppingClock.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -161,9 +162,10 @@ TEST_F(SerialPortTest, WaitTakesAtLeastItsTime) {
   const double t0 = PerfSeconds();
   port.Wait(0.12);
   EXPECT_GE(PerfSeconds() - t0, 0.12);
-  const double t1 = PerfSeconds();
+  // Zero waits nothing: no time passes on the program's clock.
+  SteppingClock clock(std::chrono::milliseconds(1));
   port.Wait(0);
-  EXPECT_LT(PerfSeconds() - t1, 0.01);
+  EXPECT_EQ(clock.Time(), std::chrono::nanoseconds(0));
 }
 
 TEST_F(SerialPortTest, FailuresNameTheDevice) {
