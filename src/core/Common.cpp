@@ -321,10 +321,13 @@ QString NetworkText() {
 double NiceAxisMax(double x, double lo, double hi) {
   if (x == 0.0 || std::isnan(x)) return lo;
   double r;
-  if (std::isinf(x)) {
+  double y = 2.0 * std::fabs(x);
+  if (std::isinf(y)) {
+    // An infinite x, or one so large that 2 |x| lies beyond the largest
+    // double: no decade holds it (dividing by 10 would never end); hi
+    // limits it.
     r = std::numeric_limits<double>::infinity();
   } else {
-    double y = 2.0 * std::fabs(x);
     int e = 0;
     while (y < 1.0) { y *= 10.0; --e; }
     while (y > 10.0) { y /= 10.0; ++e; }

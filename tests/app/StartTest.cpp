@@ -2,13 +2,13 @@
 // bar, working folder, logo.
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "Version.h"
 #include "core/LangText.h"
@@ -23,12 +23,6 @@
 namespace start_test_file {
 
 namespace {
-
-void RunEventsFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 class StartTest : public StartFixture {
  protected:
@@ -83,13 +77,26 @@ TEST_F(StartTest, VersionOfThisBuildIsTwoZeroTwo) {
   EXPECT_EQ(kVersion, QStringLiteral("V2.0.2"));
 }
 
+// The splash closes itself two seconds after its load: its timer, started by
+// the load, fires once after 2000 ms, and its firing closes the splash and
+// leaves the main window. Until then other events leave the splash as it is.
 TEST_F(StartTest, SplashClosesTwoSecondsAfterLoad) {
   Main();
   QPointer<frmSplash> splash = frmSplash::Existing();
   ASSERT_TRUE(splash);
-  RunEventsFor(1500);
+  QTimer* timer = splash->findChild<QTimer*>(QStringLiteral("Timer1"));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 2000);
+  EXPECT_TRUE(timer->isSingleShot());
+  ASSERT_TRUE(timer->isActive());
+
+  QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(splash && splash->isVisible());
-  RunEventsFor(1100);
+
+  // The timer fires as the event loop would fire it.
+  QTimerEvent fired(timer->timerId());
+  QCoreApplication::sendEvent(timer, &fired);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(splash.isNull());
   EXPECT_EQ(frmSplash::Existing(), nullptr);
   EXPECT_TRUE(Form1::Existing() && Form1::Existing()->isVisible());

@@ -6,7 +6,11 @@
 #include <QGuiApplication>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/Common.h"
 #include "core/LangText.h"
@@ -257,10 +261,21 @@ TEST_P(CommonSepTest, NiceAxisMaxEndsOnFiveOrTen) {
       {100, 0, 300, 300}, {0.2, 1, 1e9, 1},     // limits
       {100, 50, 20, 50},                        // lo wins last
       {std::nan(""), 3, 9, 3}, {inf, 3, 9, 9}, {-inf, 3, 9, 9},
+      {1e308, 0, 1e9, 1e9}, {-1e308, 0, 1e9, 1e9},  // 2 |x| beyond the largest double
   };
-  const auto start = std::chrono::steady_clock::now();
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(NiceAxisMax(c.x, c.lo, c.hi), c.expected) << c.x;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // Every case returns: the decade loops end for any finite 2 |x|, and an
+  // infinite one is taken apart. The cases run on a thread of their own, and
+  // the test waits for them a minute at the most, so that a loop that never
+  // ends fails here instead of holding up the suite.
+  const std::vector<Case> all(std::begin(cases), std::end(cases));
+  auto results = std::make_shared<std::vector<double>>(all.size());
+  std::packaged_task<void()> run([all, results] {
+    for (size_t i = 0; i < all.size(); ++i) (*results)[i] = NiceAxisMax(all[i].x, all[i].lo, all[i].hi);
+  });
+  std::future<void> done = run.get_future();
+  std::thread(std::move(run)).detach();
+  ASSERT_EQ(done.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "NiceAxisMax did not return";
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_DOUBLE_EQ((*results)[i], all[i].expected) << all[i].x;
 }
 
 TEST_P(CommonSepTest, SmallTextRoutines) {

@@ -4,6 +4,7 @@
 #include "instruments/IskraFixture.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/SerialLink.h"
+#include "platform/ExchangeScope.h"
 
 #include <termios.h>
 
@@ -118,14 +119,30 @@ TEST(DeviceNumbers, LenientReader) {
   for (const QString& text : overflowing) EXPECT_THROW(ReadNumber(text), DeviceFault) << text.toStdString();
 }
 
+// Counts what a wait does with the window.
+class CountingWindow : public ExchangeWindow {
+ public:
+  CountingWindow() { SetExchangeWindow(this); }
+  ~CountingWindow() override { SetExchangeWindow(nullptr); }
+  void ExchangeBegins() override { ++begins; }
+  void ExchangeWaiting() override { ++waits; }
+  void ExchangeEnds() override { ++ends; }
+  int begins = 0, waits = 0, ends = 0;
+};
+
+// WaitSeconds spins its time on the port's wait; no time returns at its
+// first comparison, without an exchange or a turn of the window.
 TEST_F(IskraSimTest, WaitSecondsSpinsItsTime) {
   OpenPort();
+  CountingWindow window;
   const double t0 = PerfSeconds();
   WaitSeconds(0.15);
   EXPECT_GE(PerfSeconds() - t0, 0.15);
-  const double t1 = PerfSeconds();
+  EXPECT_EQ(window.begins, 1);
+  EXPECT_GE(window.waits, 1);
+  window.begins = window.waits = window.ends = 0;
   WaitSeconds(0);
-  EXPECT_LT(PerfSeconds() - t1, 0.01);
+  EXPECT_EQ(window.begins + window.waits + window.ends, 0);
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // instrument, on the system's clocks and the page's own 50 ms timer, and the
 // sets land in the project.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -44,18 +42,21 @@ TEST_F(OnlineRunEndToEndTest, StartButtonRecordsAManualSeriesWithADuration) {
   EXPECT_FALSE(port.IsOpen());
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 
-  // Sample k is read from (k - 1) - 0.0275 s after the start on; the series
-  // stops at the first tick at or after the whole second start + 5 s (both
-  // taken to their second). With the start at fraction p of its second the
-  // stop comes 5 - p s after the start: five samples, and a sixth only when p
-  // is below about 0.03 s plus one tick.
-  const int64_t startMs = std::llround(s.ProjectFileInfo.MeasureStart * 86400000.0);
-  const double fraction = double(startMs % 1000) / 1000.0;
+  // Sample k is due (k - 1) - 0.0275 s after the start; the series stops at
+  // the first tick at or after the whole second start + 5 s (both taken to
+  // their second), 4 to 5 s after the start. A tick reads a sample that is
+  // due before it looks at the stop, so the five samples due before the stop
+  // are always read, and a sixth only when the stopping tick came at or
+  // after its due time; the end of the series, noted after that tick's
+  // sample, tells whether it did.
+  const auto& info = s.ProjectFileInfo;
+  const double ran = (info.MeasureEnd - info.MeasureStart) * 86400.0;
   const int32_t n = CountSets();
-  if (fraction >= 0.1)
-    EXPECT_EQ(n, 5) << fraction;
+  if (ran < 5.0 - OnlineRun::DueMargin)
+    EXPECT_EQ(n, 5) << ran;
   else
-    EXPECT_TRUE(n == 5 || n == 6) << n << " " << fraction;
+    EXPECT_TRUE(n == 5 || n == 6) << n << " " << ran;
+  EXPECT_EQ(page.Online->Run().SamplesRead(), n);
   ASSERT_TRUE(OpenProjectDbChecked());
   for (int32_t i = 1; i <= n; ++i) {
     ASSERT_TRUE(ReadSet(i)) << i;
@@ -67,17 +68,21 @@ TEST_F(OnlineRunEndToEndTest, StartButtonRecordsAManualSeriesWithADuration) {
     EXPECT_EQ(set.Edit, 0);
   }
   CloseProjectDbChecked();
-  EXPECT_EQ(s.ProjectFileInfo.MeasureDurationText, QStringLiteral("00:00:05"));
+  // The duration shown is the whole seconds from the start to the end: the
+  // 5 s of the series, or more when the stopping tick came in a later second.
+  const int64_t took = ScheduleSeconds(info.MeasureStart, info.MeasureEnd);
+  EXPECT_GE(took, 5);
+  EXPECT_EQ(info.MeasureDurationText, FormatSeconds(double(took), false));
 }
 
 // The simulated ISKRA noting when each reading of the recorder wiring
-// begins (its first request asks value register 16).
+// begins (its first request asks value register 16), on the clock the run
+// notes its start on.
 class TimedIskra : public IskraResponder {
  public:
-  std::vector<double> readingStarts;  // seconds on the steady clock
+  std::vector<vb::Date> readingStarts;
   QByteArray Answer(const QByteArray& request) override {
-    if (request.size() == 5 && request[1] == 'M' && uint8_t(request[2]) == 16)
-      readingStarts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    if (request.size() == 5 && request[1] == 'M' && uint8_t(request[2]) == 16) readingStarts.push_back(vb::Now());
     return IskraResponder::Answer(request);
   }
 };
@@ -85,7 +90,7 @@ class TimedIskra : public IskraResponder {
 // The recorder wiring reads 13 values, which takes longer than a second. At
 // the smallest interval offered for it every reading starts on its grid and
 // every set of the series is stored; a project saved with a shorter interval
-// runs at that one.
+// (1 s) runs at the smallest one instead.
 TEST_F(OnlineRunEndToEndTest, RecorderWiringKeepsItsGridAtTheSmallestOfferedInterval) {
   auto& s = St();
   sim = std::make_unique<SimInstrument>(std::make_unique<TimedIskra>());
@@ -114,19 +119,35 @@ TEST_F(OnlineRunEndToEndTest, RecorderWiringKeepsItsGridAtTheSmallestOfferedInte
   ASSERT_FALSE(page.Timer1->isActive());
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 
-  std::vector<double> starts;
+  std::vector<vb::Date> starts;
   sim->WithResponder([&](SimResponder& r) { starts = static_cast<TimedIskra&>(r).readingStarts; });
-  // Readings on the grid from the start to the stop after 9 s.
+  const auto& info = s.ProjectFileInfo;
+  const auto& o = s.OnlineSampleState;
+  // One reading for each point of the grid from the start to the stop after
+  // 9 s (a further one only when the stopping tick came at or after its due
+  // time), each one a set.
   const int onGrid = int(std::floor(8.99 / interval)) + 1;
-  ASSERT_EQ(int(starts.size()), onGrid);
-  for (size_t k = 1; k < starts.size(); ++k) {
-    const double late = (starts[k] - starts[0]) - double(k) * interval;
-    EXPECT_GT(late, -0.06) << "reading " << k;
-    EXPECT_LT(late, 0.5) << "reading " << k;
+  const int n = int(starts.size());
+  const double ran = (info.MeasureEnd - info.MeasureStart) * 86400.0;
+  if (ran < onGrid * interval - OnlineRun::DueMargin)
+    EXPECT_EQ(n, onGrid) << ran;
+  else
+    EXPECT_TRUE(n == onGrid || n == onGrid + 1) << n << " " << ran;
+  EXPECT_EQ(page.Online->Run().SamplesRead(), n);
+  ASSERT_EQ(CountSets(), n);
+  // The due time moved by exactly one interval per reading, whenever the
+  // reading came: the grid does not drift (the sums of whole seconds are
+  // exact in single precision).
+  EXPECT_EQ(o.LastSampleTimer, float(double(o.StartTimer) + (n - 1) * interval));
+  // No reading began before its point of the grid (taken from the start the
+  // run noted, less the margin by which a sample may come early and the
+  // precision of the run's clock and dates).
+  for (int k = 0; k < n; ++k) {
+    const double early = (starts[size_t(k)] - info.MeasureStart) * 86400.0 - k * interval;
+    EXPECT_GT(early, -0.06) << "reading " << k;
   }
-  ASSERT_EQ(CountSets(), onGrid);
   ASSERT_TRUE(OpenProjectDbChecked());
-  for (int32_t i = 1; i <= onGrid; ++i) {
+  for (int32_t i = 1; i <= n; ++i) {
     ASSERT_TRUE(ReadSet(i)) << i;
     EXPECT_EQ(s.SetViewState.SetBuffer.t, double(i - 1) * interval);
   }

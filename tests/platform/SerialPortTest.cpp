@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ExchangeScope.h"
 #include "support/SimInstrument.h"
 #include "support/SteppingClock.h"
 #include "support/TestEnv.h"
@@ -156,12 +157,35 @@ TEST_F(SerialPortTest, LockstepOutputReturnsWithTheAnswerOnTheLine) {
   EXPECT_EQ(sim->BytesHandled(), 18u);
 }
 
+// Counts what a wait does with the window.
+class CountingWindow : public ExchangeWindow {
+ public:
+  CountingWindow() { SetExchangeWindow(this); }
+  ~CountingWindow() override { SetExchangeWindow(nullptr); }
+  void ExchangeBegins() override { ++begins; }
+  void ExchangeWaiting() override { ++waits; }
+  void ExchangeEnds() override { ++ends; }
+  int begins = 0, waits = 0, ends = 0;
+};
+
+// A wait lasts at least its time, an exchange with turns of the window; a
+// wait of no time (or less) returns at its first comparison: no exchange and
+// not one turn.
 TEST_F(SerialPortTest, WaitTakesAtLeastItsTime) {
   port.Configure(settings);
   ASSERT_TRUE(port.Open(nullptr));
+  CountingWindow window;
   const double t0 = PerfSeconds();
   port.Wait(0.12);
   EXPECT_GE(PerfSeconds() - t0, 0.12);
+  EXPECT_EQ(window.begins, 1);
+  EXPECT_GE(window.waits, 1);
+  EXPECT_EQ(window.ends, 1);
+  for (double none : {0.0, -0.5}) {
+    window.begins = window.waits = window.ends = 0;
+    port.Wait(none);
+    EXPECT_EQ(window.begins + window.waits + window.ends, 0) << none;
+  }
   // Zero waits nothing: no time passes on the program's clock.
   SteppingClock clock(std::chrono::milliseconds(1));
   port.Wait(0);

@@ -378,14 +378,19 @@ TEST_F(ProjectKeysTest, DatesInColumnsDeclaredAsTextAreReadAndKeptAsDates) {
     EXPECT_EQ(St().CurrentSetTimeText, DateTimeToText(vb::FromDateTime(stamp)));
     St().OnlineSampleState.SampleCount = 2;
     St().OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
-    const vb::Date before = vb::Now();
+    // The stamp is the time of the append, cut to its second (after being
+    // taken to the millisecond, hence "after" rounded up).
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
     ASSERT_TRUE(AppendSampleSet());
+    const qint64 after = (QDateTime::currentMSecsSinceEpoch() + 999) / 1000;
     ASSERT_TRUE(ReadSet(2));
     EXPECT_EQ(St().CurrentSetTimeText.isEmpty(), false);
     auto q = St().ProjectDb->prepareUncached("SELECT \"Time\" FROM \"SampledValues\" WHERE \"Set\" = 2");
     ASSERT_TRUE(q && q->next());
     const QDateTime appended = QDateTime::fromString(q->value(0).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    EXPECT_LE(std::abs(vb::FromDateTime(appended) - before) * 86400, 2.0) << q->value(0).toString().toStdString();
+    ASSERT_TRUE(appended.isValid()) << q->value(0).toString().toStdString();
+    EXPECT_GE(appended.toSecsSinceEpoch(), before) << q->value(0).toString().toStdString();
+    EXPECT_LE(appended.toSecsSinceEpoch(), after) << q->value(0).toString().toStdString();
     q.reset();
     CloseProjectDbChecked();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();

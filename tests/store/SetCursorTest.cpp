@@ -1,6 +1,5 @@
 // ReadSet inside a read scope reads through cursors that step through the
 // sets: what it reads must be what a single read finds, whatever the order.
-#include <QElapsedTimer>
 #include <QFile>
 #include <vector>
 
@@ -90,7 +89,14 @@ TEST_F(SetCursorTest, DatabaseClosedAndOpenedInsideTheScopeIsReadAgain) {
 // A read scope is a read transaction: while another program holds the file
 // in a transaction of its own (a write begun, or a read), the scope begins at
 // once and reads, instead of waiting the engine's timeout for a write lock.
+// The program's connection is given no time to wait for a lock at all: any
+// wait would fail the scope's reads with "database is locked".
 TEST_F(SetCursorTest, ReadScopeDoesNotWaitForAnotherProgramsTransaction) {
+  {
+    auto noWait = St().ProjectDb->prepareUncached(QStringLiteral("PRAGMA busy_timeout = 0"));
+    ASSERT_TRUE(noWait && noWait->next());
+    EXPECT_EQ(noWait->value(0).toInt(), 0);
+  }
   struct Case {
     const char* what;
     const char* begin;
@@ -104,17 +110,14 @@ TEST_F(SetCursorTest, ReadScopeDoesNotWaitForAnotherProgramsTransaction) {
     ASSERT_TRUE(other->execute(QString::fromLatin1(c.begin)));
     auto held = other->prepareUncached(QStringLiteral("SELECT \"Set\" FROM \"SampledValues\""));
     ASSERT_TRUE(held && held->next());  // its read is under way
-    QElapsedTimer clock;
-    clock.start();
     std::vector<double> values;
     {
       SetReadScope scope;
       EXPECT_TRUE(St().ProjectDb->inTransaction());
       for (int n : {1, 2, 30}) values.push_back(read(n));
     }
-    // Far below the engine's wait of 5 s.
-    EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_EQ(values, (std::vector<double>{101, 102, 130}));
+    EXPECT_EQ(St().ErrorCounters.DbErrorCount, 0);
     EXPECT_FALSE(St().ProjectDb->inTransaction());
     held.reset();
     EXPECT_TRUE(other->commit());

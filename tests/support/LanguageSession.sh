@@ -38,18 +38,16 @@ start_program
 wait_title "KORVELTA "
 
 # "&Optionen", "&Sprache": the submenu opens on "Deutsch"; one down is English.
-focus_main
-xdotool key alt+o; sleep 1
-xdotool key s; sleep 1
+open_menu alt+o
+xdotool key s
+submenu_open() { [ "$(window_count '^korvelta$')" -ge 2 ]; }
+wait_for submenu_open || fail "the language submenu did not open"
 xdotool key Down; sleep 0.4
-xdotool key Return
-# The question whether to restart now: Yes is the first button.
-asked=""
-for _ in $(seq 1 150); do
-  [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -ge 2 ] && { asked=1; break; }
-  sleep 0.2
-done
-[ -n "$asked" ] || fail "no restart question"
+choose_item Return
+# The question whether to restart now (a message box titled like the main
+# window): Yes is the first button.
+asked() { count_at_least '^KORVELTA' 2; }
+wait_for asked || fail "no restart question"
 sleep 0.5
 xdotool key Return
 
@@ -60,23 +58,17 @@ PPID_PROG=""
 [ "$rc" -eq 0 ] || fail "the program ended with $rc"
 grep -q "^LangFile=English.lng" "$T/cfg/KORVELTA/KORVELTA.ini" || fail "the language was not stored"
 
-MAIN=$(wait_window '^KORVELTA') || fail "the program did not start again"
+MAIN=$(wait_window '^KORVELTA ') || fail "the program did not start again"
 RESTARTED=$(xdotool getwindowpid "$MAIN" 2>/dev/null)
-sleep 2
-for _ in $(seq 1 100); do
-  [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -eq 1 ] && break
-  sleep 0.2
-done
-MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
-RESTARTED=$(xdotool getwindowpid "$MAIN" 2>/dev/null)
+wait_window_gone '^korvelta$' || fail "the splash window did not close"
 
 # "&File" / "&New" exist only in English.
-focus_main
-xdotool key alt+f; sleep 1
-xdotool key n
+open_menu alt+f
+choose_item n
 DLG=$(wait_window '^Create new project') || fail "no English new-project dialog after alt+f, n"
+focus_window "$DLG"
 xdotool key Escape
-sleep 1
+wait_window_gone '^Create new project' || fail "the new-project dialog did not close"
 
 # Ctrl+Q ends it.
 focus_main

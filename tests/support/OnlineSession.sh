@@ -30,6 +30,8 @@ fail() {
   exit 1
 }
 
+. "$(dirname "$0")/XSession.sh"
+
 mkdir -p "$T/cfg/KORVELTA" "$T/projects" "$T/home"
 export HOME="$T/home"
 export XDG_CONFIG_HOME="$T/cfg"
@@ -41,13 +43,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 # which the program does not store (the user's stop does not race a sixth).
 "$SIM" serve "$T/sim.log" 5 >"$T/sim.out" 2>&1 &
 SIMPID=$!
-SLAVE=""
-for _ in $(seq 1 100); do
-  SLAVE=$(head -n 1 "$T/sim.out" 2>/dev/null)
-  [ -n "$SLAVE" ] && break
-  sleep 0.1
-done
-[ -n "$SLAVE" ] && [ -e "$SLAVE" ] || fail "the simulated instrument did not start"
+# It writes its terminal's path when it is ready.
+sim_ready() { [ -n "$(head -n 1 "$T/sim.out" 2>/dev/null)" ]; }
+wait_for sim_ready || fail "the simulated instrument did not start"
+SLAVE=$(head -n 1 "$T/sim.out")
+[ -e "$SLAVE" ] || fail "the simulated instrument's terminal $SLAVE is not there"
 # COM3 is the simulator's terminal for this user.
 printf '[Ports]\nCOM3=%s\n' "$SLAVE" >"$T/cfg/KORVELTA/KORVELTA.ini"
 
@@ -55,20 +55,22 @@ PROJECT="$T/projects/online.MDB"
 "$SIM" prepare "$PROJECT" 3 >>"$T/prog.log" 2>&1 || fail "the project could not be prepared"
 [ -f "$PROJECT" ] || fail "no project file"
 
-. "$(dirname "$0")/XSession.sh"
 start_xserver
 
 # Lines of the instrument log that match the pattern.
 log_count() { grep -c "$1" "$T/sim.log" 2>/dev/null || true; }
+log_has() { grep -q "$1" "$T/sim.log" 2>/dev/null; }
 # Waits until the instrument log has a line matching the pattern.
-wait_log() {
-  local pattern="$1" tries="$2"
-  for _ in $(seq 1 "$tries"); do
-    grep -q "$pattern" "$T/sim.log" 2>/dev/null && return 0
-    sleep 0.1
+wait_log() { wait_for log_has "$1"; }
+# The program holds the instrument's terminal open.
+port_open() {
+  local fd
+  for fd in /proc/"$PPID_PROG"/fd/*; do
+    [ "$(readlink "$fd" 2>/dev/null)" = "$SLAVE" ] && return 0
   done
   return 1
 }
+port_closed() { ! port_open; }
 sets_in_file() { sqlite3 "file:$PROJECT?mode=ro" 'SELECT COUNT(*) FROM SampledValues' 2>/dev/null; }
 
 start_program
@@ -76,7 +78,7 @@ start_program
 # Open the project.
 focus_main
 xdotool key ctrl+o
-wait_window '^Öffnen$' >/dev/null || fail "no open dialog"
+wait_dialog '^Öffnen$' >/dev/null || fail "no open dialog"
 sleep 1
 xdotool key ctrl+a
 xdotool type --delay 15 "$PROJECT"
@@ -84,44 +86,40 @@ xdotool key Return
 wait_title "KORVELTA [ Neues Projekt ]"
 
 # The instrument page; its self-diagnosis button has the focus.
-focus_main
-xdotool key alt+m; sleep 1; xdotool key k; sleep 1.5
+open_menu alt+m
+choose_item k
+sleep 1.5
 focus_main
 xdotool key space
 # The identification asks for the model (input registers 1..3 of address 33).
-wait_log '^R 2104000100' 150 || fail "the self-diagnosis did not reach the instrument"
-# The diagnosis is over when the instrument has been quiet for a second.
-last=-1
-for _ in $(seq 1 100); do
-  n=$(wc -l <"$T/sim.log")
-  [ "$n" -eq "$last" ] && break
-  last=$n
-  sleep 1
-done
+wait_log '^R 2104000100' || fail "the self-diagnosis did not reach the instrument"
+# The diagnosis ends by closing the port; keys pressed before that are
+# dropped.
+wait_for port_closed || fail "the self-diagnosis did not close the port"
+sleep 1
 
 # Page 4. Its forward button has the focus. The grids before the start
 # button keep the tab key for their cells, so the user goes backwards: past
 # the back button, round to the start button, the page's last control, and
-# presses the space bar until the measurement starts (the instrument is read).
-focus_main
-xdotool key alt+m; sleep 1; xdotool key s; sleep 2
+# presses the space bar; the measurement starts (the instrument is read).
+open_menu alt+m
+choose_item s
+sleep 2
 focus_main
 xdotool key shift+Tab; sleep 0.3
-started=""
-for _ in $(seq 1 6); do
-  xdotool key shift+Tab; sleep 0.3
-  xdotool key space
-  if wait_log '^F 1$' 50; then started=1; break; fi
-done
-[ -n "$started" ] || fail "the measurement did not start"
+xdotool key shift+Tab; sleep 0.3
+xdotool key space
+wait_log '^F 1$' || fail "the measurement did not start"
 
 # The sixth reading is the first one out of range: five sets are stored.
-wait_log '^F 6$' 300 || fail "the instrument was not read six times"
+wait_log '^F 6$' || fail "the instrument was not read six times"
 [ "$(sets_in_file)" = "5" ] || fail "the project holds $(sets_in_file) sets after five samples"
-# Stop (the start button is the stop button while the run lasts).
+# Stop (the start button is the stop button while the run lasts): the
+# program closes the instrument's port, and no reading follows within the
+# next two and a half seconds, when a running measurement would have read
+# twice more.
 xdotool key space
-# No further reading after the stop: the count stays within the next
-# second and a half, when a running measurement would have read again.
+wait_for port_closed || fail "the measurement did not stop: the port is still open"
 reads=$(log_count '^F ')
 sleep 2.5
 [ "$(log_count '^F ')" -eq "$reads" ] || fail "the measurement did not stop"

@@ -47,43 +47,20 @@ REPORT="$T/reports/bericht"
 . "$(dirname "$0")/XSession.sh"
 start_xserver
 
-# Waits until no visible window has a title matching the pattern.
-wait_window_gone() {
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-wait_visible() {
-  for _ in $(seq 1 "$2"); do
-    visible "$1" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # Presses the print button by its mnemonic and answers the save dialog with
 # the path given; an empty path cancels the dialog. Alt+D is also the file
-# menu's mnemonic, and Qt takes turns between the two: a press that opens the
-# menu is followed by closing it and pressing again, which gives the button
-# the focus, and the space bar presses it.
+# menu's mnemonic, and Qt takes turns between the two: one press opens the
+# menu, the other gives the button the focus. So the user presses Alt+D
+# twice, each time followed by Escape twice (which closes the menu when it
+# opened, and leaves the focus where it was before), and the button has the
+# focus whichever came first; the space bar presses it.
 print_to() {
-  local asked=""
-  for _ in 1 2 3; do
-    focus_main
-    xdotool key alt+d
-    if wait_visible '^Speichern unter' 5; then asked=1; break; fi
-    if visible '^korvelta$'; then
-      xdotool key Escape; sleep 0.3; xdotool key Escape; sleep 0.3
-      continue
-    fi
-    xdotool key space
-    if wait_visible '^Speichern unter' 10; then asked=1; break; fi
-  done
-  [ -n "$asked" ] || fail "the print button did not ask for the PDF file"
+  focus_main
+  xdotool key alt+d; sleep 0.3; xdotool key Escape; sleep 0.3; xdotool key Escape; sleep 0.3
+  xdotool key alt+d; sleep 0.3; xdotool key Escape; sleep 0.3; xdotool key Escape; sleep 0.3
+  wait_window_gone '^korvelta$' || fail "the file menu did not close"
+  xdotool key space
+  wait_dialog '^Speichern unter' >/dev/null || fail "the print button did not ask for the PDF file"
   sleep 1
   if [ -z "$1" ]; then
     xdotool key Escape
@@ -100,17 +77,14 @@ start_program
 # Open the project.
 focus_main
 xdotool key ctrl+o
-wait_window '^Öffnen$' >/dev/null || fail "no open dialog"
+wait_dialog '^Öffnen$' >/dev/null || fail "no open dialog"
 sleep 1
 xdotool key ctrl+a
 xdotool type --delay 15 "$PROJECT"
 xdotool key Return
 wait_window_gone '^Öffnen$' || fail "the open dialog is still there"
-for _ in $(seq 1 100); do
-  case "$(main_title)" in *"["*"]"*) break ;; esac
-  sleep 0.2
-done
-case "$(main_title)" in *"["*"]"*) ;; *) fail "no project in the caption: '$(main_title)'" ;; esac
+project_in_title() { case "$(main_title)" in *"["*"]"*) return 0 ;; esac; return 1; }
+wait_for project_in_title || fail "no project in the caption: '$(main_title)'"
 
 # The print page (File > Print, Ctrl+P); it evaluates the sets when it opens.
 focus_main

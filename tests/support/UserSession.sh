@@ -32,10 +32,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 start_xserver
 
 open_first_recent_file() {
-  focus_main
-  xdotool key alt+d; sleep 1.5
+  open_menu alt+d
   # From the first item upwards: "Beenden", then the newest recent file.
-  xdotool key Up; sleep 0.4; xdotool key Up; sleep 0.4; xdotool key Return
+  xdotool key Up; sleep 0.4; xdotool key Up; sleep 0.4
+  choose_item Return
 }
 
 PROJECT="$T/projects/userproj.MDB"
@@ -50,7 +50,7 @@ wait_title "KORVELTA "
 # New project under a name of our own.
 focus_main
 xdotool key ctrl+n
-DLG=$(wait_window '^Neues Projekt erstellen') || fail "no new-project dialog"
+DLG=$(wait_dialog '^Neues Projekt erstellen') || fail "no new-project dialog"
 sleep 1
 xdotool key ctrl+a
 xdotool type --delay 15 "$T/projects/userproj"
@@ -66,16 +66,12 @@ sleep 1
 # Open it again through the open dialog; opening puts it on the recent-files list.
 focus_main
 xdotool key ctrl+o
-DLG=$(wait_window '^Öffnen$') || fail "no open dialog"
+DLG=$(wait_dialog '^Öffnen$') || fail "no open dialog"
 sleep 1
 xdotool key ctrl+a
 xdotool type --delay 15 "$PROJECT"
 xdotool key Return
-for _ in $(seq 1 50); do
-  xdotool search --onlyvisible --name '^Öffnen$' >/dev/null 2>&1 || break
-  sleep 0.2
-done
-xdotool search --onlyvisible --name '^Öffnen$' >/dev/null 2>&1 && fail "the open dialog is still there"
+wait_window_gone '^Öffnen$' || fail "the open dialog is still there"
 sleep 0.5
 
 end_program

@@ -1,69 +1,123 @@
 # What the sessions under a virtual X server share; sourced by them. The
 # session sets T (its temporary folder), EXE (the program) and a fail
 # function before it calls these.
+#
+# Every wait here waits for something to happen: a window, a title, the end
+# of a process. WAIT_CAP is only the bound after which it is given up, long
+# enough for a slow machine that is busy with other work.
+WAIT_CAP=60
 
-# Starts the X server on a free display, chosen by the server itself.
-start_xserver() {
-  exec 5<> <(:)
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
-  XPID=$!
-  local dnum=""
-  for _ in $(seq 1 100); do
-    read -r -t 0.1 dnum <&5 && break
-  done
-  [ -n "$dnum" ] || fail "the X server did not start"
-  export DISPLAY=":$dnum"
-  # The server answers before the first program connects.
-  for _ in $(seq 1 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    kill -0 "$XPID" 2>/dev/null || break
+# Runs the command until it succeeds; false when it has not within WAIT_CAP
+# seconds.
+wait_for() {
+  local deadline=$((SECONDS + WAIT_CAP))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  fail "the X server on $DISPLAY does not answer"
 }
+
+x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+
+# Starts the X server on a free display. Sessions that run at the same time
+# (also those of other builds on the machine) each pick a number of their
+# own; when two pick the same one, the server's lock file lets only one of
+# them have it, the other server ends at once and this tries the next number.
+start_xserver() {
+  local dnum=$((100 + (RANDOM + $$) % 800)) said="" deadline
+  for _ in $(seq 1 20); do
+    exec 5<> <(:)
+    # The server writes its number to descriptor 5 once it listens.
+    Xvfb ":$dnum" -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
+    XPID=$!
+    said=""
+    deadline=$((SECONDS + WAIT_CAP))
+    while [ -z "$said" ] && [ "$SECONDS" -lt "$deadline" ]; do
+      read -r -t 0.2 said <&5 && break
+      kill -0 "$XPID" 2>/dev/null || break
+    done
+    exec 5<&-
+    [ "$said" = "$dnum" ] && break
+    kill "$XPID" 2>/dev/null
+    wait "$XPID" 2>/dev/null
+    XPID=""
+    dnum=$((dnum + 1))
+  done
+  [ -n "$XPID" ] || fail "the X server did not start: $(tail -n 3 "$T/xvfb.log" 2>/dev/null)"
+  export DISPLAY=":$dnum"
+  # The server answers before the first program connects.
+  wait_for x_answers || fail "the X server on $DISPLAY does not answer"
+}
+
+# Visible windows of the program whose title matches the pattern (an
+# extended regular expression). The main window's title begins with
+# "KORVELTA " (so do the program's message boxes); its popup menus and its
+# splash window are called "korvelta" (the splash window only in its
+# _NET_WM_NAME, so the titles are read as xdotool getwindowname gives them).
+windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname '^korvelta$' 2>/dev/null); do
+    xdotool getwindowname "$w" 2>/dev/null | grep -qE "$1" && echo "$w"
+  done
+}
+window_count() { windows "$1" | wc -l; }
+visible() { [ -n "$(windows "$1")" ]; }
+not_visible() { ! visible "$1"; }
+count_at_least() { [ "$(window_count "$1")" -ge "$2" ]; }
 
 # Waits until a visible window's title matches the pattern; prints its id.
 wait_window() {
-  local pattern="$1" w=""
-  for _ in $(seq 1 150); do
-    w=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  return 1
+  wait_for visible "$1" || return 1
+  windows "$1" | head -n 1
 }
-main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
-wait_title() {
-  for _ in $(seq 1 150); do
-    [ "$(main_title)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "main window title is '$(main_title)', expected '$1'"
-}
-focus_main() { xdotool windowfocus --sync "$MAIN" 2>/dev/null; sleep 0.5; }
+# Waits until no visible window's title matches the pattern.
+wait_window_gone() { wait_for not_visible "$1"; }
 
-# Starts the program and waits for its main window, after the splash.
+main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
+title_is() { [ "$(main_title)" = "$1" ]; }
+wait_title() {
+  wait_for title_is "$1" || fail "main window title is '$(main_title)', expected '$1'"
+}
+# Gives the window the keyboard and waits until the X server has done so.
+focus_window() { xdotool windowfocus --sync "$1" 2>/dev/null; }
+focus_main() { focus_window "$MAIN"; sleep 0.5; }
+# Waits for a dialog window and gives it the keyboard; prints its id.
+wait_dialog() {
+  local w
+  w=$(wait_window "$1") || return 1
+  focus_window "$w"
+  echo "$w"
+}
+
+# A popup menu of the program is open.
+menu_open() { visible '^korvelta$'; }
+# Opens a menu of the main window by its accelerator key (alt+...).
+open_menu() {
+  focus_main
+  xdotool key "$1"
+  wait_for menu_open || fail "the menu of $1 did not open"
+}
+# Chooses the item of the open menu by its key; waits until the menus have
+# closed.
+choose_item() {
+  xdotool key "$1"
+  wait_window_gone '^korvelta$' || fail "the menu did not close after $1"
+}
+
+# Starts the program and waits for its main window, then until the splash
+# window has closed itself (2 s after its load), so that keys go to the main
+# window.
 start_program() {
   "$EXE" >>"$T/prog.log" 2>&1 &
   PPID_PROG=$!
-  MAIN=$(wait_window '^KORVELTA') || fail "no main window"
-  # The splash window closes by itself after 2 s; then one window is left.
-  sleep 2
-  for _ in $(seq 1 100); do
-    [ "$(xdotool search --onlyvisible --name '^KORVELTA' 2>/dev/null | wc -l)" -eq 1 ] && break
-    sleep 0.2
-  done
-  MAIN=$(wait_window '^KORVELTA') || fail "no main window after the splash"
+  MAIN=$(wait_window '^KORVELTA ') || fail "no main window"
+  wait_window_gone '^korvelta$' || fail "the splash window did not close"
 }
 
-# Waits until the process has ended; false when it is still there after 30 s.
-wait_process_end() {
-  for _ in $(seq 1 150); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.2
-  done
-  return 1
-}
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+# Waits until the process has ended; false when it is still there after
+# WAIT_CAP seconds.
+wait_process_end() { wait_for process_ended "$1"; }
 
 # Ends the program with Ctrl+Q; it must end by itself with code 0.
 end_program() {
