@@ -15,6 +15,7 @@
 #include "core/UiBridge.h"
 #include "evaluation/SetValues.h"
 #include "platform/VbRuntime.h"
+#include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
