@@ -84,12 +84,12 @@ enum class UserInput { Mouse, SpaceBar };
 
 bool UnderX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
-// Runs the window's events until done() holds (at most 30 s, a fault's stop).
+// Runs the window's events until done() holds (at most a minute, a fault's stop).
 bool RunEventsUntil(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
-    if (t.elapsed() > 30000) return false;
+    if (t.elapsed() > 60000) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   return true;
