@@ -153,6 +153,74 @@ TEST_F(ScheduleEditorF3Test, ConflictPaintsTheRowRedUntilARowIsClicked) {
   EXPECT_EQ(grid->selectionModel()->selectedRows().front().row(), 1);
 }
 
+// The date pickers write a date as every other date text of the program is
+// written, with a four-digit year: under the German and the English
+// interface on a system without a date form of its own (C, "15.12.2026" and
+// "15/12/2026") and in the form of a regional system (US "12/15/2026"); and
+// every system locale's form has the year in four digits. The grid's series
+// show their dates in the same form.
+TEST_F(ScheduleEditorF3Test, DatePickersShowTheYearWithFourDigits) {
+  const QDate day(2026, 12, 15);
+  const auto yearOf = [](const DateTimeTextForm& form) {
+    QLocale l = form.locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(2026);
+  };
+  // The pickers as they are (apply false) or written in form.
+  const auto check = [&](const DateTimeTextForm& form, const QString& where, bool apply = true) {
+    if (apply) editor->ShowDatesIn(form);
+    const QString expected = DateText(form, day);
+    EXPECT_TRUE(expected.contains(yearOf(form))) << where.toStdString() << ": " << expected.toStdString();
+    for (QDateEdit* date : editor->dtpDate) {
+      date->setDate(day);
+      EXPECT_EQ(date->text(), expected) << where.toStdString() << ", " << date->objectName().toStdString();
+    }
+  };
+
+  // The form the tab starts with, under each interface language.
+  for (const QString& language : {QStringLiteral("de"), QString()}) {
+    St().InterfaceLanguage = language;
+    Open();
+    check(CurrentDateTimeTextForm(), QStringLiteral("interface '%1'").arg(language), false);
+    delete editor;
+  }
+  St().InterfaceLanguage = QStringLiteral("de");
+  Open();
+  const QLocale c = QLocale::c();
+  check(DateTimeTextFormFor(c, QStringLiteral("de")), QStringLiteral("C, German"));
+  EXPECT_EQ(editor->dtpDate[0]->text(), QStringLiteral("15.12.2026"));
+  check(DateTimeTextFormFor(c, QString()), QStringLiteral("C, English"));
+  EXPECT_EQ(editor->dtpDate[0]->text(), QStringLiteral("15/12/2026"));
+  check(DateTimeTextFormFor(QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("de")),
+        QStringLiteral("US system"));
+  EXPECT_EQ(editor->dtpDate[0]->text(), QStringLiteral("12/15/2026"));
+  // Every system locale's form has the year in four digits (in the
+  // locale's own digits).
+  for (const QLocale& system :
+       QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+    const DateTimeTextForm form = DateTimeTextFormFor(system, QStringLiteral("de"));
+    EXPECT_TRUE(DateText(form, day).contains(yearOf(form))) << system.name().toStdString();
+  }
+
+  // A timed series in the grid, in the tab's own form.
+  delete editor;
+  Open();
+  Choose(Find<QComboBox>("cboMode_0"), StartTimed);
+  Find<QDateEdit>("dtpDate_0")->setDate(day);
+  Find<QTimeEdit>("dtpTime_0")->setTime(QTime(9, 26, 42));
+  Choose(Find<QComboBox>("cboMode_1"), StopTimed);
+  Find<QDateEdit>("dtpDate_1")->setDate(day.addDays(1));
+  Find<QTimeEdit>("dtpTime_1")->setTime(QTime(9, 0));
+  Find<QPushButton>("cmdSaveDates")->click();
+  ASSERT_EQ(grid->Rows(), 2);
+  const QString year = yearOf(CurrentDateTimeTextForm());
+  const QString start = DateTimeToText(vb::FromDateTime(QDateTime(day, QTime(9, 26, 42))));
+  EXPECT_TRUE(start.startsWith(DateText(CurrentDateTimeTextForm(), day)) && start.contains(year))
+      << start.toStdString();
+  EXPECT_EQ(grid->TextMatrix(1, 1), start);
+  EXPECT_TRUE(grid->TextMatrix(1, 2).contains(year)) << grid->TextMatrix(1, 2).toStdString();
+}
+
 }  // namespace
 
 }  // namespace schedule_editor_f3_test_file

@@ -28,6 +28,7 @@
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "store/SetGridPaging.h"
 #include "support/MainWindowRig.h"
 #include "support/ModalDialog.h"
 
@@ -547,6 +548,66 @@ TEST_F(ValueEditorPageTest, FirstLastAndGoToMoveGridWindowAndCursor) {
   EXPECT_EQ(v.CurrentSet, 5);
   EXPECT_DOUBLE_EQ(page->Chart->CursorX(), static_cast<float>(width * 4 / 10));
   EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+}
+
+// The set cursor stands where the chart draws the selected set and spans the
+// chart's height, at the size the page is shown with: after the page is
+// opened again with the last of 60 sets selected, and after the main window
+// is resized.
+TEST_F(ValueEditorPageTest, SetCursorFollowsTheChartsShownSize) {
+  createProject(0);
+  storeSets(60);
+  auto& v = St().SetViewState;
+  form().resize(1024, 740);
+  form().show();
+  const auto settle = [] {
+    for (int k = 0; k < 3; ++k) QApplication::processEvents();
+  };
+  settle();
+  // Where the cursor should stand for set n of the 60 on the picture as it
+  // is now: the chart's x for the set, in pixels, inside the picture.
+  const auto expectCursorOn = [](FormF5* page, int n, const char* when) {
+    SCOPED_TRACE(when);
+    KPictureBox* pic = page->Picture1;
+    ASSERT_TRUE(pic->isVisible());
+    EXPECT_EQ(pic->ScaleWidth(), pic->width());
+    const double x = EditorCursorX(pic->width(), n, 60);
+    EXPECT_DOUBLE_EQ(page->Chart->CursorX(), x);
+    const QRect line = page->Line1->geometry();
+    EXPECT_NEAR(line.x(), std::min(x, double(pic->width() - line.width())), 0.5);
+    EXPECT_EQ(line.top(), 0);
+    EXPECT_EQ(line.height(), pic->height());
+  };
+
+  FormF5* page = openPage();
+  ASSERT_NE(page, nullptr);
+  settle();
+  page->cmdSet[1]->click();
+  ASSERT_EQ(v.CurrentSet, 60);
+  expectCursorOn(page, 60, "last set chosen");
+
+  UnloadAndOpen(4);
+  settle();
+  page = openPage();
+  ASSERT_NE(page, nullptr);
+  settle();
+  ASSERT_EQ(v.CurrentSet, 60);
+  expectCursorOn(page, 60, "page opened again");
+  const QSize before = page->Picture1->size();
+
+  form().resize(1200, 900);
+  settle();
+  ASSERT_GT(page->Picture1->width(), before.width());
+  ASSERT_GT(page->Picture1->height(), before.height());
+  expectCursorOn(page, 60, "main window larger");
+
+  page->flxvalues->setCurrentCell(0, 0);  // the first row of the window
+  const int chosen = v.CurrentSet;
+  ASSERT_LT(chosen, 60);
+  form().resize(900, 650);
+  settle();
+  ASSERT_LT(page->Picture1->width(), before.width());
+  expectCursorOn(page, chosen, "main window smaller, another set");
 }
 
 TEST_F(ValueEditorPageTest, LeavingAfterAnEditRecomputesTheEnergies) {

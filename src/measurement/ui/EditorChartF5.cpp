@@ -62,6 +62,7 @@ EditorChartF5::EditorChartF5(QWidget* form, KPictureBox* picture, QFrame* line, 
     // A click gives the picture the keyboard focus for the arrow keys.
     picture_->setFocusPolicy(Qt::ClickFocus);
     picture_->installEventFilter(this);
+    connect(picture_, &KPictureBox::resized, this, [this] { PictureResized(); });
   }
   // The cursor lies over the picture but leaves the mouse to it.
   if (line_) line_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -72,6 +73,7 @@ void EditorChartF5::DrawChartF5() {
   DrawScaleBar(form_, false);
   if (!picture_) return;
   PictureChartSurface surface(*picture_);
+  drawing_ = true;
   DrawChartSetsF5(surface, [&](int32_t, double x) {
     surface.Flush();
     SetCursorX(x);
@@ -79,6 +81,7 @@ void EditorChartF5::DrawChartF5() {
     picture_->repaint();
   });
   surface.Flush();
+  drawing_ = false;
 }
 
 void EditorChartF5::SetCursorX(double x) {
@@ -103,6 +106,15 @@ double EditorChartF5::ToChartX(double pixelX) const {
   return picture_->ScaleLeft() + pixelX * picture_->ScaleWidth() / std::max(1, picture_->width());
 }
 
+void EditorChartF5::PictureResized() {
+  if (drawing_ || dragging_) {
+    SetCursorX(x_);  // the same place, over the new height
+    return;
+  }
+  const auto& v = St().SetViewState;
+  SetCursorX(EditorCursorX(ScaleWidth(), v.CurrentSet, v.SetCount));
+}
+
 void EditorChartF5::CurrentSetChosen() {
   const auto& v = St().SetViewState;
   SetCursorX(EditorCursorX(ScaleWidth(), v.CurrentSet, v.SetCount));
@@ -115,6 +127,7 @@ bool EditorChartF5::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
       picture_->setFocus(Qt::MouseFocusReason);
+      dragging_ = true;
       SetCursorX(ToChartX(e->position().x()));
       break;
     }
@@ -125,6 +138,7 @@ bool EditorChartF5::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
       auto* e = static_cast<QMouseEvent*>(event);
+      dragging_ = false;
       PickChartSetF5(ToChartX(e->position().x()), ScaleWidth());
       CurrentSetChosen();
       break;

@@ -1,7 +1,9 @@
 #pragma once
 // Page 5's chart on its picture box: all sets drawn as curves from left to
 // right with the set cursor following, and the set cursor moved by the mouse
-// and the arrow keys.
+// and the arrow keys. Whenever the picture takes a new size (the page shown
+// at last, the main window resized) the cursor is placed again on
+// CurrentSet, from the picture's size as shown, over its whole height.
 #include <QObject>
 #include <functional>
 
@@ -34,10 +36,15 @@ class EditorChartF5 : public QObject {
   double ToChartX(double pixelX) const;
   // The cursor onto CurrentSet, then the page follows.
   void CurrentSetChosen();
+  // The picture has a new size: the cursor onto CurrentSet at that size,
+  // except while the curves are drawn or the mouse drags it.
+  void PictureResized();
 
   QWidget* form_;
   KPictureBox* picture_;
   QFrame* line_;
   std::function<void()> scrollToCurrent_;
   double x_ = -1;
+  bool drawing_ = false;
+  bool dragging_ = false;
 };

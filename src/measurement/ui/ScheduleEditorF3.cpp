@@ -94,10 +94,6 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
     auto* date = new QDateEdit(this);
     date->setObjectName(QStringLiteral("dtpDate_%1").arg(i));
     date->setCalendarPopup(true);
-    // The date in the form the rest of the program writes it.
-    const QLocale dateLocale = CurrentDateTimeTextForm().locale;
-    date->setLocale(dateLocale);
-    date->setDisplayFormat(dateLocale.dateFormat(QLocale::ShortFormat));
     auto* time = new QTimeEdit(this);
     time->setObjectName(QStringLiteral("dtpTime_%1").arg(i));
     time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -106,6 +102,7 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
     connect(date, &QDateEdit::dateChanged, this, [this, i] { PickerChanged(i); });
     connect(time, &QTimeEdit::timeChanged, this, [this, i] { PickerChanged(i); });
   }
+  ShowDatesIn(CurrentDateTimeTextForm());
   // The pickers of the start and the stop beside their modes.
   for (int i = 0; i < 2; ++i) {
     g->addWidget(dtpDate[size_t(i)], i, 2);
@@ -202,6 +199,14 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
   all->addLayout(g);
   all->addLayout(buttons);
   all->addWidget(flxTimeControl, 1);
+}
+
+void ScheduleEditorF3::ShowDatesIn(const DateTimeTextForm& form) {
+  for (QDateEdit* date : dtpDate) {
+    const QSignalBlocker quiet(date);  // the same date, written anew
+    date->setLocale(form.locale);
+    date->setDisplayFormat(form.dateFormat);
+  }
 }
 
 void ScheduleEditorF3::InitTimeControls() {

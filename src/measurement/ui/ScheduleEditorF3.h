@@ -8,6 +8,7 @@
 
 #include "measurement/ScheduleEditor.h"
 
+struct DateTimeTextForm;
 class KGrid;
 class QCheckBox;
 class QComboBox;
@@ -27,6 +28,10 @@ class ScheduleEditorF3 : public QWidget {
   // The set-up of every visit of the page: pickers from now, duration,
   // period and cycle boxes reset, the grid from the schedule.
   void InitTimeControls();
+  // The date pickers write their dates as every other date of the program
+  // is written: in form's date form, with a four-digit year. The editor
+  // starts with the form of the system and the interface language.
+  void ShowDatesIn(const DateTimeTextForm& form);
 
   ScheduleEditor Editor;
 

@@ -142,7 +142,10 @@ void KPictureBox::paintEvent(QPaintEvent*) {
   p.drawImage(0, 0, image_);
 }
 
-void KPictureBox::resizeEvent(QResizeEvent*) { ensureImage(); }
+void KPictureBox::resizeEvent(QResizeEvent*) {
+  ensureImage();
+  emit resized();
+}
 
 void KPictureBox::mouseReleaseEvent(QMouseEvent* e) {
   ensureImage();

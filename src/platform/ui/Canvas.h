@@ -99,6 +99,9 @@ class KPictureBox : public QWidget {
 
  signals:
   void mouseReleased(Qt::MouseButton button, QPointF world);
+  // The box has a new size; the scale of a box without one of its own
+  // already follows it.
+  void resized();
 
  protected:
   void paintEvent(QPaintEvent*) override;
