@@ -1,16 +1,22 @@
 // Every text fits its control: every page in every configuration and every
 // dialog, shown in German and under the shipped English file, with no
-// label, button, tab or grid cell text wider or taller than its control in
-// the control's font. With KORVELTA_SCREENSHOTS set to a folder, each window
+// label, button, tab, grid or table cell text wider or taller than its
+// control in the control's font, nor cut by the edge of its window. The
+// machine page browses the shipped motor database, and the simulation
+// evaluation shows results of a run, each grid whole. No window shows a date
+// with a two-digit year. With KORVELTA_SCREENSHOTS set to a folder, each window
 // is also saved there as a picture.
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <memory>
 
 #include "core/ColumnOrder.h"
+#include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/PageModel.h"
 #include "core/Symbols.h"
@@ -30,6 +36,7 @@
 #include "instruments/ui/FormH7.h"
 #include "machine/MachineModel.h"
 #include "machine/MachineTestUtil.h"
+#include "machine/MotorDbRig.h"
 #include "machine/ui/FormH11.h"
 #include "machine/ui/FormH6.h"
 #include "machine/ui/FormH8.h"
@@ -56,12 +63,37 @@ void Settle() {
   for (int k = 0; k < 3; ++k) QApplication::processEvents();
 }
 
+// The dates with a two-digit year ("15.12.26", "12/15/26") that the shown
+// labels, boxes, date pickers and grid cells below root write.
+QStringList ShortYearDates(const QWidget* root, const QString& where) {
+  static const QRegularExpression shortYear(
+      QStringLiteral("(?<![\\d.,/-])\\d{1,2}([./-])\\d{1,2}\\1\\d{2}(?![\\d])"));
+  QStringList out;
+  const auto check = [&](const QWidget* w, const QString& text) {
+    if (shortYear.match(text).hasMatch())
+      out << QStringLiteral("%1: %2 \"%3\" has a two-digit year").arg(where, textfit::Name(w), text);
+  };
+  QList<const QWidget*> all{root};
+  for (const QWidget* w : root->findChildren<QWidget*>()) all << w;
+  for (const QWidget* w : all) {
+    if (!w->isVisible()) continue;
+    if (auto* l = qobject_cast<const QLabel*>(w)) check(w, l->text());
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) check(w, e->text());
+    if (auto* b = qobject_cast<const QAbstractSpinBox*>(w)) check(w, b->text());
+    if (auto* g = qobject_cast<const KGrid*>(w))
+      for (int r = 0; r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c) check(w, g->TextMatrix(r, c));
+  }
+  return out;
+}
+
 // True: the shipped English file; false: the built-in German texts.
 class CaptionFit : public MainWindowFixture<KorvTest>, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     MainWindowFixture<KorvTest>::SetUp();
     St().SymbolSet = std::make_unique<clsSymbols>();
+    ASSERT_NO_FATAL_FAILURE(motorrig::CopyShippedMotorDb(St().MotorDbPath));
     if (GetParam()) {
       const QByteArray english = langrig::EnglishFileBytes();
       ASSERT_FALSE(english.isEmpty());
@@ -95,7 +127,7 @@ class CaptionFit : public MainWindowFixture<KorvTest>, public ::testing::WithPar
 
   // The texts of w that do not fit, in each tab of each tab strip.
   QStringList cuts(QWidget* w, const QString& where) {
-    QStringList out = textfit::CutTexts(w, where);
+    QStringList out = textfit::CutTexts(w, where) + ShortYearDates(w, where);
     shoot(w, where);
     for (KTabStrip* strip : w->findChildren<KTabStrip*>()) {
       if (!strip->isVisible()) continue;
@@ -106,7 +138,7 @@ class CaptionFit : public MainWindowFixture<KorvTest>, public ::testing::WithPar
         strip->SelectTab(key);
         Settle();
         const QString tab = where + QStringLiteral(", tab ") + strip->Bar()->tabText(i);
-        out << textfit::CutTexts(w, tab);
+        out << textfit::CutTexts(w, tab) << ShortYearDates(w, tab);
         shoot(w, tab);
       }
       if (!before.isEmpty()) strip->SelectTab(before);
@@ -181,7 +213,53 @@ TEST_P(CaptionFit, EveryDialog) {
     auto f6 = std::make_unique<FormF6>();
     found << dialog(*std::make_unique<FormH12>(f6.get()), "FormH12");
     found << dialog(*std::make_unique<FormH13>(f6.get()), "FormH13");
-    found << dialog(*std::make_unique<FormH14>(f6.get()), "FormH14");
+    {
+      // The evaluation of both machines after a run of 300 sets, values as
+      // wide as a 5.5 kW motor gives them.
+      auto& s = St();
+      s.MachineI.Pmech = 5500, s.MachineI.n = 1450;
+      s.MachineII = s.MachineI;
+      s.MachineII.Pmech = 7500, s.MachineII.n = 1460;
+      s.SetViewState.SetCount = 300;
+      s.TimeWindow = 120;
+      for (size_t r = 0; r < s.CharacteristicValues.size(); ++r) {
+        const double value = r == 0 || r == 2 || r == 7 ? 40.28 : 3849.1;  // Nm or W
+        s.CharacteristicValues[r] = {value, 0.6978, 182, 49152, LT(u"QualityLabels", 1)};
+        s.SimCharacteristicValues[r] = {value, 0.5136, 300, 40443, LT(u"QualityLabels", 2)};
+      }
+      for (size_t r = 0; r < s.EnergyBalance.size(); ++r) {
+        s.EnergyBalance[r] = {11390400, -36036, 11354364};
+        s.SimEnergyBalance[r] = {11440800, -36036, 11404764};
+      }
+      FormH14 h14(f6.get());
+      found << dialog(h14, "FormH14");
+      // Each tab shows its grid whole where the screen has room (a screen
+      // too narrow has the dialog across its whole width), the machines'
+      // captions over their own columns.
+      h14.show();
+      Settle();
+      const int screenWidth = h14.screen()->availableGeometry().width();
+      for (const QString& key : {QStringLiteral("A"), QStringLiteral("B")}) {
+        h14.TabEvaluation->SelectTab(key);
+        Settle();
+        const size_t k = key == QStringLiteral("A") ? 0 : 1;
+        KGrid* grid = k == 0 ? h14.flxEnergie : h14.flxAuslastung;
+        const QString where = QStringLiteral("FormH14, tab ") + key;
+        const QStringList outside = textfit::ColumnsOutOfView(grid, where);
+        if (h14.frameGeometry().width() < screenWidth)
+          found << outside;
+        else
+          EXPECT_EQ(h14.frameGeometry().width(), screenWidth) << where.toStdString();
+        const int first[2] = {2, k == 0 ? 5 : 6};
+        for (int machine = 0; machine < 2; ++machine) {
+          QLabel* label = machine == 0 ? h14.Label1[k] : h14.Label2[k];
+          const QPoint left =
+              grid->viewport()->mapTo(&h14, QPoint(grid->columnViewportPosition(first[machine]), 0));
+          EXPECT_EQ(label->mapTo(&h14, QPoint(0, 0)).x(), left.x()) << where.toStdString() << ", " << machine;
+        }
+      }
+      h14.hide();
+    }
     found << dialog(*std::make_unique<FormH16>(f6.get()), "FormH16");
   }
   found.removeDuplicates();

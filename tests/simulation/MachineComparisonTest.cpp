@@ -3,6 +3,7 @@
 // and their statistics) and the simulation evaluation (energy and
 // utilisation of both machines side by side), their logic and their forms,
 // reached from tab "E" of the table page.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -432,6 +433,24 @@ TEST_F(SimEvaluationViewTest, DialogShowsBothTabsWithTheMachineLabels) {
   EXPECT_LT(f.Label1[1]->geometry().right(), f.Label2[1]->x() + 1);
   f.TabEvaluation->SelectTab(QStringLiteral("B"));
   EXPECT_EQ(f.TabEvaluation->SelectedKey(), "B");
+
+  // A dialog narrower than its grid: the captions scroll sideways with the
+  // grid's columns, and their strip ends where the grid's view ends.
+  f.show();
+  f.resize(420, f.height());
+  for (int k = 0; k < 3; ++k) QApplication::processEvents();
+  KGrid* g = f.flxAuslastung;
+  QScrollBar* bar = g->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const auto x = [&f](const QWidget* w, int at = 0) { return w->mapTo(&f, QPoint(at, 0)).x(); };
+  for (int value : {0, bar->maximum() / 2, bar->maximum()}) {
+    bar->setValue(value);
+    EXPECT_EQ(x(f.Label1[1]), x(g->viewport(), g->columnViewportPosition(2))) << value;
+    EXPECT_EQ(x(f.Label2[1]), x(g->viewport(), g->columnViewportPosition(6))) << value;
+    const QWidget* strip = f.Label1[1]->parentWidget();
+    EXPECT_EQ(x(strip), x(g->viewport())) << value;
+    EXPECT_EQ(strip->width(), g->viewport()->width()) << value;
+  }
 }
 
 // ---- reached from the table page ----

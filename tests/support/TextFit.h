@@ -1,8 +1,11 @@
 #pragma once
 // Texts that do not fit their controls: a label, button, check box, group box
-// title, tab or grid cell whose text is wider (or taller) than the room its
-// control gives it in the control's own font. Only controls that are shown
-// count; each finding names the window, the control and the text.
+// title, tab, grid or table cell or table heading whose text is wider (or
+// taller) than the room its control gives it in the control's own font. The
+// room of a label or button is the part of it that its parents show: one
+// that reaches past the edge of its window or of a parent is cut there. Only
+// controls that are shown count; each finding names the window, the control
+// and the text.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +14,7 @@
 #include <QStyleOptionComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QWidget>
 
 #include "platform/ui/Grid.h"
@@ -50,11 +55,26 @@ inline QString Finding(const QString& where, const QWidget* w, const QString& te
       QString::fromLatin1(what));
 }
 
+// The part of w (in its own coordinates) that its parents up to its window
+// leave to be seen.
+inline QRect ShownRect(const QWidget* w) {
+  QRect r = w->rect();
+  QPoint at(0, 0);  // w's origin in the parent reached
+  for (const QWidget* p = w; !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+    at += p->pos();
+    r &= p->parentWidget()->rect().translated(-at);
+  }
+  return r;
+}
+
 inline void CheckLabel(const QString& where, const QLabel* l, QStringList& out) {
   const QString text = l->text();
   if (text.isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(text)) return;
   const QFontMetrics fm(l->font());
-  const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+  const QRect own = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+  const QRect shown = own & ShownRect(l);
+  // Cut at the side: what the label has left to show its text in.
+  const QRect room(own.topLeft(), QSize(shown.isEmpty() ? 0 : shown.width(), own.height()));
   if (l->wordWrap()) {
     const int need = l->heightForWidth(l->width());
     if (need > l->height()) out << Finding(where, l, text, need, l->height(), "high");
@@ -80,6 +100,11 @@ inline void CheckButton(const QString& where, const QAbstractButton* b, QStringL
   const QString text = b->text();
   if (text.isEmpty()) return;
   const QFontMetrics fm(b->font());
+  const QRect shown = ShownRect(b);
+  if (shown.width() < b->width()) {
+    out << Finding(where, b, text, b->width(), shown.isEmpty() ? 0 : shown.width(), "wide, not all shown");
+    return;
+  }
   if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
     const int need = b->sizeHint().width();
     if (need > b->width()) out << Finding(where, b, text, need, b->width());
@@ -160,6 +185,56 @@ inline void CheckGrid(const QString& where, const KGrid* g, QStringList& out) {
   }
 }
 
+// Every cell of a table of a model (not a KGrid) and every heading of its
+// shown header: the room is the column's width (the heading's section);
+// what the cell needs is what its delegate asks for, its margins included.
+inline void CheckTable(const QString& where, const QTableView* t, QStringList& out) {
+  const QAbstractItemModel* m = t->model();
+  if (!m) return;
+  const QHeaderView* h = t->horizontalHeader();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (t->isColumnHidden(c) || t->columnWidth(c) <= 0) continue;
+    const int room = t->columnWidth(c);
+    const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (h->isVisible() && !heading.isEmpty()) {
+      const int need = h->sectionSizeHint(c);
+      if (need > h->sectionSize(c))
+        out << Finding(QStringLiteral("%1 heading %2").arg(where).arg(c), t, heading, need,
+                       h->sectionSize(c));
+    }
+    for (int r = 0; r < m->rowCount(); ++r) {
+      if (t->isRowHidden(r)) continue;
+      const QModelIndex i = m->index(r, c);
+      const QString text = m->data(i, Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      const int need = t->sizeHintForIndex(i).width();
+      if (need > room)
+        out << Finding(QStringLiteral("%1 cell (%2,%3)").arg(where).arg(r).arg(c), t, text, need, room);
+    }
+  }
+}
+
+// The columns of a grid that its window does not show whole: each column
+// must lie inside the grid's view without scrolling sideways.
+inline QStringList ColumnsOutOfView(const QTableView* t, const QString& where) {
+  QStringList out;
+  const int right = t->viewport()->width();
+  for (int c = 0; c < t->model()->columnCount(); ++c) {
+    if (t->isColumnHidden(c) || t->columnWidth(c) <= 0) continue;
+    const int left = t->columnViewportPosition(c), end = left + t->columnWidth(c);
+    if (left >= 0 && end <= right) continue;
+    const QString heading = t->model()->index(0, c).data().toString();
+    out << QStringLiteral("%1: %2 column %3 \"%4\" lies at %5..%6 px, the view shows 0..%7 px")
+               .arg(where, Name(t))
+               .arg(c)
+               .arg(heading)
+               .arg(left)
+               .arg(end)
+               .arg(right);
+  }
+  return out;
+}
+
 // Every text of the shown controls below root (root included) that does not
 // fit; where names the window in the findings.
 inline QStringList CutTexts(const QWidget* root, const QString& where) {
@@ -172,7 +247,10 @@ inline QStringList CutTexts(const QWidget* root, const QString& where) {
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) CheckButton(where, b, out);
     if (auto* g = qobject_cast<const QGroupBox*>(w)) CheckGroupBox(where, g, out);
     if (auto* t = qobject_cast<const QTabBar*>(w)) CheckTabs(where, t, out);
-    if (auto* g = qobject_cast<const KGrid*>(w)) CheckGrid(where, g, out);
+    if (auto* g = qobject_cast<const KGrid*>(w))
+      CheckGrid(where, g, out);
+    else if (auto* t = qobject_cast<const QTableView*>(w))
+      CheckTable(where, t, out);
     if (auto* c = qobject_cast<const QComboBox*>(w)) CheckCombo(where, c, out);
   }
   return out;

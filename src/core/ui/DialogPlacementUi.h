@@ -13,3 +13,7 @@ QWidget* MainWindowWidget();
 
 // Sizes the dialog's inner area to size and moves its frame to its place.
 void PlaceRememberedDialog(QWidget* dialog, QSize size);
+// Widens a placed dialog's inner area to width, at most as wide as its
+// screen, and moves it left as far as needed to keep it inside the screen.
+// A dialog already as wide stays as it is.
+void WidenPlacedDialog(QWidget* dialog, int width);

@@ -192,6 +192,9 @@ void FormF10::BuildSelectionTab() {
   GridBemess->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridBemess->verticalHeader()->setVisible(false);
   GridBemess->verticalHeader()->setDefaultSectionSize(GridBemess->fontMetrics().height() + 6);
+  // Every column as wide as its heading and its widest cell, each time the
+  // rows are read anew.
+  connect(browser, &QAbstractItemModel::modelReset, GridBemess, &QTableView::resizeColumnsToContents);
   g->addWidget(GridBemess, 1, 0, 1, 2);
   g->setRowStretch(1, 1);
 

@@ -40,6 +40,9 @@ FormH12::FormH12(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   GridBemess->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridBemess->verticalHeader()->setVisible(false);
   GridBemess->verticalHeader()->setDefaultSectionSize(GridBemess->fontMetrics().height() + 6);
+  // Every column as wide as its heading and its widest cell, each time the
+  // rows are read anew.
+  connect(model, &QAbstractItemModel::modelReset, GridBemess, &QTableView::resizeColumnsToContents);
   box->addWidget(GridBemess, 1);
   adoBrowse = new QLabel(this);
   adoBrowse->setObjectName(QStringLiteral("adoBrowse"));
