@@ -5,6 +5,7 @@
 #include "instruments/InstrumentTable.h"
 #include "instruments/SerialLink.h"
 #include "platform/ExchangeScope.h"
+#include "support/CountingWindow.h"
 
 #include <termios.h>
 
@@ -118,17 +119,6 @@ TEST(DeviceNumbers, LenientReader) {
                                  QStringLiteral("\r\n-.5E+99999"), QString(400, u'9')};
   for (const QString& text : overflowing) EXPECT_THROW(ReadNumber(text), DeviceFault) << text.toStdString();
 }
-
-// Counts what a wait does with the window.
-class CountingWindow : public ExchangeWindow {
- public:
-  CountingWindow() { SetExchangeWindow(this); }
-  ~CountingWindow() override { SetExchangeWindow(nullptr); }
-  void ExchangeBegins() override { ++begins; }
-  void ExchangeWaiting() override { ++waits; }
-  void ExchangeEnds() override { ++ends; }
-  int begins = 0, waits = 0, ends = 0;
-};
 
 // WaitSeconds spins its time on the port's wait; no time returns at its
 // first comparison, without an exchange or a turn of the window.

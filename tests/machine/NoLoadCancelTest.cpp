@@ -35,6 +35,7 @@
 #include "machine/ui/FormF10.h"
 #include "platform/ui/TabStrip.h"
 #include "support/MainWindowRig.h"
+#include "support/RunEvents.h"
 #include "support/SimDriverRig.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -83,17 +84,6 @@ bool RunXdotool(std::vector<const char*> args) {
 enum class UserInput { Mouse, SpaceBar };
 
 bool UnderX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
-
-// Runs the window's events until done() holds (at most a minute, a fault's stop).
-bool RunEventsUntil(const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > 60000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // Everything the user did so far reaches the program: the window system's
 // pending input included, whatever the event loop last held back.

@@ -35,6 +35,7 @@
 #include "platform/DialogService.h"
 #include "platform/ExchangeScope.h"
 #include "support/MainWindowRig.h"
+#include "support/RunEvents.h"
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
 #include "support/SteppingClock.h"
@@ -156,17 +157,6 @@ class PostedInput {
 bool WaitCursorShown() {
   const QCursor* c = QGuiApplication::overrideCursor();
   return c && c->shape() == Qt::WaitCursor;
-}
-
-// Runs the event loop until done() holds (at most a minute, a fault's stop).
-bool RunEventsUntil(const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > 60000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
 }
 
 // A 10 ms timer of another window: counts its ticks handled while an

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/ExchangeScope.h"
+#include "support/CountingWindow.h"
 #include "support/SimInstrument.h"
 #include "support/SteppingClock.h"
 #include "support/TestEnv.h"
@@ -156,17 +157,6 @@ TEST_F(SerialPortTest, LockstepOutputReturnsWithTheAnswerOnTheLine) {
   EXPECT_EQ(sim->Requests(), (std::vector<QByteArray>{"ask\r\n", "quiet\r\n", "part\r\n"}));
   EXPECT_EQ(sim->BytesHandled(), 18u);
 }
-
-// Counts what a wait does with the window.
-class CountingWindow : public ExchangeWindow {
- public:
-  CountingWindow() { SetExchangeWindow(this); }
-  ~CountingWindow() override { SetExchangeWindow(nullptr); }
-  void ExchangeBegins() override { ++begins; }
-  void ExchangeWaiting() override { ++waits; }
-  void ExchangeEnds() override { ++ends; }
-  int begins = 0, waits = 0, ends = 0;
-};
 
 // A wait lasts at least its time, an exchange with turns of the window; a
 // wait of no time (or less) returns at its first comparison: no exchange and
