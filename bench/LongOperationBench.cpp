@@ -11,7 +11,7 @@
 
 #include "BenchProject.h"
 #include "core/ProgramState.h"
-#include "evaluation/Recompute.h"
+#include "store/Recompute.h"
 #include "platform/ExchangeScope.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

@@ -20,8 +20,8 @@
 
 #include "BenchProject.h"
 #include "core/ProgramState.h"
-#include "evaluation/Recompute.h"
-#include "evaluation/SetValues.h"
+#include "store/Recompute.h"
+#include "computation/SetValues.h"
 #include "platform/Database.h"
 #include "store/AppendSets.h"
 #include "store/OldProjectImport.h"

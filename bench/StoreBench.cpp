@@ -10,7 +10,7 @@
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "evaluation/Energies.h"
+#include "computation/Energies.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

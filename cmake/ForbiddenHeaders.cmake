@@ -5,13 +5,15 @@
 # include folder, so that <QWidget>, <QtWidgets/QWidget> and <sqlite3.h> all
 # meet the stub before the real header.
 #
+# Beside the groups, each folder of src gets the stubs of the folders it
+# does not declare (korv_floor_stubs).
+#
 #   sqlite        sqlite3.h, sqlite3ext.h
 #   widgets       every header of Qt Widgets
 #   printsupport  every header of Qt PrintSupport
 #   serialport    every header of Qt SerialPort
 #   desktop       the settings store and the desktop services of Qt Core
 #                 and Gui (QSettings, QDesktopServices)
-#   app           every header of src/app (the shell stands on top)
 set(KORV_FORBIDDEN_ROOT ${CMAKE_BINARY_DIR}/forbidden)
 
 function(_korv_write_stub file message)
@@ -76,13 +78,6 @@ foreach(h sqlite3.h sqlite3ext.h)
     "<${h}>: only src/platform reaches SQLite (use platform/Database.h)")
 endforeach()
 
-file(GLOB_RECURSE _korv_app_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src
-     ${CMAKE_SOURCE_DIR}/src/app/*.h)
-foreach(h ${_korv_app_headers})
-  _korv_write_stub(${KORV_FORBIDDEN_ROOT}/app/${h}
-    "${h}: src/app is the shell on top; code outside it reaches it only through the interfaces in core (UiBridge, PageHost, ...)")
-endforeach()
-
 # korv_forbid_headers(<target> <group>...): the target cannot include the
 # headers of these groups.
 function(korv_forbid_headers target)
@@ -92,4 +87,40 @@ function(korv_forbid_headers target)
     endif()
     target_include_directories(${target} BEFORE PRIVATE ${KORV_FORBIDDEN_ROOT}/${group})
   endforeach()
+endfunction()
+
+# korv_floor_stubs(<folder> <out-var> <uses>...): a folder of stubs for every
+# header of src that src/<folder> may not use, that is of every folder of
+# KORV_FOLDERS that is neither <folder> nor among <uses>. Each stub names
+# the folder, what it declares and where.
+function(korv_floor_stubs folder out)
+  set(uses ${ARGN})
+  list(JOIN uses ", " used)
+  if(used STREQUAL "")
+    set(used "no other folder")
+  endif()
+  set(root ${KORV_FORBIDDEN_ROOT}/floors/${folder})
+  set(wanted)
+  foreach(other ${KORV_FOLDERS})
+    if(other STREQUAL folder OR other IN_LIST uses)
+      continue()
+    endif()
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src
+         ${CMAKE_SOURCE_DIR}/src/${other}/*.h)
+    foreach(h ${headers})
+      _korv_write_stub(${root}/${h}
+        "${h}: src/${folder} uses only ${used} (declared in src/${folder}/CMakeLists.txt); src/${other} is not below it")
+      list(APPEND wanted ${h})
+    endforeach()
+  endforeach()
+  # Stubs of headers that have moved, or of a folder declared since, go.
+  file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
+  foreach(h ${present})
+    if(NOT h IN_LIST wanted)
+      file(REMOVE ${root}/${h})
+    endif()
+  endforeach()
+  # A folder that uses every other one still gets its (empty) stub folder.
+  file(MAKE_DIRECTORY ${root})
+  set(${out} ${root} PARENT_SCOPE)
 endfunction()

@@ -11,7 +11,7 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "platform/DatabaseFiles.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"

@@ -11,7 +11,7 @@
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "evaluation/Utilisation.h"
-#include "machine/MachineFormulas.h"
+#include "computation/MachineFormulas.h"
 #include "machine/ValueQuality.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"

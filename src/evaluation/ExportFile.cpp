@@ -19,7 +19,7 @@
 #include "evaluation/ResultTables.h"
 #include "platform/DatabaseFiles.h"
 #include "platform/PlatformTexts.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "measurement/OnlineGridF4.h"
 #include "platform/UserFolders.h"
 #include "store/ProjectDb.h"

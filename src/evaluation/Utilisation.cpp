@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/ProgramState.h"
-#include "machine/MachineFormulas.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineFormulas.h"
+#include "computation/MachineModel.h"
 
 std::optional<double> UsableRated(std::optional<double> rated) {
   if (!rated || *rated == 0 || !std::isfinite(*rated)) return std::nullopt;

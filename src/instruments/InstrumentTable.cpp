@@ -5,7 +5,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/iskra/IskraDrivers.h"
 #include "instruments/nanovip/NanovipDrivers.h"
 #include "instruments/norma/NormaDrivers.h"

@@ -8,7 +8,7 @@
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "instruments/DeviceDispatcher.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/SerialLink.h"
 #include "platform/ExchangeScope.h"
 

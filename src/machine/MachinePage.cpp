@@ -6,7 +6,7 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 

@@ -5,7 +5,7 @@
 #include "core/LanguageFiles.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "platform/Database.h"
 
 namespace {

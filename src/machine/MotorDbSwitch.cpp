@@ -7,7 +7,7 @@
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SystemInfo.h"
 #include "store/ProjectDb.h"

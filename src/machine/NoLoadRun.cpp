@@ -7,7 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "instruments/DeviceOperations.h"
-#include "machine/MachineFormulas.h"
+#include "computation/MachineFormulas.h"
 #include "measurement/InstrumentPage.h"
 #include "core/PageModel.h"
 #include "platform/ExchangeScope.h"

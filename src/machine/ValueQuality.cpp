@@ -4,8 +4,8 @@
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "machine/MachineFormulas.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineFormulas.h"
+#include "computation/MachineModel.h"
 #include "machine/ValueQuality.h"
 
 using namespace asmf;

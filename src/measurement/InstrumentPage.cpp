@@ -3,7 +3,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "platform/VbRuntime.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "measurement/NetConfiguration.h"
 
 namespace {

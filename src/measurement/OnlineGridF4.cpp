@@ -7,7 +7,7 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "evaluation/Energies.h"
+#include "computation/Energies.h"
 #include "instruments/DeviceOperations.h"
 #include "measurement/OnlineClock.h"
 #include "measurement/OnlineSeams.h"

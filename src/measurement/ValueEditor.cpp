@@ -7,7 +7,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "evaluation/Recompute.h"
+#include "store/Recompute.h"
 #include "platform/MessageBoxService.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

@@ -8,7 +8,7 @@
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "machine/MotorBrowser.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "platform/VbRuntime.h"

@@ -12,7 +12,7 @@
 #include "core/ProgramState.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/Utilisation.h"
-#include "machine/MachineFormulas.h"
+#include "computation/MachineFormulas.h"
 #include "machine/ValueQuality.h"
 #include "simulation/Simulation.h"
 #include "store/ProjectDb.h"

@@ -6,9 +6,9 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "evaluation/Energies.h"
-#include "machine/MachineFormulas.h"
-#include "machine/MachineModel.h"
+#include "computation/Energies.h"
+#include "computation/MachineFormulas.h"
+#include "computation/MachineModel.h"
 #include "platform/MessageBoxService.h"
 #include "machine/MotorBrowser.h"  // MachineChoice.h holds a pointer to it
 #include "simulation/MachineChoice.h"

@@ -6,7 +6,7 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "measurement/OnlineGridF4.h"
 
 namespace {

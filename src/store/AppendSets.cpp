@@ -8,8 +8,8 @@
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "evaluation/Energies.h"
-#include "machine/MachineModel.h"
+#include "computation/Energies.h"
+#include "computation/MachineModel.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"

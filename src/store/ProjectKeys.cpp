@@ -18,7 +18,7 @@
 #include "core/Start.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "core/TimeSchedule.h"
 #include "platform/DatabaseFiles.h"
 #include "store/ProjectDb.h"

@@ -11,7 +11,7 @@
 #include "core/LongOperation.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "evaluation/SetValues.h"
+#include "computation/SetValues.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "platform/VbRuntime.h"

@@ -18,7 +18,7 @@
 #include "core/Start.h"
 #include "evaluation/EvaluationDialogs.h"
 #include "evaluation/PrintRange.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/ModbusAddress.h"
 #include "instruments/PortChoice.h"
 #include "machine/MachineFields.h"

@@ -34,7 +34,7 @@
 #include "evaluation/ui/FormH9.h"
 #include "instruments/ui/FormH5.h"
 #include "instruments/ui/FormH7.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorDbRig.h"
 #include "machine/ui/FormH11.h"

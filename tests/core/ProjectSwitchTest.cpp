@@ -13,7 +13,7 @@
 #include "printing/PrintSelection.h"
 #include "evaluation/ResultTables.h"
 #include "machine/MachineTestUtil.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "machine/MotorDbRig.h"
 #include "platform/RecordingPrintDevice.h"
 #include "printing/ReportDrivers.h"

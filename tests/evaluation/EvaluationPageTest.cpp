@@ -5,7 +5,7 @@
 #include "core/ColumnOrder.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "support/TestEnv.h"
 

@@ -18,7 +18,7 @@
 #include "evaluation/ui/FormH15.h"
 #include "evaluation/ui/FormH3.h"
 #include "evaluation/ui/FormH9.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "platform/Database.h"
 #include "platform/ui/Grid.h"

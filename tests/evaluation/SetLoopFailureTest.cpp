@@ -8,7 +8,7 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/ExportFile.h"
 #include "evaluation/GraphProjectRig.h"
-#include "evaluation/Recompute.h"
+#include "store/Recompute.h"
 #include "platform/RecordingPrintDevice.h"
 #include "printing/ReportDrivers.h"
 #include "store/ProjectDb.h"

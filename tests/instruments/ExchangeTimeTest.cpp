@@ -1,7 +1,7 @@
 // One reading of each instrument+wiring name against its simulated
 // instrument, and the smallest interval offered for the name: the reading
 // must leave room for the next one on the interval grid.
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
 #include "support/SimDriverRig.h"
 #include "support/SimNanovip.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Start.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "support/DemoProject.h"

@@ -3,7 +3,7 @@
 // sums gives back the instrument's apparent power and power factor.
 #include <QFile>
 
-#include "evaluation/SetValues.h"
+#include "computation/SetValues.h"
 #include "instruments/IskraFixture.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"

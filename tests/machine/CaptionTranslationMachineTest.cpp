@@ -18,7 +18,7 @@
 #include "core/PageModel.h"
 #include "core/Start.h"
 #include "machine/MachineInfo.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorBrowser.h"
 #include "machine/MotorDbRig.h"

@@ -5,7 +5,7 @@
 
 #include "core/Common.h"
 #include "machine/MachineInfo.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/ui/FormH8.h"
 #include "support/ModalDialog.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "platform/Database.h"
 #include "machine/MotorDbRig.h"
 

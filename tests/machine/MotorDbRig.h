@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/ProgramState.h"
-#include "machine/MachineModel.h"
-#include "machine/MotorDb.h"
+#include "computation/MachineModel.h"
+#include "store/MotorDb.h"
 #include "platform/Database.h"
 
 namespace motorrig {

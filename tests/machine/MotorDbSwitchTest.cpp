@@ -9,7 +9,7 @@
 #include "core/ProgSettings.h"
 #include "core/UiBridge.h"
 #include "machine/MachineTestUtil.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "machine/MotorDbSwitch.h"
 #include "machine/ui/FormH11.h"
 #include "platform/Database.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "machine/MachineTestUtil.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "machine/MotorSearch.h"
 #include "machine/ui/FormH6.h"
 #include "platform/Database.h"

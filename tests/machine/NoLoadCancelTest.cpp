@@ -29,7 +29,7 @@
 
 #include "app/ui/InstrumentBridgeUi.h"
 #include "core/PageModel.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "machine/ui/FormF10.h"

@@ -2,7 +2,7 @@
 // what is stored (and when the project counts as modified), ratio labels,
 // scale ends, the instrument kept at set-up and the enabling rules.
 #include "core/Common.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
 #include "measurement/InstrumentPage.h"
 #include "support/TestEnv.h"

@@ -23,7 +23,7 @@
 #include "app/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "app/ui/ProjectCommands.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/ui/DevicePageUi.h"

@@ -15,7 +15,7 @@
 #include "core/PageModel.h"
 #include "app/ui/PageHostUi.h"
 #include "measurement/ui/ScheduleEditorF3.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/ui/PortBoxUi.h"
 #include "machine/ui/FormF10.h"

@@ -5,7 +5,7 @@
 #include "core/ColumnOrder.h"
 #include "core/PageWidgets.h"
 #include "core/Start.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "measurement/OnlineGridF4.h"
 #include "platform/SystemInfo.h"

@@ -19,7 +19,7 @@
 #include "app/ui/PageHostUi.h"
 #include "instruments/IskraFixture.h"
 #include "measurement/OnlinePageRunRig.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "core/TimeSchedule.h"
 #include "measurement/ui/FormF4.h"

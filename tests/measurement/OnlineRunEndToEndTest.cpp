@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/ColumnOrder.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
 
 #include "core/Start.h"

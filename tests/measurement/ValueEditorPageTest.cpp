@@ -18,7 +18,7 @@
 #include "app/ProjectFiles.h"
 #include "app/ui/PageHostUi.h"
 #include "evaluation/ui/FormH15.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "measurement/ui/EditorChartF5.h"
 #include "measurement/ui/FormF5.h"

@@ -44,7 +44,7 @@
 #include "support/OldProjectWriter.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "support/SimInstrument.h"
 

@@ -12,7 +12,7 @@
 #include "evaluation/ui/FormF6.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorBrowser.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "machine/MotorDbRig.h"
 #include "platform/Database.h"
 #include "platform/ui/Grid.h"

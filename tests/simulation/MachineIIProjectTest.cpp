@@ -4,9 +4,9 @@
 #include <QFile>
 
 #include "core/MessageText.h"
-#include "machine/MachineFormulas.h"
+#include "computation/MachineFormulas.h"
 #include "machine/MachineTestUtil.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "machine/MotorDbRig.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"

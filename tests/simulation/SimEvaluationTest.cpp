@@ -11,7 +11,7 @@
 #include "core/ProgSettings.h"
 #include "core/Start.h"
 #include "evaluation/Evaluation.h"
-#include "machine/MachineFormulas.h"
+#include "computation/MachineFormulas.h"
 #include "machine/MachineTestUtil.h"
 #include "simulation/PageEvaluation.h"
 #include "simulation/Simulation.h"

@@ -11,7 +11,7 @@
 
 #include "core/Common.h"
 #include "core/UiBridge.h"
-#include "machine/MachineFormulas.h"
+#include "computation/MachineFormulas.h"
 #include "machine/MachineInfo.h"
 #include "machine/MachineTestUtil.h"
 #include "platform/Database.h"

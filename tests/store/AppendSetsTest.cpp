@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "core/LangText.h"
-#include "evaluation/Energies.h"
+#include "computation/Energies.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"

@@ -13,7 +13,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/UiBridge.h"
-#include "evaluation/SetValues.h"
+#include "computation/SetValues.h"
 #include "platform/VbRuntime.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"

@@ -12,6 +12,7 @@
 #include "core/RecentFiles.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/DialogPlacementUi.h"
+#include "evaluation/ui/SetPageDialogsUi.h"
 #include "machine/ui/FormH11.h"
 #include "platform/DialogService.h"
 #include "platform/ui/ExchangeInputFilter.h"
@@ -113,6 +114,7 @@ void InstallMainWindowParts(Form1& form) {
   InstallPageHost();
   InstallPageChanges();
   InstallSimulationTab();
+  InstallSetPageDialogs();
   if (!HasDialogService()) {
     static WidgetDialogs dialogs;
     SetDialogService(&dialogs);

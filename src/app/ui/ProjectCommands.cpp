@@ -25,7 +25,7 @@
 #include "app/ui/PageHostUi.h"
 #include "instruments/ui/FormH5.h"
 #include "machine/ui/FormH11.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "platform/Desktop.h"
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"

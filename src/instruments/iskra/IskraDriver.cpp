@@ -4,7 +4,7 @@
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/SerialLink.h"
 #include "instruments/iskra/IskraCore.h"
 #include "instruments/iskra/IskraDrivers.h"

@@ -6,7 +6,7 @@
 #include "core/Common.h"
 #include "core/ProgramState.h"
 #include "instruments/DeviceDispatcher.h"
-#include "instruments/DeviceNames.h"
+#include "core/DeviceNames.h"
 #include "instruments/SerialLink.h"
 #include "instruments/TextExchange.h"
 #include "instruments/norma/NormaProtocol.h"

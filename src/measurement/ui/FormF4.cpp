@@ -18,7 +18,7 @@
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
 #include "core/UiBridge.h"
-#include "evaluation/ui/FormH3.h"
+#include "measurement/ui/SetPageDialogs.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/ui/FormH7.h"
@@ -442,7 +442,7 @@ void FormF4::flxHeader_MouseMove(int row, int col) { ValueHeaderMouseMove(flxHea
 
 void FormF4::flxHeader_MouseUp(Qt::MouseButton button, int row, int col) {
   if (ValueHeaderLegendClick(this, flxHeader, button, row, col)) return;
-  if (row == 0 && button == Qt::RightButton && FormH3::ShowDlg(this)) {
+  if (row == 0 && button == Qt::RightButton && SetPageDialogsInUse().ColumnOrder(this)) {
     SetupGridF4();
     if (flxvalues->Rows() > 0) FillGridF4();
   }

@@ -23,8 +23,7 @@
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
 #include "core/ui/PageWidgetsUi.h"
-#include "evaluation/ui/FormH15.h"
-#include "evaluation/ui/FormH3.h"
+#include "measurement/ui/SetPageDialogs.h"
 #include "measurement/OnlineGridF4.h"
 #include "measurement/ValueEditor.h"
 #include "measurement/ui/EditorChartF5.h"
@@ -509,7 +508,7 @@ void FormF5::cmdNew_Click() {
 }
 
 void FormF5::cmdSet_Click(int index) {
-  if (!FormH15::GoToSetButton(index, this)) return;
+  if (!SetPageDialogsInUse().GoToSetButton(index, this)) return;
   EditorGotoSet(*view_);
 }
 
@@ -576,7 +575,7 @@ void FormF5::flxHeader_MouseMove(int row, int col) { ValueHeaderMouseMove(flxHea
 
 void FormF5::flxHeader_MouseUp(Qt::MouseButton button, int row, int col) {
   if (ValueHeaderLegendClick(this, flxHeader, button, row, col)) return;
-  if (row == 0 && button == Qt::RightButton && FormH3::ShowDlg(this)) {
+  if (row == 0 && button == Qt::RightButton && SetPageDialogsInUse().ColumnOrder(this)) {
     SetupGridF5();
     if (flxvalues->Rows() > 0) FillGridF5();
   }

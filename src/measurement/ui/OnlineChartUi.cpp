@@ -8,7 +8,7 @@
 #include "core/Symbols.h"
 #include "core/PageWidgets.h"
 #include "core/ui/PageWidgetsUi.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
 

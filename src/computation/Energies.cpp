@@ -1,4 +1,4 @@
-#include "evaluation/Energies.h"
+#include "computation/Energies.h"
 
 #include "core/ProgramState.h"
 

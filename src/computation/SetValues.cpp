@@ -1,10 +1,10 @@
-#include "evaluation/SetValues.h"
+#include "computation/SetValues.h"
 
 #include <cmath>
 
 #include "core/ProgramState.h"
-#include "instruments/DeviceNames.h"
-#include "machine/MachineModel.h"
+#include "core/DeviceNames.h"
+#include "computation/MachineModel.h"
 
 double PowerTriangleFactor() {
   const ProgramState& st = St();

@@ -1,4 +1,4 @@
-#include "evaluation/Energies.h"
+#include "computation/Energies.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.

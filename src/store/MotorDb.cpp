@@ -1,4 +1,4 @@
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,7 +9,7 @@
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformTexts.h"

@@ -1,6 +1,6 @@
 // The passes over stored sets after a change: energies, machine values, one
 // edited set.
-#include "evaluation/Recompute.h"
+#include "store/Recompute.h"
 #include "machine/MachinePage.h"
 
 #include <QFile>
@@ -10,7 +10,7 @@
 #include "core/Start.h"
 #include "core/UiBridge.h"
 #include "evaluation/Evaluation.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "platform/Database.h"
 #include "store/AppendSets.h"

@@ -1,11 +1,11 @@
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include "core/Common.h"
 #include "core/ProgramState.h"
-#include "machine/MachineFormulas.h"
+#include "computation/MachineFormulas.h"
 
 using namespace asmf;
 

@@ -1,4 +1,4 @@
-#include "machine/MachineFormulas.h"
+#include "computation/MachineFormulas.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "evaluation/Energies.h"
-#include "evaluation/SetValues.h"
+#include "computation/Energies.h"
+#include "computation/SetValues.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.

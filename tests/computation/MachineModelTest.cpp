@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "machine/MachineFormulas.h"
-#include "machine/MachineModel.h"
+#include "computation/MachineFormulas.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 
 // This file's names, kept apart from those of the other test files.

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "machine/MachineModel.h"
+#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
-#include "machine/MotorDb.h"
+#include "store/MotorDb.h"
 #include "platform/Database.h"
 #include "store/ProjectDb.h"
 #include "machine/MotorDbRig.h"

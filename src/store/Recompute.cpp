@@ -1,10 +1,10 @@
-#include "evaluation/Recompute.h"
+#include "store/Recompute.h"
 
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/PageModel.h"
-#include "evaluation/Energies.h"
-#include "evaluation/SetValues.h"
+#include "computation/Energies.h"
+#include "computation/SetValues.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 
