@@ -51,8 +51,10 @@ QStringList ScheduleModeList(bool withDuration) {
   return out;
 }
 
+int IntervalListStart(int minInterval) { return std::max(1, minInterval); }
+
 IntervalChoice ChooseIntervalList(const QString& boxText, const QString& firstEntry, int minInterval) {
-  const int minimum = std::max(1, minInterval);
+  const int minimum = IntervalListStart(minInterval);
   const double old = vb::RoundHalfEven(TypedNumber(boxText));
   const bool firstWasOld = !firstEntry.isEmpty() && TypedNumber(firstEntry) == old;
   IntervalChoice c;

@@ -37,6 +37,10 @@ StepRange TriggerRange();
 // numbers are the entry indexes).
 QStringList ScheduleModeList(bool withDuration);
 
+// The first entry of the interval list of an instrument whose smallest
+// interval is minInterval: a minInterval below 1 counts as 1.
+int IntervalListStart(int minInterval);
+
 // The interval list of an instrument and the box's text after a change of
 // instrument.
 struct IntervalChoice {
@@ -47,5 +51,5 @@ struct IntervalChoice {
 // list entry (empty when the list is empty). The box keeps its whole number
 // of seconds (halves to the even neighbour) unless it lies below the new
 // smallest interval, or sat on the old list's first entry: then it takes the
-// new smallest interval. A minInterval below 1 counts as 1.
+// new smallest interval (IntervalListStart).
 IntervalChoice ChooseIntervalList(const QString& boxText, const QString& firstEntry, int minInterval);

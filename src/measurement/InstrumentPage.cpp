@@ -3,7 +3,6 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "core/DeviceNames.h"
 #include "platform/VbRuntime.h"
 
 namespace {
@@ -22,11 +21,6 @@ double IntervalFromText(const QString& text) {
   double v = TypedNumber(text);
   if (v <= 0) v = 1;
   return vb::Int(v);
-}
-
-bool IsNanovipDevice(const QString& device) {
-  const QString name = QString::fromUtf16(DevNameNanovip_1P2W);
-  return device.contains(name.left(name.indexOf(u' ')));
 }
 
 double TransformerFromText(const QString& text) {

@@ -8,21 +8,15 @@
 #include <QStringList>
 
 #include "core/Common.h"
+#include "instruments/IntervalLimits.h"
 
 // Every box reads its typed number with TypedNumber (core/Common.h): "," and
 // "." both count as decimal separator; a text that is no number reads 0.
 
-// The largest interval a user may type, in seconds.
-inline constexpr double MaxTypedInterval = 60;
-// The smallest interval of the NANOVIP-PLUS instruments, checked before the
-// page is left forward.
-inline constexpr double NanovipMinInterval = 1.5;
-
 // A typed interval: zero, negative or no number gives 1; then whole seconds
-// (the test for zero comes first, so 0,5 gives 0).
+// (the test for zero comes first, so 0,5 gives 0). Its range is the
+// instrument's (IntervalLimitsOf).
 double IntervalFromText(const QString& text);
-// True when the instrument name is one of the NANOVIP-PLUS family.
-bool IsNanovipDevice(const QString& device);
 
 // A typed transformer value: zero, negative or no number gives 1.
 double TransformerFromText(const QString& text);

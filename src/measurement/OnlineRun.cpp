@@ -9,6 +9,7 @@
 #include "core/UiBridge.h"
 #include "computation/Energies.h"
 #include "instruments/DeviceOperations.h"
+#include "instruments/IntervalLimits.h"
 #include "measurement/OnlineClock.h"
 #include "measurement/OnlineSeams.h"
 #include "core/TimeSchedule.h"
@@ -55,6 +56,9 @@ void OnlineRun::StartStopClicked() {
     view_.ShowMethod(LT(u"MethodNames", s.iCalcMethod));
   }
   Ui().SetNavButtons(PageOnline, false);
+  // The run samples at an interval its instrument can keep, whichever page
+  // set the interval.
+  s.Interval = IntervalKeptBy(s.MeasurementDevice, s.Interval);
   ApplyTransformerRatios();
   measuring_ = false;
   s.ProjectFlags.ProjectModified = true;

@@ -8,6 +8,7 @@
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "store/Recompute.h"
+#include "instruments/IntervalLimits.h"
 #include "platform/MessageBoxService.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -107,7 +108,7 @@ IntervalChange TakeIntervalEntry(QString& text) {
   const double v = IntervalFromEntry(text);
   text = NumberToLocalText(v);
   QString entry = text;
-  if (!CheckRange(entry, 1, 60)) return IntervalChange::Refused;
+  if (!CheckRange(entry, LowestInterval, MaxTypedInterval)) return IntervalChange::Refused;
   if (v == s.Interval) return IntervalChange::Unchanged;
   if (s.SetViewState.SetCount > 0) {
     // The measured sets and their time stamps do not come back: asked first,

@@ -104,24 +104,19 @@ TEST_F(KorvTest, IntervalChoiceAfterAChangeOfInstrument) {
 // instrument's smallest interval on either page.
 TEST_F(KorvTest, ApplyingTheSelectedInstrumentOnAPage) {
   QWidget page;
-  page.setObjectName(QStringLiteral("FormF3"));
   auto* select = new QComboBox(&page);
-  select->setObjectName(QStringLiteral("cboSelect"));
   auto* interval = new QComboBox(&page);
-  interval->setObjectName(QStringLiteral("cboInterval"));
   interval->setEditable(true);
+  DeviceBlock block{select, interval, {}};
   QLabel* labels[6];
-  for (int i = 0; i < 6; ++i) {
-    labels[i] = new QLabel(QStringLiteral("alt"), &page);
-    labels[i]->setObjectName(QStringLiteral("lblWiringtext_%1").arg(i));
-  }
+  for (int i = 0; i < 6; ++i) labels[i] = block.wiring[size_t(i)] = new QLabel(QStringLiteral("alt"), &page);
   St().iNetConfIndex = 4;
   FillDeviceCombo(select);
   select->setCurrentIndex(1);  // "ISKRA MI71XX 3Ø4W (4u) Rec L-L": 5 s at least
   interval->setEditText(QStringLiteral("2"));
 
   St().ProjectFlags.WizardPage = 10;
-  ApplySelectedDevice(&page);
+  ApplySelectedDevice(block);
   for (QLabel* l : labels) EXPECT_EQ(l->text(), QStringLiteral("alt"));
   EXPECT_EQ(St().MinInterval, 5);
   EXPECT_EQ(interval->itemText(0), QStringLiteral("5"));
@@ -129,7 +124,7 @@ TEST_F(KorvTest, ApplyingTheSelectedInstrumentOnAPage) {
   EXPECT_DOUBLE_EQ(St().Interval, 5);
 
   St().ProjectFlags.WizardPage = 3;
-  ApplySelectedDevice(&page);
+  ApplySelectedDevice(block);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(labels[i]->text(), St().DeviceWiringInfo[i]) << i;
   EXPECT_EQ(labels[2]->text(), QStringLiteral("L1-L2, L3-L2, L1-L3"));
 }

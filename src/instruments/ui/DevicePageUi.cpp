@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QWidget>
 
 #include "core/Common.h"
 #include "core/ProgramState.h"
@@ -27,16 +26,15 @@ void FillIntervalCombo(QComboBox* combo) {
   s.Interval = RoundToStepVar(text, 100, true);
 }
 
-void ApplySelectedDevice(QWidget* form) {
-  if (!form) return;
+void ApplySelectedDevice(const DeviceBlock& block) {
   auto& s = St();
-  auto* select = form->findChild<QComboBox*>(QStringLiteral("cboSelect"));
+  QComboBox* select = block.select;
   GetDeviceWiringInfo(select && select->currentIndex() >= 0 ? select->itemText(select->currentIndex()) : QString());
-  if (s.ProjectFlags.WizardPage == 3 && form->objectName() == QStringLiteral("FormF3")) {
+  if (s.ProjectFlags.WizardPage == 3) {
     for (int i = 0; i < 6; ++i)
-      if (auto* l = form->findChild<QLabel*>(QStringLiteral("lblWiringtext_%1").arg(i))) l->setText(s.DeviceWiringInfo[i]);
+      if (QLabel* l = block.wiring[size_t(i)]) l->setText(s.DeviceWiringInfo[i]);
   }
-  FillIntervalCombo(form->findChild<QComboBox*>(QStringLiteral("cboInterval")));
+  FillIntervalCombo(block.interval);
 }
 
 void SelectMeasurementDevice(QComboBox* combo) {
@@ -51,8 +49,8 @@ void SelectMeasurementDevice(QComboBox* combo) {
   combo->setCurrentIndex(at);
 }
 
-void ChangeMeasurementDevice(QWidget* form) {
-  auto* combo = form->findChild<QComboBox*>(QStringLiteral("cboSelect"));
+void ChangeMeasurementDevice(const DeviceBlock& block) {
+  QComboBox* combo = block.select;
   if (!combo) return;
   auto& s = St();
   const QString name = combo->currentText();
@@ -62,5 +60,5 @@ void ChangeMeasurementDevice(QWidget* form) {
   s.MeasurementDeviceID.clear();
   ShowDeviceState();
   s.ProjectFlags.ProjectModified = true;
-  ApplySelectedDevice(form);
+  ApplySelectedDevice(block);
 }

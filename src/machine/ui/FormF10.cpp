@@ -23,6 +23,7 @@
 #include "core/WaitCursor.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
+#include "instruments/IntervalLimits.h"
 #include "instruments/ui/DevicePageUi.h"
 #include "instruments/ui/FormH7.h"
 #include "instruments/ui/PortBoxUi.h"
@@ -494,7 +495,7 @@ void FormF10::InitPage(int) {
                                  NumberToLocalText(s.TransSec[i]));
     lblDevTrans[size_t(i)]->setText(QStringLiteral("-"));
   }
-  ApplySelectedDevice(this);
+  ApplySelectedDevice({cboSelect, cboInterval, {}});
   portBox->ShowPort();
   SetLed(10, LedNoState);
   ShowDeviceState();
@@ -504,7 +505,7 @@ void FormF10::InitPage(int) {
   s.ProjectFlags.ProjectModified = modified;
 }
 
-void FormF10::cboSelect_Click() { ChangeMeasurementDevice(this); }
+void FormF10::cboSelect_Click() { ChangeMeasurementDevice({cboSelect, cboInterval, {}}); }
 
 void FormF10::cmdSetup_Click() {
   clsWaitCursor wait;
@@ -915,8 +916,8 @@ bool NoLoadF10::cboInterval_LostFocus() {
   const double v = IntervalFromText(box->currentText());
   QString text = NumberToLocalText(v);
   box->setEditText(text);
-  const double minimum = box->count() > 0 ? TypedNumber(box->itemText(0)) : 1;
-  if (!CheckRange(text, minimum, MaxTypedInterval)) return false;
+  const IntervalLimits limits = IntervalLimitsOf(St().MeasurementDevice);
+  if (!CheckRange(text, limits.smallest, limits.largest)) return false;
   TakeInterval(v);
   return true;
 }

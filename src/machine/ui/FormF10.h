@@ -169,8 +169,9 @@ class NoLoadF10 : public NoLoadView {
   void ShowFields(const NoLoadTexts& texts) override;
 
   // The interval typed into cboInterval: whole seconds, 0 or less gives 1,
-  // checked against the list's first entry and 60 s. False when the range
-  // warning was shown (Interval unchanged).
+  // checked against the instrument's limits (IntervalLimitsOf: the list's
+  // first entry and 60 s). False when the range warning was shown (Interval
+  // unchanged).
   bool cboInterval_LostFocus();
 
  private:

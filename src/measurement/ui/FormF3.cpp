@@ -17,6 +17,7 @@
 #include "core/WaitCursor.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
+#include "instruments/IntervalLimits.h"
 #include "instruments/ui/DevicePageUi.h"
 #include "instruments/ui/PortBoxUi.h"
 #include "measurement/InstrumentPage.h"
@@ -281,7 +282,7 @@ void FormF3::InitPage(int) {
   for (int i = 0; i < 2; ++i) cboTrigger[size_t(i)]->setEditText(NumberToLocalText(s.StartTrigger[i]));
   portBox->ShowPort();
 
-  ApplySelectedDevice(this);
+  ApplySelectedDevice(InstrumentBlock());
   const bool machineRows = MachineScaleEndsShown();
   for (int k = 4; k < 6; ++k) {
     cboEnd[size_t(k)]->setVisible(machineRows);
@@ -295,9 +296,10 @@ void FormF3::InitPage(int) {
 
 bool FormF3::CanGoForward() {
   if (!fieldChecks->Commit()) return false;
-  if (IsNanovipDevice(St().MeasurementDevice)) {
+  const IntervalLimits limits = IntervalLimitsOf(St().MeasurementDevice);
+  if (limits.forwardSmallest > 0) {
     QString text = cboInterval->currentText();
-    if (!CheckRange(text, NanovipMinInterval, MaxTypedInterval)) {
+    if (!CheckRange(text, limits.forwardSmallest, limits.largest)) {
       ShowTabFrame(tabPage, QStringLiteral("A"));
       cboInterval->setFocus();
       return false;
@@ -313,14 +315,16 @@ void FormF3::OnUnload() {
   fieldChecks->CommitTyped();
 }
 
-void FormF3::cboSelect_Click() { ChangeMeasurementDevice(this); }
+DeviceBlock FormF3::InstrumentBlock() const { return {cboSelect, cboInterval, lblWiringtext}; }
+
+void FormF3::cboSelect_Click() { ChangeMeasurementDevice(InstrumentBlock()); }
 
 bool FormF3::cboInterval_LostFocus() {
   const double v = IntervalFromText(cboInterval->currentText());
   QString text = NumberToLocalText(v);
   cboInterval->setEditText(text);
-  const double minimum = cboInterval->count() > 0 ? TypedNumber(cboInterval->itemText(0)) : 1;
-  if (!CheckRange(text, minimum, MaxTypedInterval)) return false;
+  const IntervalLimits limits = IntervalLimitsOf(St().MeasurementDevice);
+  if (!CheckRange(text, limits.smallest, limits.largest)) return false;
   TakeInterval(v);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "core/ui/PageForm.h"
 
 class ComPortBox;
+struct DeviceBlock;
 class FieldCheckGroup;
 class KTabStrip;
 class QCheckBox;
@@ -26,8 +27,9 @@ class FormF3 : public PageForm {
   // Handlers of tab "A".
   void cboSelect_Click();
   void cmdDiag_Click();
-  // A typed interval: whole seconds from the list's first entry up to 60.
-  // False when the range warning was shown (Interval unchanged).
+  // A typed interval: whole seconds within the instrument's limits
+  // (IntervalLimitsOf: from the list's first entry up to 60). False when the
+  // range warning was shown (Interval unchanged).
   bool cboInterval_LostFocus();
   void chkTakt_Click();
   // Handlers of tab "B" (k: 0 U prim, 1 U sec, 2 I prim, 3 I sec).
@@ -94,6 +96,8 @@ class FormF3 : public PageForm {
   void OnUnload() override;
 
  private:
+  // The page's instrument block: list, interval box and wiring labels.
+  DeviceBlock InstrumentBlock() const;
   // The name of transformer box k in a warning: its group and caption.
   QString TransformerFieldName(int k, bool instrument) const;
   // Both project ratio labels from the stored values.

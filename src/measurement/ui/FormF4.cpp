@@ -20,7 +20,7 @@
 #include "core/UiBridge.h"
 #include "measurement/ui/SetPageDialogs.h"
 #include "instruments/DeviceOperations.h"
-#include "instruments/InstrumentTable.h"
+#include "instruments/IntervalLimits.h"
 #include "instruments/ui/FormH7.h"
 #include "measurement/OnlineGridF4.h"
 #include "measurement/OnlineRun.h"
@@ -312,11 +312,10 @@ void FormF4::InitPage(int) {
   auto& s = St();
   Timer1->stop();
   const bool modified = s.ProjectFlags.ProjectModified;
-  if (s.Interval < 1.0) s.Interval = 1.0;
-  // A project saved with an interval its instrument cannot keep (one from
-  // before its smallest interval was raised) runs at that smallest interval.
-  if (const DeviceTableEntry* e = FindDeviceEntry(s.MeasurementDevice); e && s.Interval < e->minInterval)
-    s.Interval = e->minInterval;
+  // Never faster than once per second; a project saved with an interval its
+  // instrument cannot keep (one from before its smallest interval was raised)
+  // runs at that smallest interval.
+  s.Interval = IntervalKeptBy(s.MeasurementDevice, s.Interval);
   const OnlineSettingsTexts t = OnlineSettingsLabelTexts();
   lblTakt->setText(t.beep);
   lblInterval->setText(t.interval);
