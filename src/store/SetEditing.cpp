@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -425,6 +426,32 @@ void SetsChanged(int32_t count) {
   St().SimEvaluationValid = 0;
 }
 
+// The frame of a command on the marked block first .. first +
+// MarkedBlockLength - 1 that changes the number of sets: a block that is not
+// complete leaves the command nothing to do. Otherwise the progress display,
+// going by the set count, comes up with stepCount steps, and work does the
+// command's own statements in the open transaction; afterwards the project
+// holds the sets counted before plus growth times the block's length.
+bool RunOnMarkedBlock(int32_t first, int stepCount, int growth,
+                      const std::function<bool(EditUnit& u, int32_t n, Steps& steps)>& work) {
+  const int32_t n = St().MarkedBlockLength;
+  std::optional<ProgressScope> progress;  // removed after the file is closed
+  EditUnit u;
+  if (!u.begin()) return false;
+  bool complete = false;
+  if (!BlockComplete(u, first, n, &complete)) return u.end(false);
+  if (!complete) return u.end(true);  // nothing to do
+  int32_t count = 0;
+  if (!CountAll(u, &count)) return u.end(false);
+  St().SetViewState.SetCount = count;  // the progress display goes by it
+  progress.emplace();
+  Steps steps(progress, stepCount);
+  if (!work(u, n, steps)) return u.end(false);
+  if (!u.end(true)) return false;
+  SetsChanged(count + growth * n);
+  return true;
+}
+
 }  // namespace
 
 bool AppendDefaultSet() {
@@ -485,61 +512,35 @@ bool InterpolateMarkedSets() {
 }
 
 bool DuplicateMarkedSets(int32_t first) {
-  const int32_t n = St().MarkedBlockLength;
-  std::optional<ProgressScope> progress;  // removed after the file is closed
-  EditUnit u;
-  if (!u.begin()) return false;
-  bool complete = false;
-  if (!BlockComplete(u, first, n, &complete)) return u.end(false);
-  if (!complete) return u.end(true);  // nothing to copy
-  int32_t count = 0;
-  if (!CountAll(u, &count)) return u.end(false);
-  St().SetViewState.SetCount = count;  // the progress display goes by it
-  progress.emplace();
-  Steps steps(progress, 4);
-  // The block and the later sets move up by its length; the block's rows
-  // stay behind as its copy, which takes no time stamp.
-  if (!ShiftSets(u, first, n, steps)) return u.end(false);
-  for (const QString& table : {kSampled, kComputed}) {
-    if (!HasColumn(u, table, QStringLiteral("Time"))) continue;
-    if (!Run(u,
-             QStringLiteral("UPDATE %1 SET \"Time\" = NULL WHERE \"Set\" BETWEEN ? AND ?")
-                 .arg(db::QuoteName(table)),
-             {qlonglong(first), qlonglong(first) + n - 1}))
-      return u.end(false);
-  }
-  steps.next();
-  if (!RetimeSets(u)) return u.end(false);
-  if (!u.end(true)) return false;
-  SetsChanged(count + n);
-  return true;
+  return RunOnMarkedBlock(first, 4, 1, [first](EditUnit& u, int32_t n, Steps& steps) {
+    // The block and the later sets move up by its length; the block's rows
+    // stay behind as its copy, which takes no time stamp.
+    if (!ShiftSets(u, first, n, steps)) return false;
+    for (const QString& table : {kSampled, kComputed}) {
+      if (!HasColumn(u, table, QStringLiteral("Time"))) continue;
+      if (!Run(u,
+               QStringLiteral("UPDATE %1 SET \"Time\" = NULL WHERE \"Set\" BETWEEN ? AND ?")
+                   .arg(db::QuoteName(table)),
+               {qlonglong(first), qlonglong(first) + n - 1}))
+        return false;
+    }
+    steps.next();
+    return RetimeSets(u);
+  });
 }
 
 bool DeleteSetBlock(int32_t first) {
-  const int32_t n = St().MarkedBlockLength;
-  std::optional<ProgressScope> progress;  // removed after the file is closed
-  EditUnit u;
-  if (!u.begin()) return false;
-  bool complete = false;
-  if (!BlockComplete(u, first, n, &complete)) return u.end(false);
-  if (!complete) return u.end(true);  // nothing to delete
-  int32_t count = 0;
-  if (!CountAll(u, &count)) return u.end(false);
-  St().SetViewState.SetCount = count;  // the progress display goes by it
-  progress.emplace();
-  Steps steps(progress, 5);
-  for (const QString& table : {kSampled, kComputed}) {
-    if (!Run(u, QStringLiteral("DELETE FROM %1 WHERE \"Set\" BETWEEN ? AND ?").arg(db::QuoteName(table)),
-             {qlonglong(first), qlonglong(first) + n - 1}))
-      return u.end(false);
-    steps.next();
-  }
-  if (!ShiftSets(u, first + n, -n, steps)) return u.end(false);
-  const int conf = St().iNetConfIndex;
-  if (conf >= 0 && conf <= 2 && !RetimeSets(u)) return u.end(false);
-  if (!u.end(true)) return false;
-  SetsChanged(count - n);
-  return true;
+  return RunOnMarkedBlock(first, 5, -1, [first](EditUnit& u, int32_t n, Steps& steps) {
+    for (const QString& table : {kSampled, kComputed}) {
+      if (!Run(u, QStringLiteral("DELETE FROM %1 WHERE \"Set\" BETWEEN ? AND ?").arg(db::QuoteName(table)),
+               {qlonglong(first), qlonglong(first) + n - 1}))
+        return false;
+      steps.next();
+    }
+    if (!ShiftSets(u, first + n, -n, steps)) return false;
+    const int conf = St().iNetConfIndex;
+    return !(conf >= 0 && conf <= 2) || RetimeSets(u);
+  });
 }
 
 bool RecalcSetTimes() {

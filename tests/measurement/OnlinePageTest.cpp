@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QStyle>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
@@ -263,6 +265,30 @@ TEST_F(OnlinePageTest, HeaderClicksToggleTheCurveChooseItsColourAndReorderTheCol
   EXPECT_EQ(page.flxvalues->toolTip(), "Satz");
   page.flxvalues_MouseMove(0, cU);
   EXPECT_EQ(page.flxvalues->toolTip(), "");
+  // The mouse over the grids reaches the same handlers, a release only on the
+  // header; a tool tip is the grid's own; the header scrolls with the values.
+  const auto mouse = [](KGrid* g, QEvent::Type type, int row, int col, Qt::MouseButton button) {
+    const QPoint at = g->visualRect(g->model()->index(row, col)).center();
+    QMouseEvent e(type, at, g->viewport()->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &e);
+  };
+  mouse(header, QEvent::MouseMove, 2, cU, Qt::NoButton);
+  EXPECT_EQ(header->toolTip(), "Skalenendwert");
+  mouse(page.flxvalues, QEvent::MouseMove, 0, 0, Qt::NoButton);
+  EXPECT_EQ(page.flxvalues->toolTip(), "Satz");
+  QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), page.flxvalues->viewport()->mapToGlobal(QPoint(2, 2)));
+  EXPECT_TRUE(QApplication::sendEvent(page.flxvalues->viewport(), &tip));
+  mouse(page.flxvalues, QEvent::MouseButtonRelease, 0, cU, Qt::LeftButton);
+  EXPECT_EQ(s.QuantityVisible[0], 1);
+  mouse(header, QEvent::MouseButtonRelease, 1, cU, Qt::LeftButton);
+  EXPECT_EQ(s.QuantityVisible[0], 0);
+  mouse(header, QEvent::MouseButtonRelease, 1, cU, Qt::LeftButton);
+  EXPECT_EQ(s.QuantityVisible[0], 1);
+  for (KGrid* g : {header, page.flxvalues}) g->horizontalScrollBar()->setRange(0, 8);
+  page.flxvalues->horizontalScrollBar()->setValue(3);
+  EXPECT_EQ(header->horizontalScrollBar()->value(), 3);
+  header->horizontalScrollBar()->setValue(0);
+  EXPECT_EQ(page.flxvalues->horizontalScrollBar()->value(), 0);
 
   // A left click switches the curve off and on again.
   s.ProjectFlags.ProjectModified = false;

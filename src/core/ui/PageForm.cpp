@@ -104,7 +104,8 @@ class ChartArea : public QWidget {
 };
 }  // namespace
 
-void PageForm::AddValueGridControls(QBoxLayout* into) {
+void PageForm::AddValueGridControls(QBoxLayout* into, KGrid*& header, KGrid*& values, QScrollBar*& scroll,
+                                    QComboBox*& engine) {
   QBoxLayout* box = into ? into : Body();
   auto* row = new QHBoxLayout();
   auto* chartArea = new ChartArea(this);
@@ -124,25 +125,31 @@ void PageForm::AddValueGridControls(QBoxLayout* into) {
     r->adjustSize();
   }
   row->addWidget(chartArea, 1);
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(QStringLiteral("cboEngine"));
-  row->addWidget(combo, 0, Qt::AlignTop);
+  engine = new QComboBox(this);
+  engine->setObjectName(QStringLiteral("cboEngine"));
+  row->addWidget(engine, 0, Qt::AlignTop);
   box->addLayout(row, 1);
-  auto* header = new KGrid(this);
+  header = new KGrid(this);
   header->setObjectName(QStringLiteral("flxHeader"));
   // Tab moves on to the next control instead of through the cells.
   header->setTabKeyNavigation(false);
   header->setMaximumHeight(3 * 18 + 4);
   box->addWidget(header);
   auto* gridRow = new QHBoxLayout();
-  auto* values = new KGrid(this);
+  values = new KGrid(this);
   values->setObjectName(QStringLiteral("flxvalues"));
   values->setTabKeyNavigation(false);
   gridRow->addWidget(values, 1);
-  auto* scroll = new QScrollBar(Qt::Vertical, this);
+  scroll = new QScrollBar(Qt::Vertical, this);
   scroll->setObjectName(QStringLiteral("ScrollFlex"));
-  gridRow->addWidget(scroll);
+  gridRow->addWidget(scroll, 0, Qt::AlignTop);
   box->addLayout(gridRow, 1);
+  header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  values->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  values->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  values->SetRows(0);
+  scroll->setRange(1, 1);
   auto* legend = new KPictureBox(this);
   legend->setObjectName(QStringLiteral("picColour"));
   legend->resize(12, 11);

@@ -53,8 +53,12 @@ class PageForm : public QWidget {
 
   // The controls of the value pages (mini chart, scale labels, method combo,
   // header and value grids, legend picture, scroll bar), added to into or,
-  // without it, to the page's contents area.
-  void AddValueGridControls(QBoxLayout* into = nullptr);
+  // without it, to the page's contents area. The header grid shows only its
+  // horizontal scroll bar, the value grid its horizontal one and no rows, the
+  // scroll bar (at the top of its row) the range 1..1. header, values, scroll
+  // and engine receive the two grids, the scroll bar and the method combo.
+  void AddValueGridControls(QBoxLayout* into, KGrid*& header, KGrid*& values, QScrollBar*& scroll,
+                            QComboBox*& engine);
 
  private:
   int page_;

@@ -318,6 +318,39 @@ bool RouteValueGridEvent(KGrid* header, KGrid* values, QObject* watched, QEvent*
   }
 }
 
+namespace {
+// Hands the mouse over the viewports of a value page's grids to the page.
+class ValueGridMouseFilter : public QObject {
+ public:
+  ValueGridMouseFilter(KGrid* header, KGrid* values, const ValueGridMouse& to)
+      : QObject(header), header_(header), values_(values), to_(to) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only the mouse and the tool tips are the page's: the other events, also
+    // those of a grid going away with its page, pass untouched.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::ToolTip) return false;
+    return RouteValueGridEvent(header_, values_, watched, event, to_);
+  }
+
+ private:
+  KGrid* header_;
+  KGrid* values_;
+  ValueGridMouse to_;
+};
+}  // namespace
+
+void LinkValueGrids(KGrid* header, KGrid* values, const ValueGridMouse& to) {
+  QObject::connect(values->horizontalScrollBar(), &QScrollBar::valueChanged, header->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(header->horizontalScrollBar(), &QScrollBar::valueChanged, values->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  auto* filter = new ValueGridMouseFilter(header, values, to);
+  for (KGrid* g : {header, values}) {
+    g->viewport()->setMouseTracking(true);
+    g->viewport()->installEventFilter(filter);
+  }
+}
+
 void LayoutValueGrids(QWidget* form, int32_t rows) {
   auto* header = form->findChild<KGrid*>(QStringLiteral("flxHeader"));
   auto* values = form->findChild<KGrid*>(QStringLiteral("flxvalues"));

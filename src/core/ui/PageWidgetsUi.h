@@ -85,6 +85,10 @@ struct ValueGridMouse {
 // that cell; a tool-tip event shows the grid's own tool tip. True when the
 // event was taken.
 bool RouteValueGridEvent(KGrid* header, KGrid* values, QObject* watched, QEvent* event, const ValueGridMouse& to);
+// The header and value grids of a value page (pages 4 and 5) scroll together
+// sideways; the mouse over their viewports, moved with or without a button,
+// goes to the handlers in to as RouteValueGridEvent hands it on.
+void LinkValueGrids(KGrid* header, KGrid* values, const ValueGridMouse& to);
 // A tool-tip event on a grid's viewport shows the grid's tool tip, or hides
 // the one shown when the grid has none. True for a tool-tip event (taken).
 bool ShowGridToolTip(KGrid* grid, QEvent* event);

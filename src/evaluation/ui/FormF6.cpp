@@ -32,6 +32,7 @@
 #include "evaluation/ui/FormH9.h"
 #include "evaluation/ui/ResultGridsUi.h"
 #include "machine/ui/FormH8.h"
+#include "measurement/ui/ValueGridUi.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PrinterCombo.h"
 #include "platform/ui/TabStrip.h"
@@ -259,34 +260,13 @@ void FormF6::FillGridF6() {
   SuppressScope quiet;
   flxvalues->SetRedraw(false);
   s.ErrorCounters.DbErrorCount = 0;
-  std::vector<int> codes;
-  for (int c = 1; c < flxvalues->Cols(); ++c) codes.push_back(int(flxvalues->ColData(c)));
   flxvalues->clearSelection();
   flxvalues->SetRows(1);
   const bool open = OpenProjectDbChecked();
   if (open) {
-    SetReadScope scope;
-    const int32_t rows = ValueTablePageRows();
-    const int32_t first = std::max(v.FirstVisibleSet[0], int32_t(1));
-    for (int32_t i = 0; first + i <= v.SetCount && i < rows; ++i) {
-      const int32_t n = first + i;
-      const int r = int(i) + 1;
-      flxvalues->SetRows(r + 1);
-      flxvalues->SetRow(r);
-      if (!ReadSet(n)) {
-        // What could not be read stays empty: no values of another set.
-        flxvalues->SetTextMatrix(r, 0, QString::number(n));
-        continue;
-      }
-      const SetRecord& set = v.SetBuffer;
-      flxvalues->SetTextMatrix(r, 0, SetNumberText(n, set.Edit));
-      const std::vector<ValueGridCell> cells = ValueTableRowCells(set, codes, s.CurrentSetTimeText);
-      for (size_t k = 0; k < cells.size(); ++k) {
-        const int c = int(k) + 1;
-        flxvalues->SetCellForeColour(r, c, cells[k].colour);
-        flxvalues->SetTextMatrix(r, c, cells[k].text);
-      }
-    }
+    AddValueGridSets(flxvalues, 1, ValueTablePageRows(), [&s](const SetRecord& set, const std::vector<int>& codes) {
+      return ValueTableRowCells(set, codes, s.CurrentSetTimeText);
+    });
   }
   WidenValueColumnsToContents(this);
   flxvalues->SetRedraw(true);

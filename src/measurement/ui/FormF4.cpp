@@ -18,7 +18,6 @@
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
 #include "core/UiBridge.h"
-#include "measurement/ui/SetPageDialogs.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/IntervalLimits.h"
 #include "instruments/ui/FormH7.h"
@@ -37,6 +36,7 @@
 #include <QLabel>
 #include "core/TimeSchedule.h"
 #include "measurement/ui/TimeGridUi.h"
+#include "measurement/ui/ValueGridUi.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -127,15 +127,12 @@ FormF4::FormF4(QWidget* parent)
           [this](int, int) { Online->Run().Control().HighlightOnlineSetRow(1); });
   connect(cboEngine, &QComboBox::activated, this, [this](int i) { cboEngine_Click(i); });
   connect(ScrollFlex, &QScrollBar::valueChanged, this, [this](int v) { ScrollFlex_Change(v); });
-  // The header follows the first visible column of the values and back.
-  connect(flxvalues->horizontalScrollBar(), &QScrollBar::valueChanged, flxHeader->horizontalScrollBar(),
-          &QScrollBar::setValue);
-  connect(flxHeader->horizontalScrollBar(), &QScrollBar::valueChanged, flxvalues->horizontalScrollBar(),
-          &QScrollBar::setValue);
-  for (KGrid* g : {flxHeader, flxvalues}) {
-    g->viewport()->setMouseTracking(true);
-    g->viewport()->installEventFilter(this);
-  }
+  // The header follows the first visible column of the values and back; the
+  // mouse over the grids goes to the page's handlers.
+  LinkValueGrids(flxHeader, flxvalues,
+                 {[this](int row, int col) { flxHeader_MouseMove(row, col); },
+                  [this](int row, int col) { flxvalues_MouseMove(row, col); },
+                  [this](Qt::MouseButton b, int row, int col) { flxHeader_MouseUp(b, row, col); }});
   // The page talks to the instrument: its window stays alive during the
   // exchanges. The run button is the stop while a run lasts (the page talks
   // to the instrument only then): a click on it is taken after the exchange.
@@ -225,11 +222,7 @@ QWidget* FormF4::BuildSettingsTab() {
 QWidget* FormF4::BuildValuesTab() {
   auto* frame = new QWidget(tabPage->ClientArea());
   auto* box = new QVBoxLayout(frame);
-  AddValueGridControls(box);
-  flxHeader = findChild<KGrid*>(QStringLiteral("flxHeader"));
-  flxvalues = findChild<KGrid*>(QStringLiteral("flxvalues"));
-  ScrollFlex = findChild<QScrollBar*>(QStringLiteral("ScrollFlex"));
-  cboEngine = findChild<QComboBox*>(QStringLiteral("cboEngine"));
+  AddValueGridControls(box, flxHeader, flxvalues, ScrollFlex, cboEngine);
   lblEngineExtra = NamedLabel(frame, QStringLiteral("lblEngineExtra"), LT(u"OnlinePageLabels", 14));
   lblEngineExtra->hide();
   // "nur Anzeige:" stands right before the method combo; the time at the
@@ -239,16 +232,9 @@ QWidget* FormF4::BuildValuesTab() {
     if (!sub) continue;
     const int at = sub->indexOf(cboEngine);
     if (at >= 0) sub->insertWidget(at, lblEngineExtra, 0, Qt::AlignTop);
-    if (sub->indexOf(ScrollFlex) >= 0) sub->setAlignment(ScrollFlex, Qt::AlignTop);
   }
   lblCount[3] = NamedLabel(frame, QStringLiteral("lblCount_3"));
   box->insertWidget(1, lblCount[3]);
-  flxHeader->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  flxHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  flxvalues->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  flxvalues->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  flxvalues->SetRows(0);
-  ScrollFlex->setRange(1, 1);
   return frame;
 }
 
@@ -367,39 +353,18 @@ void FormF4::SetupGridF4() {
 }
 
 void FormF4::FillGridF4() {
-  auto& s = St();
-  auto& v = s.SetViewState;
+  const auto& v = St().SetViewState;
   if (v.SetCount <= 0) {
     flxvalues->SetRows(0);
     return;
   }
   if (!OpenProjectDbChecked()) return;
   flxvalues->SetRedraw(false);
-  std::vector<int> codes;
-  for (int c = 1; c < flxvalues->Cols(); ++c) codes.push_back(int(flxvalues->ColData(c)));
   const int16_t method = Online->Run().SelectedMethod;
   flxvalues->SetRows(0);
-  {
-    SetReadScope scope;
-    const int32_t rows = v.VisibleRows[0];
-    int r = 0;
-    for (int32_t n = std::max(v.FirstVisibleSet[0], int32_t(1)); n <= v.SetCount && r < rows; ++n, ++r) {
-      flxvalues->SetRows(r + 1);
-      if (!ReadSet(n)) {
-        // What could not be read stays empty: no values of another set.
-        flxvalues->SetTextMatrix(r, 0, QString::number(n));
-        continue;
-      }
-      const SetRecord& set = v.SetBuffer;
-      flxvalues->SetTextMatrix(r, 0, SetNumberText(n, set.Edit));
-      const std::vector<ValueGridCell> cells = ValueGridRowCells(set, codes, method, s.CurrentSetTimeText);
-      for (size_t i = 0; i < cells.size(); ++i) {
-        const int c = int(i) + 1;
-        flxvalues->SetCellForeColour(r, c, cells[i].colour);
-        flxvalues->SetTextMatrix(r, c, cells[i].text);
-      }
-    }
-  }
+  AddValueGridSets(flxvalues, 0, v.VisibleRows[0], [method](const SetRecord& set, const std::vector<int>& codes) {
+    return ValueGridRowCells(set, codes, method, St().CurrentSetTimeText);
+  });
   WidenValueColumnsToContents(this);
   flxvalues->SetRedraw(true);
   CloseProjectDbChecked();
@@ -440,19 +405,8 @@ void FormF4::flxvalues_MouseMove(int /*row*/, int col) {
 void FormF4::flxHeader_MouseMove(int row, int col) { ValueHeaderMouseMove(flxHeader, row, col); }
 
 void FormF4::flxHeader_MouseUp(Qt::MouseButton button, int row, int col) {
-  if (ValueHeaderLegendClick(this, flxHeader, button, row, col)) return;
-  if (row == 0 && button == Qt::RightButton && SetPageDialogsInUse().ColumnOrder(this)) {
-    SetupGridF4();
-    if (flxvalues->Rows() > 0) FillGridF4();
-  }
-}
-
-bool FormF4::eventFilter(QObject* watched, QEvent* event) {
-  const ValueGridMouse mouse{[this](int row, int col) { flxHeader_MouseMove(row, col); },
-                             [this](int row, int col) { flxvalues_MouseMove(row, col); },
-                             [this](Qt::MouseButton b, int row, int col) { flxHeader_MouseUp(b, row, col); }};
-  if (RouteValueGridEvent(flxHeader, flxvalues, watched, event, mouse)) return true;
-  return PageForm::eventFilter(watched, event);
+  ValueHeaderMouseUp(this, flxHeader, flxvalues, button, row, col, [this] { SetupGridF4(); },
+                     [this] { FillGridF4(); });
 }
 
 void InitPageF4(int arg) {

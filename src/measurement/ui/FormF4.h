@@ -88,9 +88,6 @@ class FormF4 : public PageForm {
   // and stops it).
   std::unique_ptr<OnlineRunF4> Online;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   QWidget* BuildSettingsTab();
   QWidget* BuildValuesTab();

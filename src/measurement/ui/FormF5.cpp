@@ -27,6 +27,7 @@
 #include "measurement/OnlineGridF4.h"
 #include "measurement/ValueEditor.h"
 #include "measurement/ui/EditorChartF5.h"
+#include "measurement/ui/ValueGridUi.h"
 #include "platform/Colours.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
@@ -65,6 +66,17 @@ QIcon GlyphIcon(Glyph g, const QColor& ink) {
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(ink, 1.4));
+  // A bar at barX with a filled arrow head beside it, from its base at baseX
+  // to its tip at tipX.
+  const auto barAndArrow = [&p, &ink](double barX, double baseX, double tipX) {
+    p.drawLine(QPointF(barX, 3), QPointF(barX, 13));
+    QPainterPath t;
+    t.moveTo(baseX, 3);
+    t.lineTo(tipX, 8);
+    t.lineTo(baseX, 13);
+    t.closeSubpath();
+    p.fillPath(t, ink);
+  };
   switch (g) {
     case Glyph::Duplicate:
       p.drawRect(QRectF(2.5, 2.5, 8, 8));
@@ -85,26 +97,12 @@ QIcon GlyphIcon(Glyph g, const QColor& ink) {
       p.setBrush(Qt::white);
       p.drawEllipse(QPointF(8, 8), 1.8, 1.8);
       break;
-    case Glyph::First: {
-      p.drawLine(QPointF(3.5, 3), QPointF(3.5, 13));
-      QPainterPath t;
-      t.moveTo(13, 3);
-      t.lineTo(5, 8);
-      t.lineTo(13, 13);
-      t.closeSubpath();
-      p.fillPath(t, ink);
+    case Glyph::First:
+      barAndArrow(3.5, 13, 5);
       break;
-    }
-    case Glyph::Last: {
-      p.drawLine(QPointF(12.5, 3), QPointF(12.5, 13));
-      QPainterPath t;
-      t.moveTo(3, 3);
-      t.lineTo(11, 8);
-      t.lineTo(3, 13);
-      t.closeSubpath();
-      p.fillPath(t, ink);
+    case Glyph::Last:
+      barAndArrow(12.5, 3, 11);
       break;
-    }
     case Glyph::Search:
       p.drawEllipse(QPointF(6.5, 6.5), 4, 4);
       p.setPen(QPen(ink, 2.2));
@@ -176,15 +174,12 @@ FormF5::FormF5(QWidget* parent) : PageForm(5, QStringLiteral("FormF5"), F5Text(1
   connect(flxvalues, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) { flxvalues_RowColChange(row); });
   connect(flxvalues, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { flxvalues_DblClick(r, c); });
-  // Header and values scroll together sideways.
-  connect(flxvalues->horizontalScrollBar(), &QScrollBar::valueChanged, flxHeader->horizontalScrollBar(),
-          &QScrollBar::setValue);
-  connect(flxHeader->horizontalScrollBar(), &QScrollBar::valueChanged, flxvalues->horizontalScrollBar(),
-          &QScrollBar::setValue);
-  for (KGrid* g : {flxHeader, flxvalues}) {
-    g->viewport()->setMouseTracking(true);
-    g->viewport()->installEventFilter(this);
-  }
+  // Header and values scroll together sideways; the mouse over them goes to
+  // the page's handlers.
+  LinkValueGrids(flxHeader, flxvalues,
+                 {[this](int row, int col) { flxHeader_MouseMove(row, col); },
+                  [this](int row, int col) { flxvalues_MouseMove(row, col); },
+                  [this](Qt::MouseButton b, int row, int col) { flxHeader_MouseUp(b, row, col); }});
   connect(txtEdit, &QLineEdit::textChanged, this, [this] { txtEdit_Change(); });
   connect(cmdPlusMinus, &QPushButton::clicked, this, [this] { cmdPlusMinus_Click(); });
   connect(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });
@@ -208,28 +203,15 @@ FormF5::~FormF5() {
 QWidget* FormF5::BuildEditorTab() {
   auto* frame = new QWidget(tabPage->ClientArea());
   auto* box = new QVBoxLayout(frame);
-  AddValueGridControls(box);
-  flxHeader = findChild<KGrid*>(QStringLiteral("flxHeader"));
-  flxvalues = findChild<KGrid*>(QStringLiteral("flxvalues"));
-  ScrollFlex = findChild<QScrollBar*>(QStringLiteral("ScrollFlex"));
-  cboEngine = findChild<QComboBox*>(QStringLiteral("cboEngine"));
+  AddValueGridControls(box, flxHeader, flxvalues, ScrollFlex, cboEngine);
   Picture1 = findChild<KPictureBox*>(QStringLiteral("Picture1"));
   Line1 = new QFrame(Picture1);
   Line1->setObjectName(QStringLiteral("Line1"));
   Line1->setFrameShape(QFrame::VLine);
   Line1->setGeometry(-2, 0, 2, Picture1->height());
-  for (int i = 0; i < box->count(); ++i)
-    if (auto* sub = qobject_cast<QBoxLayout*>(box->itemAt(i)->layout()))
-      if (sub->indexOf(ScrollFlex) >= 0) sub->setAlignment(ScrollFlex, Qt::AlignTop);
-  flxHeader->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  flxHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  flxvalues->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  flxvalues->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // A block of rows is marked by dragging or with the shift key.
   flxvalues->setSelectionBehavior(QAbstractItemView::SelectRows);
   flxvalues->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  flxvalues->SetRows(0);
-  ScrollFlex->setRange(1, 1);
 
   auto* row = new QHBoxLayout();
   const Glyph blockGlyphs[3] = {Glyph::Duplicate, Glyph::Delete, Glyph::Interpolate};
@@ -355,36 +337,15 @@ void FormF5::FillGridF5() {
   {
     SuppressScope quiet;
     s.ErrorCounters.DbErrorCount = 0;
-    std::vector<int> codes;
-    for (int c = 1; c < flxvalues->Cols(); ++c) codes.push_back(int(flxvalues->ColData(c)));
     flxvalues->clearSelection();
     flxvalues->SetRows(0);
     open = OpenProjectDbChecked();
     if (open) {
-      SetReadScope scope;
-      const int32_t rows = v.VisibleRows[1] > 0 ? v.VisibleRows[1] : 5;
-      const int32_t first = std::max(v.FirstVisibleSet[0], int32_t(1));
-      for (int32_t i = 0; first + i <= v.SetCount && i < rows; ++i) {
-        const int32_t n = first + i;
-        const int r = int(i);
-        flxvalues->SetRows(r + 1);
-        flxvalues->SetRow(r);
-        if (!ReadSet(n)) {
-          // What could not be read stays empty: no values of another set.
-          flxvalues->SetTextMatrix(r, 0, QString::number(n));
-          continue;
-        }
-        const SetRecord& set = v.SetBuffer;
-        flxvalues->SetTextMatrix(r, 0, SetNumberText(n, set.Edit));
-        // The machine values as stored: the editor shows what the file holds.
-        const std::vector<ValueGridCell> cells =
-            ValueGridRowCells(set, codes, s.iCalcMethod, s.CurrentSetTimeText, false);
-        for (size_t k = 0; k < cells.size(); ++k) {
-          const int c = int(k) + 1;
-          flxvalues->SetCellForeColour(r, c, cells[k].colour);
-          flxvalues->SetTextMatrix(r, c, cells[k].text);
-        }
-      }
+      // The machine values as stored: the editor shows what the file holds.
+      AddValueGridSets(flxvalues, 0, v.VisibleRows[1] > 0 ? v.VisibleRows[1] : 5,
+                       [&s](const SetRecord& set, const std::vector<int>& codes) {
+                         return ValueGridRowCells(set, codes, s.iCalcMethod, s.CurrentSetTimeText, false);
+                       });
     }
     WidenValueColumnsToContents(this);
     if (open && s.ProjectDb) CloseProjectDbChecked();
@@ -574,11 +535,8 @@ void FormF5::flxvalues_MouseMove(int /*row*/, int col) {
 void FormF5::flxHeader_MouseMove(int row, int col) { ValueHeaderMouseMove(flxHeader, row, col); }
 
 void FormF5::flxHeader_MouseUp(Qt::MouseButton button, int row, int col) {
-  if (ValueHeaderLegendClick(this, flxHeader, button, row, col)) return;
-  if (row == 0 && button == Qt::RightButton && SetPageDialogsInUse().ColumnOrder(this)) {
-    SetupGridF5();
-    if (flxvalues->Rows() > 0) FillGridF5();
-  }
+  ValueHeaderMouseUp(this, flxHeader, flxvalues, button, row, col, [this] { SetupGridF5(); },
+                     [this] { FillGridF5(); });
 }
 
 bool FormF5::eventFilter(QObject* watched, QEvent* event) {
@@ -602,10 +560,6 @@ bool FormF5::eventFilter(QObject* watched, QEvent* event) {
       if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) txtInterval_LostFocus();
     }
   }
-  const ValueGridMouse mouse{[this](int row, int col) { flxHeader_MouseMove(row, col); },
-                             [this](int row, int col) { flxvalues_MouseMove(row, col); },
-                             [this](Qt::MouseButton b, int row, int col) { flxHeader_MouseUp(b, row, col); }};
-  if (RouteValueGridEvent(flxHeader, flxvalues, watched, event, mouse)) return true;
   return PageForm::eventFilter(watched, event);
 }
 

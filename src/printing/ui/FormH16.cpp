@@ -93,12 +93,11 @@ FormH16::FormH16(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
     lblMotor[k] = new QLabel(LT(u"EvaluationTexts", 36 + i), fraPrint);
     lblMotor[k]->setObjectName(QStringLiteral("lblMotor_%1").arg(i));
     inside->addWidget(lblMotor[k]);
+    // Nothing in the grids is selected or edited (a grid's defaults).
     const SimGridWithBar g = AddSimGridWithBar(fraPrint, inside, QStringLiteral("flxMotor_%1").arg(i),
                                                QStringLiteral("scrMotor_%1").arg(i));
     flxMotor[k] = g.grid;
     scrMotor[k] = g.bar;
-    flxMotor[k]->setSelectionMode(QAbstractItemView::NoSelection);
-    flxMotor[k]->setEditTriggers(QAbstractItemView::NoEditTriggers);
     scrMotor[k]->setFixedWidth(TwipsToPixelsX(255));
     inside->addWidget(chkMotor[k + 2]);
   }
@@ -199,22 +198,7 @@ void FormH16::ShowPrintRange() {
 
 void FormH16::SetupPrintSelGrid(int index) {
   if (index != 0 && index != 1) return;
-  KGrid* g = flxMotor[size_t(index)];
-  const QStringList headers = SimPrintGridHeaders(index);
-  SuppressScope quiet;
-  g->SetRedraw(false);
-  g->SetCols(int(headers.size()));
-  g->SetRows(2);
-  g->Clear();
-  g->SetFixedRows(1);
-  g->SetFixedCols(1);
-  for (int c = 0; c < headers.size(); ++c) {
-    g->SetTextMatrix(0, c, headers[c]);
-    g->SetColWidthTwips(c, kColumnTwips);
-    g->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
-  }
-  g->WidenColumnsToCells();
-  g->SetRedraw(true);
+  SetupSimGridColumns(flxMotor[size_t(index)], SimPrintGridHeaders(index), kColumnTwips);
 }
 
 void FormH16::FillPrintSelGridMeasured() { FillPrintSelGrid(0); }

@@ -22,6 +22,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Twips.h"
 #include "platform/ui/Grid.h"
+#include "simulation/ui/SimGridUi.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SetGridPaging.h"
@@ -213,24 +214,7 @@ void FormH13::ShowCompareMachineData() {
   }
 }
 
-void FormH13::SetupCompareGrid() {
-  const QStringList headers = CompareGridHeaders();
-  SuppressScope quiet;
-  flxDaten->SetRedraw(false);
-  flxDaten->clearSelection();
-  flxDaten->SetCols(int(headers.size()));
-  flxDaten->SetRows(2);
-  flxDaten->Clear();
-  flxDaten->SetFixedRows(1);
-  flxDaten->SetFixedCols(1);
-  for (int c = 0; c < headers.size(); ++c) {
-    flxDaten->SetTextMatrix(0, c, headers[c]);
-    flxDaten->SetColWidthTwips(c, 1050);
-    flxDaten->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
-  }
-  flxDaten->WidenColumnsToCells();
-  flxDaten->SetRedraw(true);
-}
+void FormH13::SetupCompareGrid() { SetupSimGridColumns(flxDaten, CompareGridHeaders(), 1050); }
 
 void FormH13::FillCompareGrid() {
   auto& s = St();

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableWidgetItem>
 
+#include "core/ProgramState.h"
 #include "platform/ui/Grid.h"
 
 void PutSimGridRow(KGrid* grid, int r, const std::vector<SimGridCell>& cells, bool bold) {
@@ -36,4 +37,22 @@ SimGridWithBar AddSimGridWithBar(QWidget* parent, QBoxLayout* into, const QStrin
   row->addWidget(bar, 0, Qt::AlignTop);
   into->addLayout(row);
   return {grid, bar};
+}
+
+void SetupSimGridColumns(KGrid* grid, const QStringList& headers, int widthTwips) {
+  SuppressScope quiet;
+  grid->SetRedraw(false);
+  grid->clearSelection();
+  grid->SetCols(int(headers.size()));
+  grid->SetRows(2);
+  grid->Clear();
+  grid->SetFixedRows(1);
+  grid->SetFixedCols(1);
+  for (int c = 0; c < headers.size(); ++c) {
+    grid->SetTextMatrix(0, c, headers[c]);
+    grid->SetColWidthTwips(c, widthTwips);
+    grid->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  grid->WidenColumnsToCells();
+  grid->SetRedraw(true);
 }

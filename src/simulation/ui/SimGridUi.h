@@ -1,7 +1,9 @@
 #pragma once
-// One row of a grid of measured or simulated sets, as page 6's simulation
-// tab and the simulation print dialog show it.
+// The grids of measured or simulated sets as page 6's simulation tab, the
+// machine comparison and the simulation print dialog show them.
 #include <vector>
+
+#include <QStringList>
 
 #include "simulation/SimulationPage.h"
 
@@ -26,3 +28,9 @@ SimGridWithBar AddSimGridWithBar(QWidget* parent, QBoxLayout* into, const QStrin
 // values in their quality colours and, with bold, the values that drive the
 // simulation in bold.
 void PutSimGridRow(KGrid* grid, int r, const std::vector<SimGridCell>& cells, bool bold);
+
+// The grid's columns set up anew from headers: the headings in the fixed
+// first row above one empty row, the fixed first column, each column
+// widthTwips wide (wider where its heading needs it) and left-aligned; no row
+// stays marked. Drawn once when done, with the events held back meanwhile.
+void SetupSimGridColumns(KGrid* grid, const QStringList& headers, int widthTwips);

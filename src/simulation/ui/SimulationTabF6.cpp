@@ -167,23 +167,7 @@ void FormF6::ShowMachineLabels(int index) {
 
 void FormF6::SetupSimGrid(int index) {
   if (index != 0 && index != 1) return;
-  KGrid* g = flxSimul[size_t(index)];
-  const QStringList headers = SimGridHeaders(index);
-  SuppressScope quiet;
-  g->SetRedraw(false);
-  g->clearSelection();
-  g->SetCols(int(headers.size()));
-  g->SetRows(2);
-  g->Clear();
-  g->SetFixedRows(1);
-  g->SetFixedCols(1);
-  for (int c = 0; c < headers.size(); ++c) {
-    g->SetTextMatrix(0, c, headers[c]);
-    g->SetColWidthTwips(c, 1000);
-    g->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
-  }
-  g->WidenColumnsToCells();
-  g->SetRedraw(true);
+  SetupSimGridColumns(flxSimul[size_t(index)], SimGridHeaders(index), 1000);
 }
 
 void FormF6::FillSimGridMeasured() { FillSimGrid(0); }
