@@ -91,10 +91,25 @@ wait_dialog() {
 
 # A popup menu of the program is open.
 menu_open() { visible '^korvelta$'; }
-# Opens a menu of the main window by its accelerator key (alt+...).
+# Opens a menu of the main window by its accelerator key (alt+...). A key
+# that comes while the program still ends an instrument exchange or a long
+# operation is dropped, as the program drops all input then; so when the
+# menu has not opened after a while, the window gets the keyboard again and
+# the key is pressed again.
+menu_opens_soon() {
+  local deadline=$((SECONDS + 10))
+  until menu_open; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 open_menu() {
-  focus_main
-  xdotool key "$1"
+  local try
+  for try in 1 2 3; do
+    focus_main
+    xdotool key "$1"
+    menu_opens_soon && return 0
+  done
   wait_for menu_open || fail "the menu of $1 did not open"
 }
 # Chooses the item of the open menu by its key; waits until the menus have
