@@ -11,9 +11,9 @@
 
 #include "BenchProject.h"
 #include "core/ProgramState.h"
-#include "store/Recompute.h"
 #include "platform/ExchangeScope.h"
 #include "store/ProjectDb.h"
+#include "store/Recompute.h"
 #include "store/SetAccess.h"
 
 namespace {

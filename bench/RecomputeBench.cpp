@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "BenchProject.h"
-#include "core/ProgramState.h"
-#include "store/Recompute.h"
 #include "computation/SetValues.h"
+#include "core/ProgramState.h"
 #include "platform/Database.h"
 #include "store/AppendSets.h"
 #include "store/OldProjectImport.h"
 #include "store/ProjectDb.h"
+#include "store/Recompute.h"
 #include "store/SetAccess.h"
 #include "support/OldProjectWriter.h"
 

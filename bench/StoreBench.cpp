@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "computation/Energies.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "computation/Energies.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

@@ -3,11 +3,11 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "store/Recompute.h"
-#include "store/MotorDb.h"
 #include "simulation/PageEvaluation.h"
 #include "simulation/Simulation.h"
+#include "store/MotorDb.h"
 #include "store/ProjectKeys.h"
+#include "store/Recompute.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "store/MotorDb.h"
 #include "platform/DatabaseFiles.h"
 #include "platform/VbRuntime.h"
+#include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "computation/MachineFormulas.h"
 #include "core/Common.h"
 #include "core/ProgramState.h"
-#include "computation/MachineFormulas.h"
 
 using namespace asmf;
 

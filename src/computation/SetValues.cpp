@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/ProgramState.h"
-#include "core/DeviceNames.h"
 #include "computation/MachineModel.h"
+#include "core/DeviceNames.h"
+#include "core/ProgramState.h"
 
 double PowerTriangleFactor() {
   const ProgramState& st = St();

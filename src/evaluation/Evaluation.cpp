@@ -5,18 +5,18 @@
 #include <cmath>
 #include <deque>
 
+#include "computation/MachineFormulas.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "evaluation/Utilisation.h"
-#include "computation/MachineFormulas.h"
 #include "machine/ValueQuality.h"
+#include "measurement/NetConfiguration.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
-#include "measurement/NetConfiguration.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <optional>
 
+#include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
 #include "core/FileCopy.h"
@@ -17,14 +18,13 @@
 #include "core/Windows1252.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ResultTables.h"
+#include "measurement/NetConfiguration.h"
+#include "measurement/OnlineGridF4.h"
 #include "platform/DatabaseFiles.h"
 #include "platform/PlatformTexts.h"
-#include "computation/MachineModel.h"
-#include "measurement/OnlineGridF4.h"
 #include "platform/UserFolders.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
-#include "measurement/NetConfiguration.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
-#include "core/ProgramState.h"
 #include "computation/MachineFormulas.h"
 #include "computation/MachineModel.h"
+#include "core/ProgramState.h"
 
 std::optional<double> UsableRated(std::optional<double> rated) {
   if (!rated || *rated == 0 || !std::isfinite(*rated)) return std::nullopt;

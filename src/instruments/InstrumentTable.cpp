@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "core/Common.h"
+#include "core/DeviceNames.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "core/DeviceNames.h"
 #include "instruments/iskra/IskraDrivers.h"
 #include "instruments/nanovip/NanovipDrivers.h"
 #include "instruments/norma/NormaDrivers.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/Common.h"
+#include "core/DeviceNames.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "instruments/DeviceDispatcher.h"
-#include "core/DeviceNames.h"
 #include "instruments/SerialLink.h"
 #include "platform/ExchangeScope.h"
 

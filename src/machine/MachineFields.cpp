@@ -2,16 +2,16 @@
 
 #include <cmath>
 
+#include "computation/MachineModel.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
-#include "computation/MachineModel.h"
-#include "store/MotorDb.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "platform/VbRuntime.h"
+#include "store/MotorDb.h"
 
 namespace {
 

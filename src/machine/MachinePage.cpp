@@ -6,9 +6,9 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "store/MotorDb.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
+#include "store/MotorDb.h"
 
 void LeaveMachinePage() {
   auto& s = St();

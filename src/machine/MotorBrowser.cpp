@@ -5,8 +5,8 @@
 #include "core/LanguageFiles.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
-#include "store/MotorDb.h"
 #include "platform/Database.h"
+#include "store/MotorDb.h"
 
 namespace {
 QString ReadError(const QString& engineText) {

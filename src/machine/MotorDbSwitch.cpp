@@ -7,9 +7,9 @@
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
-#include "store/MotorDb.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SystemInfo.h"
+#include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 
 MotorDbChoice ChooseMotorDb(const QString& chosenPath) {

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "computation/MachineFormulas.h"
 #include "core/Common.h"
 #include "core/LangText.h"
+#include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "instruments/DeviceOperations.h"
-#include "computation/MachineFormulas.h"
 #include "measurement/InstrumentPage.h"
-#include "core/PageModel.h"
 #include "platform/ExchangeScope.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <array>
 #include <cmath>
 
-#include "core/LangText.h"
-#include "core/ProgramState.h"
 #include "computation/MachineFormulas.h"
 #include "computation/MachineModel.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
 #include "machine/ValueQuality.h"
 
 using namespace asmf;

@@ -8,14 +8,13 @@
 #include <QStringList>
 
 #include "core/Common.h"
-#include "instruments/IntervalLimits.h"
 
 // Every box reads its typed number with TypedNumber (core/Common.h): "," and
 // "." both count as decimal separator; a text that is no number reads 0.
 
 // A typed interval: zero, negative or no number gives 1; then whole seconds
 // (the test for zero comes first, so 0,5 gives 0). Its range is the
-// instrument's (IntervalLimitsOf).
+// instrument's (instruments/IntervalLimits.h).
 double IntervalFromText(const QString& text);
 
 // A typed transformer value: zero, negative or no number gives 1.

@@ -4,12 +4,12 @@
 #include <QTime>
 #include <cmath>
 
+#include "computation/MachineModel.h"
 #include "core/Common.h"
 #include "core/GraphColours.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "computation/MachineModel.h"
 #include "measurement/NetConfiguration.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <optional>
 
+#include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "computation/MachineModel.h"
 
 namespace {
 

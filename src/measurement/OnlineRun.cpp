@@ -2,21 +2,21 @@
 
 #include <cmath>
 
+#include "computation/Energies.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
+#include "core/TimeSchedule.h"
 #include "core/UiBridge.h"
-#include "computation/Energies.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/IntervalLimits.h"
-#include "measurement/OnlineClock.h"
-#include "measurement/OnlineSeams.h"
-#include "core/TimeSchedule.h"
-#include "platform/MessageBoxService.h"
-#include "store/SetGridPaging.h"
 #include "measurement/InstrumentPage.h"
 #include "measurement/NetConfiguration.h"
+#include "measurement/OnlineClock.h"
+#include "measurement/OnlineSeams.h"
+#include "platform/MessageBoxService.h"
+#include "store/SetGridPaging.h"
 
 namespace {
 

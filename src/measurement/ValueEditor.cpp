@@ -7,10 +7,10 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "store/Recompute.h"
 #include "instruments/IntervalLimits.h"
 #include "platform/MessageBoxService.h"
 #include "store/ProjectDb.h"
+#include "store/Recompute.h"
 #include "store/SetAccess.h"
 #include "store/SetEditing.h"
 

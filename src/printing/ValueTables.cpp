@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "computation/MachineModel.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "computation/MachineModel.h"
 #include "measurement/OnlineGridF4.h"
 #include "printing/PrintPrimitives.h"
+#include "printing/SectionLayout.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SimulatedValues.h"
-#include "printing/SectionLayout.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "machine/MotorBrowser.h"
-#include "store/MotorDb.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "platform/VbRuntime.h"
 #include "simulation/Simulation.h"
+#include "store/MotorDb.h"
 
 std::optional<double> ParseSearchNumber(const QString& text) {
   static const QRegularExpression plain(QStringLiteral("^\\s*([+-]?)(\\d+(?:[.,]\\d*)?|[.,]\\d+)\\s*$"));

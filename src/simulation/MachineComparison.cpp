@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "computation/MachineModel.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "computation/MachineModel.h"
 #include "platform/VbRuntime.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <deque>
 #include <optional>
 
+#include "computation/MachineFormulas.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/Utilisation.h"
-#include "computation/MachineFormulas.h"
 #include "machine/ValueQuality.h"
 #include "simulation/Simulation.h"
 #include "store/ProjectDb.h"

@@ -3,14 +3,14 @@
 #include <array>
 #include <cmath>
 
-#include "core/LangText.h"
-#include "core/PageWidgets.h"
-#include "core/ProgramState.h"
 #include "computation/Energies.h"
 #include "computation/MachineFormulas.h"
 #include "computation/MachineModel.h"
-#include "platform/MessageBoxService.h"
+#include "core/LangText.h"
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
 #include "machine/MotorBrowser.h"  // MachineChoice.h holds a pointer to it
+#include "platform/MessageBoxService.h"
 #include "simulation/MachineChoice.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

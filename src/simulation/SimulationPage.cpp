@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "computation/MachineModel.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "computation/MachineModel.h"
 #include "measurement/OnlineGridF4.h"
 
 namespace {

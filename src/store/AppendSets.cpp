@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/LangText.h"
-#include "core/ProgramState.h"
 #include "computation/Energies.h"
 #include "computation/MachineModel.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"

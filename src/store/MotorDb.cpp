@@ -4,12 +4,12 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "computation/MachineModel.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
-#include "computation/MachineModel.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformTexts.h"

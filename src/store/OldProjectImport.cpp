@@ -15,17 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include "computation/Energies.h"
+#include "computation/MachineModel.h"
+#include "computation/SetValues.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/Windows1252.h"
-#include "computation/Energies.h"
-#include "computation/SetValues.h"
-#include "computation/MachineModel.h"
-#include "store/MotorDb.h"
 #include "store/AppendSets.h"
+#include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 

@@ -16,11 +16,11 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
+#include "core/TimeSchedule.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
-#include "store/MotorDb.h"
-#include "core/TimeSchedule.h"
 #include "platform/DatabaseFiles.h"
+#include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 
 namespace {

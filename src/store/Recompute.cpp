@@ -1,10 +1,10 @@
 #include "store/Recompute.h"
 
-#include "core/PageWidgets.h"
-#include "core/ProgramState.h"
-#include "core/PageModel.h"
 #include "computation/Energies.h"
 #include "computation/SetValues.h"
+#include "core/PageModel.h"
+#include "core/PageWidgets.h"
+#include "core/ProgramState.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "computation/SetValues.h"
 #include "core/Common.h"
 #include "core/LongOperation.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "computation/SetValues.h"
 #include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "platform/VbRuntime.h"

@@ -2,10 +2,10 @@
 // the cells of a value-table row, the export-part rule and the label texts.
 #include "evaluation/EvaluationPage.h"
 
+#include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
-#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "support/TestEnv.h"
 

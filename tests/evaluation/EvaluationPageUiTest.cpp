@@ -8,17 +8,17 @@
 #include <QTabBar>
 #include <set>
 
+#include "app/ui/PageHostUi.h"
+#include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/PageModel.h"
 #include "core/ProgSettings.h"
-#include "app/ui/PageHostUi.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ui/FormF6.h"
 #include "evaluation/ui/FormH10.h"
 #include "evaluation/ui/FormH15.h"
 #include "evaluation/ui/FormH3.h"
 #include "evaluation/ui/FormH9.h"
-#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "platform/Database.h"
 #include "platform/ui/Grid.h"

@@ -18,16 +18,15 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "app/ui/Form1.h"
+#include "app/ui/Start.h"
+#include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/LongOperation.h"
 #include "core/PageWidgets.h"
 #include "core/Start.h"
-#include "app/ui/Form1.h"
-#include "app/ui/Start.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ExportFile.h"
-#include "store/Recompute.h"
-#include "computation/MachineModel.h"
 #include "platform/Database.h"
 #include "platform/ExchangeScope.h"
 #include "platform/RecordingPrintDevice.h"
@@ -35,6 +34,7 @@
 #include "printing/ReportDrivers.h"
 #include "printing/ValueTables.h"
 #include "store/ProjectDb.h"
+#include "store/Recompute.h"
 #include "store/SetAccess.h"
 #include "store/SetEditing.h"
 #include "support/StartRig.h"

@@ -8,10 +8,10 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/ExportFile.h"
 #include "evaluation/GraphProjectRig.h"
-#include "store/Recompute.h"
 #include "platform/RecordingPrintDevice.h"
 #include "printing/ReportDrivers.h"
 #include "store/ProjectDb.h"
+#include "store/Recompute.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Start.h"
 #include "core/DeviceNames.h"
+#include "core/Start.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "support/DemoProject.h"

@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <map>
 
+#include "computation/MachineModel.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/PageModel.h"
 #include "core/Start.h"
 #include "machine/MachineInfo.h"
-#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorBrowser.h"
 #include "machine/MotorDbRig.h"

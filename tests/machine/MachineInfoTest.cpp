@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
+#include "computation/MachineModel.h"
 #include "core/Common.h"
 #include "machine/MachineInfo.h"
-#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/ui/FormH8.h"
 #include "support/ModalDialog.h"

@@ -12,9 +12,9 @@
 
 #include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
-#include "store/MotorDb.h"
-#include "platform/Database.h"
 #include "machine/MotorDbRig.h"
+#include "platform/Database.h"
+#include "store/MotorDb.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace machine_row_hardening_test_file {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/ProgramState.h"
 #include "computation/MachineModel.h"
-#include "store/MotorDb.h"
+#include "core/ProgramState.h"
 #include "platform/Database.h"
+#include "store/MotorDb.h"
 
 namespace motorrig {
 

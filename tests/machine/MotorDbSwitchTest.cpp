@@ -9,10 +9,10 @@
 #include "core/ProgSettings.h"
 #include "core/UiBridge.h"
 #include "machine/MachineTestUtil.h"
-#include "store/MotorDb.h"
 #include "machine/MotorDbSwitch.h"
 #include "machine/ui/FormH11.h"
 #include "platform/Database.h"
+#include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 #include "support/ModalDialog.h"
 

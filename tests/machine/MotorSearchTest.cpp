@@ -5,12 +5,12 @@
 #include <QPushButton>
 
 #include "machine/MachineTestUtil.h"
-#include "store/MotorDb.h"
+#include "machine/MotorDbRig.h"
 #include "machine/MotorSearch.h"
 #include "machine/ui/FormH6.h"
 #include "platform/Database.h"
+#include "store/MotorDb.h"
 #include "support/ModalDialog.h"
-#include "machine/MotorDbRig.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace motor_search_test_file {

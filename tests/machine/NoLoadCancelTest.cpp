@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "app/ui/InstrumentBridgeUi.h"
-#include "core/PageModel.h"
 #include "core/DeviceNames.h"
+#include "core/PageModel.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "machine/ui/FormF10.h"

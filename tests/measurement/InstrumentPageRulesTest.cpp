@@ -4,6 +4,7 @@
 #include "core/Common.h"
 #include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
+#include "instruments/IntervalLimits.h"
 #include "measurement/InstrumentPage.h"
 #include "support/TestEnv.h"
 

@@ -14,16 +14,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/Common.h"
-#include "core/PageModel.h"
-#include "core/Start.h"
 #include "app/ui/Form1.h"
 #include "app/ui/InstrumentBridgeUi.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/PageHostUi.h"
-#include "core/ui/PageWidgetsUi.h"
 #include "app/ui/ProjectCommands.h"
+#include "core/Common.h"
 #include "core/DeviceNames.h"
+#include "core/PageModel.h"
+#include "core/Start.h"
+#include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/ui/DevicePageUi.h"

@@ -10,16 +10,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "app/ui/PageHostUi.h"
 #include "core/Common.h"
+#include "core/DeviceNames.h"
 #include "core/LangText.h"
 #include "core/PageModel.h"
-#include "app/ui/PageHostUi.h"
-#include "measurement/ui/ScheduleEditorF3.h"
-#include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/ui/PortBoxUi.h"
 #include "machine/ui/FormF10.h"
 #include "measurement/ui/FormF3.h"
+#include "measurement/ui/ScheduleEditorF3.h"
 #include "platform/SerialPort.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/FieldChecks.h"

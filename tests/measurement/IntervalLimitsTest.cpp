@@ -14,10 +14,10 @@
 
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
+#include "core/DeviceNames.h"
 #include "core/LangText.h"
 #include "core/PageModel.h"
 #include "core/TimeSchedule.h"
-#include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/IntervalLimits.h"
 #include "machine/ui/FormF10.h"

@@ -2,10 +2,10 @@
 // machine data sheet and the cells of a value-grid row.
 #include <cmath>
 
+#include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/PageWidgets.h"
 #include "core/Start.h"
-#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "measurement/OnlineGridF4.h"
 #include "platform/SystemInfo.h"

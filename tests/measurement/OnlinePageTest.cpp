@@ -13,18 +13,17 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "app/ui/PageHostUi.h"
+#include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
 #include "core/GraphColours.h"
 #include "core/PageModel.h"
 #include "core/PageWidgets.h"
-#include "app/ui/PageHostUi.h"
-#include "instruments/IskraFixture.h"
-#include "measurement/OnlinePageRunRig.h"
-#include "computation/MachineModel.h"
-#include "machine/MachineTestUtil.h"
 #include "core/TimeSchedule.h"
-#include "measurement/ui/FormF4.h"
+#include "instruments/IskraFixture.h"
+#include "machine/MachineTestUtil.h"
+#include "measurement/OnlinePageRunRig.h"
 #include "measurement/ui/FormF4.h"
 #include "platform/Database.h"
 #include "platform/DialogService.h"

@@ -10,15 +10,15 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "app/ProjectFiles.h"
+#include "app/ui/PageHostUi.h"
+#include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
 #include "core/PageModel.h"
 #include "core/PageWidgets.h"
 #include "core/UiBridge.h"
-#include "app/ProjectFiles.h"
-#include "app/ui/PageHostUi.h"
 #include "evaluation/ui/FormH15.h"
-#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "measurement/ui/EditorChartF5.h"
 #include "measurement/ui/FormF5.h"

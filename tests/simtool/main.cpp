@@ -40,12 +40,12 @@
 
 #include "app/PageChanges.h"
 #include "app/ProjectFiles.h"
-#include "support/DemoProject.h"
-#include "support/OldProjectWriter.h"
+#include "core/DeviceNames.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
-#include "core/DeviceNames.h"
 #include "instruments/iskra/IskraProtocol.h"
+#include "support/DemoProject.h"
+#include "support/OldProjectWriter.h"
 #include "support/SimInstrument.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "evaluation/ui/FormF6.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorBrowser.h"
-#include "store/MotorDb.h"
 #include "machine/MotorDbRig.h"
 #include "platform/Database.h"
 #include "platform/ui/Grid.h"
@@ -20,6 +19,7 @@
 #include "simulation/Simulation.h"
 #include "simulation/ui/FormH12.h"
 #include "store/AppendSets.h"
+#include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 

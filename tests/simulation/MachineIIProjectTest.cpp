@@ -3,18 +3,18 @@
 // has none.
 #include <QFile>
 
-#include "core/MessageText.h"
 #include "computation/MachineFormulas.h"
+#include "core/MessageText.h"
 #include "machine/MachineTestUtil.h"
-#include "store/MotorDb.h"
 #include "machine/MotorDbRig.h"
+#include "simulation/MachineChoice.h"
+#include "simulation/Simulation.h"
 #include "store/AppendSets.h"
+#include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
 #include "store/SimulatedValues.h"
-#include "simulation/MachineChoice.h"
-#include "simulation/Simulation.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace machine_i_i_project_test_file {

@@ -6,15 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include "computation/MachineFormulas.h"
+#include "computation/MachineModel.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
 #include "core/UiBridge.h"
 #include "evaluation/EvaluationDialogs.h"
-#include "computation/MachineFormulas.h"
-#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorBrowser.h"
-#include "store/MotorDb.h"
 #include "machine/MotorDbRig.h"
 #include "platform/Database.h"
 #include "printing/PrintSelection.h"
@@ -22,6 +21,7 @@
 #include "simulation/PageEvaluation.h"
 #include "simulation/Simulation.h"
 #include "store/AppendSets.h"
+#include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"

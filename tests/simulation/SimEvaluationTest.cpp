@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
+#include "computation/MachineFormulas.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
 #include "evaluation/Evaluation.h"
-#include "computation/MachineFormulas.h"
 #include "machine/MachineTestUtil.h"
 #include "simulation/PageEvaluation.h"
 #include "simulation/Simulation.h"

@@ -9,17 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "computation/MachineFormulas.h"
 #include "core/Common.h"
 #include "core/UiBridge.h"
-#include "computation/MachineFormulas.h"
 #include "machine/MachineInfo.h"
 #include "machine/MachineTestUtil.h"
 #include "platform/Database.h"
+#include "platform/VbRuntime.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SimulatedValues.h"
-#include "platform/VbRuntime.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace simulation_run_test_file {

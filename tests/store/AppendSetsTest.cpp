@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/LangText.h"
 #include "computation/Energies.h"
+#include "core/LangText.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"

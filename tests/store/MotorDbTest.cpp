@@ -5,10 +5,10 @@
 
 #include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
-#include "store/MotorDb.h"
-#include "platform/Database.h"
-#include "store/ProjectDb.h"
 #include "machine/MotorDbRig.h"
+#include "platform/Database.h"
+#include "store/MotorDb.h"
+#include "store/ProjectDb.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace motor_db_test_file {

@@ -11,16 +11,16 @@
 #include <optional>
 #include <vector>
 
+#include "app/ProjectFiles.h"
+#include "computation/SetValues.h"
 #include "core/FileCopy.h"
 #include "core/LangText.h"
-#include "core/UiBridge.h"
-#include "app/ProjectFiles.h"
 #include "core/Start.h"
+#include "core/UiBridge.h"
 #include "platform/Database.h"
-#include "store/Recompute.h"
-#include "computation/SetValues.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
+#include "store/Recompute.h"
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 

@@ -1,16 +1,16 @@
 // The passes over stored sets after a change: energies, machine values, one
 // edited set.
-#include "store/Recompute.h"
 #include "machine/MachinePage.h"
+#include "store/Recompute.h"
 
 #include <QFile>
 #include <map>
 
+#include "computation/MachineModel.h"
 #include "core/LangText.h"
 #include "core/Start.h"
 #include "core/UiBridge.h"
 #include "evaluation/Evaluation.h"
-#include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "platform/Database.h"
 #include "store/AppendSets.h"

@@ -10,10 +10,10 @@
 #include <functional>
 #include <unistd.h>
 
+#include "computation/SetValues.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/UiBridge.h"
-#include "computation/SetValues.h"
 #include "platform/VbRuntime.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"

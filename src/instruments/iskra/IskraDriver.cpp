@@ -2,9 +2,9 @@
 // commands that all ISKRA names share.
 #include <QString>
 
+#include "core/DeviceNames.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "core/DeviceNames.h"
 #include "instruments/SerialLink.h"
 #include "instruments/iskra/IskraCore.h"
 #include "instruments/iskra/IskraDrivers.h"

@@ -2,9 +2,9 @@
 // measurement routines of command 5.
 #include <cmath>
 
+#include "core/DeviceNames.h"
 #include "core/ProgramState.h"
 #include "instruments/DeviceDispatcher.h"
-#include "core/DeviceNames.h"
 #include "instruments/SerialLink.h"
 #include "instruments/iskra/IskraCore.h"
 #include "instruments/iskra/IskraDrivers.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/Common.h"
+#include "core/DeviceNames.h"
 #include "core/ProgramState.h"
 #include "instruments/DeviceDispatcher.h"
-#include "core/DeviceNames.h"
 #include "instruments/SerialLink.h"
 #include "instruments/TextExchange.h"
 #include "instruments/norma/NormaProtocol.h"

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "computation/MachineModel.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
@@ -21,16 +22,15 @@
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
+#include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/IntervalLimits.h"
 #include "instruments/ui/DevicePageUi.h"
 #include "instruments/ui/FormH7.h"
 #include "instruments/ui/PortBoxUi.h"
-#include "computation/MachineModel.h"
 #include "machine/MachinePage.h"
 #include "machine/MotorBrowser.h"
-#include "store/MotorDb.h"
 #include "machine/ui/FormH11.h"
 #include "machine/ui/FormH6.h"
 #include "machine/ui/FormH8.h"
@@ -39,7 +39,7 @@
 #include "platform/ui/ExchangeInputFilter.h"
 #include "platform/ui/FieldChecks.h"
 #include "platform/ui/TabStrip.h"
-#include "core/ui/ControlUtilsUi.h"
+#include "store/MotorDb.h"
 #include <QPushButton>
 #include <QTabBar>
 #include <initializer_list>

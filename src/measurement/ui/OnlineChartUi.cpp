@@ -4,11 +4,11 @@
 
 #include <QLabel>
 
+#include "computation/MachineModel.h"
+#include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
-#include "core/PageWidgets.h"
 #include "core/ui/PageWidgetsUi.h"
-#include "computation/MachineModel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
 
