@@ -34,6 +34,11 @@ QString MeasuredProject(int sets);
 // older copy of that name), for passes that change the project.
 QString FreshCopy(const QString& file, const QString& name);
 
+// An old project of `sets` sets as the conversion command meets it: a 4 kW
+// machine, a three-phase instrument, sets with angles, every tenth marked.
+// Made once per count and kept for the run (RecomputeBench.cpp). Its path.
+QString OldFile(int sets);
+
 // Resident memory of the process ("VmRSS:") or its peak ("VmHWM:"), in KiB.
 long StatusKiB(const char* key);
 // rss_before_MiB, rss_after_MiB and rss_peak_MiB.

@@ -169,9 +169,9 @@ void BM_AppendEditedSetAll(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendEditedSetAll)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// An old project of `sets` sets as the conversion command meets it: a 4 kW
-// machine, a three-phase instrument, sets with angles, every tenth marked.
-QString OldFile(int sets) {
+}  // namespace
+
+QString bench::OldFile(int sets) {
   const QString file = Folder().filePath(QStringLiteral("OLD%1.QOR").arg(sets));
   if (QFile::exists(file)) return file;
   using oldqor::FieldId;
@@ -209,6 +209,8 @@ QString OldFile(int sets) {
   w.body(records, true).marks(marks);
   return w.save(file) ? file : QString();
 }
+
+namespace {
 
 void BM_ConvertOldFile(benchmark::State& state) {
   const int sets = static_cast<int>(state.range(0));

@@ -13,6 +13,22 @@
 //  - BM_UserExportAll: page 6's "Excel/ASCII Export" of all sets;
 //  - BM_UserPrintValueTables: page 9's print to a PDF file of the machine
 //    value table of sets 1..5000.
+//  - BM_UserFirstPageAfterOpen/4, /5, /6, /8, /9: the page opened as the
+//    first page after the project was opened through the menu (opened anew
+//    for every iteration, so nothing of the project is known yet);
+//  - BM_UserDuplicateBlock/5, BM_UserDeleteBlock/5: page 5's buttons on the
+//    five rows of its grid marked from set 11 on; /10000: a block of 10 000
+//    sets from set 11 on, handed to the buttons' command as they hand the
+//    marked block (the grid marks at most the rows it shows);
+//  - BM_UserCloseAfterEdits: "Schließen" with page 5 shown after an edit,
+//    which stores the project and integrates the energies of every set again;
+//  - BM_UserConvertOldFile: "Dateikonvertierung..." of an old file of
+//    1 000 000 sets, with the memory above the program's before it.
+// Every row also reports the longest pause of a bare Qt program running
+// beside the benchmark (korvelta_idle_probe, the same 5 ms timer), which
+// tells a pause of the window from one of the whole machine. The commands
+// that rewrite the file report its size beside that of a fresh file with the
+// same content (the engine's VACUUM INTO a new file).
 // The figures go beside the floors of the same run (BM_CApiScan and
 // BM_CApiReadWriteFloor).
 #include <QApplication>
@@ -21,15 +37,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "BenchProject.h"
 #include "app/ui/Form1.h"
+#include "app/ui/ProjectCommands.h"
 #include "app/ui/Start.h"
 #include "core/ColumnOrder.h"
 #include "core/LangText.h"
@@ -37,13 +59,16 @@
 #include "core/ProgramState.h"
 #include "core/ui/PageForm.h"
 #include "evaluation/ui/FormF6.h"
+#include "measurement/ValueEditor.h"
 #include "measurement/ui/FormF5.h"
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Printers.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserFolders.h"
+#include "platform/ui/Grid.h"
 #include "printing/ui/FormF9.h"
+#include "store/OldProjectImport.h"
 #include "store/ProjectDb.h"
 
 namespace {
@@ -84,6 +109,60 @@ class TurnWatch {
   qint64 last_ = 0, gap_ = 0;
 };
 
+// The bare Qt program beside the benchmark (korvelta_idle_probe): its longest
+// time between two ticks of its own 5 ms timer since Reset, asked for over
+// its standard input and output.
+class IdleProbe {
+ public:
+  IdleProbe() {
+    process_.start(QStringLiteral(KORVELTA_IDLE_PROBE), {});
+    process_.waitForStarted();
+  }
+  void Reset() { Send("reset\n"); }
+  // The longest gap since Reset (ms); -1 when the probe does not answer.
+  qint64 Report() {
+    Send("report\n");
+    while (!process_.canReadLine())
+      if (!process_.waitForReadyRead(5000)) return -1;
+    return process_.readLine().trimmed().toLongLong();
+  }
+
+ private:
+  void Send(const char* line) {
+    process_.write(line);
+    process_.waitForBytesWritten(1000);
+  }
+  QProcess process_;
+};
+
+// The project's file after a command beside a fresh file with the same
+// content (the engine's VACUUM INTO a new file), in MB, and their ratio.
+void FileCounters(benchmark::State& state, const QString& file) {
+  const QString fresh = Folder().filePath(QStringLiteral("FRESH.MDB"));
+  QFile::remove(fresh);
+  sqlite3* d = nullptr;
+  sqlite3_open_v2(file.toUtf8().constData(), &d, SQLITE_OPEN_READONLY, nullptr);
+  QByteArray into = fresh.toUtf8();
+  into.replace("'", "''");
+  const bool made = Exec(d, QByteArray("VACUUM INTO '" + into + "'").constData());
+  sqlite3_close_v2(d);
+  // A write-ahead log beside the file belongs to it.
+  const double size = double(QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size());
+  const double freshSize = made ? double(QFileInfo(fresh).size()) : 0;
+  QFile::remove(fresh);
+  state.counters["file_MB"] = size / 1e6;
+  state.counters["fresh_file_MB"] = freshSize / 1e6;
+  state.counters["file_to_fresh"] = freshSize > 0 ? size / freshSize : 0;
+}
+
+// Starts the peak of the resident memory ("VmHWM:") anew at the memory now.
+void ResetMemoryPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 // The program as a user has it: the main window built and shown by the
 // start-up, the user's folders and motor database in the benchmark's folder,
 // message boxes and file dialogs answered by recorders (a box shown is an
@@ -91,6 +170,7 @@ class TurnWatch {
 struct UserSession {
   MessageBoxRecorder boxes;
   DialogRecorder dialogs;
+  IdleProbe probe;
   QString project;
 
   UserSession() {
@@ -101,6 +181,7 @@ struct UserSession {
                            home.filePath(QStringLiteral(".local/share/KORVELTA")));
     QDir().mkpath(home.filePath(QStringLiteral("Documents/KORVELTA")));
     boxes.setDefault(MsgResult::No);
+    SetOldProjectImporter(&ImportOldProject);  // as the program's main() does
     Main();
     project = source;
   }
@@ -110,15 +191,7 @@ struct UserSession {
   void Open(const QString& file, int page) {
     auto& s = St();
     UnloadAndOpen(0);
-    const QString motorDb = Folder().filePath(QStringLiteral("MOTOR_DB.MDB"));
-    if (!QFileInfo::exists(motorDb)) QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"), motorDb);
-    QFile::setPermissions(motorDb, QFile::ReadOwner | QFile::WriteOwner);
-    s.MotorDbPath = motorDb;
-    SetProjectMachine();
-    s.MachineI.cosphi = 0.85;
-    s.MachineI.Schaltungsart = QStringLiteral("D");
-    s.MachineUsable = true;
-    BuildColumnList();
+    UseBenchMachine();
     s.ProjectPath = file;
     s.ProjectFlags.ProjectOpen = true;
     s.ProjectFlags.ProjectModified = false;
@@ -128,10 +201,37 @@ struct UserSession {
     UnloadAndOpen(page);
   }
 
+  // The project opened through the menu's "Öffnen...": the open project
+  // closed, the file chosen in the dialog, read and shown at page 1; then the
+  // machine of the other benchmarks (the measured project stores none).
+  // False when the project did not open.
+  bool OpenByMenu(const QString& file) {
+    mnuClose_Click();
+    dialogs.answerFile(file);
+    Open_File(0, 0);
+    UseBenchMachine();
+    return St().ProjectFlags.ProjectOpen && St().ProjectFlags.WizardPage == 1 && St().ProjectPath == file;
+  }
+
+  // The motor database beside the benchmark and the project machine as
+  // PrepareState has it.
+  void UseBenchMachine() {
+    auto& s = St();
+    const QString motorDb = Folder().filePath(QStringLiteral("MOTOR_DB.MDB"));
+    if (!QFileInfo::exists(motorDb)) QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"), motorDb);
+    QFile::setPermissions(motorDb, QFile::ReadOwner | QFile::WriteOwner);
+    s.MotorDbPath = motorDb;
+    SetProjectMachine();
+    s.MachineI.cosphi = 0.85;
+    s.MachineI.Schaltungsart = QStringLiteral("D");
+    s.MachineUsable = true;
+    BuildColumnList();
+  }
+
   // Runs the command under the watch and reports its figures.
   void Measure(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& command,
                const std::function<bool()>& done) {
-    qint64 time = 0, gap = 0;
+    qint64 time = 0, gap = 0, idleGap = 0;
     bool ok = true;
     QByteArray failure;
     for (auto _ : state) {
@@ -139,11 +239,13 @@ struct UserSession {
       prepare();
       TurnWatch watch;
       watch.Start();
+      probe.Reset();
       state.ResumeTiming();
       command();
       state.PauseTiming();
       time = watch.Stop();
       gap = std::max(gap, watch.LargestGap());
+      idleGap = std::max(idleGap, probe.Report());
       if (!boxes.shown.empty()) failure = boxes.lastText().toLocal8Bit();
       // The one question of the command is no failure.
       ok = ok && done() && std::all_of(boxes.shown.begin(), boxes.shown.end(), [](const MessageBoxRequest& r) {
@@ -155,6 +257,7 @@ struct UserSession {
     if (!ok) state.SkipWithError(failure.isEmpty() ? "the command did not do its work" : failure.constData());
     state.counters["command_ms"] = double(time);
     state.counters["largest_gap_ms"] = double(gap);
+    state.counters["idle_probe_gap_ms"] = double(idleGap);
   }
 };
 
@@ -207,6 +310,7 @@ void BM_UserLeaveMachinePage(benchmark::State& state) {
   u.Measure(
       state, [&] { u.Open(FreshCopy(u.project, QStringLiteral("MACHINE.MDB")), 10); }, [] { UnloadAndOpen(1); },
       [] { return St().ProjectFlags.WizardPage == 1 && St().ErrorCounters.DbErrorCount == 0; });
+  FileCounters(state, St().ProjectPath);
 }
 BENCHMARK(BM_UserLeaveMachinePage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -225,6 +329,7 @@ void BM_UserResampleInterval(benchmark::State& state) {
         if (page) page->txtInterval_LostFocus();
       },
       [] { return St().Interval == 2 && St().SetViewState.SetCount == kMillion / 2; });
+  FileCounters(state, St().ProjectPath);
 }
 BENCHMARK(BM_UserResampleInterval)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -271,5 +376,125 @@ void BM_UserPrintValueTables(benchmark::State& state) {
       [&] { return QFileInfo(file).size() > 100000; });
 }
 BENCHMARK(BM_UserPrintValueTables)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UserFirstPageAfterOpen(benchmark::State& state) {
+  UserSession& u = Session();
+  const int page = static_cast<int>(state.range(0));
+  int64_t reads = 0;
+  int32_t counts = 0;
+  qint64 openTime = 0, openGap = 0;
+  bool opened = true;
+  u.Measure(
+      state,
+      [&] {
+        TurnWatch watch;
+        watch.Start();
+        opened = u.OpenByMenu(u.project) && opened;
+        openTime = std::max(openTime, watch.Stop());
+        openGap = std::max(openGap, watch.LargestGap());
+        reads = St().SetReads;
+        counts = St().SetCounts;
+      },
+      [&] { UnloadAndOpen(page); },
+      [&] { return opened && St().ProjectFlags.WizardPage == page && St().ErrorCounters.DbErrorCount == 0; });
+  state.counters["sets_read"] = double(St().SetReads - reads);
+  state.counters["counts"] = double(St().SetCounts - counts);
+  state.counters["open_ms"] = double(openTime);
+  state.counters["open_largest_gap_ms"] = double(openGap);
+}
+BENCHMARK(BM_UserFirstPageAfterOpen)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UserFirstPageAfterOpen)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Page 5's block button `button` (0 duplicate, 1 delete) on a fresh copy, on
+// a block of state.range(0) sets from set 11 on.
+void BlockButton(benchmark::State& state, int button) {
+  UserSession& u = Session();
+  constexpr int32_t kFirst = 11;
+  const int32_t length = static_cast<int32_t>(state.range(0));
+  FormF5* page = nullptr;
+  bool marked = true;
+  u.Measure(
+      state,
+      [&] {
+        u.Open(FreshCopy(u.project, QStringLiteral("BLOCK.MDB")), 5);
+        page = LoadedPage<FormF5>(5);
+        if (!page) return;
+        // The grid scrolled to set 11 and the rows of the block marked, as
+        // the user marks them.
+        page->ScrollFlex->setValue(kFirst);
+        const int rows = std::min<int>(length, page->flxvalues->Rows());
+        page->flxvalues->setCurrentCell(0, 0);
+        page->flxvalues->setRangeSelected(QTableWidgetSelectionRange(0, 0, rows - 1, page->flxvalues->Cols() - 1),
+                                          true);
+        int top = 0, bottom = 0;
+        page->MarkedRows(top, bottom);
+        marked = marked && St().SetViewState.FirstVisibleSet[0] == kFirst && top == 0;
+      },
+      [&] {
+        if (!page) return;
+        if (length <= page->flxvalues->Rows())
+          page->cmdInsDel[size_t(button)]->click();
+        else
+          RunBlockCommand(button, MarkedBlock{kFirst, length});
+      },
+      [&] {
+        return marked && page && St().ErrorCounters.DbErrorCount == 0 &&
+               St().SetViewState.SetCount == (button == 0 ? kMillion + length : kMillion - length);
+      });
+  FileCounters(state, St().ProjectPath);
+  // The energies are integrated again when the page is left: that is
+  // BM_UserCloseAfterEdits, not part of the next benchmark's preparation.
+  St().ProjectFlags.ProjectModified = false;
+}
+
+void BM_UserDuplicateBlock(benchmark::State& state) { BlockButton(state, 0); }
+BENCHMARK(BM_UserDuplicateBlock)->Arg(5)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UserDeleteBlock(benchmark::State& state) { BlockButton(state, 1); }
+BENCHMARK(BM_UserDeleteBlock)->Arg(5)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UserCloseAfterEdits(benchmark::State& state) {
+  UserSession& u = Session();
+  u.Measure(
+      state,
+      [&] {
+        u.Open(FreshCopy(u.project, QStringLiteral("CLOSE.MDB")), 5);
+        St().ProjectFlags.ProjectModified = true;  // as an edit of page 5 leaves it
+      },
+      [] { mnuClose_Click(); },
+      [] { return !St().ProjectFlags.ProjectOpen && St().ErrorCounters.DbErrorCount == 0; });
+  FileCounters(state, Folder().filePath(QStringLiteral("CLOSE.MDB")));
+}
+BENCHMARK(BM_UserCloseAfterEdits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Last: the conversion leaves the program state of the old file's project.
+void BM_UserConvertOldFile(benchmark::State& state) {
+  UserSession& u = Session();
+  const QString source = OldFile(kMillion);
+  const QString target = Folder().filePath(QStringLiteral("KONVERTIERT.MDB"));
+  long before = 0, peakAbove = 0;
+  u.Measure(
+      state,
+      [&] {
+        mnuClose_Click();  // the menu offers the conversion without an open project
+        QFile::remove(target);
+        u.dialogs.answerFile(source);
+        u.dialogs.answerFile(target);
+        ResetMemoryPeak();
+        before = StatusKiB("VmRSS:");
+      },
+      [] { mnuConvert_Click(); },
+      [&] {
+        peakAbove = std::max(peakAbove, StatusKiB("VmHWM:") - before);
+        // The command ends with its message: converted.
+        const bool converted = u.boxes.lastText() == LT(u"ConversionMessages", 2) && QFileInfo::exists(target);
+        if (converted) u.boxes.clear();
+        return converted && St().ErrorCounters.DbErrorCount == 0;
+      });
+  state.counters["rss_before_MiB"] = before / 1024.0;
+  state.counters["rss_peak_above_before_MiB"] = peakAbove / 1024.0;
+  FileCounters(state, target);
+}
+BENCHMARK(BM_UserConvertOldFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
