@@ -38,7 +38,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -419,9 +418,11 @@ void BlockButton(benchmark::State& state, int button) {
         u.Open(FreshCopy(u.project, QStringLiteral("BLOCK.MDB")), 5);
         page = LoadedPage<FormF5>(5);
         if (!page) return;
-        // The grid scrolled to set 11 and the rows of the block marked, as
-        // the user marks them.
-        page->ScrollFlex->setValue(kFirst);
+        // The grid shows set 11 on (as after "go to set": the scroll bar
+        // moves in steps of many sets here) and the rows of the block are
+        // marked, as the user marks them.
+        St().SetViewState.FirstVisibleSet[0] = kFirst;
+        page->FillGridF5();
         const int rows = std::min<int>(length, page->flxvalues->Rows());
         page->flxvalues->setCurrentCell(0, 0);
         page->flxvalues->setRangeSelected(QTableWidgetSelectionRange(0, 0, rows - 1, page->flxvalues->Cols() - 1),
