@@ -69,6 +69,7 @@
 #include "printing/ui/FormF9.h"
 #include "store/OldProjectImport.h"
 #include "store/ProjectDb.h"
+#include "store/ProjectKeys.h"
 
 namespace {
 
@@ -210,6 +211,18 @@ struct UserSession {
     Open_File(0, 0);
     UseBenchMachine();
     return St().ProjectFlags.ProjectOpen && St().ProjectFlags.WizardPage == 1 && St().ProjectPath == file;
+  }
+
+  // The measured project as the program leaves it after a session (made
+  // once): its keys stored by the program, the measurement's duration among
+  // them, so that opening it reads that duration instead of working it out.
+  QString SavedProject() {
+    const QString file = Folder().filePath(QStringLiteral("SAVED.MDB"));
+    if (QFileInfo::exists(file)) return file;
+    Open(FreshCopy(project, QStringLiteral("SAVED.MDB")), 0);
+    UpdateMeasureDuration();
+    SaveProjectSettings();
+    return file;
   }
 
   // The motor database beside the benchmark and the project machine as
@@ -379,8 +392,9 @@ BENCHMARK(BM_UserPrintValueTables)->Unit(benchmark::kMillisecond)->Iterations(1)
 void BM_UserFirstPageAfterOpen(benchmark::State& state) {
   UserSession& u = Session();
   const int page = static_cast<int>(state.range(0));
+  const QString file = u.SavedProject();
   int64_t reads = 0;
-  int32_t counts = 0;
+  int32_t counts = 0, openCounts = 0;
   qint64 openTime = 0, openGap = 0;
   bool opened = true;
   u.Measure(
@@ -388,7 +402,9 @@ void BM_UserFirstPageAfterOpen(benchmark::State& state) {
       [&] {
         TurnWatch watch;
         watch.Start();
-        opened = u.OpenByMenu(u.project) && opened;
+        const int32_t before = St().SetCounts;
+        opened = u.OpenByMenu(file) && opened;
+        openCounts = St().SetCounts - before;
         openTime = std::max(openTime, watch.Stop());
         openGap = std::max(openGap, watch.LargestGap());
         reads = St().SetReads;
@@ -400,6 +416,7 @@ void BM_UserFirstPageAfterOpen(benchmark::State& state) {
   state.counters["counts"] = double(St().SetCounts - counts);
   state.counters["open_ms"] = double(openTime);
   state.counters["open_largest_gap_ms"] = double(openGap);
+  state.counters["open_counts"] = double(openCounts);
 }
 BENCHMARK(BM_UserFirstPageAfterOpen)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UserFirstPageAfterOpen)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(1);
