@@ -392,7 +392,8 @@ BENCHMARK(BM_UserPrintValueTables)->Unit(benchmark::kMillisecond)->Iterations(1)
 void BM_UserFirstPageAfterOpen(benchmark::State& state) {
   UserSession& u = Session();
   const int page = static_cast<int>(state.range(0));
-  const QString file = u.SavedProject();
+  const QString saved = u.SavedProject();
+  int copies = 0;
   int64_t reads = 0;
   int32_t counts = 0, openCounts = 0;
   qint64 openTime = 0, openGap = 0;
@@ -400,6 +401,10 @@ void BM_UserFirstPageAfterOpen(benchmark::State& state) {
   u.Measure(
       state,
       [&] {
+        // A copy under another name than the last: nothing the program
+        // learnt about the file opened before applies to it, as after a
+        // start of the program.
+        const QString file = FreshCopy(saved, QStringLiteral("OPENED%1.MDB").arg(copies++ % 2));
         TurnWatch watch;
         watch.Start();
         const int32_t before = St().SetCounts;
