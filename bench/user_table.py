@@ -97,7 +97,8 @@ def main(path):
         if "rss_peak_above_before_MiB" in b:
             result += f", memory +{b['rss_peak_above_before_MiB']:.1f} MiB"
         if "counts" in b:
-            result += f", {b['counts']:.0f} counts, {b['sets_read']:.0f} sets read"
+            read = f"{b['sets_read']:,.0f}".replace(",", " ")
+            result += f"; counts of all sets: {b['counts']:.0f}, sets read: {read}"
         pause = f"{b.get('largest_gap_ms', 0):.0f} ms / {b.get('idle_probe_gap_ms', 0):.0f} ms"
         size = ""
         if "file_MB" in b:
