@@ -521,20 +521,17 @@ bool OldFileImport::remakeValueTables() {
 void OldFileImport::readFamily() {
   const QByteArray family = id_.left(2);
   const QByteArray subText = id_.mid(2);
-  static const QByteArray known[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "R1", "RZ"};
-  bool isKnown = false;
-  for (const QByteArray& k : known) isKnown = isKnown || k == family;
   const bool digits = subText.size() == 2 && std::isdigit(static_cast<unsigned char>(subText[0])) &&
                       std::isdigit(static_cast<unsigned char>(subText[1]));
-  if (!isKnown || !digits) {
+  if (!digits) {
     skip();
     return;
   }
   readField(family, subText.toInt());
 }
 
-// One field of the family tables; a field the file's numbering does not have
-// is skipped.
+// One field of the family tables; a family the program does not know, and a
+// field the file's numbering does not have, is skipped.
 void OldFileImport::readField(const QByteArray& family, int sub) {
   using Reader = bool (OldFileImport::*)(int);
   static const std::pair<const char*, Reader> readers[] = {
