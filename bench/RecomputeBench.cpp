@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "BenchProject.h"
@@ -210,10 +211,20 @@ QString OldFile(int sets) {
   return w.save(file) ? file : QString();
 }
 
+// The peak of the resident memory starts again from what is resident now, so
+// that the peak a pass reports is its own, not that of making its input.
+void RestartMemoryPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 void BM_ConvertOldFile(benchmark::State& state) {
   const int sets = static_cast<int>(state.range(0));
   PrepareState();
   const QString source = OldFile(sets);
+  RestartMemoryPeak();
   const long before = StatusKiB("VmRSS:");
   auto& st = St();
   // The conversion replaces the program's settings and machine: they are put
