@@ -228,4 +228,11 @@ int64_t ReadWriteFloorPass(const QString& file) {
   return rows;
 }
 
+void ResetMemoryPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 }  // namespace bench

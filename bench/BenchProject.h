@@ -41,6 +41,9 @@ QString OldFile(int sets);
 
 // Resident memory of the process ("VmRSS:") or its peak ("VmHWM:"), in KiB.
 long StatusKiB(const char* key);
+// Starts the peak of the resident memory ("VmHWM:") anew at the memory now,
+// so that the peak a command reports is its own, not that of making its input.
+void ResetMemoryPeak();
 // rss_before_MiB, rss_after_MiB and rss_peak_MiB.
 void MemoryCounters(benchmark::State& state, long beforeKiB);
 

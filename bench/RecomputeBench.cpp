@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "BenchProject.h"
@@ -216,6 +217,7 @@ void BM_ConvertOldFile(benchmark::State& state) {
   const int sets = static_cast<int>(state.range(0));
   PrepareState();
   const QString source = OldFile(sets);
+  ResetMemoryPeak();
   const long before = StatusKiB("VmRSS:");
   auto& st = St();
   // The conversion replaces the program's settings and machine: they are put

@@ -155,14 +155,6 @@ void FileCounters(benchmark::State& state, const QString& file) {
   state.counters["file_to_fresh"] = freshSize > 0 ? size / freshSize : 0;
 }
 
-// Starts the peak of the resident memory ("VmHWM:") anew at the memory now.
-void ResetMemoryPeak() {
-  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
-}
-
 // The program as a user has it: the main window built and shown by the
 // start-up, the user's folders and motor database in the benchmark's folder,
 // message boxes and file dialogs answered by recorders (a box shown is an

@@ -7,6 +7,7 @@
 #include "core/Common.h"
 #include "core/FileCopy.h"
 #include "core/LangText.h"
+#include "core/LongOperation.h"
 #include "core/MessageText.h"
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
@@ -110,6 +111,10 @@ bool SaveProjectAs(const QString& target, QString* reason) {
 ConversionResult ConvertOldProject(const QString& source, const QString& targetPath, OldProjectImporter importer) {
   auto& s = St();
   if (!importer) return ConversionResult::CannotRun;
+  // The window keeps its turns from the making of the new file to the
+  // placing of it, the reading of the old file and the storing of its sets
+  // included.
+  QuietWindow quiet;
   const QString target = targetPath;  // the caller may pass ProjectPath itself, which changes below
   // The new project is built beside the target under a temporary name and
   // takes the target's place only when it is complete: a conversion that

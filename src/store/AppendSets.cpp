@@ -171,6 +171,19 @@ bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool 
   return true;
 }
 
+QString FirstUnstorableColumn(const SetRecord& rec) {
+  const AppendPlan& plan = AppendPlanFor(*St().ProjectDb, St().iNetConfIndex);
+  if (!plan.usable) {
+    QStringList columns;
+    for (const auto& list : {SampledColumns(St().iNetConfIndex), ComputedColumns(St().iNetConfIndex)})
+      for (const auto& c : list) columns << c.first;
+    return FirstNonFiniteField(rec, columns);
+  }
+  for (const auto& [column, field] : plan.numbers)
+    if (!std::isfinite(field.number(rec))) return column;
+  return QString();
+}
+
 namespace {
 
 bool StoreRows(const SetRecord& rec, int32_t setNumber, vb::Date time) {

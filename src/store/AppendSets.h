@@ -1,6 +1,7 @@
 #pragma once
 // The two writers that add a new set to a project, through the join that
 // OpenValuesRecordset opened. Neither opens nor closes the database.
+#include <QString>
 #include <cstdint>
 
 #include "core/state/SetRecord.h"
@@ -31,3 +32,8 @@ SetRecord EditedSetRecord(const SetRecord& b);
 // (a failure may leave one of the two rows stored until then). The database
 // must be open. Failure as AppendSampleSet.
 bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool ownUnit);
+
+// The first column of the current configuration whose value in rec no column
+// takes (NaN, an infinity), as AppendSetRows would refuse it; empty when
+// every value fits. The database must be open.
+QString FirstUnstorableColumn(const SetRecord& rec);

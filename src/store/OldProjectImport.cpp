@@ -266,25 +266,45 @@ namespace {
 // refused.
 struct BadFile {};
 
-// Reads the bytes of the file from a position; every read is checked against
-// what is left.
+// Reads the bytes of the file from a position, a piece at a time: only the
+// piece around the read position is held, however long the file. Every read
+// is checked against what is left. Several readers may share one open file;
+// each piece is read from its own position.
 class ByteReader {
  public:
-  explicit ByteReader(QByteArray bytes) : data_(std::move(bytes)) {}
+  static constexpr qint64 kPiece = 64 * 1024;
+
+  explicit ByteReader(QFile& file) : file_(file), size_(file.isOpen() ? file.size() : 0) {}
   qint64 pos() const { return pos_; }
-  qint64 left() const { return data_.size() - pos_; }
+  qint64 left() const { return size_ - pos_; }
   void seek(qint64 p) { pos_ = p; }
 
   const char* take(qint64 n) {
     if (n < 0 || n > left()) throw BadFile{};
-    const char* p = data_.constData() + pos_;
+    if (pos_ < pieceStart_ || pos_ + n > pieceStart_ + piece_.size()) load(n);
+    const char* p = piece_.constData() + (pos_ - pieceStart_);
     pos_ += n;
     return p;
   }
+  // Passes over n bytes without reading them.
+  void skip(qint64 n) {
+    if (n < 0 || n > left()) throw BadFile{};
+    pos_ += n;
+  }
+  // Another reader of the same file, from position p.
+  ByteReader at(qint64 p) const {
+    ByteReader other(file_, size_);
+    other.pos_ = p;
+    return other;
+  }
   // The n bytes at p, or nothing when they are not all in the file.
   QByteArray peek(qint64 p, qint64 n) const {
-    if (p < 0 || n < 0 || p > data_.size() || n > data_.size() - p) return {};
-    return data_.mid(p, n);
+    if (p < 0 || n < 0 || p > size_ || n > size_ - p) return {};
+    if (p >= pieceStart_ && p + n <= pieceStart_ + piece_.size())
+      return QByteArray(piece_.constData() + (p - pieceStart_), n);
+    if (!file_.seek(p)) return {};
+    const QByteArray bytes = file_.read(n);
+    return bytes.size() == n ? bytes : QByteArray();
   }
 
   int32_t int32() { return qFromLittleEndian<qint32>(take(4)); }
@@ -305,8 +325,26 @@ class ByteReader {
   }
 
  private:
-  QByteArray data_;
+  // The piece that starts at the read position and holds at least n bytes.
+  // The file ending sooner than its size said (it changed while read) is a
+  // broken file too.
+  void load(qint64 n) {
+    const qint64 length = std::min(std::max(n, kPiece), left());
+    piece_.resize(length);
+    pieceStart_ = pos_;
+    if (!file_.seek(pos_) || file_.read(piece_.data(), length) != length) {
+      piece_.clear();
+      throw BadFile{};
+    }
+  }
+
+  ByteReader(QFile& file, qint64 size) : file_(file), size_(size) {}
+
+  QFile& file_;
+  qint64 size_;
   qint64 pos_ = 0;
+  QByteArray piece_;
+  qint64 pieceStart_ = 0;
 };
 
 constexpr int32_t kLongestText = 32767;
@@ -388,14 +426,31 @@ class OldFileImport {
   void skip() {
     qint64 n = length_;
     if (n % 4 != 0) n += 4 - n % 4;
-    r_.take(n);
+    r_.skip(n);
   }
 
   void readFamily();
   void readField(const QByteArray& family, int sub);
+  // The readers of the families: false for a field the family (in the
+  // file's numbering) does not have, which is then skipped.
+  bool readGeneral(int sub);
+  bool readConfiguration(int sub);
+  bool readMachine(int sub);
+  bool readShownQuantities(int sub);
+  bool readMethod(int sub);
+  bool readExportParts(int sub);
+  bool readMoreShown(int sub);
+  bool readPrinting(int sub);
+  bool readMeasurement(int sub);
+  bool readMachineExtras(int sub);
   void readBody();
   void readBodx();
-  std::optional<std::vector<uint8_t>> marksThatFollow(int32_t count) const;
+  // The entries of a "BODX" chunk: file position of the first, and how many.
+  struct MarkEntries {
+    qint64 at = 0;
+    int32_t count = 0;
+  };
+  std::optional<MarkEntries> marksThatFollow(qint64 at, int32_t count) const;
   bool chunkFollows() const;
   bool remakeValueTables();
 };
@@ -466,45 +521,81 @@ bool OldFileImport::remakeValueTables() {
 void OldFileImport::readFamily() {
   const QByteArray family = id_.left(2);
   const QByteArray subText = id_.mid(2);
-  static const QByteArray known[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "R1", "RZ"};
-  bool isKnown = false;
-  for (const QByteArray& k : known) isKnown = isKnown || k == family;
   const bool digits = subText.size() == 2 && std::isdigit(static_cast<unsigned char>(subText[0])) &&
                       std::isdigit(static_cast<unsigned char>(subText[1]));
-  if (!isKnown || !digits) {
+  if (!digits) {
     skip();
     return;
   }
   readField(family, subText.toInt());
 }
 
-// One field of the family tables; a field the file's numbering does not have
-// is skipped.
+// One field of the family tables; a family the program does not know, and a
+// field the file's numbering does not have, is skipped.
 void OldFileImport::readField(const QByteArray& family, int sub) {
+  using Reader = bool (OldFileImport::*)(int);
+  static const std::pair<const char*, Reader> readers[] = {
+      {"F1", &OldFileImport::readGeneral},   {"F2", &OldFileImport::readConfiguration},
+      {"F3", &OldFileImport::readMachine},   {"F4", &OldFileImport::readShownQuantities},
+      {"F5", &OldFileImport::readMethod},    {"F6", &OldFileImport::readExportParts},
+      {"F7", &OldFileImport::readMoreShown}, {"F8", &OldFileImport::readPrinting},
+      {"R1", &OldFileImport::readMeasurement}, {"RZ", &OldFileImport::readMachineExtras},
+  };
+  for (const auto& [name, reader] : readers)
+    if (family == name) {
+      if (!(this->*reader)(sub)) skip();
+      return;
+    }
+  skip();
+}
+
+// Family "F1": the general data; in the old numbering also the type plate,
+// the mass and the dimensions.
+bool OldFileImport::readGeneral(int sub) {
   MachineData& m = s.MachineI;
-  const bool nw = newNumbering_;
-  auto int32In16 = [](int32_t v) {
-    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) throw BadFile{};
-    return static_cast<int16_t>(v);
-  };
-  auto typePlate = [&](int label, const QString& value) {
-    m.Hersteller += LT(u"TypePlateLabels", label) + value + u' ';
-  };
+  switch (newNumbering_ ? sub + 1 : sub) {  // the new numbering counts from 0
+    case 1: s.ProjectInfo.ProjectName = text(); return true;
+    case 2: s.ProjectInfo.ProjectCreated = StampToDate(text()); return true;
+    case 3: s.ProjectInfo.ProjectSaved = StampToDate(text()); return true;
+    case 4: s.ProjectInfo.ProjectCompany = text(); return true;
+    case 5: s.ProjectInfo.ProjectEditor = text(); return true;
+    case 6: s.ProjectInfo.ProjectDescription = text(); return true;
+    default: break;
+  }
+  if (newNumbering_) return false;
   auto dimension = [&](int label) {
     const double v = r_.dbl();
     if (v > 0)
       s.ProjectInfo.ProjectDescription +=
           QStringLiteral("\r\n") + LT(u"TypePlateLabels", label) + NumberToLocalText(v);
   };
-  auto ratio = [&](int k) {
-    s.TransRatio[k] = r_.dbl();
-    RatioToFraction(s.TransRatio[k], s.TransPrim[k], s.TransSec[k]);
-  };
-  // Machine values: optional doubles in the new numbering, doubles in the old.
-  auto machineValue = [&]() -> std::optional<double> {
-    if (nw) return optDouble();
-    return r_.dbl();
-  };
+  switch (sub) {
+    case 7:
+    case 8: {
+      // The type-plate texts are added to the manufacturer.
+      const QString t = text();
+      if (!t.isEmpty()) m.Hersteller += LT(u"TypePlateLabels", sub - 7) + t + u' ';
+      return true;
+    }
+    case 9: {
+      const double v = r_.dbl();
+      if (v > 0)
+        m.Masse = v;
+      else
+        m.Masse.reset();
+      return true;
+    }
+    case 10: dimension(2); return true;
+    case 11: dimension(3); return true;
+    case 12: dimension(4); return true;
+    default: return false;
+  }
+}
+
+// Family "F2": the flag word of the configuration, and whether the project
+// has a machine.
+bool OldFileImport::readConfiguration(int sub) {
+  const bool nw = newNumbering_;
   auto readWord = [&]() {
     int32_t w = r_.int32();
     if (w < 256) w |= 1 << 14;
@@ -512,262 +603,283 @@ void OldFileImport::readField(const QByteArray& family, int sub) {
     s.iNetConfIndex = (w >> 14) & 1;
     return w;
   };
+  if (nw && sub == 0) {
+    readWord();
+    return true;
+  }
+  if (nw && sub == 1) {
+    s.ProjectMachinePresent = r_.int16() != 0;
+    if (s.ProjectMachinePresent) s.iNetConfIndex = 2;
+    return true;
+  }
+  if (!nw && sub == 1) {
+    const int32_t w = readWord();
+    s.OldNoLoadValid = (w & (1 << 4)) == 0;
+    s.OldBreakdownValid = (w & (1 << 6)) == 0;
+    return true;
+  }
+  return false;
+}
 
-  if (family == "F1") {
-    switch (nw ? sub + 1 : sub) {  // the new numbering counts from 0
-      case 1: s.ProjectInfo.ProjectName = text(); return;
-      case 2: s.ProjectInfo.ProjectCreated = StampToDate(text()); return;
-      case 3: s.ProjectInfo.ProjectSaved = StampToDate(text()); return;
-      case 4: s.ProjectInfo.ProjectCompany = text(); return;
-      case 5: s.ProjectInfo.ProjectEditor = text(); return;
-      case 6: s.ProjectInfo.ProjectDescription = text(); return;
+// Family "F3": the machine's rated and no-load data, the instrument and its
+// settings, the transformer ratios and the scales.
+bool OldFileImport::readMachine(int sub) {
+  MachineData& m = s.MachineI;
+  const bool nw = newNumbering_;
+  // Machine values: optional doubles in the new numbering, doubles in the old.
+  auto machineValue = [&]() -> std::optional<double> {
+    if (nw) return optDouble();
+    return r_.dbl();
+  };
+  auto ratio = [&](int k) {
+    s.TransRatio[k] = r_.dbl();
+    RatioToFraction(s.TransRatio[k], s.TransPrim[k], s.TransSec[k]);
+  };
+  // Machine values that both numberings hold: new, old, destination.
+  struct MachineField {
+    int nw, old;
+    std::optional<double> MachineData::*field;
+    bool noLoad;
+  };
+  static const MachineField fields[] = {
+      {0, 1, &MachineData::Pmech, false}, {1, 3, &MachineData::U, false},   {3, 2, &MachineData::n, false},
+      {4, 4, &MachineData::I, false},     {5, 5, &MachineData::f, false},   {6, 6, &MachineData::cosphi, false},
+      {10, 7, &MachineData::Po, true},    {11, 9, &MachineData::Uo, true},  {12, 10, &MachineData::Io, true},
+      {13, 11, &MachineData::fo, true},
+  };
+  for (const MachineField& f : fields)
+    if (sub == (nw ? f.nw : f.old)) {
+      std::optional<double> v = machineValue();
+      if (!nw && f.noLoad && !s.OldNoLoadValid) v.reset();
+      m.*f.field = v;
+      if (!nw && sub == 1) s.iNetConfIndex = 2;
+      return true;
+    }
+  if (sub == (nw ? 24 : 17)) {
+    std::optional<double> v = machineValue();
+    if (!nw && !s.OldBreakdownValid) v.reset();
+    m.Mkipp_Mn = v;
+    return true;
+  }
+  if (sub == (nw ? 30 : 12)) {
+    s.MeasurementDevice = text();
+    return true;
+  }
+  if (sub == (nw ? 31 : 18)) {
+    s.ComPort = r_.int32();
+    return true;
+  }
+  if (sub == (nw ? 34 : 13)) {
+    s.AcousticBeat = r_.int32();
+    return true;
+  }
+  if (sub == (nw ? 40 : 14)) {
+    ratio(0);
+    return true;
+  }
+  if (sub == (nw ? 41 : 16)) {
+    ratio(1);
+    return true;
+  }
+  if (!nw) return false;
+  switch (sub) {
+    case 2: m.M = optDouble(); return true;
+    case 7: m.eta = optDouble(); return true;
+    case 20: m.Hersteller = text(); return true;
+    case 21: m.Polpaarzahl = r_.int16(); return true;
+    case 22: m.Schaltungsart = text(); return true;
+    case 23: m.Rs = optDouble(); return true;
+    case 25: m.Tth = optDouble(); return true;
+    case 26: m.I_CL = text(); return true;
+    case 27: m.Masse = optDouble(); return true;
+    case 28: m.Mreib = r_.int16() != 0; return true;
+    case 32: s.ModbusAddress = r_.int16(); return true;
+    case 33: s.Interval = r_.dbl(); return true;
+    case 43: s.ScaleEndValues[0] = r_.dbl(); return true;
+    case 44: s.ScaleEndValues[1] = r_.dbl(); return true;
+    case 45: s.ScaleEndValues[2] = r_.dbl() / 1000; return true;
+    case 46:
+    case 47:
+    case 48: s.ScaleEndValues[sub - 43] = r_.dbl(); return true;
+    case 49:
+    case 50: s.StartTrigger[sub - 49] = r_.dbl(); return true;
+    default: return false;
+  }
+}
+
+// Family "F4": the quantities shown; in the old numbering also the interval.
+bool OldFileImport::readShownQuantities(int sub) {
+  if (newNumbering_) {
+    if (sub > 13) return false;
+    s.QuantityVisible[sub] = r_.int32();
+    return true;
+  }
+  static const int visible[9] = {-1, -1, -1, 1, 2, 3, 7, 8, 0};  // by old sub-identifier
+  if (sub == 1) {
+    s.Interval = r_.dbl();
+    return true;
+  }
+  if (sub >= 3 && sub <= 8) {
+    s.QuantityVisible[visible[sub]] = r_.int32();
+    return true;
+  }
+  return false;
+}
+
+// Family "F5": the method of the operating point (new numbering only).
+bool OldFileImport::readMethod(int sub) {
+  if (!newNumbering_ || sub != 1) return false;
+  const int16_t method = r_.int16();
+  if (method != 0 && method != 1) throw BadFile{};  // 0 space vector, 1 power balance
+  s.iCalcMethod = method;
+  return true;
+}
+
+// Family "F6": the parts of the evaluation.
+bool OldFileImport::readExportParts(int sub) {
+  const int first = newNumbering_ ? 0 : 1;
+  if (sub != first && sub != first + 1) return false;
+  s.ExportParts[sub - first] = r_.int32();
+  return true;
+}
+
+// Family "F7": two more quantities shown (old numbering only).
+bool OldFileImport::readMoreShown(int sub) {
+  if (newNumbering_ || (sub != 1 && sub != 2)) return false;
+  s.QuantityVisible[8 + sub] = r_.int32();
+  return true;
+}
+
+// Family "F8": the print parts, the quantities printed and the sets printed.
+bool OldFileImport::readPrinting(int sub) {
+  int printed = -1;  // QuantityPrinted element
+  if (newNumbering_) {
+    if (sub <= 8) {
+      s.PrintIt[sub] = r_.int32();
+      return true;
+    }
+    if (sub >= 10 && sub <= 19) printed = sub - 10;
+    if (sub >= 47 && sub <= 49) printed = sub - 40;
+    if (sub == 20 || sub == 50) printed = 10;
+    if (sub >= 21 && sub <= 23) printed = sub - 10;
+    switch (sub) {
+      case 30: s.PrintSetsOpt = r_.int32(); return true;
+      case 31: s.StartAtSet = r_.int32(); return true;
+      case 32: s.StopAtSet = r_.int32(); return true;
       default: break;
     }
-    if (!nw) switch (sub) {
-        case 7:
-        case 8: {
-          const QString t = text();
-          if (!t.isEmpty()) typePlate(sub - 7, t);
-          return;
-        }
-        case 9: {
-          const double v = r_.dbl();
-          if (v > 0)
-            m.Masse = v;
-          else
-            m.Masse.reset();
-          return;
-        }
-        case 10: dimension(2); return;
-        case 11: dimension(3); return;
-        case 12: dimension(4); return;
-        default: break;
-      }
-  } else if (family == "F2") {
-    if (nw && sub == 0) {
-      readWord();
-      return;
-    }
-    if (nw && sub == 1) {
-      s.ProjectMachinePresent = r_.int16() != 0;
-      if (s.ProjectMachinePresent) s.iNetConfIndex = 2;
-      return;
-    }
-    if (!nw && sub == 1) {
-      const int32_t w = readWord();
-      s.OldNoLoadValid = (w & (1 << 4)) == 0;
-      s.OldBreakdownValid = (w & (1 << 6)) == 0;
-      return;
-    }
-  } else if (family == "F3") {
-    // Machine values that both numberings hold: new, old, destination.
-    struct MachineField {
-      int nw, old;
-      std::optional<double> MachineData::*field;
-      bool noLoad;
-    };
-    static const MachineField fields[] = {
-        {0, 1, &MachineData::Pmech, false}, {1, 3, &MachineData::U, false},   {3, 2, &MachineData::n, false},
-        {4, 4, &MachineData::I, false},     {5, 5, &MachineData::f, false},   {6, 6, &MachineData::cosphi, false},
-        {10, 7, &MachineData::Po, true},    {11, 9, &MachineData::Uo, true},  {12, 10, &MachineData::Io, true},
-        {13, 11, &MachineData::fo, true},
-    };
-    for (const MachineField& f : fields)
-      if (sub == (nw ? f.nw : f.old)) {
-        std::optional<double> v = machineValue();
-        if (!nw && f.noLoad && !s.OldNoLoadValid) v.reset();
-        m.*f.field = v;
-        if (!nw && sub == 1) s.iNetConfIndex = 2;
-        return;
-      }
-    if (sub == (nw ? 24 : 17)) {
-      std::optional<double> v = machineValue();
-      if (!nw && !s.OldBreakdownValid) v.reset();
-      m.Mkipp_Mn = v;
-      return;
-    }
-    if (sub == (nw ? 30 : 12)) {
-      s.MeasurementDevice = text();
-      return;
-    }
-    if (sub == (nw ? 31 : 18)) {
-      s.ComPort = r_.int32();
-      return;
-    }
-    if (sub == (nw ? 34 : 13)) {
-      s.AcousticBeat = r_.int32();
-      return;
-    }
-    if (sub == (nw ? 40 : 14)) {
-      ratio(0);
-      return;
-    }
-    if (sub == (nw ? 41 : 16)) {
-      ratio(1);
-      return;
-    }
-    if (nw) switch (sub) {
-        case 2: m.M = optDouble(); return;
-        case 7: m.eta = optDouble(); return;
-        case 20: m.Hersteller = text(); return;
-        case 21: m.Polpaarzahl = r_.int16(); return;
-        case 22: m.Schaltungsart = text(); return;
-        case 23: m.Rs = optDouble(); return;
-        case 25: m.Tth = optDouble(); return;
-        case 26: m.I_CL = text(); return;
-        case 27: m.Masse = optDouble(); return;
-        case 28: m.Mreib = r_.int16() != 0; return;
-        case 32: s.ModbusAddress = r_.int16(); return;
-        case 33: s.Interval = r_.dbl(); return;
-        case 43: s.ScaleEndValues[0] = r_.dbl(); return;
-        case 44: s.ScaleEndValues[1] = r_.dbl(); return;
-        case 45: s.ScaleEndValues[2] = r_.dbl() / 1000; return;
-        case 46:
-        case 47:
-        case 48: s.ScaleEndValues[sub - 43] = r_.dbl(); return;
-        case 49:
-        case 50: s.StartTrigger[sub - 49] = r_.dbl(); return;
-        default: break;
-      }
-  } else if (family == "F4") {
-    if (nw && sub <= 13) {
-      s.QuantityVisible[sub] = r_.int32();
-      return;
-    }
-    if (!nw) {
-      static const int visible[9] = {-1, -1, -1, 1, 2, 3, 7, 8, 0};  // by old sub-identifier
-      if (sub == 1) {
-        s.Interval = r_.dbl();
-        return;
-      }
-      if (sub >= 3 && sub <= 8) {
-        s.QuantityVisible[visible[sub]] = r_.int32();
-        return;
-      }
-    }
-  } else if (family == "F5") {
-    if (nw && sub == 1) {
-      const int16_t method = r_.int16();
-      if (method != 0 && method != 1) throw BadFile{};  // 0 space vector, 1 power balance
-      s.iCalcMethod = method;
-      return;
-    }
-  } else if (family == "F6") {
-    const int first = nw ? 0 : 1;
-    if (sub == first || sub == first + 1) {
-      s.ExportParts[sub - first] = r_.int32();
-      return;
-    }
-  } else if (family == "F7") {
-    if (!nw && (sub == 1 || sub == 2)) {
-      s.QuantityVisible[8 + sub] = r_.int32();
-      return;
-    }
-  } else if (family == "F8") {
-    int printed = -1;  // QuantityPrinted element
-    if (nw) {
-      if (sub <= 8) {
-        s.PrintIt[sub] = r_.int32();
-        return;
-      }
-      if (sub >= 10 && sub <= 19) printed = sub - 10;
-      if (sub >= 47 && sub <= 49) printed = sub - 40;
-      if (sub == 20 || sub == 50) printed = 10;
-      if (sub >= 21 && sub <= 23) printed = sub - 10;
-      switch (sub) {
-        case 30: s.PrintSetsOpt = r_.int32(); return;
-        case 31: s.StartAtSet = r_.int32(); return;
-        case 32: s.StopAtSet = r_.int32(); return;
-        default: break;
-      }
-    } else {
-      switch (sub) {
-        case 1: s.PrintIt[0] = r_.int32(); return;
-        case 24:
-          s.PrintIt[4] = r_.int32();
-          s.PrintSetsOpt = 1;
-          return;
-        case 23: {
-          const int32_t start = r_.int32();
-          if (start > std::numeric_limits<int32_t>::max() - 55) throw BadFile{};
-          s.StartAtSet = start;
-          s.StopAtSet = start + 55;
-          return;
-        }
-        case 2:
-        case 3: printed = sub - 2; break;
-        case 5:
-        case 6: printed = sub - 3; break;
-        case 9: printed = 7; break;
-        case 10: printed = 8; break;
-        case 7: printed = 9; break;
-        case 8: printed = 10; break;
-        default: break;
-      }
-    }
-    if (printed >= 0) {
-      s.QuantityPrinted[printed] = r_.int32();
-      return;
-    }
-  } else if (family == "R1") {
-    if (sub == (nw ? 0 : 16)) {
-      s.ProjectFileInfo.MeasureStart = RegionalTextToDate(text());
-      return;
-    }
-    if (nw && sub == 1) {
-      s.ProjectFileInfo.MeasureDurationText = text();
-      return;
-    }
-    if (!nw) switch (sub) {
-        case 3: m.eta = r_.dbl(); return;
-        case 4: m.Polpaarzahl = int32In16(r_.int32()); return;
-        case 7: m.M = r_.dbl(); return;
-        default: break;
-      }
-  } else if (family == "RZ") {
+  } else {
     switch (sub) {
-      case 13: m.Rs = r_.dbl(); return;
-      case 14: {
-        const double v = r_.dbl();
-        if (v == 0) m.Schaltungsart = QStringLiteral("Y");
-        if (v == -1) m.Schaltungsart = QStringLiteral("D");
-        return;
+      case 1: s.PrintIt[0] = r_.int32(); return true;
+      case 24:
+        s.PrintIt[4] = r_.int32();
+        s.PrintSetsOpt = 1;
+        return true;
+      case 23: {
+        const int32_t start = r_.int32();
+        if (start > std::numeric_limits<int32_t>::max() - 55) throw BadFile{};
+        s.StartAtSet = start;
+        s.StopAtSet = start + 55;
+        return true;
       }
-      case 15:
-        if (r_.dbl() == 1) m.Mreib = true;
-        return;
+      case 2:
+      case 3: printed = sub - 2; break;
+      case 5:
+      case 6: printed = sub - 3; break;
+      case 9: printed = 7; break;
+      case 10: printed = 8; break;
+      case 7: printed = 9; break;
+      case 8: printed = 10; break;
       default: break;
     }
   }
-  skip();
+  if (printed < 0) return false;
+  s.QuantityPrinted[printed] = r_.int32();
+  return true;
 }
 
+// Family "R1": the measurement's start and duration; in the old numbering
+// also machine values.
+bool OldFileImport::readMeasurement(int sub) {
+  MachineData& m = s.MachineI;
+  const bool nw = newNumbering_;
+  if (sub == (nw ? 0 : 16)) {
+    s.ProjectFileInfo.MeasureStart = RegionalTextToDate(text());
+    return true;
+  }
+  if (nw && sub == 1) {
+    s.ProjectFileInfo.MeasureDurationText = text();
+    return true;
+  }
+  if (nw) return false;
+  switch (sub) {
+    case 3: m.eta = r_.dbl(); return true;
+    case 4: {
+      const int32_t v = r_.int32();
+      if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) throw BadFile{};
+      m.Polpaarzahl = static_cast<int16_t>(v);
+      return true;
+    }
+    case 7: m.M = r_.dbl(); return true;
+    default: return false;
+  }
+}
+
+// Family "RZ", the same in both numberings: the machine's winding
+// resistance, connection and friction.
+bool OldFileImport::readMachineExtras(int sub) {
+  MachineData& m = s.MachineI;
+  switch (sub) {
+    case 13: m.Rs = r_.dbl(); return true;
+    case 14: {
+      const double v = r_.dbl();
+      if (v == 0) m.Schaltungsart = QStringLiteral("Y");
+      if (v == -1) m.Schaltungsart = QStringLiteral("D");
+      return true;
+    }
+    case 15:
+      if (r_.dbl() == 1) m.Mreib = true;
+      return true;
+    default: return false;
+  }
+}
+
+// The project file, open for a pass over the sets, is closed however the
+// pass ends (also when a value read late refuses the file: the unit of work
+// inside it has been rolled back by then).
+class ProjectDbOpen {
+ public:
+  ProjectDbOpen() = default;
+  ~ProjectDbOpen() { close(); }
+  ProjectDbOpen(const ProjectDbOpen&) = delete;
+  ProjectDbOpen& operator=(const ProjectDbOpen&) = delete;
+  void close() {
+    if (!open_) return;
+    open_ = false;
+    CloseProjectDbChecked();
+  }
+
+ private:
+  bool open_ = true;
+};
+
 // The sets: N records of U, I, f, P, (phi,) t as 32-bit floats, stored as
-// edited sets with their derived values computed anew.
+// edited sets with their derived values computed anew. The records are read
+// one at a time as they are stored; a value that the new file cannot take
+// (no finite number, a time that is no 32-bit whole number of seconds, a
+// derived value that is none) refuses the file, and the unit of work that
+// holds the sets stored so far is rolled back.
 void OldFileImport::readBody() {
   const int32_t n = vb::CLng(length_ / 20.0);
   const qint64 start = r_.pos();
   const bool angles = r_.peek(start + 24 * static_cast<qint64>(n), 4) == "BODX";
   const int values = angles ? 6 : 5;
   if (static_cast<qint64>(values) * 4 * n > r_.left()) throw BadFile{};
-  std::vector<float> records(static_cast<size_t>(values) * n);
-  for (float& v : records) v = r_.f32();
-  // Every value must be a number its column takes: the time a whole number
-  // of seconds (a 32-bit integer once rounded), the others finite.
-  for (size_t i = 0; i < records.size(); ++i) {
-    const double v = records[i];
-    if (!std::isfinite(v)) throw BadFile{};
-    if (i % values == static_cast<size_t>(values - 1)) {
-      const double whole = vb::RoundHalfEven(v);
-      if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
-        throw BadFile{};
-    }
-  }
 
-  // From here on the records are known to be whole.
   bodyRead_ = true;
   s.SetViewState.SetCount = n;
   if (!OpenProjectDbChecked()) return;
+  ProjectDbOpen open;
   if (s.iNetConfIndex == 2) {
     const MachineData asRead = s.MachineI;
     ComputeAsmModel();
@@ -782,12 +894,14 @@ void OldFileImport::readBody() {
   tableConfig_ = s.iNetConfIndex;
   if (!dbStep(DropTableIfExists(QStringLiteral("SampledValues")) &&
               DropTableIfExists(QStringLiteral("ComputedValues")) && CreateValueTables()) ||
-      !OpenValuesRecordset()) {
-    CloseProjectDbChecked();
+      !OpenValuesRecordset())
     return;
-  }
-  // The marks of a "BODX" chunk right behind the sets go in with them.
-  const std::optional<std::vector<uint8_t>> marks = marksThatFollow(n);
+  // The marks of a "BODX" chunk right behind the sets go in with them, read
+  // alongside the records.
+  const std::optional<MarkEntries> marksAhead = marksThatFollow(start + static_cast<qint64>(values) * 4 * n, n);
+  std::optional<ByteReader> marks;
+  if (marksAhead) marks.emplace(r_.at(marksAhead->at));
+  const int32_t markCount = marksAhead ? marksAhead->count : 0;
   marksStored_ = false;
   bool ok = false;
   {
@@ -803,19 +917,22 @@ void OldFileImport::readBody() {
     s.LastSetTime = 0;
     for (int32_t i = 1; ok && i <= n; ++i) {
       s.SetViewState.CurrentSet = i;
-      const float* rec = records.data() + static_cast<size_t>(values) * (i - 1);
-      set.U_sum = rec[0];
-      set.I_sum = rec[1];
-      set.f_sum = rec[2];
-      set.P_sum = rec[3];
+      set.U_sum = r_.f32();
+      set.I_sum = r_.f32();
+      set.f_sum = r_.f32();
+      set.P_sum = r_.f32();
       if (angles) {
-        set.phi_sum = rec[4];
+        set.phi_sum = r_.f32();
       } else {
         double c = 1;
         if (set.U_sum != 0 && set.I_sum != 0) c = set.P_sum / (set.U_sum * set.I_sum * s.Sqrt3);
         set.phi_sum = c > -1 && c < 1 ? (std::atan(-c / std::sqrt(1 - c * c)) + 2 * std::atan(1.0)) * 180 / s.Pi : 0;
       }
-      set.t = rec[values - 1];
+      set.t = r_.f32();
+      // The time is a whole number of seconds in a 32-bit column.
+      const double whole = vb::RoundHalfEven(set.t);
+      if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
+        throw BadFile{};
       set.Edit = 0;
       ComputeSetValues(true);
       SetRecord row = EditedSetRecord(set);
@@ -824,10 +941,20 @@ void OldFileImport::readBody() {
       row.Wp_plus = s.EnergyAccumulators.Wp_plus;
       row.Wp_minus = s.EnergyAccumulators.Wp_minus;
       row.Wq = s.EnergyAccumulators.Wq;
-      if (marks) row.Edit = (*marks)[static_cast<size_t>(i - 1)];
+      if (marks) {
+        // Sets past the chunk's entries are valid measured samples.
+        std::optional<uint8_t> mark = 0;
+        if (i <= markCount && !(mark = MarkOf(marks->take(4)))) throw BadFile{};  // the chunk is refused anyway
+        row.Edit = *mark;
+      }
+      // What the sets of the file give must fit the new file's columns: a
+      // value that does not is the old file's fault, not the new file's.
+      if (!FirstUnstorableColumn(row).isEmpty()) throw BadFile{};
       ok = AppendSetRows(row, i, 0, false);
       if (threshold > 0 && (static_cast<int64_t>(i) * 20) % threshold == 0)
         progress.set(static_cast<double>(i) / n);
+      else
+        progress.breathe();
     }
     if (ok) ok = unitStep(unit.commit());
   }
@@ -835,44 +962,37 @@ void OldFileImport::readBody() {
     // The buffer ends on the last set as stored, as after a pass over them.
     ReadSet(n);
     s.EvaluationValid = 0;
-    marksStored_ = marks.has_value();
+    marksStored_ = marksAhead.has_value();
   }
-  CloseProjectDbChecked();
+  open.close();
   s.SetViewState.CurrentSet = 1;
 }
 
-// The marks of the "BODX" chunk that the import reads next, when that is
-// one and is whole, for count sets; nothing otherwise (readBodx then reads
-// the chunk, or refuses it, as it comes).
-std::optional<std::vector<uint8_t>> OldFileImport::marksThatFollow(int32_t count) const {
+// The entries of the "BODX" chunk at the file position at, when that is the
+// chunk the import reads next and its length fits count sets and the file;
+// nothing otherwise (readBodx then reads the chunk, or refuses it, as it
+// comes). The entries themselves are checked as they are read.
+std::optional<OldFileImport::MarkEntries> OldFileImport::marksThatFollow(qint64 at, int32_t count) const {
   if (budget_ < 1 || count < 1) return std::nullopt;
-  const qint64 at = r_.pos();
-  if (r_.peek(at, 4) != "BODX") return std::nullopt;
-  const QByteArray lengthBytes = r_.peek(at + 4, 4);
-  if (lengthBytes.size() != 4) return std::nullopt;
-  const int32_t length = qFromLittleEndian<qint32>(lengthBytes.constData());
-  const qint64 left = r_.left() - 8;
+  const QByteArray header = r_.peek(at, 8);
+  if (header.size() != 8 || !header.startsWith("BODX")) return std::nullopt;
+  const int32_t length = qFromLittleEndian<qint32>(header.constData() + 4);
+  const qint64 left = r_.left() - (at - r_.pos()) - 8;
   if (length < 0 || length > left || length > count || static_cast<qint64>(length) * 4 > left)
     return std::nullopt;
-  ByteReader entries(r_.peek(at + 8, static_cast<qint64>(length) * 4));
-  std::vector<uint8_t> marks(static_cast<size_t>(count), 0);
-  for (int32_t i = 0; i < length; ++i) {
-    const std::optional<uint8_t> mark = MarkOf(entries.take(4));
-    if (!mark) return std::nullopt;
-    marks[static_cast<size_t>(i)] = *mark;
-  }
-  return marks;
+  return MarkEntries{at + 8, length};
 }
 
 // The edit marks of the sets: L entries of 4 bytes, a type tag and the value.
+// Every entry is checked before any set changes; the sets then take them in a
+// second reading of the chunk.
 void OldFileImport::readBodx() {
   const int32_t count = s.SetViewState.SetCount;
   if (length_ > count || static_cast<qint64>(length_) * 4 > r_.left()) throw BadFile{};
-  std::vector<uint8_t> marks(static_cast<size_t>(count), 0);
+  const qint64 entriesAt = r_.pos();
   for (int32_t i = 0; i < length_; ++i) {
-    const std::optional<uint8_t> mark = MarkOf(r_.take(4));
-    if (!mark) throw BadFile{};
-    marks[static_cast<size_t>(i)] = *mark;
+    if (!MarkOf(r_.take(4))) throw BadFile{};
+    if (i % 4096 == 0) QuietWindow::Breathe();
   }
   if (count < 1) return;
   if (marksStored_) {
@@ -882,36 +1002,38 @@ void OldFileImport::readBodx() {
   // The sets are read and written with the columns they were stored with.
   if (bodyRead_) s.iNetConfIndex = tableConfig_;
   if (!OpenProjectDbChecked()) return;
+  ProjectDbOpen open;
+  ByteReader entries = r_.at(entriesAt);
   {
     ProgressScope progress;
     db::Transaction unit(*s.ProjectDb);
     bool ok = unitStep(unit.active());
     for (int32_t i = 1; ok && i <= count; ++i) {
       if (i % 64 == 0 || i == count) progress.set(static_cast<double>(i) / count);
+      std::optional<uint8_t> mark = 0;
+      if (i <= length_ && !(mark = MarkOf(entries.take(4)))) throw BadFile{};  // changed since checked
       if (!ReadSet(i)) {
         ok = !dbFailed();  // a set that is not there is passed over
         continue;
       }
-      s.SetViewState.SetBuffer.Edit = marks[static_cast<size_t>(i - 1)];
+      s.SetViewState.SetBuffer.Edit = *mark;
       ok = UpdateSet(i);
     }
     if (ok) unitStep(unit.commit());
   }
-  CloseProjectDbChecked();
 }
 
 }  // namespace
 
 void ImportOldProject(const QString& source) {
   ProgramState& s = St();
+  // The window keeps its turns from the opening of the file to the end.
+  QuietWindow quiet;
   s.OperationFailed = false;
-  QByteArray bytes;
-  {
-    QFile file(source);
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-  }
-  ByteReader reader(std::move(bytes));
-  if (reader.peek(0, 4) != "FORM" || reader.peek(4, 4) != "QORS") {
+  QFile file(source);
+  const bool readable = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  ByteReader reader(file);
+  if (!readable || reader.peek(0, 4) != "FORM" || reader.peek(4, 4) != "QORS") {
     ShowErrorDetail(source);
     s.OperationFailed = true;
     return;

@@ -10,13 +10,20 @@
 // value tables of ProjectPath. A failure is reported with its own message and
 // sets OperationFailed.
 //
+// The file is read a piece at a time as the import goes, the sets as they are
+// stored, so that neither the file nor its records are held whole; the window
+// has its turns throughout.
+//
 // Nothing in the file is trusted: a chunk whose length is negative or reaches
 // past the end of the file, a text over 32767 characters, more set records or
 // edit marks than the bytes left, more edit marks than sets, a value that is
-// no finite number or does not fit its destination, or a chunk budget that
-// outlasts the file ends the import with "Ungültiges Dateiformat:" CR source.
-// A database failure on the way is reported by the store and ends the import
-// as well. In both cases the caller removes the half-built project file.
+// no finite number or does not fit its destination, a value derived from the
+// sets that the project cannot hold (a speed that is no finite number, say),
+// or a chunk budget that outlasts the file ends the import with "Ungültiges
+// Dateiformat:" CR source, also when sets were stored before it was found:
+// their unit of work is rolled back. A database failure on the way is
+// reported by the store and ends the import as well. In both cases the
+// caller removes the half-built project file.
 void ImportOldProject(const QString& source);
 
 // The transformer ratio x as the fraction numerator / denominator. The

@@ -23,9 +23,11 @@
 #include "platform/Database.h"
 #include "platform/DialogService.h"
 #include "store/ProjectDb.h"
+#include "store/OldProjectImport.h"
 #include "store/ProjectKeys.h"
 #include "support/CrashRig.h"
 #include "support/MainWindowRig.h"
+#include "support/OldProjectWriter.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -150,6 +152,57 @@ TEST_F(ProjectCommandsTest, ConversionWithoutAnImportLeavesEveryFileAsItWas) {
   EXPECT_EQ(boxes.lastText(), QStringLiteral("Konvertierung abgebrochen."));
   EXPECT_EQ(bytes(target), QByteArray("an older project"));
   EXPECT_EQ(bytes(source), QByteArray("FORM0000QORS"));
+  EXPECT_FALSE(QFile::exists(PartFileName(target)));
+}
+
+// A set whose values give the machine a speed that is no number (a voltage
+// next to nothing and a negative frequency, by the power balance) is the old
+// file's fault, found after the sets before it were stored: the old file is
+// named as one the program cannot read, not the new file as one it cannot
+// write, and the conversion is cancelled with every file as it was.
+TEST_F(ProjectCommandsTest, ConversionBlamesTheOldFileForASpeedThatIsNoNumber) {
+  using oldqor::FieldId;
+  oldqor::OldProjectWriter w;
+  w.version()
+      .int32(FieldId("F2", 0), 1 << 14)
+      .flag(FieldId("F2", 1), true)
+      .optional(FieldId("F3", 0), 4000)
+      .optional(FieldId("F3", 1), 400)
+      .optional(FieldId("F3", 3), 1440)
+      .optional(FieldId("F3", 4), 8.5)
+      .optional(FieldId("F3", 5), 50)
+      .optional(FieldId("F3", 6), 0.82)
+      .int16(FieldId("F3", 21), 2)
+      .text(FieldId("F3", 22), QStringLiteral("D"))
+      .int16(FieldId("F5", 1), 1);
+  std::vector<oldqor::OldSet> sets(3);
+  for (int i = 0; i < 3; ++i) {
+    sets[i].U = 400;
+    sets[i].I = 8;
+    sets[i].f = 50;
+    sets[i].P = 4000;
+    sets[i].t = static_cast<float>(i);
+  }
+  sets.back().U = 1.4e-45f;
+  sets.back().f = -50;
+  w.body(sets, false);
+  const QString source = path(QStringLiteral("OLD.QOR"));
+  const QString target = path(QStringLiteral("OLD.MDB"));
+  ASSERT_TRUE(w.save(source));
+  write(target, "an older project");
+  SetOldProjectImporter(&ImportOldProject);
+  boxes.setDefault(MsgResult::Yes);  // overwrite, if asked
+  boxes.clear();
+  dialogs.answerFile(source);
+  dialogs.answerFile(target);
+  mnuConvert_Click();
+  ASSERT_GE(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[boxes.shown.size() - 2].text.toStdString(),
+            (QStringLiteral("Ungültiges Dateiformat:\r") + source).toStdString());
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Konvertierung abgebrochen."));
+  for (const auto& box : boxes.shown)
+    EXPECT_FALSE(box.text.startsWith(QStringLiteral("Kann Datei nicht schreiben!"))) << box.text.toStdString();
+  EXPECT_EQ(bytes(target), QByteArray("an older project"));
   EXPECT_FALSE(QFile::exists(PartFileName(target)));
 }
 

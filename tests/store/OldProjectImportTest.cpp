@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,7 +24,17 @@
 #include "store/ProjectDb.h"
 #include "store/Recompute.h"
 #include "store/SetAccess.h"
+#include "platform/ExchangeScope.h"
+#include "support/OldProjectWriter.h"
+#include "support/SteppingClock.h"
 #include "support/TestEnv.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes allocated and not freed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 // This file's names, kept apart from those of the other test files.
 namespace old_project_import_test_file {
@@ -530,6 +542,19 @@ TEST_F(OldImportTest, ConfigurationOneStaysOnceTheSetsChoseIt) {
 
 TEST_F(OldImportTest, BrokenFilesAreRefusedAndLeaveEveryFileAsItWas) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  // 300 good sets (with angles when the last record has six values), then
+  // the last record; 300 good marks, then the last entry.
+  auto manySetsThen = [](const std::vector<float>& last) {
+    std::vector<std::vector<float>> records(300, last.size() == 6 ? std::vector<float>{230, 1, 50, 200, 30, 0}
+                                                                   : std::vector<float>{230, 1, 50, 200, 0});
+    records.push_back(last);
+    return records;
+  };
+  auto manyMarksThen = [](const QByteArray& last) {
+    QByteArray entries;
+    for (int i = 0; i < 300; ++i) entries += mark(2, 255);
+    return entries + last;
+  };
   struct Case {
     const char* what;
     QByteArray bytes;
@@ -553,6 +578,10 @@ TEST_F(OldImportTest, BrokenFilesAreRefusedAndLeaveEveryFileAsItWas) {
       {"a set time past any whole number", QorBytes().body({{1, 1, 50, 1, 0}, {1, 1, 50, 1, 1e30f}}).file()},
       {"a set time below any whole number", QorBytes().body({{1, 1, 50, 1, -3e9f}}).file()},
       {"method out of range", QorBytes().text("$VER", "FV-2").i16("F501", 7).file()},
+      // Found only after many sets were stored: they go with the rest.
+      {"a set value that is none, late", QorBytes().body(manySetsThen({1, 1, nan, 1, 0})).file()},
+      {"a mark outside a byte, late",
+       QorBytes().body(manySetsThen({1, 1, 50, 1, 30, 0})).bodx(manyMarksThen(mark(2, 300))).file()},
   };
   const QString target = path(QStringLiteral("TARGET.MDB"));
   for (const Case& c : cases) {
@@ -652,6 +681,86 @@ TEST_F(OldImportTest, FailedCommitOfTheSetsNamesTheFileAndTheReason) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht schreiben!\r") + target + u'\r' + LT(u"DbErrorTexts", 2));
   EXPECT_EQ(bytesOf(target), QByteArray("the user's file"));
+}
+
+// The bytes the program holds on its heap now.
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
+
+// The window's side of a long operation that notes, at every turn the
+// operation gives the window, how much the heap holds above what it held when
+// the watch began.
+class HeapWatch : public ExchangeWindow {
+ public:
+  HeapWatch() : start_(HeapInUse()) { SetExchangeWindow(this); }
+  ~HeapWatch() override { SetExchangeWindow(nullptr); }
+  void ExchangeBegins() override { note(); }
+  void ExchangeWaiting() override {
+    ++turns;
+    note();
+  }
+  void ExchangeEnds() override { note(); }
+  size_t peakAbove() const { return peak_ - start_; }
+  long long turns = 0;
+
+ private:
+  void note() { peak_ = std::max(peak_, HeapInUse()); }
+  size_t start_;
+  size_t peak_ = start_;
+};
+
+// The old file is read a piece at a time as its sets are stored: however
+// many sets it holds, the conversion holds neither the file nor its records.
+// 200 000 sets of 24 bytes are 4.8 MB of records; the heap never grows by
+// more than the database's page cache and a little more.
+TEST_F(OldImportTest, ConversionHoldsNoWholeFileNorAllRecords) {
+  constexpr int kSets = 200000;
+  const QString source = path(QStringLiteral("MANY.QOR"));
+  {
+    using oldqor::FieldId;
+    oldqor::OldProjectWriter w;
+    w.version().int32(FieldId("F2", 0), 1 << 14);
+    std::vector<oldqor::OldSet> sets(kSets);
+    for (int i = 0; i < kSets; ++i) {
+      sets[i].U = 400;
+      sets[i].I = 5.0f + static_cast<float>(i % 7);
+      sets[i].f = 50;
+      sets[i].P = 2500;
+      sets[i].phi = 30;
+      sets[i].t = static_cast<float>(i);
+    }
+    std::vector<int> marks(kSets / 2, 0);
+    marks.back() = 255;
+    w.body(sets, true).marks(marks);
+    ASSERT_TRUE(w.save(source));
+  }
+  const QString target = path(QStringLiteral("MANY.MDB"));
+  SteppingClock clock(std::chrono::milliseconds(1));
+  boxes.clear();
+  ConversionResult result;
+  size_t peak = 0;
+  long long turns = 0;
+  {
+    HeapWatch watch;
+    result = ConvertOldProject(source, target, &ImportOldProject);
+    peak = watch.peakAbove();
+    turns = watch.turns;
+  }
+  ASSERT_EQ(result, ConversionResult::Converted) << boxes.lastText().toStdString();
+  EXPECT_LT(peak, size_t{4} << 20) << peak;
+  // The window had its turns all through the sets (one every 20 reads of
+  // the stepping clock at most).
+  EXPECT_GT(turns, kSets / 100);
+  const QList<QVariant> edits = column(QStringLiteral("SampledValues"), QStringLiteral("Edit"), target);
+  ASSERT_EQ(edits.size(), kSets);
+  EXPECT_EQ(edits[kSets / 2 - 1].toInt(), 255);
+  EXPECT_EQ(edits[kSets / 2].toInt(), 0);
 }
 
 }  // namespace old_project_import_test_file
