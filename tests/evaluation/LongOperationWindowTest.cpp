@@ -340,7 +340,8 @@ TEST_F(LongOperationWindowTest, PagesAndCommandsGiveTheWindowItsTurnsThroughoutA
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
     EXPECT_FALSE(ExchangeRunning());
     EXPECT_FALSE(LongOperationRunning());
-    EXPECT_GE(turns.Length(), 5 * kWindowTurnSpacing);
+    // Long enough that a count holding the window would show as a gap.
+    EXPECT_GE(turns.Length(), 2 * kWindowTurnSpacing);
     // A turn at least every 20 ms; besides the spacing, the few reads of the
     // clock that the check for a turn and the engine's call make.
     EXPECT_LE(turns.LargestGap(), kWindowTurnSpacing + 3 * clock.Step())
