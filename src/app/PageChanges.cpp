@@ -1,5 +1,6 @@
 #include "app/PageChanges.h"
 
+#include "core/LongOperation.h"
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
@@ -33,6 +34,9 @@ void ShellPageChanges::PageLeft(int page, bool modified) {
     return;
   }
   if (page == 5 && modified) {
+    // One stretch of work: the window keeps its turns from the first count
+    // to the end of the simulation.
+    QuietWindow quiet;
     if (s.iNetConfIndex >= 0 && s.iNetConfIndex <= 2) {
       RecalcEnergiesAllSets();
       RecalcSimulationIfPresent();

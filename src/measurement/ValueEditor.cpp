@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Common.h"
+#include "core/LongOperation.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "instruments/IntervalLimits.h"
@@ -144,6 +145,9 @@ bool RunBlockCommand(int index, const MarkedBlock& block) {
   s.MarkedBlockLength = block.length;
   s.SetViewState.CurrentSet = block.first;
   s.ProjectFlags.ProjectModified = true;
+  // The measurement's duration after the command belongs to it: the window
+  // keeps its turns until that is done too.
+  QuietWindow quiet;
   bool ok = false;
   switch (index) {
     case 0: ok = DuplicateMarkedSets(block.first); break;

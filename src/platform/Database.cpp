@@ -711,10 +711,11 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
 namespace {
 // Called by the engine every few thousand steps of its machine: one long
 // statement of a long operation (copying, renumbering or deleting a million
-// rows, dropping a table) still gives the window its turns. Outside a long
-// operation it does nothing but the test.
+// rows, dropping a table) still gives the window its turns, and so does a
+// watched one that runs long (LongStatementWatch). Otherwise it does nothing
+// but the test.
 int LongStatementTurn(void*) {
-  if (LongOperationRunning()) LongOperationTurn();
+  EngineWorking();
   return 0;  // never interrupts the statement
 }
 }  // namespace

@@ -11,6 +11,9 @@ struct ExchangeState {
   ExchangeWindow* active = nullptr;  // the window the open scope began with
   int depth = 0;
   int operations = 0;  // live LongOperationMarks
+  LongStatementWatch* watch = nullptr;  // the outermost live watch
+  bool engineTurn = false;           // EngineWorking is giving a turn
+  void (*engineObserver)() = nullptr;
   bool turned = false;               // LongOperationTurn gave a turn before
   std::chrono::nanoseconds lastTurn{};  // end of that turn, on the program's clock
 };
@@ -74,3 +77,57 @@ void LongOperationTurn() {
   if (s.turned && ProgramClockNow() - s.lastTurn < std::chrono::milliseconds(20)) return;
   LongOperationTurnNow();
 }
+
+// The watch's own operation: a mark and a scope, begun inside the statement
+// and ended with the watch (the scope first, as a QuietWindow ends).
+namespace {
+struct WatchOperation {
+  LongOperationMark mark;
+  ExchangeScope input;
+};
+WatchOperation*& watchOperation() {
+  static WatchOperation* op = nullptr;
+  return op;
+}
+}  // namespace
+
+LongStatementWatch::LongStatementWatch() {
+  ExchangeState& s = ExchangeStateNow();
+  if (s.watch || s.operations > 0) return;
+  watching_ = true;
+  s.watch = this;
+  start_ = ProgramClockNow();
+}
+
+LongStatementWatch::~LongStatementWatch() {
+  if (!watching_) return;
+  ExchangeStateNow().watch = nullptr;
+  if (begun_) {
+    delete watchOperation();
+    watchOperation() = nullptr;
+  }
+}
+
+void LongStatementWatch::engineWorking() {
+  if (begun_ || ProgramClockNow() - start_ < std::chrono::milliseconds(20)) return;
+  begun_ = true;
+  watchOperation() = new WatchOperation;
+  // No turn for the 20 ms so far: one now.
+  ExchangeStateNow().turned = false;
+}
+
+void EngineWorking() {
+  ExchangeState& s = ExchangeStateNow();
+  if (s.engineObserver) s.engineObserver();
+  if (s.engineTurn) return;
+  if (s.operations == 0) {
+    if (!s.watch) return;
+    s.watch->engineWorking();
+    if (s.operations == 0) return;
+  }
+  s.engineTurn = true;
+  LongOperationTurn();
+  s.engineTurn = false;
+}
+
+void SetEngineWorkObserverForTests(void (*observer)()) { ExchangeStateNow().engineObserver = observer; }

@@ -9,6 +9,7 @@
 // call ExchangeWaiting() over and over. What happens then belongs to the
 // window side, which registers an ExchangeWindow; without one (a run without
 // a window, tests of the drivers) scopes and waits do nothing more.
+#include <chrono>
 
 class ExchangeWindow {
  public:
@@ -76,3 +77,35 @@ void LongOperationTurn();
 // A turn at once, whatever the time since the last one: an operation that
 // begins as a dialog closes lets the window repaint what the dialog covered.
 void LongOperationTurnNow();
+
+// A statement that may run long outside a long operation (a count of all
+// sets, which the page set-ups need): short ones cost nothing, but once it
+// has run for a turn's spacing (20 ms of the program's clock) it becomes a
+// long operation of its own until the watch ends: input is dropped, the
+// instrument pages start no tick, and the engine's calls give the window its
+// turns. Inside a long operation a watch does nothing. Watches nest; the
+// outermost one counts.
+class LongStatementWatch {
+ public:
+  LongStatementWatch();
+  ~LongStatementWatch();
+  LongStatementWatch(const LongStatementWatch&) = delete;
+  LongStatementWatch& operator=(const LongStatementWatch&) = delete;
+
+ private:
+  friend void EngineWorking();
+  void engineWorking();
+  bool watching_ = false;
+  bool begun_ = false;
+  std::chrono::nanoseconds start_{};
+};
+
+// Called by the database engine every few thousand steps of a statement:
+// inside a long operation, or once a watched statement has run long, the
+// window gets its turn (LongOperationTurn). A turn's own events that run a
+// statement take no turn inside it.
+void EngineWorking();
+
+// Tests: called at each EngineWorking, before anything else (a test clock
+// moves on with the engine's work); nullptr: none.
+void SetEngineWorkObserverForTests(void (*observer)());

@@ -277,6 +277,9 @@ bool DeleteAllValues() {
 }
 
 int32_t CountSets() {
+  // The count reads every page of both tables: on a large project the window
+  // keeps its turns meanwhile, until the file is closed again.
+  LongStatementWatch watch;
   int32_t result = 0;
   bool ok = OpenProjectDbChecked();
   if (ok) {
@@ -325,8 +328,16 @@ bool RefreshSetCountWhenChanged() {
   return any;
 }
 
+void NoteSetCount(int32_t count) {
+  auto& st = St();
+  const QByteArray stamp = st.ProjectDb ? QByteArray() : db::DatabaseChangeStamp(st.ProjectPath);
+  st.CountedPath = stamp.isEmpty() ? QString() : st.ProjectPath;
+  st.CountedStamp = stamp;
+  st.CountedSets = count;
+}
+
 void UpdateMeasureDuration() {
-  if (!RefreshSetCount()) return;
+  if (!RefreshSetCountWhenChanged()) return;
   const double duration = (St().SetViewState.SetCount - 1) * St().Interval;
   St().ProjectFileInfo.MeasureDurationText = FormatSeconds(std::max(0.0, duration), false);
 }

@@ -67,7 +67,12 @@ bool RefreshSetCount();
 // has not changed since (db::DatabaseChangeStamp): SetCount is then that
 // count again, without reading the sets. The database must be closed.
 bool RefreshSetCountWhenChanged();
-// When the project holds sets (RefreshSetCount): MeasureDurationText := the
+// After a command of this program that wrote the project file and closed it
+// again: the file holds count sets now, which RefreshSetCountWhenChanged
+// gives until the file changes again. With the database open the count
+// noted before is only forgotten.
+void NoteSetCount(int32_t count);
+// When the project holds sets (RefreshSetCountWhenChanged): MeasureDurationText := the
 // duration of the measurement ((SetCount - 1) * Interval); otherwise
 // unchanged.
 void UpdateMeasureDuration();

@@ -2,6 +2,7 @@
 
 #include "computation/Energies.h"
 #include "computation/SetValues.h"
+#include "core/LongOperation.h"
 #include "core/PageModel.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
@@ -24,6 +25,9 @@ void StoreCurrentSetValues() {
 
 void RecalcMechanicalAllSets() {
   ProgramState& st = St();
+  // The window keeps its turns from the count on; the progress display,
+  // going by the count, comes once it is known.
+  QuietWindow quiet;
   st.SetViewState.SetCount = CountSets();
   const int32_t count = st.SetViewState.SetCount;
   if (count < 1) return;
@@ -49,10 +53,13 @@ void RecalcMechanicalAllSets() {
       ReportStoreFailure(4, st.ProjectDb->errorText());
   }
   CloseProjectDbChecked();
+  // The pass changed values, not sets: the next page need not count again.
+  NoteSetCount(count);
 }
 
 void RecalcEnergiesAllSets() {
   ProgramState& st = St();
+  QuietWindow quiet;  // from the count on, as above
   st.SetViewState.SetCount = CountSets();
   const int32_t count = st.SetViewState.SetCount;
   if (count < 1) return;
@@ -79,4 +86,6 @@ void RecalcEnergiesAllSets() {
       ReportStoreFailure(4, st.ProjectDb->errorText());
   }
   CloseProjectDbChecked();
+  // The pass changed values, not sets: the next page need not count again.
+  NoteSetCount(count);
 }

@@ -422,6 +422,7 @@ bool CopyIntoTemp(EditUnit& u) {
 // out of date.
 void SetsChanged(int32_t count) {
   St().SetViewState.SetCount = count;
+  NoteSetCount(count);  // the file is closed: the next page need not count again
   St().EvaluationValid = 0;
   St().SimEvaluationValid = 0;
 }
@@ -435,7 +436,11 @@ void SetsChanged(int32_t count) {
 bool RunOnMarkedBlock(int32_t first, int stepCount, int growth,
                       const std::function<bool(EditUnit& u, int32_t n, Steps& steps)>& work) {
   const int32_t n = St().MarkedBlockLength;
-  std::optional<ProgressScope> progress;  // removed after the file is closed
+  // The window keeps its turns from the first statement on (the counts take
+  // long on a large project); the progress display, removed after the file
+  // is closed, comes once the count is known.
+  QuietWindow quiet;
+  std::optional<ProgressScope> progress;
   EditUnit u;
   if (!u.begin()) return false;
   bool complete = false;
@@ -464,6 +469,9 @@ bool AppendDefaultSet() {
   b.t = 0;
   ComputeSetValues(true);
 
+  // Every command on the sets keeps the window alive from its first
+  // statement on: its count reads all rows of both tables.
+  QuietWindow quiet;
   EditUnit u;
   if (!u.begin()) return false;
   int32_t count = 0;
@@ -479,6 +487,7 @@ bool InterpolateMarkedSets() {
   const int32_t n = st.MarkedBlockLength;
   if (s < 2 || n < 1) return true;
 
+  QuietWindow quiet;  // from the count on
   EditUnit u;
   if (!u.begin()) return false;
   int32_t count = 0;
@@ -544,6 +553,7 @@ bool DeleteSetBlock(int32_t first) {
 }
 
 bool RecalcSetTimes() {
+  QuietWindow quiet;  // from the count on
   EditUnit u;
   if (!u.begin()) return false;
   int32_t count = 0;

@@ -23,12 +23,15 @@
 #include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/LongOperation.h"
+#include "core/PageModel.h"
 #include "core/PageWidgets.h"
 #include "core/Start.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ExportFile.h"
+#include "measurement/ValueEditor.h"
 #include "platform/Database.h"
 #include "platform/ExchangeScope.h"
+#include "platform/ProgramClock.h"
 #include "platform/RecordingPrintDevice.h"
 #include "platform/ui/TickTimer.h"
 #include "printing/ReportDrivers.h"
@@ -244,6 +247,108 @@ TEST_F(LongOperationWindowTest, WindowEventsRunAndInputIsDroppedDuringEveryLongO
   PostClick(button);
   QCoreApplication::processEvents();
   EXPECT_EQ(clicks, 1);
+}
+
+// What the user does on a large project, each from its first statement to
+// its last: opening the pages whose set-up counts the sets (as the first page
+// after opening the project, when no count is known), and the commands that
+// count before their pass and keep the books after it. The window gets a turn
+// at least every 20 ms throughout, also while a count runs outside any long
+// operation; input made meanwhile is dropped. The engine's work shows on the
+// program's clock here: every call it makes during a statement reads the
+// clock once, so a statement that holds the window shows as a long gap.
+TEST_F(LongOperationWindowTest, PagesAndCommandsGiveTheWindowItsTurnsThroughoutAlsoWhileCounting) {
+  // The commands change the sets: a copy of the project of its own.
+  const QString copy = path(QStringLiteral("KOPIE.MDB"));
+  ASSERT_TRUE(QFile::copy(file, copy));
+  auto& s = St();
+  s.ProjectPath = copy;
+  struct EngineOnClock {
+    EngineOnClock() { SetEngineWorkObserverForTests([] { ProgramClockNow(); }); }
+    ~EngineOnClock() { SetEngineWorkObserverForTests(nullptr); }
+  } engineOnClock;
+  // As just after opening the project: no count of the file is known.
+  const auto opened = [&] {
+    s.CountedPath.clear();
+    s.CountedStamp.clear();
+  };
+  const auto onPage = [&](int page) { return s.ProjectFlags.WizardPage == page && s.SetViewState.SetCount == kSets; };
+
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::function<bool()> done;
+    bool counts;  // the store's count of all sets runs on the way
+  };
+  // The commands' final commits are part of each run below; once a pass
+  // spreads its writing and syncing over the pass, those phases are checked
+  // here as well.
+  const std::vector<Step> steps = {
+      {"page 6",
+       [&] {
+         opened();
+         s.EvaluationValid = 0;
+         UnloadAndOpen(6);
+       },
+       [&] { return onPage(6) && s.EvaluationValid == 1; }, true},
+      {"page 8", [&] { opened(); UnloadAndOpen(8); }, [&] { return onPage(8); }, true},
+      {"page 9", [&] { opened(); UnloadAndOpen(9); }, [&] { return onPage(9); }, true},
+      {"page 4", [&] { opened(); UnloadAndOpen(4); }, [&] { return onPage(4); }, true},
+      // The value editor stays open for the commands that follow.
+      {"page 5", [&] { opened(); UnloadAndOpen(5); }, [&] { return onPage(5); }, true},
+      {"duplicating a block", [&] { RunBlockCommand(0, {11, 10}); },
+       [&] { return s.SetViewState.SetCount == kSets + 10; }, false},
+      {"deleting a block", [&] { RunBlockCommand(1, {11, 10}); }, [&] { return s.SetViewState.SetCount == kSets; },
+       false},
+      // Page 5 left after its sets were changed: the energy pass.
+      {"leaving the value editor after edits",
+       [&] {
+         s.ProjectFlags.ProjectModified = true;
+         UnloadCurrentPage();
+       },
+       [&] { return s.ProjectFlags.WizardPage == 0 && !s.ProjectFlags.ProjectModified; }, true},
+      {"leaving page 10 after a machine change", [&] { MachinePageStored(); },
+       [&] { return OpenProjectDbChecked() && ReadSet(kSets) && s.SetViewState.SetBuffer.Edit == 255; }, true},
+      {"recompute after a change of the method", [&] { ChangeCalcMethod(s.iCalcMethod == 1 ? 0 : 1); },
+       [&] { return s.SetViewState.SetCount == kSets; }, true},
+      {"resampling",
+       [&] {
+         s.Interval = 2;
+         ResampleSets();
+       },
+       [&] { return s.SetViewState.SetCount == kSets / 2; }, false},
+  };
+
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    SteppingClock clock(std::chrono::milliseconds(1));
+    // Every run counts: the step runs from Begin to End without returning to
+    // the event loop, so whatever runs meanwhile is a turn it gave.
+    WindowTurns turns(clock, [] { return true; });
+    turns.onRun = [&] {
+      if (turns.Runs().size() == 1) PostClick(button);
+    };
+    clicks = 0;
+    const int32_t countsBefore = s.SetCounts;
+    turns.Begin();
+    step.run();
+    turns.End();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(step.done());
+    if (St().ProjectDb) CloseProjectDbChecked();
+    if (step.counts) EXPECT_GT(s.SetCounts, countsBefore);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    EXPECT_FALSE(ExchangeRunning());
+    EXPECT_FALSE(LongOperationRunning());
+    // Long enough that a count holding the window would show as a gap.
+    EXPECT_GE(turns.Length(), 2 * kWindowTurnSpacing);
+    // A turn at least every 20 ms; besides the spacing, the few reads of the
+    // clock that the check for a turn and the engine's call make.
+    EXPECT_LE(turns.LargestGap(), kWindowTurnSpacing + 3 * clock.Step())
+        << turns.Runs().size() << " turns in " << turns.Length().count() << " ns";
+    EXPECT_EQ(clicks, 0);
+    if (::testing::Test::HasFailure()) break;
+  }
 }
 
 // A report job: the window gets a turn as the job begins (a file dialog

@@ -4,10 +4,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "platform/ExchangeScope.h"
 #include "platform/VbRuntime.h"
+#include "support/SteppingClock.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace database_test_file {
@@ -347,6 +352,84 @@ TEST_F(DatabaseTest, SelectStarIntoNamesOnlyTheSharedColumnByTable) {
   EXPECT_EQ(t->value(QStringLiteral("V_Edit")).toInt(), 255);
   EXPECT_EQ(t->value(QStringLiteral("C_edit")).toInt(), 7);
   EXPECT_EQ(t->value(QStringLiteral("Method")).toString(), QStringLiteral("P"));
+}
+
+// A watched statement outside a long operation: a short one costs nothing;
+// one that runs for 20 ms of the program's clock becomes an operation of its
+// own (input held back, the instrument ticks stopped) and gives the window a
+// turn every 20 ms until the watch ends. Unwatched statements, and watched
+// ones inside an operation, are left to the operation.
+TEST_F(DatabaseTest, AWatchedStatementThatRunsLongGivesTheWindowItsTurns) {
+  using std::chrono::milliseconds;
+  using std::chrono::nanoseconds;
+  struct Window : ExchangeWindow {
+    const SteppingClock* clock = nullptr;
+    int begins = 0, ends = 0, turns = 0, turnsOutsideOperation = 0;
+    nanoseconds last{0}, gap{0};
+    void ExchangeBegins() override { ++begins; }
+    void ExchangeWaiting() override {
+      ++turns;
+      turnsOutsideOperation += !LongOperationRunning();
+      gap = std::max(gap, clock->Time() - last);
+      last = clock->Time();
+    }
+    void ExchangeEnds() override { ++ends; }
+  };
+  // Every call of the engine during a statement takes a millisecond.
+  SteppingClock clock(milliseconds(1));
+  SetEngineWorkObserverForTests([] { ProgramClockNow(); });
+  const QString longCount = QStringLiteral(
+      "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 300000) SELECT count(*) FROM k");
+  const auto count = [&](const QString& sql) {
+    auto st = d->prepareUncached(sql);
+    return st && st->next() ? st->value(0).toLongLong() : -1;
+  };
+  struct Case {
+    const char* name;
+    std::function<qint64()> run;
+    qint64 result;
+    int begins, minTurns;
+  };
+  const Case cases[] = {
+      {"short, watched", [&] { LongStatementWatch w; return count(QStringLiteral("SELECT 7")); }, 7, 0, 0},
+      {"long, unwatched", [&] { return count(longCount); }, 300000, 0, 0},
+      {"long, watched", [&] { LongStatementWatch w; return count(longCount); }, 300000, 1, 5},
+      // Nested watches: the outer one counts, the inner one does nothing.
+      {"long, watched twice",
+       [&] {
+         LongStatementWatch outer;
+         LongStatementWatch inner;
+         return count(longCount);
+       },
+       300000, 1, 5},
+      {"long, watched, inside an operation",
+       [&] {
+         LongOperationMark mark;
+         ExchangeScope input;
+         LongStatementWatch w;
+         return count(longCount);
+       },
+       300000, 1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window window;
+    window.clock = &clock;
+    window.last = clock.Time();
+    SetExchangeWindow(&window);
+    EXPECT_EQ(c.run(), c.result);
+    SetExchangeWindow(nullptr);
+    EXPECT_FALSE(LongOperationRunning());
+    EXPECT_FALSE(ExchangeRunning());
+    EXPECT_EQ(window.begins, c.begins);
+    EXPECT_EQ(window.ends, c.begins);
+    EXPECT_GE(window.turns, c.minTurns);
+    EXPECT_EQ(window.turnsOutsideOperation, 0);
+    // Turns every 20 ms: besides the spacing, the engine's call and the
+    // check read the clock once each.
+    if (c.minTurns > 0) EXPECT_LE(window.gap, milliseconds(20) + 3 * clock.Step());
+  }
+  SetEngineWorkObserverForTests(nullptr);
 }
 
 TEST(DatabaseFileTest, OpenAndCreateRespectExistingFiles) {

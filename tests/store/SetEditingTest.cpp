@@ -17,6 +17,7 @@
 #include "platform/VbRuntime.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
+#include "store/Recompute.h"
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
 
@@ -394,6 +395,43 @@ TEST_F(SetEditingTest, RowsInOneTableOnlyMoveAlongAndKeepTheirTime) {
   QList<double> u;
   for (const QVariant& v : column(kSampled, QStringLiteral("U sum"))) u << v.toDouble();
   EXPECT_EQ(u, QList<double>({201, 203, 204, 205, 206, 207, 208, 210}));
+}
+
+// A command that wrote the file leaves the count of what it holds behind:
+// the next page takes it without counting, and it is the number a count of
+// the file gives, also with holes in the set numbers and rows that stand in
+// one table only.
+TEST_F(SetEditingTest, CommandsLeaveTheCountOfTheFileTheyWrote) {
+  const struct {
+    const char* name;
+    std::function<bool()> run;
+  } cases[] = {
+      {"duplicate", [this] { mark(2, 2); return DuplicateMarkedSets(2); }},
+      {"delete", [this] { mark(2, 3); return DeleteSetBlock(2); }},
+      {"retime", [] { return RecalcSetTimes(); }},
+      {"resample", [] { return ResampleSets(); }},
+      {"energy pass", [] { RecalcEnergiesAllSets(); return true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(St().ProjectPath);
+    makeProject(0, evenTimes(12, 5));
+    execute(QStringLiteral("DELETE FROM \"ComputedValues\" WHERE \"Set\" = 8"));
+    execute(QStringLiteral("DELETE FROM \"SampledValues\" WHERE \"Set\" = 9"));
+    execute(QStringLiteral("DELETE FROM \"SampledValues\" WHERE \"Set\" = 11"));
+    execute(QStringLiteral("DELETE FROM \"ComputedValues\" WHERE \"Set\" = 11"));
+    ASSERT_TRUE(RefreshSetCountWhenChanged());
+    ASSERT_EQ(St().SetViewState.SetCount, 9);
+    ASSERT_TRUE(c.run());
+    const int32_t counts = St().SetCounts;
+    const int32_t left = St().SetViewState.SetCount;
+    St().SetViewState.SetCount = -1;
+    EXPECT_EQ(RefreshSetCountWhenChanged(), left > 0);
+    EXPECT_EQ(St().SetCounts, counts);  // no count of the file
+    EXPECT_EQ(St().SetViewState.SetCount, left);
+    EXPECT_EQ(CountSets(), left);
+    EXPECT_TRUE(boxes.shown.empty());
+  }
 }
 
 TEST_F(SetEditingTest, RetimingRoundsLikeAStoredWholeNumber) {
