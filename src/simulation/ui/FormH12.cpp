@@ -104,6 +104,8 @@ FormH12::FormH12(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
           [this] { adoBrowse_MoveComplete(); });
 
   if (!browser->Refresh()) ShowWarning(browser->ErrorText());
+  // Rows left out for their keys are named once, when the list opens.
+  else if (browser->UnusableKeyRows() > 0) ShowWarning(browser->UnusableKeysText());
   ShowMachineInSearch();
 }
 
