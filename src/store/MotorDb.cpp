@@ -175,15 +175,17 @@ void ReportMotorDbFault(const QString& reason) {
 }  // namespace
 
 const QStringList& MotorColumns() {
-  static const QStringList columns = {
-      QStringLiteral("set_ID"), QStringLiteral("Hersteller"), QStringLiteral("Polpaarzahl"),
-      QStringLiteral("Pmech"),  QStringLiteral("U"),          QStringLiteral("M"),
-      QStringLiteral("n"),      QStringLiteral("I"),          QStringLiteral("f"),
-      QStringLiteral("cosphi"), QStringLiteral("eta"),        QStringLiteral("Po"),
-      QStringLiteral("Uo"),     QStringLiteral("Io"),         QStringLiteral("fo"),
-      QStringLiteral("Schaltungsart"), QStringLiteral("Rs"),  QStringLiteral("Mkipp_Mn"),
-      QStringLiteral("Tth"),    QStringLiteral("I_CL"),       QStringLiteral("Masse"),
-      QStringLiteral("Mreib")};
+  static const QStringList columns = {QStringLiteral("set_ID"),      QStringLiteral("Hersteller"),
+                                      QStringLiteral("Polpaarzahl"), QStringLiteral("Pmech"),
+                                      QStringLiteral("U"),           QStringLiteral("M"),
+                                      QStringLiteral("n"),           QStringLiteral("I"),
+                                      QStringLiteral("f"),           QStringLiteral("cosphi"),
+                                      QStringLiteral("eta"),         QStringLiteral("Po"),
+                                      QStringLiteral("Uo"),          QStringLiteral("Io"),
+                                      QStringLiteral("fo"),          QStringLiteral("Schaltungsart"),
+                                      QStringLiteral("Rs"),          QStringLiteral("Mkipp_Mn"),
+                                      QStringLiteral("Tth"),         QStringLiteral("I_CL"),
+                                      QStringLiteral("Masse"),       QStringLiteral("Mreib")};
   return columns;
 }
 
@@ -203,7 +205,8 @@ QString MotorTableFault(db::Database& db) {
 
 std::optional<int32_t> UsableMotorKey(const QVariant& value) {
   const int type = value.typeId();
-  if (value.isNull() || (type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::ULongLong))
+  if (value.isNull() ||
+      (type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::ULongLong))
     return std::nullopt;
   bool ok = false;
   const qlonglong k = value.toLongLong(&ok);

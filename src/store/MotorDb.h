@@ -7,9 +7,9 @@
 // The motor database St().MotorDbPath is never held open between operations:
 // OpenMotorDb and CloseMotorDb enclose each read, write, delete or search.
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -211,11 +211,11 @@ TEST_F(IskraSimTest, OverflowingValueEndsTheCommand) {
       {u"ISKRA MI71XX 1Ø2W (1b)", 13, "1e999", true},
       {u"ISKRA MI71XX 1Ø2W (1b)", 16, "-1e999", true},
       {u"ISKRA MI71XX 3Ø4W (4u)", 12, "1e999 A", true},
-      {u"ISKRA MI71XX 1Ø2W (1b) Rec", 4, "1.7e308M", true},    // the unit prefix
-      {u"ISKRA MI71XX 1Ø2W (1b) Rec", 0, " 1e306 Wh", true},   // the factor 3600
+      {u"ISKRA MI71XX 1Ø2W (1b) Rec", 4, "1.7e308M", true},   // the unit prefix
+      {u"ISKRA MI71XX 1Ø2W (1b) Rec", 0, " 1e306 Wh", true},  // the factor 3600
       {u"ISKRA MI71XX 3Ø4W (4u) Rec L-N", 8, "-1e306kvar", true},
-      {u"ISKRA MI71XX 1Ø2W (1b)", 13, "1e306 A", true},        // U * I no longer holds
-      {u"ISKRA MI71XX 1Ø2W (1b)", 16, "1e-999 V", false},      // too small: 0 V
+      {u"ISKRA MI71XX 1Ø2W (1b)", 13, "1e306 A", true},    // U * I no longer holds
+      {u"ISKRA MI71XX 1Ø2W (1b)", 16, "1e-999 V", false},  // too small: 0 V
   };
   SetValue(16, "230.0 V");
   OpenPort();
@@ -282,7 +282,8 @@ TEST_F(IskraSimTest, AnswerWithoutANumberMarksTheSampleInvalid) {
       St().OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
       EXPECT_TRUE(RunDeviceCommand(CmdMeasure)) << what;
       EXPECT_TRUE(ErrorText().isEmpty()) << what;
-      EXPECT_EQ(St().OnlineSampleState.SampleStatus, a.valid ? QStringLiteral("NNNN") : QStringLiteral("EEEE"))
+      EXPECT_EQ(St().OnlineSampleState.SampleStatus,
+                a.valid ? QStringLiteral("NNNN") : QStringLiteral("EEEE"))
           << what;
       EXPECT_DOUBLE_EQ(Sample().U_sum, a.valid ? 230.0 : 0.0) << what;
       EXPECT_EQ(ValueRegisters().size(), d.requests) << what;

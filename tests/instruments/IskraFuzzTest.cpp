@@ -25,8 +25,8 @@ QByteArray GoodAnswer(int address, int reg, const QByteArray& text) {
 }
 
 // Value texts as the instrument sends them, and some with large exponents.
-const QByteArray kTexts[] = {" 230.00 V", "  12.5mA", " 1.234kW", " 1.234kvar C", "  5000.00000 Wh",
-                             " 0.866  ", " 50.01 Hz", " 1e300 V", "-1.7e308M", " 9e306 Wh"};
+const QByteArray kTexts[] = {" 230.00 V", "  12.5mA",  " 1.234kW", " 1.234kvar C", "  5000.00000 Wh",
+                             " 0.866  ",  " 50.01 Hz", " 1e300 V", "-1.7e308M",    " 9e306 Wh"};
 
 TEST(IskraFuzz, ValueReaderGivesAFiniteValueNoReadingOrTheOverflow) {
   ReplyFuzzer fuzz(71);
@@ -102,8 +102,8 @@ TEST_F(IskraFuzzTest, FuzzedSamples) {
     }
     ++valid;
     const SetRecord& b = Sample();
-    for (double v : {b.U_sum, b.I_sum, b.P_sum, b.Q_sum, b.S_sum, b.f_sum, b.phi_sum, b.cosphi_sum, b.U_1, b.U_2,
-                     b.U_3, b.I_N, b.Wp_abs, b.Wq_abs, b.Wp_plus_abs, b.Wq_minus_abs})
+    for (double v : {b.U_sum, b.I_sum, b.P_sum, b.Q_sum, b.S_sum, b.f_sum, b.phi_sum, b.cosphi_sum, b.U_1,
+                     b.U_2, b.U_3, b.I_N, b.Wp_abs, b.Wq_abs, b.Wp_plus_abs, b.Wq_minus_abs})
       EXPECT_TRUE(std::isfinite(v)) << n;
   }
   EXPECT_GT(valid, 0);

@@ -3,7 +3,10 @@
 // set_ID, a row that is gone since the list was read, a text longer than the
 // program keeps. Each is reported with the motor database's path, never
 // against the project, and no machine is taken from it without its data.
+#include <QDir>
+#include <QFileInfo>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <random>
 
 #include "computation/MachineModel.h"
@@ -34,8 +37,8 @@ void RebuildMotorTable(const QString& path, const QStringList& columns) {
   QStringList quoted;
   for (const QString& c : columns) quoted << db::QuoteName(c);
   ASSERT_TRUE(d->execute(QStringLiteral("ALTER TABLE \"Motor\" RENAME TO \"Old\"")));
-  ASSERT_TRUE(d->execute(
-      QStringLiteral("CREATE TABLE \"Motor\" AS SELECT %1 FROM \"Old\"").arg(quoted.join(QStringLiteral(", ")))))
+  ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE \"Motor\" AS SELECT %1 FROM \"Old\"")
+                             .arg(quoted.join(QStringLiteral(", ")))))
       << d->errorText().toStdString();
   ASSERT_TRUE(d->execute(QStringLiteral("DROP TABLE \"Old\"")));
 }
@@ -49,8 +52,9 @@ void DropColumn(const QString& path, const QString& column) {
 // Replaces the key of a row by any value (an SQL literal).
 void SetKey(const QString& path, int32_t key, const QString& literal) {
   auto d = db::Database::open(path);
-  ASSERT_TRUE(d->execute(QStringLiteral("UPDATE \"Motor\" SET \"set_ID\" = %1 WHERE \"set_ID\" = ?").arg(literal),
-                         {QVariant(key)}))
+  ASSERT_TRUE(
+      d->execute(QStringLiteral("UPDATE \"Motor\" SET \"set_ID\" = %1 WHERE \"set_ID\" = ?").arg(literal),
+                 {QVariant(key)}))
       << d->errorText().toStdString();
 }
 
@@ -181,12 +185,9 @@ TEST_F(MotorDbChecks, RowsWhoseKeyIsNoSetIdAreLeftOutAndCounted) {
     int kw;
     const char* key;
   } bad[] = {
-      {1, "2147483648"},   // 2^31
-      {2, "4294967297"},   // 2^32 + 1, cut to 32 bits the key of the 8 kW motor
-      {3, "'abc'"},
-      {4, "2.5"},
-      {5, "NULL"},
-      {6, "''"},
+      {1, "2147483648"},  // 2^31
+      {2, "4294967297"},  // 2^32 + 1, cut to 32 bits the key of the 8 kW motor
+      {3, "'abc'"},      {4, "2.5"}, {5, "NULL"}, {6, "''"},
   };
   for (const auto& b : bad) ASSERT_NO_FATAL_FAILURE(SetKey(p, KeyOf(b.kw, rows), QString::fromLatin1(b.key)));
   const QString counted = CannotRead() + LT(u"MotorDbMessages", u"UnusableKeys").arg(6);
@@ -308,10 +309,10 @@ TEST_F(MotorDbChecks, ATextTooLongIsTheMotorDatabasesFault) {
   boxes.clear();
   f->GridBemess->setCurrentIndex(f->browser->index(1, 0));
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.lastText(), CannotRead() + LT(u"MotorDbMessages", u"TextTooLong")
-                                                  .arg(QStringLiteral("Hersteller"))
-                                                  .arg(10485760)
-                                                  .arg(255));
+  EXPECT_EQ(
+      boxes.lastText(),
+      CannotRead() +
+          LT(u"MotorDbMessages", u"TextTooLong").arg(QStringLiteral("Hersteller")).arg(10485760).arg(255));
   EXPECT_EQ(St().MachineI.Hersteller, QStringLiteral("Motor 1 kW"));
   boxes.clear();
   UnloadAndOpen(1);
@@ -330,19 +331,24 @@ TEST_F(MotorDbChecks, ATextTooLongIsTheMotorDatabasesFault) {
 // refused with the motor database's path. Nothing crashes or blames the
 // project.
 TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
-  const QString base = path(QStringLiteral("BASE.MDB"));
+  // The files go to memory where the system offers it: the database's syncs
+  // to disk would take most of the time.
+  const QString shm = QStringLiteral("/dev/shm");
+  QTemporaryDir memory(QDir(shm).filePath(QStringLiteral("korvelta-motordb-XXXXXX")));
+  const QDir dir(QFileInfo(shm).isWritable() && memory.isValid() ? memory.path() : tmp.path());
+  const QString base = dir.filePath(QStringLiteral("BASE.MDB"));
   ASSERT_NO_FATAL_FAILURE(FillMotorDb(base, 6));
-  const QString file = path(QStringLiteral("MUTANT.MDB"));
-  const QString project = path(QStringLiteral("PROJECT.MDB"));
-  const QStringList values = {QStringLiteral("NULL"),        QStringLiteral("'abc'"),
-                              QStringLiteral("''"),          QStringLiteral("' 12 '"),
-                              QStringLiteral("1e308"),       QStringLiteral("-1e308"),
-                              QStringLiteral("9e999"),       QStringLiteral("-9e999"),
-                              QStringLiteral("2147483648"),  QStringLiteral("-2147483649"),
-                              QStringLiteral("4294967297"),  QStringLiteral("-1"),
-                              QStringLiteral("0"),           QStringLiteral("2.5"),
-                              QStringLiteral("x'00ff'"),     QStringLiteral("printf('%.300c', 'y')"),
-                              QStringLiteral("65538"),       QStringLiteral("3")};
+  const QString file = dir.filePath(QStringLiteral("MUTANT.MDB"));
+  const QString project = dir.filePath(QStringLiteral("PROJECT.MDB"));
+  const QStringList values = {QStringLiteral("NULL"),       QStringLiteral("'abc'"),
+                              QStringLiteral("''"),         QStringLiteral("' 12 '"),
+                              QStringLiteral("1e308"),      QStringLiteral("-1e308"),
+                              QStringLiteral("9e999"),      QStringLiteral("-9e999"),
+                              QStringLiteral("2147483648"), QStringLiteral("-2147483649"),
+                              QStringLiteral("4294967297"), QStringLiteral("-1"),
+                              QStringLiteral("0"),          QStringLiteral("2.5"),
+                              QStringLiteral("x'00ff'"),    QStringLiteral("printf('%.300c', 'y')"),
+                              QStringLiteral("65538"),      QStringLiteral("3")};
   std::mt19937 random(213);
   auto pick = [&](int n) { return int(random() % unsigned(n)); };
   auto& s = St();
@@ -363,7 +369,8 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
             d->execute(QStringLiteral("ALTER TABLE \"Motor\" DROP COLUMN %1").arg(quoted));
             break;
           case 1:  // a column renamed
-            d->execute(QStringLiteral("ALTER TABLE \"Motor\" RENAME COLUMN %1 TO \"x%2\"").arg(quoted, column));
+            d->execute(
+                QStringLiteral("ALTER TABLE \"Motor\" RENAME COLUMN %1 TO \"x%2\"").arg(quoted, column));
             break;
           case 2:  // a row doubled
             d->execute(QStringLiteral("INSERT INTO \"Motor\" SELECT * FROM \"Motor\" LIMIT 1"));
@@ -372,9 +379,10 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
             if (pick(4) == 0) d->execute(QStringLiteral("DELETE FROM \"Motor\""));
             break;
           default:  // a value of one row, or of all
-            d->execute(QStringLiteral("UPDATE \"Motor\" SET %1 = %2 %3")
-                           .arg(quoted, values[pick(int(values.size()))],
-                                pick(3) == 0 ? QString() : QStringLiteral("WHERE rowid = %1").arg(1 + pick(6))));
+            d->execute(
+                QStringLiteral("UPDATE \"Motor\" SET %1 = %2 %3")
+                    .arg(quoted, values[pick(int(values.size()))],
+                         pick(3) == 0 ? QString() : QStringLiteral("WHERE rowid = %1").arg(1 + pick(6))));
         }
       }
     }
@@ -393,6 +401,11 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
     if (browser.UnusableKeyRows() > 0) {
       EXPECT_TRUE(browser.UnusableKeysText().startsWith(CannotRead())) << what;
     }
+    // One new project per file, whose machine table is made from this one;
+    // every machine read is stored into it in turn.
+    QFile::remove(project);
+    s.ProjectPath = project;
+    ASSERT_TRUE(CreateProjectDb(project));
     for (int row = 0; row < browser.RowCount(); ++row) {
       ++listed;
       const std::optional<int32_t> key = browser.KeyAt(row);
@@ -408,10 +421,6 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
       s.MachineI = *m;
       ComputeAsmModel();
       EXPECT_TRUE(MachineNumbersStorable(s.MachineI)) << what;
-      // Into a new project, whose machine table is made from this one.
-      QFile::remove(project);
-      s.ProjectPath = project;
-      ASSERT_TRUE(CreateProjectDb(project));
       boxes.clear();
       s.ErrorCounters.DbErrorCount = 0;
       if (!SaveMotorToProject(s.MachineI, 1)) ExpectOnlyMotorDbBlamed(what);

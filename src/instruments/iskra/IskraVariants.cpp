@@ -87,7 +87,8 @@ void MeasureThreePhaseRecorder(uint8_t voltageRegister) {
     *u[i] = CheckedDouble(IRV(uint8_t(voltageRegister + i), KindVoltage) * s.TransRatio[0]);
   b.I_sum = CheckedDouble(IRV(MCurrent, KindCurrent) / 3.0 * s.TransRatio[1]);
   double* cur[] = {&b.I_1, &b.I_2, &b.I_3};
-  for (int i = 0; i < 3; ++i) *cur[i] = CheckedDouble(IRV(uint8_t(MCurrent + 1 + i), KindCurrent) * s.TransRatio[1]);
+  for (int i = 0; i < 3; ++i)
+    *cur[i] = CheckedDouble(IRV(uint8_t(MCurrent + 1 + i), KindCurrent) * s.TransRatio[1]);
   b.I_N = CheckedDouble(IRV(MNeutralCurrent, KindCurrent) * s.TransRatio[1]);
   b.f_sum = CheckedDouble(IRV(MFrequency, KindFrequency));
   double* p[] = {&b.P_sum, &b.P_1, &b.P_2, &b.P_3};
@@ -111,7 +112,8 @@ void MeasureVoltages() {
   auto& s = St();
   auto& b = s.OnlineSampleState.SampleBuffer;
   double* u[] = {&b.U_sum, &b.U_1, &b.U_2, &b.U_3};
-  for (int i = 0; i < 4; ++i) *u[i] = CheckedDouble(IRV(uint8_t(MVoltageLL + i), KindVoltage) * s.TransRatio[0]);
+  for (int i = 0; i < 4; ++i)
+    *u[i] = CheckedDouble(IRV(uint8_t(MVoltageLL + i), KindVoltage) * s.TransRatio[0]);
   b.f_sum = CheckedDouble(IRV(MFrequency, KindFrequency));
 }
 

@@ -569,12 +569,14 @@ void FormF10::BrowseBemess_MoveComplete(int row) {
   if (!read || !found) {
     // The row is gone from the file (or cannot be read): the user learns it,
     // and the list goes back to the machine the fields still show.
-    ShowWarning(FileFailureText(5, s.MotorDbPath,
-                                read ? LT(u"MotorDbMessages", u"RowMissing").arg(*key) : err));
+    ShowWarning(
+        FileFailureText(5, s.MotorDbPath, read ? LT(u"MotorDbMessages", u"RowMissing").arg(*key) : err));
     SuppressedEvents quiet;
     const int back = s.MachineI.set_ID ? browser->FindKey(*s.MachineI.set_ID) : -1;
-    if (back >= 0) GridBemess->setCurrentIndex(browser->index(back, 0));
-    else GridBemess->selectionModel()->clearCurrentIndex();
+    if (back >= 0)
+      GridBemess->setCurrentIndex(browser->index(back, 0));
+    else
+      GridBemess->selectionModel()->clearCurrentIndex();
     ShowPositionCaption();
     return;
   }
