@@ -120,6 +120,10 @@ double ReadNumber(const QString& text) {
     if (digits <= 8) return v > 0x7FFFFFFF ? double(int64_t(v) - 0x100000000LL) : double(v);
     return double(v);
   }
+  return ReadDecimal(text);
+}
+
+double ReadDecimal(const QString& text) {
   const double v = vb::Val(text);
   // The runtime's reader fails on a number out of range where an unreadable
   // text merely reads as 0: the running driver ends with the overflow text.

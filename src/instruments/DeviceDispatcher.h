@@ -25,3 +25,6 @@ void ReportWrongReplyLength(int received, int expected);
 // A number beyond the range of a double ("1e999") ends the running driver
 // with the overflow text (DeviceFault), as any failure under its error trap.
 double ReadNumber(const QString& text);
+// The same reader for decimal numbers only ("&H" reads as no number, 0), with
+// the same overflow failure.
+double ReadDecimal(const QString& text);

@@ -52,6 +52,11 @@ double CheckedSingle(double value) {
   return value;
 }
 
+double CheckedDouble(double value) {
+  if (!std::isfinite(value)) throw DeviceFault(OverflowText());
+  return value;
+}
+
 QString InvalidReplyText() {
   return LT(u"DeviceMessages", u"InvalidReply");
 }

@@ -28,6 +28,9 @@ QString Piece(const QString& text, int col, int len);
 // A computed value; a result outside the range of a single-precision number
 // (or not a number) ends the running driver with the runtime's overflow text.
 double CheckedSingle(double value);
+// The same for a value kept in double precision: a result that is no finite
+// number ends the running driver with the overflow text.
+double CheckedDouble(double value);
 QString OverflowText();
 
 // A sample answer of the right length that fails a check (check byte,

@@ -39,9 +39,14 @@ bool MotorBrowser::Refresh() {
   QStringList columns;
   int boolColumn = -1;
   bool ok = false;
+  unusableKeys_ = 0;
   auto d = OpenMotorDbForBrowsing(false);
+  QString fault;
   if (!d) {
     error_ = LT(u"FileMessages", 3) + QStringLiteral("\r") + St().MotorDbPath;
+  } else if (fault = MotorTableFault(*d); !fault.isEmpty()) {
+    // A table without every column the program reads is refused as a whole.
+    error_ = ReadError(fault);
   } else {
     const MotorBrowseQuery q = MotorBrowseSql(filter_);
     auto st = d->prepareUncached(q.sql);
@@ -55,16 +60,21 @@ bool MotorBrowser::Refresh() {
       }
       const int keyColumn = st->columnIndex(QStringLiteral("set_ID"));
       while (st->next()) {
+        // A row whose key is no set_ID could not be read back: it stays out.
+        const std::optional<int32_t> key = UsableMotorKey(keyColumn >= 0 ? st->value(keyColumn) : QVariant());
+        if (!key) {
+          ++unusableKeys_;
+          continue;
+        }
         rows_.append(st->row());
-        const QVariant key = keyColumn >= 0 ? st->value(keyColumn) : QVariant();
-        keys_.append(key.isNull() ? std::nullopt
-                                  : std::optional<int32_t>(static_cast<int32_t>(key.toLongLong())));
+        keys_.append(key);
       }
       ok = st->ok();
       if (!ok) {
         error_ = ReadError(st->errorText());
         rows_.clear();
         keys_.clear();
+        unusableKeys_ = 0;
       }
     }
   }
@@ -72,6 +82,11 @@ bool MotorBrowser::Refresh() {
   boolColumn_ = boolColumn;
   endResetModel();
   return ok;
+}
+
+QString MotorBrowser::UnusableKeysText() const {
+  if (unusableKeys_ == 0) return {};
+  return ReadError(LT(u"MotorDbMessages", u"UnusableKeys").arg(unusableKeys_));
 }
 
 std::optional<int32_t> MotorBrowser::KeyAt(int row) const {

@@ -1,10 +1,12 @@
 #pragma once
 // The rows of the motor database that the machine page browses, as a table
 // model: every column of table Motor in table order, the rows in the browse
-// order, all of them or those of a search. The rows are read at once and kept
-// until the next Refresh; the file is not held open. The column captions are
-// the table's column names; under a language file the pole pairs and the
-// manufacturer/comment column take their words from the text table.
+// order, all of them or those of a search. A table without one of the
+// columns the program reads is refused; rows whose key is no set_ID are left
+// out. The rows are read at once and kept until the next Refresh; the file is
+// not held open. The column captions are the table's column names; under a
+// language file the pole pairs and the manufacturer/comment column take their
+// words from the text table.
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
@@ -27,6 +29,11 @@ class MotorBrowser : public QAbstractTableModel {
   bool SetFilter(const std::optional<MotorSearchFilter>& filter);
   const std::optional<MotorSearchFilter>& Filter() const { return filter_; }
   QString ErrorText() const { return error_; }
+  // Rows of the last Refresh left out because their key does not fit set_ID
+  // (beyond 32 bits, a real number, a text, no value), and the message that
+  // names the database and their number (empty when there are none).
+  int UnusableKeyRows() const { return unusableKeys_; }
+  QString UnusableKeysText() const;
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
   // The table's name of a column; empty outside the columns.
@@ -49,5 +56,6 @@ class MotorBrowser : public QAbstractTableModel {
   QList<QVariantList> rows_;
   QList<std::optional<int32_t>> keys_;
   int boolColumn_ = -1;  // Mreib, shown as a yes/no word
+  int unusableKeys_ = 0;
   QString error_;
 };

@@ -149,11 +149,16 @@ std::optional<MachineData> ReadMotorDbMachine(int32_t id, bool* partialNoLoad) {
     return std::nullopt;
   }
   MachineData m;
-  if (!ReadMotorRecord(*d, m, id)) {
+  bool found = false;
+  if (!ReadMotorRecord(*d, m, id, &found)) {
     ShowWarning(FileFailureText(5, St().MotorDbPath, d->errorText()));
     return std::nullopt;
   }
-  if (!m.set_ID) return std::nullopt;
+  if (!found) {
+    // The row is gone since the list was read.
+    ShowWarning(FileFailureText(5, St().MotorDbPath, LT(u"MotorDbMessages", u"RowMissing").arg(id)));
+    return std::nullopt;
+  }
   if (partialNoLoad) {
     // The record drops no-load data without their voltage or frequency; the
     // row itself tells whether it had some.

@@ -77,8 +77,9 @@ class MachineChoiceModel : public QAbstractTableModel {
 };
 
 // The row of the motor database with key id, converted as the program holds
-// a machine (W, s); nullopt when there is no such row, or after the warning
-// that the file could not be opened or read. With partialNoLoad: whether
+// a machine (W, s); nullopt after the warning that the file could not be
+// opened or read, or holds no such row ("Kann Datei nicht lesen!", the path
+// and the reason). With partialNoLoad: whether
 // the row holds a no-load power without its voltage or frequency (data the
 // record leaves out).
 std::optional<MachineData> ReadMotorDbMachine(int32_t id, bool* partialNoLoad = nullptr);

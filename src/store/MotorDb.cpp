@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdint>
 
 #include "computation/MachineModel.h"
 #include "core/Common.h"
@@ -108,6 +109,10 @@ FindResult FindRow(db::Database* db, MachineData& rec, bool excludeSelf,
   } else if (id) {
     conds << QStringLiteral("\"set_ID\" = ?");
     params << QVariant(*id);
+  } else {
+    // The key found names the row from now on: only a key the program can
+    // use will do.
+    conds << UsableMotorKeySql();
   }
   const QString sql = QStringLiteral("SELECT \"set_ID\" FROM %1 WHERE %2 ORDER BY \"set_ID\"")
                           .arg(db::QuoteName(kMotorTable), conds.join(QStringLiteral(" AND ")));
@@ -123,10 +128,7 @@ FindResult FindRow(db::Database* db, MachineData& rec, bool excludeSelf,
     return FindResult::Failed;
   }
   if (!excludeSelf && !id) {
-    if (found && !st->value(0).isNull())
-      rec.set_ID = static_cast<int32_t>(st->value(0).toLongLong());
-    else
-      rec.set_ID.reset();
+    rec.set_ID = found ? UsableMotorKey(st->value(0)) : std::nullopt;
   }
   return found ? FindResult::Found : FindResult::NotFound;
 }
@@ -164,7 +166,57 @@ void ClearUseOfSlot(int slot) {
   if (slot == 2) St().bASMSim = false;
 }
 
+// The motor database's own fault, shown with its path: the open project is
+// not concerned.
+void ReportMotorDbFault(const QString& reason) {
+  ShowWarning(FileFailureText(kCannotRead, St().MotorDbPath, reason));
+}
+
 }  // namespace
+
+const QStringList& MotorColumns() {
+  static const QStringList columns = {QStringLiteral("set_ID"),      QStringLiteral("Hersteller"),
+                                      QStringLiteral("Polpaarzahl"), QStringLiteral("Pmech"),
+                                      QStringLiteral("U"),           QStringLiteral("M"),
+                                      QStringLiteral("n"),           QStringLiteral("I"),
+                                      QStringLiteral("f"),           QStringLiteral("cosphi"),
+                                      QStringLiteral("eta"),         QStringLiteral("Po"),
+                                      QStringLiteral("Uo"),          QStringLiteral("Io"),
+                                      QStringLiteral("fo"),          QStringLiteral("Schaltungsart"),
+                                      QStringLiteral("Rs"),          QStringLiteral("Mkipp_Mn"),
+                                      QStringLiteral("Tth"),         QStringLiteral("I_CL"),
+                                      QStringLiteral("Masse"),       QStringLiteral("Mreib")};
+  return columns;
+}
+
+QString MotorTableFault(db::Database& db) {
+  auto st = db.prepareUncached(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+  if (!st) return db.errorText();
+  st->bind(1, kMotorTable);
+  QStringList present;
+  while (st->next()) present << st->value(0).toString();
+  if (!st->ok()) return st->errorText();
+  if (present.isEmpty()) return LT(u"MotorDbMessages", u"NoTable");
+  for (const QString& column : MotorColumns())
+    if (!present.contains(column, Qt::CaseInsensitive))
+      return LT(u"MotorDbMessages", u"ColumnMissing").arg(column);
+  return {};
+}
+
+std::optional<int32_t> UsableMotorKey(const QVariant& value) {
+  const int type = value.typeId();
+  if (value.isNull() ||
+      (type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::ULongLong))
+    return std::nullopt;
+  bool ok = false;
+  const qlonglong k = value.toLongLong(&ok);
+  if (!ok || k < INT32_MIN || k > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(k);
+}
+
+QString UsableMotorKeySql() {
+  return QStringLiteral("(typeof(\"set_ID\") = 'integer' AND \"set_ID\" BETWEEN -2147483648 AND 2147483647)");
+}
 
 // ---- the motor database file ------------------------------------------------
 
@@ -191,6 +243,14 @@ bool OpenMotorDb() {
     ShowWarning(FileFailureText(3, st.MotorDbPath, err));
     return false;
   }
+  // Every column the program reads must be there: a machine read without
+  // some of them would lose its data without a word.
+  const QString fault = MotorTableFault(*opened);
+  if (!fault.isEmpty()) {
+    opened->close();
+    ReportMotorDbFault(fault);
+    return false;
+  }
   st.MotorDb = std::move(opened);
   return true;
 }
@@ -211,8 +271,20 @@ bool IsMotorDbFile(const QString& path) {
   if (!d || !d->tableExists(kMotorTable)) return false;
   for (const char* t : {"Overview", "SampledValues", "Settings"})
     if (d->tableExists(QString::fromLatin1(t))) return false;
-  auto st = d->prepareUncached(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::QuoteName(kMotorTable)));
-  return st && st->next() && st->value(0).toLongLong() > 0;
+  if (!MotorTableFault(*d).isEmpty()) return false;
+  // Read as the machine page reads it: every column, in the browse order.
+  QStringList columns;
+  for (const QString& c : MotorColumns()) columns << db::QuoteName(c);
+  auto st = d->prepareUncached(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"Polpaarzahl\", \"U\", \"Pmech\", "
+                                              "\"M\", \"n\", \"I\", \"eta\", \"Hersteller\"")
+                                   .arg(columns.join(QStringLiteral(", ")), db::QuoteName(kMotorTable)));
+  if (!st) return false;
+  bool usableRow = false;
+  while (st->next()) {
+    const QVariantList row = st->row();
+    if (!row.isEmpty() && UsableMotorKey(row.first())) usableRow = true;
+  }
+  return st->ok() && usableRow;
 }
 
 namespace {
@@ -234,15 +306,33 @@ bool MotorDbWriteAllowed() {
 
 // ---- rows ----------------------------------------------------------------------
 
-bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id) {
+bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found) {
+  if (found) *found = false;
   auto st = db.prepareUncached(
       QStringLiteral("SELECT * FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)));
   if (!st) return false;
+  for (const QString& column : MotorColumns())
+    if (st->columnIndex(column) < 0) {
+      db.setError(LT(u"MotorDbMessages", u"ColumnMissing").arg(column));
+      return false;
+    }
   st->bind(1, QVariant(id));
   if (!st->next()) return st->ok();
   auto v = [&st](const char* name) { return st->value(QString::fromLatin1(name)); };
-  const QVariant key = v("set_ID");
-  rec.set_ID = key.isNull() ? std::nullopt : std::optional<int32_t>(static_cast<int32_t>(key.toLongLong()));
+  // A text longer than the program keeps could be stored nowhere else.
+  for (const char* name : {"Hersteller", "Schaltungsart", "I_CL"}) {
+    const QVariant t = v(name);
+    if (t.typeId() == QMetaType::QString && t.toString().size() > db::MaxTextLength) {
+      db.setError(LT(u"MotorDbMessages", u"TextTooLong")
+                      .arg(QString::fromLatin1(name))
+                      .arg(t.toString().size())
+                      .arg(db::MaxTextLength));
+      return false;
+    }
+  }
+  if (found) *found = true;
+  // The row was found by its key, so the key is id.
+  rec.set_ID = id;
   rec.Hersteller = v("Hersteller").toString();
   // Pole pairs outside what a 16-bit field holds count as not given.
   const qlonglong ppz = v("Polpaarzahl").toLongLong();
@@ -342,7 +432,8 @@ QList<int32_t> MotorKeysInBrowseOrder(db::Database& db) {
                      "\"n\", \"I\", \"eta\", \"Hersteller\"")
           .arg(db::QuoteName(kMotorTable)));
   if (!st) return keys;
-  while (st->next()) keys.append(static_cast<int32_t>(st->value(0).toLongLong()));
+  while (st->next())
+    if (const std::optional<int32_t> key = UsableMotorKey(st->value(0))) keys.append(*key);
   return keys;
 }
 
@@ -400,7 +491,12 @@ bool SaveMotorToProject(const MachineData& rec, int slot) {
     const bool haveDefs = MotorTableDefinition(*st.MotorDb, &defs);
     const QString motorErr = st.MotorDb->errorText();
     CloseMotorDb();
-    if (!haveDefs) return fail(motorErr);
+    if (!haveDefs) {
+      // The motor database could not be read, not the project written.
+      ReportMotorDbFault(motorErr);
+      CloseProjectDbChecked();
+      return false;
+    }
     if (!pdb.execute(QStringLiteral("CREATE TABLE %1 (%2)")
                          .arg(db::QuoteName(kMotorTable), defs.join(QStringLiteral(", ")))))
       return fail(pdb.errorText());

@@ -8,6 +8,8 @@
 // OpenMotorDb and CloseMotorDb enclose each read, write, delete or search.
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,15 +29,19 @@ class Database;
 // leaves OperationFailed true. Returns !OperationFailed.
 bool CheckMotorDbPath();
 // When CheckMotorDbPath passes, opens MotorDbPath (shared, read and write)
-// into St().MotorDb. True when it is open afterwards.
+// into St().MotorDb. A file whose table Motor lacks a column the program
+// reads is refused with "Kann Datei nicht lesen!", its path and the reason.
+// True when it is open afterwards.
 bool OpenMotorDb();
 // Closes and releases St().MotorDb.
 void CloseMotorDb();
 // A second connection to the motor database for browsing its rows, read-only
 // unless writable; null when the file cannot be opened.
 std::unique_ptr<db::Database> OpenMotorDbForBrowsing(bool writable);
-// True when the file is a motor database: its table Motor has at least one row
-// and it has none of the project tables Overview, SampledValues, Settings.
+// True when the file is a motor database: it has none of the project tables
+// Overview, SampledValues, Settings, and its table Motor, read in the browse
+// order over every column the program reads, has at least one row whose key
+// the program can use.
 bool IsMotorDbFile(const QString& path);
 // May the motor database in use be written? Before the first write to a
 // MotorDbPath in a program run its file is checked once with IsMotorDbFile;
@@ -43,13 +49,26 @@ bool IsMotorDbFile(const QString& path);
 // ausgewählte Datenbank ist nicht kompatibel."), at every attempt.
 bool MotorDbWriteAllowed();
 
+// The columns the program reads from table Motor (set_ID and the 21 columns
+// of a machine).
+const QStringList& MotorColumns();
+// Why table Motor of db cannot serve as the program's machine table: the
+// table or one of MotorColumns missing (text for the user); empty when it can.
+QString MotorTableFault(db::Database& db);
+// A value of column set_ID as the key of a machine: only a whole number that
+// fits 32 bits; nullopt for a larger one, a real number, a text or no value.
+std::optional<int32_t> UsableMotorKey(const QVariant& value);
+// The condition of the same test in SQL, for column set_ID.
+QString UsableMotorKeySql();
+
 // ---- rows ----------------------------------------------------------------------
 
 // Reads row id of table Motor into rec with the unit conversions. Without such
-// a row rec is left unchanged. A row without Hersteller, Polpaarzahl or Mreib
-// gives "", 0 and false for them. False on a database failure (the engine's
-// description is in db.errorText()).
-bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id);
+// a row rec is left unchanged (*found false). A row without Hersteller,
+// Polpaarzahl or Mreib gives "", 0 and false for them. False on a database
+// failure, a missing column, or a text longer than the program keeps (the
+// reason is in db.errorText()); rec is then unchanged.
+bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found = nullptr);
 // Writes rec as a new row (isNew) or over its row rec.set_ID. A new row takes
 // the key id when given; otherwise the lowest free key, which is also put
 // into rec.set_ID. False on a database failure. A write to St().MotorDb runs
@@ -66,13 +85,15 @@ bool DeleteMotorRecord();
 // True when db holds a row equal to rec (a missing value matches only a
 // missing column; M and eta compare rounded to two decimals). excludeSelf: the
 // row rec.set_ID does not count; else with id: only row id counts; else every
-// row counts and rec.set_ID becomes the first matching key, or missing. A
+// row whose key the program can use counts and rec.set_ID becomes the first
+// matching key, or missing. A
 // database failure shows a plain warning ("Kann Datei nicht lesen!", the file
 // and the engine's description) and gives false; the project title stays.
 bool FindMotorRecord(db::Database* db, MachineData& rec, bool excludeSelf,
                      std::optional<int32_t> id = std::nullopt);
 // The keys of table Motor in the browse order of the machine page
-// (Polpaarzahl, U, Pmech, M, n, I, eta, Hersteller).
+// (Polpaarzahl, U, Pmech, M, n, I, eta, Hersteller); rows whose key the
+// program cannot use are left out.
 QList<int32_t> MotorKeysInBrowseOrder(db::Database& db);
 
 // ---- project machines ---------------------------------------------------------

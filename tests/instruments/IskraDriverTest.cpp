@@ -198,6 +198,99 @@ TEST_F(IskraSimTest, FailedValueRequestMarksTheSampleAndTheRestIsStillRead) {
   EXPECT_EQ(St().OnlineSampleState.SampleStatus, QStringLiteral("EEEE"));
 }
 
+// A value beyond the range of a double, in the text or after the unit prefix
+// or the energy factor, ends the command with the overflow text: a failure,
+// not an invalid sample, so the online measurement stores nothing.
+TEST_F(IskraSimTest, OverflowingValueEndsTheCommand) {
+  const struct {
+    const char16_t* name;
+    int reg;
+    const char* text;
+    bool overflow;
+  } cases[] = {
+      {u"ISKRA MI71XX 1Ø2W (1b)", 13, "1e999", true},
+      {u"ISKRA MI71XX 1Ø2W (1b)", 16, "-1e999", true},
+      {u"ISKRA MI71XX 3Ø4W (4u)", 12, "1e999 A", true},
+      {u"ISKRA MI71XX 1Ø2W (1b) Rec", 4, "1.7e308M", true},   // the unit prefix
+      {u"ISKRA MI71XX 1Ø2W (1b) Rec", 0, " 1e306 Wh", true},  // the factor 3600
+      {u"ISKRA MI71XX 3Ø4W (4u) Rec L-N", 8, "-1e306kvar", true},
+      {u"ISKRA MI71XX 1Ø2W (1b)", 13, "1e306 A", true},    // U * I no longer holds
+      {u"ISKRA MI71XX 1Ø2W (1b)", 16, "1e-999 V", false},  // too small: 0 V
+  };
+  SetValue(16, "230.0 V");
+  OpenPort();
+  for (const auto& c : cases) {
+    const std::string what = QString::fromUtf16(c.name).toStdString() + " register " + std::to_string(c.reg);
+    St().MeasurementDevice = QString::fromUtf16(c.name);
+    SetValue(c.reg, c.text);
+    St().OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
+    EXPECT_NE(RunDeviceCommand(CmdMeasure), c.overflow) << what;
+    EXPECT_EQ(ErrorText(), c.overflow ? LT(u"DeviceMessages", u"Overflow") : QString()) << what;
+    EXPECT_EQ(St().OnlineSampleState.SampleStatus, QStringLiteral("NNNN")) << what;
+    SetValue(c.reg, c.reg == 16 ? "230.0 V" : " 9.0 A");
+  }
+}
+
+// An "M" answer that holds no number is no reading: the request echoed back
+// by the line (alone, or after the address and "M"), an answer cut after
+// "M" or after its third character, a text without digits. The sample is
+// invalid as after an answer from another address; the other values are
+// still requested. A number with other characters behind it reads as ever.
+TEST_F(IskraSimTest, AnswerWithoutANumberMarksTheSampleInvalid) {
+  auto request = [](int address, int reg) {
+    QByteArray r;
+    r.append(char(address));
+    r.append('M');
+    r.append(char(reg));
+    return AppendCrc16(r);
+  };
+  const struct {
+    const char* what;
+    int address;
+    std::function<QByteArray(const QByteArray&)> reply;  // from the request
+    bool valid;
+  } answers[] = {
+      {"echo", 33, [](const QByteArray& req) { return req; }, false},
+      // At address 11 the check bytes of register 16 start with a digit.
+      {"echo with a digit", 11, [](const QByteArray& req) { return req; }, false},
+      {"address, M and the echo", 33, [](const QByteArray& req) { return req.left(2) + req; }, false},
+      {"cut after M", 33, [](const QByteArray& req) { return req.left(2); }, false},
+      {"cut after the third character", 33, [](const QByteArray& req) { return req.left(3); }, false},
+      {"no digits", 33, [](const QByteArray& req) { return req.left(3) + "  .  V"; }, false},
+      {"number and more", 33, [](const QByteArray& req) { return req.left(3) + "230.0xyz"; }, true},
+  };
+  const struct {
+    const char16_t* name;
+    int firstRegister;
+    size_t requests;
+  } devices[] = {
+      {u"ISKRA MI71XX 1Ø2W (1b)", 16, 4},
+      {u"ISKRA MI71XX 3Ø4W (4u)", 40, 4},
+      {u"ISKRA MI71XX 1Ø2W (1b) Rec", 16, 13},
+  };
+  OpenPort();
+  for (const auto& d : devices) {
+    for (const auto& a : answers) {
+      const std::string what = QString::fromUtf16(d.name).toStdString() + ": " + a.what;
+      St().MeasurementDevice = QString::fromUtf16(d.name);
+      St().ModbusAddress = a.address;
+      Device([&](IskraResponder& r) { r.address = uint8_t(a.address); });
+      sim->ClearLog();
+      sim->SetReplyAt(0, a.reply(request(a.address, d.firstRegister)));
+      Sample() = SetRecord();
+      Sample().U_sum = 111;
+      St().OnlineSampleState.SampleStatus = QStringLiteral("NNNN");
+      EXPECT_TRUE(RunDeviceCommand(CmdMeasure)) << what;
+      EXPECT_TRUE(ErrorText().isEmpty()) << what;
+      EXPECT_EQ(St().OnlineSampleState.SampleStatus,
+                a.valid ? QStringLiteral("NNNN") : QStringLiteral("EEEE"))
+          << what;
+      EXPECT_DOUBLE_EQ(Sample().U_sum, a.valid ? 230.0 : 0.0) << what;
+      EXPECT_EQ(ValueRegisters().size(), d.requests) << what;
+    }
+  }
+}
+
 TEST_F(IskraSimTest, VoltageOnlyLeavesTheOtherFields) {
   SetValue(40, "400.0 V");
   SetValue(41, "401.0 V");

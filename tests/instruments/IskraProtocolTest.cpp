@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
+
 // This file's names, kept apart from those of the other test files.
 namespace iskra_protocol_test_file {
 
@@ -45,17 +48,51 @@ TEST(IskraProtocol, ValueTextsByKind) {
       {" 0.866  ", iskra::KindPowerFactor, 0.866},
       {"  5000.00000 Wh", iskra::KindActiveEnergy, 5000.0 * 3600.0},
       {"     2.000kvarh", iskra::KindReactiveEnergy, 2000.0 * 3600.0},
-      {"230.5 V", 7, 0.0},         // unknown kind
-      {"k230 V", iskra::KindVoltage, 0.0},  // no number at the start
-      {"12", iskra::KindVoltage, 12.0},     // shorter than the kind's width
+      {"230.5 V", 7, 0.0},                      // unknown kind
+      {"12", iskra::KindVoltage, 12.0},         // shorter than the kind's width
+      {"1e-999 V", iskra::KindVoltage, 0.0},    // too small to hold: no overflow
+      {"230.5xyz", iskra::KindVoltage, 230.5},  // other characters after the number
   };
-  for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(DecodeValueAnswer(answer(c.text), c.kind), c.expected) << c.text.constData();
+  for (const Case& c : cases) {
+    const std::optional<double> v = DecodeValueAnswer(answer(c.text), c.kind);
+    ASSERT_TRUE(v) << c.text.constData();
+    EXPECT_DOUBLE_EQ(*v, c.expected) << c.text.constData();
+  }
   // Only the kind's width counts: a prefix behind it is not seen.
-  EXPECT_DOUBLE_EQ(DecodeValueAnswer(answer("230.5 V   kV"), iskra::KindVoltage), 230.5);
+  EXPECT_EQ(DecodeValueAnswer(answer("230.5 V   kV"), iskra::KindVoltage), 230.5);
+  // A value text that starts with no number is no reading.
+  for (const QByteArray& text :
+       {QByteArray("k230 V"), QByteArray(), QByteArray("  V"), QByteArray(" -.V"), QByteArray("M\x10\x15V")})
+    EXPECT_FALSE(DecodeValueAnswer(answer(text), iskra::KindVoltage)) << text.toHex().constData();
   EXPECT_TRUE(IsValueAnswer(answer("1"), 0x21));
   EXPECT_FALSE(IsValueAnswer(answer("1"), 0x22));
   EXPECT_FALSE(IsValueAnswer(QByteArray("!"), 0x21));
+}
+
+TEST(IskraProtocol, OverflowingValuesAndProductsFail) {
+  auto answer = [](const QByteArray& text) { return QByteArray("!M\x10") + text; };
+  const struct {
+    QByteArray text;
+    int16_t kind;
+  } cases[] = {
+      {"1e999", iskra::KindVoltage},
+      {"-1e999 A", iskra::KindCurrent},
+      {"1e999", iskra::KindAngle},
+      {"1.7e308M", iskra::KindActivePower},        // the unit prefix
+      {" 1e306 Wh", iskra::KindActiveEnergy},      // the factor 3600
+      {"-1e306kvarh", iskra::KindReactiveEnergy},  // both
+      {"1.7e308kvar C", iskra::KindReactivePower},
+  };
+  for (const auto& c : cases) {
+    try {
+      DecodeValueAnswer(answer(c.text), c.kind);
+      ADD_FAILURE() << c.text.constData() << " read without a failure";
+    } catch (const DeviceFault& fault) {
+      EXPECT_EQ(fault.text(), OverflowText()) << c.text.constData();
+    }
+  }
+  // The largest products that still hold.
+  EXPECT_EQ(DecodeValueAnswer(answer("1.7e305k"), iskra::KindActivePower), 1.7e305 * 1000.0);
 }
 
 TEST(IskraProtocol, UnitPrefixCountsFromThirdPosition) {

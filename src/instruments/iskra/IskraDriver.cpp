@@ -34,14 +34,19 @@ QByteArray IskraModbusExchange(const QByteArray& requestBody) {
 
 double IskraReadValue(int16_t reg, int16_t kind) {
   const uint8_t a = Address();
-  PortOutput(AppendCrc16(ValueRequest(a, uint8_t(reg))));
+  const QByteArray request = AppendCrc16(ValueRequest(a, uint8_t(reg)));
+  PortOutput(request);
   WaitSeconds(iskra::ValueWaitSeconds);
   const QByteArray answer = PortInput();
-  if (!IsValueAnswer(answer, a)) {
+  // An answer from another address, the request echoed back by the line, or
+  // an answer without a number is no reading: the sample is invalid.
+  const std::optional<double> value =
+      IsValueAnswer(answer, a) && answer != request ? DecodeValueAnswer(answer, kind) : std::nullopt;
+  if (!value) {
     St().OnlineSampleState.SampleStatus = QStringLiteral("EEEE");
     return 0.0;
   }
-  return DecodeValueAnswer(answer, kind);
+  return *value;
 }
 
 void IskraIdentify() {

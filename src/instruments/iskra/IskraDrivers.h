@@ -18,7 +18,9 @@ void DevIskra_4uRecLL(DeviceCommand code);
 void DevIskra_VoltageOnly(DeviceCommand code);
 
 // One "M" request for value register reg, the answer read by value kind. A
-// wrong answer gives 0 and marks the sample "EEEE".
+// wrong answer (another address, the request echoed, no number) gives 0 and
+// marks the sample "EEEE"; an overflowing value ends the command with the
+// overflow text.
 double IskraReadValue(int16_t reg, int16_t kind);
 
 // Request (check bytes appended here), 0.15 s wait, everything received.

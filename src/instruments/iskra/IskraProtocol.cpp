@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/Common.h"
+#include "instruments/DeviceDispatcher.h"
+#include "instruments/TextExchange.h"
 #include "platform/VbRuntime.h"
 
 uint16_t Crc16Modbus(const QByteArray& bytes) {
@@ -87,7 +89,7 @@ bool IsValueAnswer(const QByteArray& answer, uint8_t address) {
   return answer.size() >= 2 && uint8_t(answer[0]) == address && answer[1] == 'M';
 }
 
-double DecodeValueAnswer(const QByteArray& answer, int16_t kind) {
+std::optional<double> DecodeValueAnswer(const QByteArray& answer, int16_t kind) {
   int len = 0;
   switch (kind) {
     case iskra::KindVoltage:
@@ -112,17 +114,18 @@ double DecodeValueAnswer(const QByteArray& answer, int16_t kind) {
       return 0.0;
   }
   const QString text = QString::fromLatin1(answer.mid(3, len));
-  const double number = vb::Val(text);
+  if (!HasNumberAt(text)) return std::nullopt;
+  const double number = ReadDecimal(text);
   switch (kind) {
     case iskra::KindAngle:
       return number;
     case iskra::KindReactivePower:
-      return number * double(UnitPrefixFactor(text)) * (text.endsWith(u'C') ? -1.0 : 1.0);
+      return CheckedDouble(number * double(UnitPrefixFactor(text)) * (text.endsWith(u'C') ? -1.0 : 1.0));
     case iskra::KindActiveEnergy:
     case iskra::KindReactiveEnergy:
-      return number * double(UnitPrefixFactor(text)) * 3600.0;
+      return CheckedDouble(number * double(UnitPrefixFactor(text)) * 3600.0);
     default:
-      return number * double(UnitPrefixFactor(text));
+      return CheckedDouble(number * double(UnitPrefixFactor(text)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace iskra {
 
@@ -107,8 +108,12 @@ uint16_t ReplyRegister(const QByteArray& answer, int index = 0);
 float UnitPrefixFactor(const QString& text);
 // An "M" answer starts with the address and "M".
 bool IsValueAnswer(const QByteArray& answer, uint8_t address);
-// The number of an "M" answer by value kind (from character 4 on).
-double DecodeValueAnswer(const QByteArray& answer, int16_t kind);
+// The number of an "M" answer by value kind (from character 4 on); nullopt
+// when the value text starts with no number (an answer cut short, or the
+// request echoed back), which is no reading. A number beyond the range of a
+// double, or a product with the unit prefix or the energy factor beyond it,
+// ends the running driver with the overflow text (DeviceFault).
+std::optional<double> DecodeValueAnswer(const QByteArray& answer, int16_t kind);
 
 // Register 16: bits 15..14 exponent e, bits 13..0 mantissa m; m * 10^e / 10 V.
 double DecodePrimaryVoltage(uint16_t reg);

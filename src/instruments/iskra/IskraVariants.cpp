@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "instruments/DeviceDispatcher.h"
 #include "instruments/SerialLink.h"
+#include "instruments/TextExchange.h"
 #include "instruments/iskra/IskraCore.h"
 #include "instruments/iskra/IskraDrivers.h"
 #include "instruments/iskra/IskraProtocol.h"
@@ -20,15 +21,15 @@ double IRV(uint8_t reg, int16_t kind) { return IskraReadValue(reg, kind); }
 void MeasureSinglePhase() {
   auto& s = St();
   auto& b = s.OnlineSampleState.SampleBuffer;
-  b.U_sum = IRV(MVoltageLN, KindVoltage) * s.TransRatio[0];
-  b.I_sum = IRV(MCurrent + 1, KindCurrent) * s.TransRatio[1];
-  b.f_sum = IRV(MFrequency, KindFrequency);
-  b.phi_sum = IRV(MAngle, KindAngle);
+  b.U_sum = CheckedDouble(IRV(MVoltageLN, KindVoltage) * s.TransRatio[0]);
+  b.I_sum = CheckedDouble(IRV(MCurrent + 1, KindCurrent) * s.TransRatio[1]);
+  b.f_sum = CheckedDouble(IRV(MFrequency, KindFrequency));
+  b.phi_sum = CheckedDouble(IRV(MAngle, KindAngle));
   const double rad = b.phi_sum * s.Pi / 180.0;
-  b.cosphi_sum = std::cos(rad);
-  b.S_sum = b.I_sum * b.U_sum;
-  b.P_sum = b.I_sum * b.U_sum * b.cosphi_sum;
-  b.Q_sum = b.I_sum * b.U_sum * std::sin(rad);
+  b.cosphi_sum = CheckedDouble(std::cos(rad));
+  b.S_sum = CheckedDouble(b.I_sum * b.U_sum);
+  b.P_sum = CheckedDouble(b.I_sum * b.U_sum * b.cosphi_sum);
+  b.Q_sum = CheckedDouble(b.I_sum * b.U_sum * std::sin(rad));
 }
 
 // Three phase, symmetric: line-to-line voltage, a third of the overall
@@ -36,27 +37,27 @@ void MeasureSinglePhase() {
 void MeasureThreePhase() {
   auto& s = St();
   auto& b = s.OnlineSampleState.SampleBuffer;
-  b.U_sum = IRV(MVoltageLL, KindVoltage) * s.TransRatio[0];
-  b.I_sum = IRV(MCurrent, KindCurrent) / 3.0 * s.TransRatio[1];
-  b.f_sum = IRV(MFrequency, KindFrequency);
-  b.phi_sum = IRV(MAngle, KindAngle);
+  b.U_sum = CheckedDouble(IRV(MVoltageLL, KindVoltage) * s.TransRatio[0]);
+  b.I_sum = CheckedDouble(IRV(MCurrent, KindCurrent) / 3.0 * s.TransRatio[1]);
+  b.f_sum = CheckedDouble(IRV(MFrequency, KindFrequency));
+  b.phi_sum = CheckedDouble(IRV(MAngle, KindAngle));
   const double rad = b.phi_sum * s.Pi / 180.0;
-  b.cosphi_sum = std::cos(rad);
-  b.S_sum = b.U_sum * s.Sqrt3 * b.I_sum;
-  b.P_sum = b.U_sum * s.Sqrt3 * b.I_sum * b.cosphi_sum;
-  b.Q_sum = b.U_sum * s.Sqrt3 * b.I_sum * std::sin(rad);
+  b.cosphi_sum = CheckedDouble(std::cos(rad));
+  b.S_sum = CheckedDouble(b.U_sum * s.Sqrt3 * b.I_sum);
+  b.P_sum = CheckedDouble(b.U_sum * s.Sqrt3 * b.I_sum * b.cosphi_sum);
+  b.Q_sum = CheckedDouble(b.U_sum * s.Sqrt3 * b.I_sum * std::sin(rad));
 }
 
 void ReadEnergyCounters() {
   auto& s = St();
   auto& b = s.OnlineSampleState.SampleBuffer;
   const double r = s.TransRatio[0] * s.TransRatio[1];
-  b.Wp_plus_abs = IRV(MActiveEnergyPos, KindActiveEnergy) * r;
-  b.Wp_minus_abs = IRV(MActiveEnergyNeg, KindActiveEnergy) * r;
-  b.Wq_plus_abs = IRV(MReactiveEnergyPos, KindReactiveEnergy) * r;
-  b.Wq_minus_abs = IRV(MReactiveEnergyNeg, KindReactiveEnergy) * r;
-  b.Wp_abs = b.Wp_plus_abs - b.Wp_minus_abs;
-  b.Wq_abs = b.Wq_plus_abs - b.Wq_minus_abs;
+  b.Wp_plus_abs = CheckedDouble(IRV(MActiveEnergyPos, KindActiveEnergy) * r);
+  b.Wp_minus_abs = CheckedDouble(IRV(MActiveEnergyNeg, KindActiveEnergy) * r);
+  b.Wq_plus_abs = CheckedDouble(IRV(MReactiveEnergyPos, KindReactiveEnergy) * r);
+  b.Wq_minus_abs = CheckedDouble(IRV(MReactiveEnergyNeg, KindReactiveEnergy) * r);
+  b.Wp_abs = CheckedDouble(b.Wp_plus_abs - b.Wp_minus_abs);
+  b.Wq_abs = CheckedDouble(b.Wq_plus_abs - b.Wq_minus_abs);
 }
 
 // Single phase with the recorder: everything read, 13 requests.
@@ -64,15 +65,15 @@ void MeasureSinglePhaseRecorder() {
   auto& s = St();
   auto& b = s.OnlineSampleState.SampleBuffer;
   const double r = s.TransRatio[0] * s.TransRatio[1];
-  b.U_sum = IRV(MVoltageLN, KindVoltage) * s.TransRatio[0];
-  b.I_sum = IRV(MCurrent, KindCurrent) * s.TransRatio[1];
-  b.I_N = IRV(MNeutralCurrent, KindCurrent) * s.TransRatio[1];
-  b.f_sum = IRV(MFrequency, KindFrequency);
-  b.P_sum = IRV(MActivePower, KindActivePower) * r;
-  b.Q_sum = IRV(MReactivePower, KindReactivePower) * r;
-  b.S_sum = IRV(MApparentPower, KindApparentPower) * r;
-  b.phi_sum = IRV(MAngle, KindAngle);
-  b.cosphi_sum = IRV(MPowerFactor, KindPowerFactor);
+  b.U_sum = CheckedDouble(IRV(MVoltageLN, KindVoltage) * s.TransRatio[0]);
+  b.I_sum = CheckedDouble(IRV(MCurrent, KindCurrent) * s.TransRatio[1]);
+  b.I_N = CheckedDouble(IRV(MNeutralCurrent, KindCurrent) * s.TransRatio[1]);
+  b.f_sum = CheckedDouble(IRV(MFrequency, KindFrequency));
+  b.P_sum = CheckedDouble(IRV(MActivePower, KindActivePower) * r);
+  b.Q_sum = CheckedDouble(IRV(MReactivePower, KindReactivePower) * r);
+  b.S_sum = CheckedDouble(IRV(MApparentPower, KindApparentPower) * r);
+  b.phi_sum = CheckedDouble(IRV(MAngle, KindAngle));
+  b.cosphi_sum = CheckedDouble(IRV(MPowerFactor, KindPowerFactor));
   ReadEnergyCounters();
 }
 
@@ -82,22 +83,24 @@ void MeasureThreePhaseRecorder(uint8_t voltageRegister) {
   auto& b = s.OnlineSampleState.SampleBuffer;
   const double r = s.TransRatio[0] * s.TransRatio[1];
   double* u[] = {&b.U_sum, &b.U_1, &b.U_2, &b.U_3};
-  for (int i = 0; i < 4; ++i) *u[i] = IRV(uint8_t(voltageRegister + i), KindVoltage) * s.TransRatio[0];
-  b.I_sum = IRV(MCurrent, KindCurrent) / 3.0 * s.TransRatio[1];
+  for (int i = 0; i < 4; ++i)
+    *u[i] = CheckedDouble(IRV(uint8_t(voltageRegister + i), KindVoltage) * s.TransRatio[0]);
+  b.I_sum = CheckedDouble(IRV(MCurrent, KindCurrent) / 3.0 * s.TransRatio[1]);
   double* cur[] = {&b.I_1, &b.I_2, &b.I_3};
-  for (int i = 0; i < 3; ++i) *cur[i] = IRV(uint8_t(MCurrent + 1 + i), KindCurrent) * s.TransRatio[1];
-  b.I_N = IRV(MNeutralCurrent, KindCurrent) * s.TransRatio[1];
-  b.f_sum = IRV(MFrequency, KindFrequency);
+  for (int i = 0; i < 3; ++i)
+    *cur[i] = CheckedDouble(IRV(uint8_t(MCurrent + 1 + i), KindCurrent) * s.TransRatio[1]);
+  b.I_N = CheckedDouble(IRV(MNeutralCurrent, KindCurrent) * s.TransRatio[1]);
+  b.f_sum = CheckedDouble(IRV(MFrequency, KindFrequency));
   double* p[] = {&b.P_sum, &b.P_1, &b.P_2, &b.P_3};
-  for (int i = 0; i < 4; ++i) *p[i] = IRV(uint8_t(MActivePower + i), KindActivePower) * r;
+  for (int i = 0; i < 4; ++i) *p[i] = CheckedDouble(IRV(uint8_t(MActivePower + i), KindActivePower) * r);
   double* q[] = {&b.Q_sum, &b.Q_1, &b.Q_2, &b.Q_3};
-  for (int i = 0; i < 4; ++i) *q[i] = IRV(uint8_t(MReactivePower + i), KindReactivePower) * r;
+  for (int i = 0; i < 4; ++i) *q[i] = CheckedDouble(IRV(uint8_t(MReactivePower + i), KindReactivePower) * r);
   double* sa[] = {&b.S_sum, &b.S_1, &b.S_2, &b.S_3};
-  for (int i = 0; i < 4; ++i) *sa[i] = IRV(uint8_t(MApparentPower + i), KindApparentPower) * r;
+  for (int i = 0; i < 4; ++i) *sa[i] = CheckedDouble(IRV(uint8_t(MApparentPower + i), KindApparentPower) * r);
   double* phi[] = {&b.phi_sum, &b.phi_1, &b.phi_2, &b.phi_3};
-  for (int i = 0; i < 4; ++i) *phi[i] = IRV(uint8_t(MAngle + i), KindAngle);
+  for (int i = 0; i < 4; ++i) *phi[i] = CheckedDouble(IRV(uint8_t(MAngle + i), KindAngle));
   double* pf[] = {&b.cosphi_sum, &b.cosphi_1, &b.cosphi_2, &b.cosphi_3};
-  for (int i = 0; i < 4; ++i) *pf[i] = IRV(uint8_t(MPowerFactor + i), KindPowerFactor);
+  for (int i = 0; i < 4; ++i) *pf[i] = CheckedDouble(IRV(uint8_t(MPowerFactor + i), KindPowerFactor));
   ReadEnergyCounters();
 }
 
@@ -109,8 +112,9 @@ void MeasureVoltages() {
   auto& s = St();
   auto& b = s.OnlineSampleState.SampleBuffer;
   double* u[] = {&b.U_sum, &b.U_1, &b.U_2, &b.U_3};
-  for (int i = 0; i < 4; ++i) *u[i] = IRV(uint8_t(MVoltageLL + i), KindVoltage) * s.TransRatio[0];
-  b.f_sum = IRV(MFrequency, KindFrequency);
+  for (int i = 0; i < 4; ++i)
+    *u[i] = CheckedDouble(IRV(uint8_t(MVoltageLL + i), KindVoltage) * s.TransRatio[0]);
+  b.f_sum = CheckedDouble(IRV(MFrequency, KindFrequency));
 }
 
 struct IskraVariant {

@@ -469,10 +469,11 @@ void FormF10::InitPage(int) {
     wait.Show();
     ShowTabFrame(tabAsync, QStringLiteral("A"));
     SetMotorDataEditMode(false);
-    RefreshBrowser();
+    unusableKeysShown_ = false;
     // A project machine that the motor database lacks may be added now;
-    // afterwards its key names its row, or it has none.
-    EnsureMotorInDb(s.MachineI, 1);
+    // afterwards its key names its row, or it has none. A database the
+    // browser refused (reported) is not asked again.
+    if (RefreshBrowser()) EnsureMotorInDb(s.MachineI, 1);
     if (!s.MachineI.set_ID) {
       if (browser->RowCount() > 0) MoveToRow(0);
     } else {
@@ -523,9 +524,18 @@ void FormF10::cmdSetup_Click() {
 
 // ---- browsing ---------------------------------------------------------------
 
-void FormF10::RefreshBrowser() {
+bool FormF10::RefreshBrowser() {
   SuppressedEvents quiet;
-  if (!browser->Refresh()) ShowWarning(browser->ErrorText());
+  const bool ok = browser->Refresh();
+  if (!ok) ShowWarning(browser->ErrorText());
+  ShowUnusableKeys();
+  return ok;
+}
+
+void FormF10::ShowUnusableKeys() {
+  if (unusableKeysShown_ || browser->UnusableKeyRows() == 0) return;
+  unusableKeysShown_ = true;
+  ShowWarning(browser->UnusableKeysText());
 }
 
 int FormF10::CurrentRow() const {
@@ -552,11 +562,22 @@ void FormF10::BrowseBemess_MoveComplete(int row) {
   if (!key) return;
   BrowseBemess->setText(browser->PositionText(row));
   if (!OpenMotorDb()) return;  // reported by the opening
-  const bool read = ReadMotorRecord(*s.MotorDb, s.MachineI, *key);
+  bool found = false;
+  const bool read = ReadMotorRecord(*s.MotorDb, s.MachineI, *key, &found);
   const QString err = s.MotorDb->errorText();
   CloseMotorDb();
-  if (!read) {
-    ShowWarning(FileFailureText(5, s.MotorDbPath, err));
+  if (!read || !found) {
+    // The row is gone from the file (or cannot be read): the user learns it,
+    // and the list goes back to the machine the fields still show.
+    ShowWarning(
+        FileFailureText(5, s.MotorDbPath, read ? LT(u"MotorDbMessages", u"RowMissing").arg(*key) : err));
+    SuppressedEvents quiet;
+    const int back = s.MachineI.set_ID ? browser->FindKey(*s.MachineI.set_ID) : -1;
+    if (back >= 0)
+      GridBemess->setCurrentIndex(browser->index(back, 0));
+    else
+      GridBemess->selectionModel()->clearCurrentIndex();
+    ShowPositionCaption();
     return;
   }
   MachineFields f = ReadFields();
@@ -776,6 +797,7 @@ void FormF10::cmdSearchWin_Click() {
   {
     SuppressedEvents quiet;
     if (!browser->SetFilter(filter)) ShowWarning(browser->ErrorText());
+    ShowUnusableKeys();
   }
   // The first matching row becomes the machine; with none the fields keep
   // the machine shown before.

@@ -132,7 +132,9 @@ class FormF10 : public PageForm {
   void FocusGroup(int group);
   void ShowPositionCaption();
   // Re-reads the browser's rows without loading one; reports a failure.
-  void RefreshBrowser();
+  // Re-reads the rows; false after the warning that they could not be read.
+  bool RefreshBrowser();
+  void ShowUnusableKeys();
   void BeginEdit(bool newRecord);
   void EndEdit();
 
@@ -142,6 +144,7 @@ class FormF10 : public PageForm {
   std::optional<MachineData> machineBeforeEdit_;
   // The model ran on the edited data ("Übernehmen" was refused).
   bool modelRanInEdit_ = false;
+  bool unusableKeysShown_ = false;  // named once while the page is shown
 };
 
 // Sets up page 10 (argument 1).

@@ -103,7 +103,11 @@ FormH12::FormH12(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   connect(GridBemess->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { adoBrowse_MoveComplete(); });
 
-  if (!browser->Refresh()) ShowWarning(browser->ErrorText());
+  // Rows left out for their keys are named once, when the list opens.
+  if (!browser->Refresh())
+    ShowWarning(browser->ErrorText());
+  else if (browser->UnusableKeyRows() > 0)
+    ShowWarning(browser->UnusableKeysText());
   ShowMachineInSearch();
 }
 
