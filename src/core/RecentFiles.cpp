@@ -94,9 +94,12 @@ void clsMRUMenu::Remove(const QString& key) {
 }
 
 void clsMRUMenu::StoreSettings(const QString& /*appName*/, const QString& section) const {
-  DeleteSetting(section);
-  SaveSetting(section, QStringLiteral("Max"), QString::number(max_));
-  for (int i = 1; i <= Count(); ++i) SaveSetting(section, section + QString::number(i), entries_[i - 1]);
+  // The section is replaced whole, in one write of the store.
+  SettingPairs pairs;
+  pairs.reserve(Count() + 1);
+  pairs.append({QStringLiteral("Max"), QString::number(max_)});
+  for (int i = 1; i <= Count(); ++i) pairs.append({section + QString::number(i), entries_[i - 1]});
+  ReplaceSettingsSection(section, pairs);
 }
 
 void clsMRUMenu::SelectItem(int index) {

@@ -495,7 +495,7 @@ void FormF10::InitPage(int) {
                                  NumberToLocalText(s.TransSec[i]));
     lblDevTrans[size_t(i)]->setText(QStringLiteral("-"));
   }
-  ApplySelectedDevice({cboSelect, cboInterval, {}});
+  ApplySelectedDevice({cboSelect, cboInterval, {}, IntervalHeldBySets()});
   portBox->ShowPort();
   SetLed(10, LedNoState);
   ShowDeviceState();
@@ -505,7 +505,7 @@ void FormF10::InitPage(int) {
   s.ProjectFlags.ProjectModified = modified;
 }
 
-void FormF10::cboSelect_Click() { ChangeMeasurementDevice({cboSelect, cboInterval, {}}); }
+void FormF10::cboSelect_Click() { ChangeMeasurementDevice({cboSelect, cboInterval, {}, IntervalHeldBySets()}); }
 
 void FormF10::cmdSetup_Click() {
   clsWaitCursor wait;
@@ -913,13 +913,10 @@ void NoLoadF10::ShowFields(const NoLoadTexts& texts) {
 
 bool NoLoadF10::cboInterval_LostFocus() {
   QComboBox* box = form_.cboInterval;
-  const double v = IntervalFromText(box->currentText());
-  QString text = NumberToLocalText(v);
+  QString text = box->currentText();
+  const bool taken = TakeIntervalBoxEntry(text);
   box->setEditText(text);
-  const IntervalLimits limits = IntervalLimitsOf(St().MeasurementDevice);
-  if (!CheckRange(text, limits.smallest, limits.largest)) return false;
-  TakeInterval(v);
-  return true;
+  return taken;
 }
 
 void ApplyNoLoadOnlineState(FormF10& form) {
