@@ -1,6 +1,7 @@
 #include "core/RecentFiles.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <map>
 
 #include "platform/SettingsStore.h"
@@ -70,8 +71,16 @@ void clsMRUMenu::ReadSettings(const QString& /*appName*/, const QString& section
     const long long n = m.captured(1).toLongLong(&ok);
     if (ok) numbered[n] = value;
   }
-  for (const auto& [n, value] : numbered)
-    if (!value.isEmpty() && indexOfKey(value) < 0) entries_.append(value);
+  // A path met before (in any letter case) is left out; the set of the
+  // paths taken keeps a long list from being searched once per entry.
+  QSet<QString> taken;
+  for (const auto& [n, value] : numbered) {
+    if (value.isEmpty()) continue;
+    const QString folded = value.toCaseFolded();
+    if (taken.contains(folded)) continue;
+    taken.insert(folded);
+    entries_.append(value);
+  }
   Refresh();
 }
 

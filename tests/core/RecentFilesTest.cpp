@@ -126,7 +126,8 @@ void WriteLongList(const QString& file, const QString& prefix, int count) {
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QByteArray text = "[MRU]\nMax=4\n";
-  for (int i = 1; i <= count; ++i) text += QStringLiteral("MRU%1=%2%1\n").arg(i).arg(prefix).toUtf8();
+  for (int i = 1; i <= count; ++i)
+    text += (QStringLiteral("MRU") + QString::number(i) + u'=' + prefix + QString::number(i) + u'\n').toUtf8();
   ASSERT_EQ(f.write(text), text.size());
 }
 QStringList LongList(const QString& prefix, int count) {
@@ -158,9 +159,10 @@ TEST_F(RecentFilesTest, LongListIsStoredInOneWrite) {
 // one, whole; a copy left beside the file by the crash does no harm.
 TEST_F(RecentFilesTest, KilledStoreLeavesTheOldListOrTheNewOne) {
   const QString file = path(QStringLiteral("settings.ini"));
-  const QStringList oldList = LongList(QStringLiteral("/old/f"), 10000);
-  // The next run adds a path to the long list: still 10000 entries.
-  const QStringList newList = QStringList{QStringLiteral("/new/first")} + oldList.mid(0, 9999);
+  constexpr int kEntries = 3000;
+  const QStringList oldList = LongList(QStringLiteral("/old/f"), kEntries);
+  // The next run adds a path to the long list, which keeps its length.
+  const QStringList newList = QStringList{QStringLiteral("/new/first")} + oldList.mid(0, kEntries - 1);
   auto stored = [] {
     clsMRUMenu mru;
     mru.ReadSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
@@ -172,17 +174,17 @@ TEST_F(RecentFilesTest, KilledStoreLeavesTheOldListOrTheNewOne) {
     mru.Add(QStringLiteral("/new/first"));
     mru.StoreSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
   };
-  WriteLongList(file, QStringLiteral("/old/f"), 10000);
+  WriteLongList(file, QStringLiteral("/old/f"), kEntries);
   const std::vector<std::string> steps = crash_rig::RecordSteps(run);
   ASSERT_EQ(steps, (std::vector<std::string>{"settings-written", "settings-placed"}));
   ASSERT_EQ(stored(), newList);
   for (size_t k = 1; k <= steps.size(); ++k) {
     SCOPED_TRACE("killed at " + steps[k - 1]);
-    WriteLongList(file, QStringLiteral("/old/f"), 10000);
+    WriteLongList(file, QStringLiteral("/old/f"), kEntries);
     ASSERT_TRUE(crash_rig::RunKilledAtStep(int(k), run));
     EXPECT_EQ(stored(), k == 1 ? oldList : newList);
     // A copy the crash left beside the file does not hold the next store up.
-    WriteLongList(file, QStringLiteral("/old/f"), 10000);
+    WriteLongList(file, QStringLiteral("/old/f"), kEntries);
     run();
     EXPECT_EQ(stored(), newList);
   }

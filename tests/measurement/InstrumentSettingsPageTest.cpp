@@ -27,6 +27,7 @@
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
+#include "store/SetAccess.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 

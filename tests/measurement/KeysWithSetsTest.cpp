@@ -48,7 +48,7 @@ class KeysWithSetsTest : public KorvTest {
  protected:
   void SetUp() override {
     KorvTest::SetUp();
-    SetDefaultTexts();
+    InitDefaults();
     for (bool& b : St().NetConfAvailable) b = true;
     NewProjectData();
     St().ProjectPath = path(QStringLiteral("K.MDB"));
