@@ -89,8 +89,11 @@ bool TakeIntervalBoxEntry(QString& text) {
   const double v = IntervalFromText(text);
   const double interval = St().Interval;
   if (IntervalHeldBySets()) {
+    // An interval of whole seconds and a fraction (from an older file) left
+    // as the box shows it is no new entry either.
+    const bool same = v == interval || TypedNumber(text) == interval;
     text = NumberToLocalText(interval);
-    if (v != interval) {
+    if (!same) {
       QString message = LT(u"InstrumentPageMessages", u"IntervalOfSets");
       message.replace(u'#', NumberToLocalText(interval));
       ShowMessageBox(message);

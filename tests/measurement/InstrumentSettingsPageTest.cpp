@@ -238,6 +238,15 @@ TEST_F(InstrumentSettingsPageTest, IntervalOfStoredSetsStaysOnPagesThreeAndTen) 
   f->cmdForw->click();
   EXPECT_EQ(s.ProjectFlags.WizardPage, 4);
   EXPECT_DOUBLE_EQ(s.Interval, 1);
+  // Sets of an older file 1,5 s apart: the box shows 1,5 and leaving it as
+  // it is says nothing.
+  s.Interval = 1.5;
+  UnloadAndOpen(3);
+  boxes.clear();
+  EXPECT_EQ(boxOf(3)->currentText(), QStringLiteral("1,5"));
+  EXPECT_TRUE(leaveBox(3));
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_DOUBLE_EQ(s.Interval, 1.5);
 
   // Without sets: the set-up raises the interval to the instrument's
   // smallest, and the box takes a new entry.
