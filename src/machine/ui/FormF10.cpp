@@ -25,7 +25,6 @@
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
-#include "instruments/IntervalLimits.h"
 #include "instruments/ui/DevicePageUi.h"
 #include "instruments/ui/FormH7.h"
 #include "instruments/ui/PortBoxUi.h"
