@@ -17,7 +17,8 @@ class ShellPageChanges : public PageChanges {
   void PageOpening(int page) override;
   bool MachinePageAllowed() override;
   void PageLeft(int page, bool modified) override;
-  void MachinePageStored() override { RecalcMechanicalAllSets(); }
+  // The method may have followed the machine: its key goes with the sets.
+  void MachinePageStored() override { RecalcMechanicalAllSets({QStringLiteral("iCalcMethod")}); }
 };
 
 }  // namespace

@@ -328,6 +328,12 @@ constexpr DefaultTextRow kRows[] = {
     // field, %2 the largest value).
     R(u"InstrumentPageMessages", u"TooLarge",
       u"%1: Der eingegebene Wert muss eine endliche Zahl von höchstens %2 sein.", kDialogues, 158),
+    // Another interval typed on page 3 or 10 while the project holds sets (#
+    // the sets' interval).
+    R(u"InstrumentPageMessages", u"IntervalOfSets",
+      u"Die Messwerte dieses Projekts liegen im Abstand von # s. Ein anderes Intervall legt der "
+      u"Messwerteditor (Seite 5, „Intervall [s]“) fest.",
+      kDialogues, 175),
     // The port box of pages 3 and 10 and of the Modbus address dialog.
     R(u"PortBoxLabels", u"Device", u"Gerät:", kF3, 66, AppendColon),
     R(u"PortBoxLabels", u"DeviceTip", u"Serielle Schnittstelle dieses Rechners, für die die gewählte Nummer steht",

@@ -1,6 +1,7 @@
 #include "core/RecentFiles.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <map>
 
 #include "platform/SettingsStore.h"
@@ -70,8 +71,16 @@ void clsMRUMenu::ReadSettings(const QString& /*appName*/, const QString& section
     const long long n = m.captured(1).toLongLong(&ok);
     if (ok) numbered[n] = value;
   }
-  for (const auto& [n, value] : numbered)
-    if (!value.isEmpty() && indexOfKey(value) < 0) entries_.append(value);
+  // A path met before (in any letter case) is left out; the set of the
+  // paths taken keeps a long list from being searched once per entry.
+  QSet<QString> taken;
+  for (const auto& [n, value] : numbered) {
+    if (value.isEmpty()) continue;
+    const QString folded = value.toCaseFolded();
+    if (taken.contains(folded)) continue;
+    taken.insert(folded);
+    entries_.append(value);
+  }
   Refresh();
 }
 
@@ -94,9 +103,12 @@ void clsMRUMenu::Remove(const QString& key) {
 }
 
 void clsMRUMenu::StoreSettings(const QString& /*appName*/, const QString& section) const {
-  DeleteSetting(section);
-  SaveSetting(section, QStringLiteral("Max"), QString::number(max_));
-  for (int i = 1; i <= Count(); ++i) SaveSetting(section, section + QString::number(i), entries_[i - 1]);
+  // The section is replaced whole, in one write of the store.
+  SettingPairs pairs;
+  pairs.reserve(Count() + 1);
+  pairs.append({QStringLiteral("Max"), QString::number(max_)});
+  for (int i = 1; i <= Count(); ++i) pairs.append({section + QString::number(i), entries_[i - 1]});
+  ReplaceSettingsSection(section, pairs);
 }
 
 void clsMRUMenu::SelectItem(int index) {

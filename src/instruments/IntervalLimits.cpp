@@ -27,3 +27,7 @@ IntervalLimits IntervalLimitsOf(const QString& device) {
 double IntervalKeptBy(const QString& device, double interval) {
   return std::max(interval, IntervalLimitsOf(device).smallest);
 }
+
+double IntervalAtSetUp(const QString& device, double interval, bool setsStored) {
+  return setsStored ? interval : IntervalKeptBy(device, interval);
+}

@@ -34,3 +34,9 @@ IntervalLimits IntervalLimitsOf(const QString& device);
 // interval, raised to the smallest one the instrument keeps; a larger one
 // stays as it is.
 double IntervalKeptBy(const QString& device, double interval);
+
+// The interval a set-up of pages 3, 4 or 10 or the choice of another
+// instrument leaves. While the project holds sets (setsStored) it is the
+// sets' own and stays as it is: only the value editor lays the sets on
+// another grid. Otherwise IntervalKeptBy.
+double IntervalAtSetUp(const QString& device, double interval, bool setsStored);

@@ -3,7 +3,10 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "instruments/IntervalLimits.h"
+#include "platform/MessageBoxService.h"
 #include "platform/VbRuntime.h"
+#include "store/ProjectDb.h"
 
 namespace {
 
@@ -79,6 +82,31 @@ bool TakeStartTrigger(int i, double v) {
 }
 
 bool TakeInterval(double v) { return TakeIfChanged(St().Interval, v); }
+
+bool IntervalHeldBySets() { return St().ProjectFlags.ProjectOpen && RefreshSetCountWhenChanged(); }
+
+bool TakeIntervalBoxEntry(QString& text) {
+  const double v = IntervalFromText(text);
+  const double interval = St().Interval;
+  if (IntervalHeldBySets()) {
+    // An interval of whole seconds and a fraction (from an older file) left
+    // as the box shows it is no new entry either.
+    const bool same = v == interval || TypedNumber(text) == interval;
+    text = NumberToLocalText(interval);
+    if (!same) {
+      QString message = LT(u"InstrumentPageMessages", u"IntervalOfSets");
+      message.replace(u'#', NumberToLocalText(interval));
+      ShowMessageBox(message);
+    }
+    return true;
+  }
+  text = NumberToLocalText(v);
+  QString entry = text;
+  const IntervalLimits limits = IntervalLimitsOf(St().MeasurementDevice);
+  if (!CheckRange(entry, limits.smallest, limits.largest)) return false;
+  TakeInterval(v);
+  return true;
+}
 
 bool TakeAcousticBeat(int v) { return TakeIfChanged(St().AcousticBeat, int32_t(v)); }
 

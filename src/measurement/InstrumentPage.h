@@ -58,6 +58,19 @@ bool TakeScaleEnd(int k, double v);
 inline double TriggerFromText(const QString& text) { return TypedNumber(text); }
 bool TakeStartTrigger(int i, double v);
 bool TakeInterval(double v);
+
+// While an open project holds sets (as RefreshSetCountWhenChanged counts
+// them), only the value editor (page 5, "Intervall [s]") changes Interval;
+// the set-ups of pages 3, 4 and 10 and another instrument keep it.
+bool IntervalHeldBySets();
+// An entry of the interval box of page 3 or 10 (text as typed; afterwards
+// the text the box shows). Read with IntervalFromText; while the project
+// holds sets, another interval than Interval is not taken: the message names
+// the sets' interval and the box shows Interval again (true: nothing is
+// wrong with the box then). Otherwise an entry outside the instrument's range
+// is refused with the range warning (false), and one inside it is taken
+// (TakeInterval).
+bool TakeIntervalBoxEntry(QString& text);
 bool TakeAcousticBeat(int v);
 
 // The torque and speed scale ends are shown only while operating points of

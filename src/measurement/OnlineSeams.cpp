@@ -39,3 +39,29 @@ bool ProjectOnlineStore::DeleteAllSets() {
   RefreshSetCount();
   return deleted && closed;
 }
+
+bool ProjectOnlineStore::DropMeasuredValues() {
+  auto& s = St();
+  if (!OpenProjectDbChecked()) return false;
+  const bool simulation = s.bASMSim;
+  bool dropped = false;
+  QString error;
+  {
+    // The sets, the simulated table and the flag that names it go together.
+    db::Transaction unit(*s.ProjectDb);
+    s.bASMSim = false;
+    dropped = unit.active() && DeleteAllValues() && WriteProjectKeys({QStringLiteral("bASMSim")});
+    if (!dropped) error = unit.active() ? s.DbErrorText : s.ProjectDb->errorText();
+    if (dropped && !unit.commit()) {
+      dropped = false;
+      error = s.ProjectDb->errorText();
+    }
+  }  // an unfinished unit is rolled back here
+  if (!dropped) {
+    s.bASMSim = simulation;
+    ReportStoreFailure(4, error);
+  }
+  const bool closed = CloseProjectDbChecked();
+  RefreshSetCount();
+  return dropped && closed;
+}

@@ -44,6 +44,9 @@ class OnlineStore {
   virtual bool CopyAtScheduleEnd() = 0;
   // Deletes every set (and the simulated values); SetCount follows.
   virtual bool DeleteAllSets() = 0;
+  // The same for the user's drop of the measured values, which also ends the
+  // simulation: bASMSim false, stored with the deletion.
+  virtual bool DropMeasuredValues() { return DeleteAllSets(); }
 };
 
 // The open project file.
@@ -53,6 +56,7 @@ class ProjectOnlineStore : public OnlineStore {
   bool SaveSettings() override;
   bool CopyAtScheduleEnd() override;
   bool DeleteAllSets() override;
+  bool DropMeasuredValues() override;
 };
 
 // Page 4's display as the run drives it. Every hook may draw nothing.

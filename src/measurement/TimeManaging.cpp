@@ -131,8 +131,8 @@ bool ScheduleControl::IsManualStartWithDuration() const {
 
 bool ScheduleControl::HasSeveralSets() const { return Schedule().Count() >= 2; }
 
-bool ScheduleControl::ClearMeasuredValues() {
-  const bool deleted = store_.DeleteAllSets();
+bool ScheduleControl::ClearMeasuredValues(bool dropSimulation) {
+  const bool deleted = dropSimulation ? store_.DropMeasuredValues() : store_.DeleteAllSets();
   auto& v = St().SetViewState;
   if (deleted) v.SetCount = 0;
   view_.ClearValueGrids();

@@ -46,8 +46,9 @@ class ScheduleControl {
   bool IsManualStartWithDuration() const;
   bool HasSeveralSets() const;
   // Deletes every set of the project and empties the page's grids; false
-  // when the sets could not be deleted.
-  bool ClearMeasuredValues();
+  // when the sets could not be deleted. The user's drop (dropSimulation)
+  // ends the simulation with them (OnlineStore::DropMeasuredValues).
+  bool ClearMeasuredValues(bool dropSimulation = false);
 
   // The moment at which the series being recorded stops.
   vb::Date StopMoment = 0;

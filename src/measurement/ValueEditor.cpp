@@ -94,8 +94,10 @@ bool TakeEditEntry(int code, const QString& text) {
 
 void StoreEditedSet() {
   St().ProjectFlags.ProjectModified = true;
-  StoreCurrentSetValues();
+  // An edit keeps the number of sets: the term is that of the sets stored,
+  // and it reaches the file with the edited set.
   UpdateMeasureDuration();
+  StoreCurrentSetValues({QStringLiteral("Measurement Term")});
 }
 
 double IntervalFromEntry(const QString& text) {
@@ -154,7 +156,8 @@ bool RunBlockCommand(int index, const MarkedBlock& block) {
     case 1: ok = DeleteSetBlock(block.first); break;
     default: ok = InterpolateMarkedSets(); break;
   }
-  if (EditorEditsValues(s.iNetConfIndex)) UpdateMeasureDuration();
+  // The store's commands bring the measurement's term up to date with the
+  // sets (in the configurations that edit values).
   return ok;
 }
 
@@ -162,9 +165,9 @@ bool ChangeCalcMethod(int method) {
   auto& s = St();
   if (method == s.iCalcMethod) return false;
   s.iCalcMethod = int16_t(method);
-  // The key reaches the file with the project settings: mark them.
   s.ProjectFlags.ProjectModified = true;
-  RecalcMechanicalAllSets();
+  // The key reaches the file with the sets computed by the method.
+  RecalcMechanicalAllSets({QStringLiteral("iCalcMethod")});
   return true;
 }
 

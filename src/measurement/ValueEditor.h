@@ -41,9 +41,9 @@ QString NegatedEditText(const QString& text);
 // refused with the range warning (for Q with the store's message for a value
 // that is not finite); a text without a leading number reads 0.
 bool TakeEditEntry(int code, const QString& text);
-// After a value was taken: the project is marked modified, the set's derived
-// values are recomputed and it is stored (Edit 255), and the measurement
-// duration is brought up to date.
+// After a value was taken: the project is marked modified, the measurement
+// duration is brought up to date, the set's derived values are recomputed
+// and it is stored (Edit 255) together with the key "Measurement Term".
 void StoreEditedSet();
 
 // The interval box: the leading number, 1 for nothing or a value <= 0, cut
@@ -68,13 +68,14 @@ MarkedBlock MarkedBlockFromRows(int32_t firstVisible, int rowA, int rowB, int ma
 
 // The block buttons: 0 duplicate, 1 delete, 2 interpolate. Marks the block
 // (CurrentSet, MarkedBlockLength), marks the project modified, runs the
-// store's command and, where values are edited, updates the measurement
-// duration. False for an unknown index or a failed command.
+// store's command, which, where values are edited, updates the measurement
+// duration with the sets. False for an unknown index or a failed command.
 bool RunBlockCommand(int index, const MarkedBlock& block);
 
 // The method of the machine values (0 space vector, 1 power balance): a new
-// method recomputes the machine values of every set and marks the project
-// modified. False when the method was already in use.
+// method recomputes the machine values of every set, stores the key
+// "iCalcMethod" with them and marks the project modified. False when the
+// method was already in use.
 bool ChangeCalcMethod(int method);
 
 // What the page offers in a configuration, with or without sets.

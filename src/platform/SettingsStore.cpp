@@ -1,12 +1,19 @@
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QStringList>
+#include <stdio.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include "platform/DatabaseFiles.h"
 
 namespace {
 QString& testFile() {
@@ -15,6 +22,11 @@ QString& testFile() {
 }
 
 int& lineReads() {
+  static int count = 0;
+  return count;
+}
+
+int& fileWrites() {
   static int count = 0;
   return count;
 }
@@ -120,15 +132,64 @@ std::unique_ptr<QSettings> openStore() {
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                      QStringLiteral("KORVELTA"), QStringLiteral("KORVELTA"));
 }
+
+QString storeFileName() {
+  if (!testFile().isEmpty()) return testFile();
+  return openStore()->fileName();
+}
+
+// One change of the store, however many values it touches: the file is
+// written once and replaced whole. The change is made on a copy beside the
+// file, which is flushed to the disk and then renamed over the file; a crash
+// on the way leaves the old file or the new one, never a part of either.
+// Errors of the store are not reported: the file then stays as it was.
+void ChangeStore(const std::function<void(QSettings&)>& change) {
+  const QString file = storeFileName();
+  const QFileInfo info(file);
+  if (!QDir().mkpath(info.absolutePath())) return;
+  const QString next = file + QStringLiteral(".new");
+  QFile::remove(next);  // one left by an earlier crash
+  if (info.exists() && !QFile::copy(file, next)) return;
+  {
+    QSettings s(next, QSettings::IniFormat);
+    KeepSplitValues(s);
+    change(s);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+      QFile::remove(next);
+      return;
+    }
+  }
+  if (!db::FlushToDisk(next)) {
+    QFile::remove(next);
+    return;
+  }
+  db::PassStep("settings-written");
+  if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(file).constData()) != 0) {
+    QFile::remove(next);
+    return;
+  }
+  ++fileWrites();
+  db::PassStep("settings-placed");
+  db::FlushToDisk(info.absolutePath());
+}
 }  // namespace
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
-  auto s = openStore();
-  KeepSplitValues(*s);
-  s->beginGroup(section);
-  s->setValue(key, value);
-  s->endGroup();
-  s->sync();
+  ChangeStore([&](QSettings& s) {
+    s.beginGroup(section);
+    s.setValue(key, value);
+    s.endGroup();
+  });
+}
+
+void ReplaceSettingsSection(const QString& section, const SettingPairs& pairs) {
+  ChangeStore([&](QSettings& s) {
+    s.remove(section);
+    s.beginGroup(section);
+    for (const auto& [key, value] : pairs) s.setValue(key, value);
+    s.endGroup();
+  });
 }
 
 SettingPairs GetAllSettings(const QString& section) {
@@ -154,12 +215,11 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 }
 
 void DeleteSetting(const QString& section) {
-  auto s = openStore();
-  KeepSplitValues(*s);
-  s->remove(section);
-  s->sync();
+  ChangeStore([&](QSettings& s) { s.remove(section); });
 }
 
 void SetSettingsFileForTests(const QString& iniPath) { testFile() = iniPath; }
 
 int SettingsFileLineReads() { return lineReads(); }
+
+int SettingsFileWrites() { return fileWrites(); }

@@ -8,7 +8,11 @@
 
 using SettingPairs = QList<QPair<QString, QString>>;
 
+// Every change writes the file once and replaces it whole (a copy beside it,
+// flushed, renamed over it): a crash leaves the old file or the new one.
 void SaveSetting(const QString& section, const QString& key, const QString& value);
+// Replaces a whole section by the pairs given, in one write of the file.
+void ReplaceSettingsSection(const QString& section, const SettingPairs& pairs);
 // All key/value pairs of a section, keys sorted; empty for a missing section.
 SettingPairs GetAllSettings(const QString& section);
 // One value, or defaultValue when the key is missing.
@@ -22,3 +26,6 @@ void SetSettingsFileForTests(const QString& iniPath);
 // How often the settings file has been read line by line since the program
 // started (tests: a section of many values is read in one pass).
 int SettingsFileLineReads();
+// How often the settings file has been written (replaced) since the program
+// started (tests: a change of many values is one write).
+int SettingsFileWrites();

@@ -285,6 +285,13 @@ bool MeasurementInfoIO(int mode) { return RunKeys(MeasurementKeys(), mode); }
 
 bool ProjectSettingsIO(int mode) { return RunKeys(AllKeys(), mode); }
 
+bool WriteProjectKeys(const QStringList& names) {
+  std::vector<KeyDef> chosen;
+  for (KeyDef& k : AllKeys())
+    if (names.contains(k.key)) chosen.push_back(std::move(k));
+  return RunKeys(chosen, 1);
+}
+
 void LoadProject(const QString& path) {
   clsWaitCursor wait;
   wait.Show();

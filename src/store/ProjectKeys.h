@@ -4,6 +4,7 @@
 // and Settings (configuration, instrument and display settings). Loading a
 // project file reads them all; saving writes them all.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "platform/VbRuntime.h"
@@ -33,6 +34,14 @@ bool MeasurementInfoIO(int mode);
 // Interval") whose stored value is 0, negative, NaN, an infinity or empty at
 // the value it held (its default after NewProjectData).
 bool ProjectSettingsIO(int mode);
+
+// Writes the named keys of the fixed list (names as stored, "Measurement
+// Interval", "iCalcMethod", ...) from their variables, in the list's order;
+// a name not in the list is passed over. Needs ProjectDb open. A command that
+// changes the sets runs it inside its own unit of work, so that the keys that
+// describe the sets reach the file with them, never apart. False on a
+// failure (the description in DbErrorText).
+bool WriteProjectKeys(const QStringList& names);
 
 // Loads the keys and machines of a project file. A file that cannot be read,
 // lacks Overview, Settings or SampledValues, or names a configuration that is

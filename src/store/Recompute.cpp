@@ -7,6 +7,7 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "store/ProjectDb.h"
+#include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
 
 namespace {
@@ -15,15 +16,28 @@ namespace {
 constexpr int32_t kProgressStep = 64;
 }  // namespace
 
-void StoreCurrentSetValues() {
+void StoreCurrentSetValues() { StoreCurrentSetValues({}); }
+
+void StoreCurrentSetValues(const QStringList& keys) {
+  ProgramState& st = St();
   ComputeSetValues(true);
   if (!OpenProjectDbChecked()) return;
-  UpdateSet(St().SetViewState.CurrentSet);
+  {
+    db::Transaction unit(*st.ProjectDb);
+    // UpdateSet reports its own failure; the keys' and the commit's are
+    // reported here. An unfinished unit is rolled back as it ends.
+    if (UpdateSet(st.SetViewState.CurrentSet)) {
+      if (!keys.isEmpty() && !WriteProjectKeys(keys)) ReportStoreFailure(4, st.DbErrorText);
+      else if (unit.active() && !unit.commit()) ReportStoreFailure(4, st.ProjectDb->errorText());
+    }
+  }
   CloseProjectDbChecked();
   RefreshCurrentPage();
 }
 
-void RecalcMechanicalAllSets() {
+void RecalcMechanicalAllSets() { RecalcMechanicalAllSets({}); }
+
+void RecalcMechanicalAllSets(const QStringList& keys) {
   ProgramState& st = St();
   // The window keeps its turns from the count on; the progress display,
   // going by the count, comes once it is known.
@@ -48,6 +62,10 @@ void RecalcMechanicalAllSets() {
       if (!ReadSet(s, false)) continue;
       ComputeSetValues(false);
       UpdateSet(s);
+    }
+    if (!keys.isEmpty() && !WriteProjectKeys(keys)) {
+      ReportStoreFailure(4, st.DbErrorText);
+      pass.rollback();
     }
     if (pass.active() && !pass.commit())
       ReportStoreFailure(4, st.ProjectDb->errorText());

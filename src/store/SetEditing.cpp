@@ -14,10 +14,12 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/MessageBoxService.h"
 #include "platform/VbRuntime.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
+#include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"
 
@@ -28,6 +30,16 @@ namespace {
 constexpr int kMsgEdit = 7;  // "Kann Datei nicht bearbeiten!"
 
 const QString kTemp = QStringLiteral("Temp");
+const QString kTermKey = QStringLiteral("Measurement Term");
+const QString kIntervalKey = QStringLiteral("Measurement Interval");
+
+// The configurations whose value editor edits values: there the term of the
+// measurement follows the sets. The recorders' term stays as measured.
+bool TermFollowsSets() {
+  const int conf = St().iNetConfIndex;
+  return conf == 0 || conf == 1 || conf == 2 || conf == 6;
+}
+QStringList TermKeys() { return TermFollowsSets() ? QStringList{kTermKey} : QStringList{}; }
 const QString kJoinedTables = QStringLiteral(
     "\"SampledValues\" INNER JOIN \"ComputedValues\" ON SampledValues.\"Set\" = ComputedValues.\"Set\"");
 
@@ -118,6 +130,19 @@ class EditUnit {
   // The transient copy is dropped also when the command fails.
   void dropTempAtEnd() { dropTemp_ = true; }
 
+  // The project keys that describe the sets, written with them in this unit
+  // of work (WriteProjectKeys). "Measurement Term" among them is first set
+  // to the duration of count sets at Interval, as UpdateMeasureDuration
+  // gives it; when the command is not committed it gets its text back.
+  bool writeKeys(const QStringList& keys, int32_t count) {
+    auto& term = St().ProjectFileInfo.MeasureDurationText;
+    if (keys.contains(kTermKey) && count >= 1) {
+      if (!termBefore_) termBefore_ = term;
+      term = FormatSeconds(std::max(0.0, (count - 1) * St().Interval), false);
+    }
+    return WriteProjectKeys(keys) || fail(St().DbErrorText);
+  }
+
   // Commits when nothing failed and ok is true, else rolls back. Closes the
   // database; a failure is reported once. True when the work was committed.
   bool end(bool ok) {
@@ -126,7 +151,9 @@ class EditUnit {
     ok = ok && !failed();
     if (ok && unit_ && unit_->active() && !unit_->commit()) fail(db().errorText());
     ok = ok && !failed_;
+    if (ok) db::PassStep("edit-committed");
     if (!ok) {
+      if (termBefore_) St().ProjectFileInfo.MeasureDurationText = *termBefore_;
       if (!failed_ && held_ && held_->any()) fail(held_->reason());
       if (unit_ && unit_->active()) unit_->rollback();
       // The rollback took away a copy made here; one left over from an
@@ -151,6 +178,7 @@ class EditUnit {
   bool dropTemp_ = false;
   int16_t errorsBefore_ = 0;
   QString reason_;
+  std::optional<QString> termBefore_;
   std::optional<db::Transaction> unit_;
   std::optional<HeldReports> held_;
 };
@@ -452,6 +480,7 @@ bool RunOnMarkedBlock(int32_t first, int stepCount, int growth,
   progress.emplace();
   Steps steps(progress, stepCount);
   if (!work(u, n, steps)) return u.end(false);
+  if (!u.writeKeys(TermKeys(), count + growth * n)) return u.end(false);
   if (!u.end(true)) return false;
   SetsChanged(count + growth * n);
   return true;
@@ -475,7 +504,8 @@ bool AppendDefaultSet() {
   EditUnit u;
   if (!u.begin()) return false;
   int32_t count = 0;
-  const bool ok = OpenValuesRecordset() && AppendEditedSet(1) && CountAll(u, &count);
+  const bool ok = OpenValuesRecordset() && AppendEditedSet(1) && CountAll(u, &count) &&
+                  u.writeKeys(TermKeys(), count);
   if (!u.end(ok)) return false;
   SetsChanged(count);
   return true;
@@ -515,6 +545,7 @@ bool InterpolateMarkedSets() {
     if (!UpdateSet(k)) return u.end(false);
     a = buf;
   }
+  if (!u.writeKeys(TermKeys(), count)) return u.end(false);
   if (!u.end(true)) return false;
   SetsChanged(count);
   return true;
@@ -655,8 +686,10 @@ bool ResampleSets() {
 
   if (!DropTableIfExists(kTemp)) return u.end(u.fail(st.DbErrorText));
   if (!CountAll(u, &count)) return u.end(false);
+  // The new interval and the term go into the file with the new sets: a file
+  // never holds sets on one grid and keys that name another.
+  if (!u.writeKeys({kIntervalKey, kTermKey}, count)) return u.end(false);
   if (!u.end(true)) return false;
   SetsChanged(count);
-  UpdateMeasureDuration();
   return true;
 }

@@ -18,6 +18,12 @@
 // returns true and changes nothing. Duplication, deletion and resampling show
 // the progress display (above ProgressThreshold sets); it is removed after
 // the file is closed.
+//
+// The keys that describe the sets are written in the same unit of work: in
+// the configurations whose editor edits values (0, 1, 2, 6) every command
+// but RecalcSetTimes brings "Measurement Term" up to the new count (as
+// UpdateMeasureDuration would), and resampling writes "Measurement Interval"
+// too. A command that is not committed leaves the term's text as it was.
 #include <cstdint>
 
 // Set 1 with the default values (380 V, 1 A, 50 Hz, 100 W, 74.74 degrees,
@@ -36,6 +42,7 @@ bool DeleteSetBlock(int32_t first);
 bool RecalcSetTimes();
 // The whole series laid on the grid of the (already stored) new Interval by
 // linear interpolation; every new set recomputed and marked edited. Works
-// through the transient table Temp, which is gone afterwards. Ends with
-// UpdateMeasureDuration; redrawing the page is the caller's.
+// through the transient table Temp, which is gone afterwards. The interval
+// and the term reach the file with the new sets; redrawing the page is the
+// caller's.
 bool ResampleSets();

@@ -456,6 +456,32 @@ TEST_F(MainWindowTest, RecentFileSurvivesTheNextStart) {
   EXPECT_EQ(St().ProjectFlags.WizardPage, 1);
 }
 
+// A recent-files list of 10000 entries, far beyond its maximum, is read at
+// the start and stored at the end in one write of the settings file.
+TEST_F(MainWindowTest, EndingWithALongRecentFilesListWritesTheSettingsOnce) {
+  const QString settings = path(QStringLiteral("settings.ini"));
+  {
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray text = "[MRU]\nMax=4\n";
+    for (int i = 1; i <= 10000; ++i) text += QStringLiteral("MRU%1=/p/f%1.MDB\n").arg(i).toUtf8();
+    ASSERT_EQ(f.write(text), text.size());
+  }
+  // The start with that list.
+  DestroyAllPageForms();
+  Form1::Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Form1::Instance().show();
+  ASSERT_EQ(RecentFiles().Count(), 10000);
+  const int before = SettingsFileWrites();
+  item("mnuEnd")->trigger();
+  EXPECT_FALSE(form().isVisible());
+  EXPECT_EQ(SettingsFileWrites() - before, 1);
+  const SettingPairs stored = GetAllSettings(QStringLiteral("MRU"));
+  EXPECT_EQ(stored.size(), 10001);
+  EXPECT_EQ(GetSetting(QStringLiteral("MRU"), QStringLiteral("MRU10000")), QStringLiteral("/p/f10000.MDB"));
+}
+
 // A new project walks its set-up pages with the pages' own buttons: general
 // data, configuration, then the instrument page, or the machine page for a
 // configuration with a machine; back leads the same way home.

@@ -161,7 +161,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"DbErrorTexts", 7},        {"FileCopyTexts", 5},        {"RecentFileMessages", 1},
       {"OnlineTexts", 6},         {"SetValueMessages", 2},     {"NetConfLabels", 16},
       {"GeneralDataLabels", 8},   {"DialogTexts", 25},
-      {"InstrumentPageLabels", 26}, {"PortBoxLabels", 2}, {"InstrumentPageMessages", 1},
+      {"InstrumentPageLabels", 26}, {"PortBoxLabels", 2}, {"InstrumentPageMessages", 2},
       {"OnlinePageLabels", 15},
       {"GraphPageLabels", 8},     {"PrintPageLabels", 8},
       {"CursorValueLabels", 1},

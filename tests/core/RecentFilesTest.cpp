@@ -1,9 +1,13 @@
 // The recent-files list and its stored form.
+#include <QFile>
 #include <QMap>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/RecentFiles.h"
 #include "platform/SettingsStore.h"
+#include "support/CrashRig.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -113,6 +117,77 @@ TEST_F(RecentFilesTest, UnreadableSectionKeepsDefaults) {
   // One entry: choosing it changes nothing.
   mru.SelectItem(1);
   EXPECT_EQ(mru.Entries(), QStringList({"/x"}));
+}
+
+namespace {
+// A settings file whose section "MRU" holds Max 4 and count paths
+// prefix1 .. prefix<count>, written as another run left it.
+void WriteLongList(const QString& file, const QString& prefix, int count) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QByteArray text = "[MRU]\nMax=4\n";
+  for (int i = 1; i <= count; ++i)
+    text += (QStringLiteral("MRU") + QString::number(i) + u'=' + prefix + QString::number(i) + u'\n').toUtf8();
+  ASSERT_EQ(f.write(text), text.size());
+}
+QStringList LongList(const QString& prefix, int count) {
+  QStringList out;
+  for (int i = 1; i <= count; ++i) out << prefix + QString::number(i);
+  return out;
+}
+}  // namespace
+
+// A list far longer than its maximum is stored in one write of the file,
+// however many entries it has.
+TEST_F(RecentFilesTest, LongListIsStoredInOneWrite) {
+  const QString file = path(QStringLiteral("settings.ini"));
+  WriteLongList(file, QStringLiteral("/p/f"), 10000);
+  clsMRUMenu mru;
+  mru.ReadSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+  ASSERT_EQ(mru.Count(), 10000);
+  mru.Add(QStringLiteral("/p/new"));
+  const int before = SettingsFileWrites();
+  mru.StoreSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+  EXPECT_EQ(SettingsFileWrites() - before, 1);
+  clsMRUMenu again;
+  again.ReadSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+  EXPECT_EQ(again.Entries(), mru.Entries());
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral(".new")));
+}
+
+// A crash at every step of storing the list leaves the old list or the new
+// one, whole; a copy left beside the file by the crash does no harm.
+TEST_F(RecentFilesTest, KilledStoreLeavesTheOldListOrTheNewOne) {
+  const QString file = path(QStringLiteral("settings.ini"));
+  constexpr int kEntries = 3000;
+  const QStringList oldList = LongList(QStringLiteral("/old/f"), kEntries);
+  // The next run adds a path to the long list, which keeps its length.
+  const QStringList newList = QStringList{QStringLiteral("/new/first")} + oldList.mid(0, kEntries - 1);
+  auto stored = [] {
+    clsMRUMenu mru;
+    mru.ReadSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+    return mru.Entries();
+  };
+  auto run = [] {
+    clsMRUMenu mru;
+    mru.ReadSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+    mru.Add(QStringLiteral("/new/first"));
+    mru.StoreSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
+  };
+  WriteLongList(file, QStringLiteral("/old/f"), kEntries);
+  const std::vector<std::string> steps = crash_rig::RecordSteps(run);
+  ASSERT_EQ(steps, (std::vector<std::string>{"settings-written", "settings-placed"}));
+  ASSERT_EQ(stored(), newList);
+  for (size_t k = 1; k <= steps.size(); ++k) {
+    SCOPED_TRACE("killed at " + steps[k - 1]);
+    WriteLongList(file, QStringLiteral("/old/f"), kEntries);
+    ASSERT_TRUE(crash_rig::RunKilledAtStep(int(k), run));
+    EXPECT_EQ(stored(), k == 1 ? oldList : newList);
+    // A copy the crash left beside the file does not hold the next store up.
+    WriteLongList(file, QStringLiteral("/old/f"), kEntries);
+    run();
+    EXPECT_EQ(stored(), newList);
+  }
 }
 
 }  // namespace recent_files_test_file

@@ -24,7 +24,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/FieldChecks.h"
 #include "platform/ui/TabStrip.h"
+#include "store/AppendSets.h"
+#include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
+#include "store/SetAccess.h"
 #include "support/MainWindowRig.h"
 #include "support/TestEnv.h"
 
@@ -174,6 +177,91 @@ TEST_F(InstrumentSettingsPageTest, IntervalBoxCases) {
     } else {
       EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
     }
+  }
+}
+
+// While the project holds sets, only the value editor changes the interval:
+// the boxes of pages 3 and 10 keep it and say so, and the set-ups of pages 3,
+// 4 and 10 and another instrument neither raise nor round it. Once the sets
+// are gone the boxes and set-ups work as before.
+TEST_F(InstrumentSettingsPageTest, IntervalOfStoredSetsStaysOnPagesThreeAndTen) {
+  auto& s = St();
+  s.MeasurementDevice = kNorma;  // keeps 2 s at the least
+  s.Interval = 1;                // the sets were measured at 1 s
+  ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+  for (int n = 1; n <= 3; ++n) {
+    s.SetViewState.SetBuffer.t = n - 1;
+    ASSERT_TRUE(AppendEditedSet(n));
+  }
+  ASSERT_TRUE(CloseProjectDbChecked());
+  const QString kept = QStringLiteral("Die Messwerte dieses Projekts liegen im Abstand von 1 s. Ein anderes "
+                                      "Intervall legt der Messwerteditor (Seite 5, „Intervall [s]“) fest.");
+  auto boxOf = [](int page) {
+    return page == 3 ? LoadedPage<FormF3>(3)->cboInterval : LoadedPage<FormF10>(10)->cboInterval;
+  };
+  auto leaveBox = [](int page) {
+    return page == 3 ? LoadedPage<FormF3>(3)->cboInterval_LostFocus()
+                     : LoadedPage<FormF10>(10)->NoLoad->cboInterval_LostFocus();
+  };
+  for (int page : {3, 10}) {
+    SCOPED_TRACE(page);
+    s.ProjectFlags.ProjectModified = false;
+    UnloadAndOpen(page);
+    boxes.clear();
+    EXPECT_DOUBLE_EQ(s.Interval, 1);
+    EXPECT_EQ(boxOf(page)->currentText(), QStringLiteral("1"));
+    for (const char* typed : {"5", "0,5", "61"}) {
+      boxOf(page)->setEditText(QString::fromUtf8(typed));
+      EXPECT_TRUE(leaveBox(page)) << typed;
+      EXPECT_EQ(boxOf(page)->currentText(), QStringLiteral("1"));
+      ASSERT_EQ(boxes.shown.size(), 1u) << typed;
+      EXPECT_EQ(boxes.lastText(), kept);
+      boxes.clear();
+    }
+    // The interval itself is no new entry: no message, though the
+    // instrument keeps 2 s at the least.
+    boxOf(page)->setEditText(QStringLiteral("1"));
+    EXPECT_TRUE(leaveBox(page));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    EXPECT_DOUBLE_EQ(s.Interval, 1);
+    EXPECT_FALSE(s.ProjectFlags.ProjectModified);
+  }
+  // Another instrument and page 4's set-up keep it too.
+  UnloadAndOpen(3);
+  FormF3* f = LoadedPage<FormF3>(3);
+  f->cboSelect->setCurrentIndex(f->cboSelect->findText(kNanovip));
+  ASSERT_EQ(f->cboSelect->currentText(), kNanovip);
+  f->cboSelect_Click();
+  EXPECT_EQ(s.MeasurementDevice, kNanovip);
+  EXPECT_EQ(f->cboInterval->currentText(), QStringLiteral("1"));
+  EXPECT_DOUBLE_EQ(s.Interval, 1);
+  f->cmdForw->click();
+  EXPECT_EQ(s.ProjectFlags.WizardPage, 4);
+  EXPECT_DOUBLE_EQ(s.Interval, 1);
+  // Sets of an older file 1,5 s apart: the box shows 1,5 and leaving it as
+  // it is says nothing.
+  s.Interval = 1.5;
+  UnloadAndOpen(3);
+  boxes.clear();
+  EXPECT_EQ(boxOf(3)->currentText(), QStringLiteral("1,5"));
+  EXPECT_TRUE(leaveBox(3));
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_DOUBLE_EQ(s.Interval, 1.5);
+
+  // Without sets: the set-up raises the interval to the instrument's
+  // smallest, and the box takes a new entry.
+  ASSERT_TRUE(OpenProjectDbChecked() && DeleteAllValues());
+  ASSERT_TRUE(CloseProjectDbChecked());
+  for (int page : {3, 10}) {
+    SCOPED_TRACE(page);
+    s.Interval = 1;
+    UnloadAndOpen(page);
+    boxes.clear();
+    EXPECT_DOUBLE_EQ(s.Interval, 2);
+    boxOf(page)->setEditText(QStringLiteral("5"));
+    EXPECT_TRUE(leaveBox(page));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    EXPECT_DOUBLE_EQ(s.Interval, 5);
   }
 }
 

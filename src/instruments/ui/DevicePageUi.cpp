@@ -14,13 +14,18 @@ void FillDeviceCombo(QComboBox* combo) {
   combo->addItems(DevicesForConfiguration(St().iNetConfIndex));
 }
 
-void FillIntervalCombo(QComboBox* combo) {
+void FillIntervalCombo(QComboBox* combo, bool keepInterval) {
   if (!combo) return;
   auto& s = St();
   const IntervalChoice c =
       ChooseIntervalList(combo->currentText(), combo->count() > 0 ? combo->itemText(0) : QString(), s.MinInterval);
   combo->clear();
   combo->addItems(c.entries);
+  if (keepInterval) {
+    // The sets lie at Interval; neither raised nor rounded here.
+    combo->setCurrentText(NumberToLocalText(s.Interval));
+    return;
+  }
   combo->setCurrentText(c.boxText);
   QString text = c.boxText;
   s.Interval = RoundToStepVar(text, 100, true);
@@ -34,7 +39,7 @@ void ApplySelectedDevice(const DeviceBlock& block) {
     for (int i = 0; i < 6; ++i)
       if (QLabel* l = block.wiring[size_t(i)]) l->setText(s.DeviceWiringInfo[i]);
   }
-  FillIntervalCombo(block.interval);
+  FillIntervalCombo(block.interval, block.keepInterval);
 }
 
 void SelectMeasurementDevice(QComboBox* combo) {

@@ -25,7 +25,6 @@
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "instruments/DeviceOperations.h"
-#include "instruments/IntervalLimits.h"
 #include "instruments/ui/DevicePageUi.h"
 #include "instruments/ui/FormH7.h"
 #include "instruments/ui/PortBoxUi.h"
@@ -496,7 +495,7 @@ void FormF10::InitPage(int) {
                                  NumberToLocalText(s.TransSec[i]));
     lblDevTrans[size_t(i)]->setText(QStringLiteral("-"));
   }
-  ApplySelectedDevice({cboSelect, cboInterval, {}});
+  ApplySelectedDevice({cboSelect, cboInterval, {}, IntervalHeldBySets()});
   portBox->ShowPort();
   SetLed(10, LedNoState);
   ShowDeviceState();
@@ -506,7 +505,7 @@ void FormF10::InitPage(int) {
   s.ProjectFlags.ProjectModified = modified;
 }
 
-void FormF10::cboSelect_Click() { ChangeMeasurementDevice({cboSelect, cboInterval, {}}); }
+void FormF10::cboSelect_Click() { ChangeMeasurementDevice({cboSelect, cboInterval, {}, IntervalHeldBySets()}); }
 
 void FormF10::cmdSetup_Click() {
   clsWaitCursor wait;
@@ -935,13 +934,10 @@ void NoLoadF10::ShowFields(const NoLoadTexts& texts) {
 
 bool NoLoadF10::cboInterval_LostFocus() {
   QComboBox* box = form_.cboInterval;
-  const double v = IntervalFromText(box->currentText());
-  QString text = NumberToLocalText(v);
+  QString text = box->currentText();
+  const bool taken = TakeIntervalBoxEntry(text);
   box->setEditText(text);
-  const IntervalLimits limits = IntervalLimitsOf(St().MeasurementDevice);
-  if (!CheckRange(text, limits.smallest, limits.largest)) return false;
-  TakeInterval(v);
-  return true;
+  return taken;
 }
 
 void ApplyNoLoadOnlineState(FormF10& form) {

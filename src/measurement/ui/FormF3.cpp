@@ -297,7 +297,8 @@ void FormF3::InitPage(int) {
 bool FormF3::CanGoForward() {
   if (!fieldChecks->Commit()) return false;
   const IntervalLimits limits = IntervalLimitsOf(St().MeasurementDevice);
-  if (limits.forwardSmallest > 0) {
+  // The interval of stored sets is no setting of this page.
+  if (limits.forwardSmallest > 0 && !IntervalHeldBySets()) {
     QString text = cboInterval->currentText();
     if (!CheckRange(text, limits.forwardSmallest, limits.largest)) {
       ShowTabFrame(tabPage, QStringLiteral("A"));
@@ -315,18 +316,17 @@ void FormF3::OnUnload() {
   fieldChecks->CommitTyped();
 }
 
-DeviceBlock FormF3::InstrumentBlock() const { return {cboSelect, cboInterval, lblWiringtext}; }
+DeviceBlock FormF3::InstrumentBlock() const {
+  return {cboSelect, cboInterval, lblWiringtext, IntervalHeldBySets()};
+}
 
 void FormF3::cboSelect_Click() { ChangeMeasurementDevice(InstrumentBlock()); }
 
 bool FormF3::cboInterval_LostFocus() {
-  const double v = IntervalFromText(cboInterval->currentText());
-  QString text = NumberToLocalText(v);
+  QString text = cboInterval->currentText();
+  const bool taken = TakeIntervalBoxEntry(text);
   cboInterval->setEditText(text);
-  const IntervalLimits limits = IntervalLimitsOf(St().MeasurementDevice);
-  if (!CheckRange(text, limits.smallest, limits.largest)) return false;
-  TakeInterval(v);
-  return true;
+  return taken;
 }
 
 void FormF3::chkTakt_Click() { TakeAcousticBeat(chkTakt->isChecked() ? 1 : 0); }

@@ -300,8 +300,8 @@ void FormF4::InitPage(int) {
   const bool modified = s.ProjectFlags.ProjectModified;
   // Never faster than once per second; a project saved with an interval its
   // instrument cannot keep (one from before its smallest interval was raised)
-  // runs at that smallest interval.
-  s.Interval = IntervalKeptBy(s.MeasurementDevice, s.Interval);
+  // runs at that smallest interval. The interval of stored sets stays.
+  s.Interval = IntervalAtSetUp(s.MeasurementDevice, s.Interval, IntervalHeldBySets());
   const OnlineSettingsTexts t = OnlineSettingsLabelTexts();
   lblTakt->setText(t.beep);
   lblInterval->setText(t.interval);
@@ -372,14 +372,11 @@ void FormF4::FillGridF4() {
 
 void FormF4::cmdDrop_Click() {
   if (ShowMessageBox(LT(u"QueryMessages", 71), MsgButtons::YesNo) == MsgResult::Yes) {
-    Online->Run().Control().ClearMeasuredValues();
+    // The comparison machine goes with the simulated values: the store
+    // clears bASMSim and writes it with the deletion.
+    if (Online->Run().Control().ClearMeasuredValues(true)) St().ProjectFlags.ProjectModified = true;
     lblMethod->clear();
     lblEngineExtra->hide();
-    // The comparison machine goes with the simulated values; the key is
-    // saved with the project so that it agrees with the dropped table.
-    auto& s = St();
-    s.bASMSim = false;
-    s.ProjectFlags.ProjectModified = true;
   }
   Ui().EnableF4Buttons(1);
 }
