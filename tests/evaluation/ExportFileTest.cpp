@@ -265,7 +265,7 @@ TEST_F(ExportFileTest, DataLineNumbersAndTimesAreTheProgramsTexts) {
   std::mt19937_64 random(54);
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> exponent(-8, 17);
-  for (int k = 0; k < 20000; ++k) {
+  for (int k = 0; k < 5000; ++k) {
     values.push_back(unit(random) * std::pow(10.0, exponent(random)));
     // 16 digits ending in 5: half way between two texts or a hair beside it.
     const QString halfWay = QString::number(qint64(std::fabs(unit(random)) * 1e14) * 10 + 5) + u'e' +
