@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "computation/MachineModel.h"
@@ -18,6 +23,7 @@
 #include "core/Windows1252.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ResultTables.h"
+#include "machine/ValueQuality.h"
 #include "measurement/NetConfiguration.h"
 #include "measurement/OnlineGridF4.h"
 #include "platform/DatabaseFiles.h"
@@ -47,19 +53,25 @@ class ExportWriter {
   bool open() { return file_.open(QIODevice::WriteOnly); }
   void put(const QString& text) {
     const QByteArray bytes = EncodeWindows1252(text, &replaced_);
-    if (file_.write(bytes) < 0) {
-      if (failure_ == QFileDevice::NoError) failure_ = file_.error();
+    putBytes(bytes.constData(), bytes.size());
+  }
+  // Text already in Windows-1252.
+  void putBytes(const char* data, qint64 size) {
+    if (failure_ != QFileDevice::NoError) return;
+    if (file_.write(data, size) < 0) {
+      failure_ = file_.error();
       file_.cancelWriting();
       return;
     }
     // A large file goes to the disk as it grows: the commit at the end then
     // syncs only the last part and does not hold the window up.
-    unsynced_ += bytes.size();
+    unsynced_ += size;
     if (unsynced_ >= kSyncBytes) {
       unsynced_ = 0;
       db::FlushWrittenData(file_);
     }
   }
+  void noteReplaced() { replaced_ = true; }
   void line(const QString& text = QString()) { put(text + CRLF); }
   bool commit() { return file_.commit(); }
   // Why the file could not be written, in German: the first failure of a
@@ -80,6 +92,241 @@ class ExportWriter {
 
 // ---- value part ----
 
+// The lines of the value part, written straight into Windows-1252 bytes: one
+// plan of the columns for all sets, numbers without a QString in between.
+// The text is the same as the program's number and time texts give
+// (NumberToLocalText, SetTimeText, the quality labels).
+class ValueLines {
+ public:
+  explicit ValueLines(const std::vector<int16_t>& codes) {
+    const QByteArray sep = EncodeWindows1252(QString(St().DecimalSep));
+    fastNumbers_ = sep.size() == 1 && sep[0] != '?' && (sep[0] < '0' || sep[0] > '9');
+    sep_ = fastNumbers_ ? sep[0] : '.';
+    // The "Modell" column shows the class of the values to its left: only
+    // those are rated.
+    const auto lastModel = std::find(codes.rbegin(), codes.rend(), ColModel);
+    const size_t rated = size_t(codes.rend() - lastModel);
+    for (size_t k = 0; k < codes.size(); ++k) {
+      Column c{codes[k], Divisor(codes[k]), k < rated};
+      const bool text = c.code == ColSampleTime || c.code == ColTimeStamp || c.code == ColModel || c.code == ColMethod;
+      double v = 0;
+      if (!text && (c.divisor == 0 || !SetQuantityValue(SetRecord{}, c.code, v))) c.divisor = 0;
+      columns_.push_back(c);
+    }
+    for (int q = 0; q < 4; ++q) {
+      labels_[q] = EncodeWindows1252(LT(u"QualityLabels", q), &labelsReplaced_[q]);
+      labelRoom_ = std::max(labelRoom_, size_t(labels_[q].size()));
+    }
+  }
+
+  // Room one line needs at most: the set number, each column's TAB and field
+  // (a number takes at most 32 bytes, a text one per character), the line end.
+  size_t room(const QString& timeText, const QString& method) const {
+    return 16 + columns_.size() * (33 + labelRoom_ + size_t(timeText.size() + method.size())) + 2;
+  }
+
+  // The data line of set (with its line end) from p on; returns its end.
+  char* data(char* p, int32_t set, const SetRecord& rec, const QString& timeText, bool* replaced) const {
+    int quality = 0;
+    *p++ = ' ';
+    p = std::to_chars(p, p + 16, set).ptr;
+    for (const Column& c : columns_) {
+      *p++ = '\t';
+      switch (c.code) {
+        case ColSampleTime: p = SampleTime(p, rec.t); break;
+        case ColTimeStamp: p = Text(p, timeText, replaced); break;
+        case ColModel: {
+          const QByteArray& label = labels_[quality];
+          std::memcpy(p, label.constData(), size_t(label.size()));
+          p += label.size();
+          if (labelsReplaced_[quality]) *replaced = true;
+          break;
+        }
+        case ColMethod: p = Text(p, rec.Method, replaced); break;
+        default: {
+          if (c.divisor == 0) break;
+          double v = 0;
+          SetQuantityValue(rec, c.code, v);
+          if (c.rated) quality = std::max<int>(quality, MachineValueClass(v, c.code));
+          p = Number(p, v / c.divisor, replaced);
+          break;
+        }
+      }
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
+  }
+
+  // The line of a set that could not be read: its number and empty fields.
+  char* unread(char* p, int32_t set) const {
+    *p++ = ' ';
+    p = std::to_chars(p, p + 16, set).ptr;
+    std::memset(p, '\t', columns_.size());
+    p += columns_.size();
+    *p++ = '\r';
+    *p++ = '\n';
+    return p;
+  }
+
+ private:
+  struct Column {
+    int16_t code;
+    double divisor;  // 0: the cell stays empty
+    bool rated;      // a "Modell" column to its right shows its class
+  };
+
+  // x as NumberToLocalText writes it. The digits come from the standard
+  // library's exact conversion to 17 significant digits, rounded here to the
+  // 15 the text holds; a value within a hair of the middle between two
+  // 15-digit texts and one that the text writes in exponent form go the way
+  // of NumberToLocalText itself.
+  char* Number(char* p, double x, bool* replaced) const {
+    if (fastNumbers_ && std::isfinite(x)) {
+      if (x == 0) {
+        *p++ = '0';
+        return p;
+      }
+      char* end = Plain(p, x);
+      if (end) return end;
+    }
+    return Text(p, NumberToLocalText(x), replaced);
+  }
+
+  // The plain form of a finite x other than 0 ("-0,00012", "1234,5",
+  // "12000"), or nullptr where it is not sure to be NumberToLocalText's.
+  char* Plain(char* p, double x) const {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 16);
+    // "-d.dddddddddddddddde+xx": 17 digits and the exponent.
+    const char* q = buf;
+    if (*q == '-') ++q;
+    char d[17];
+    d[0] = q[0];
+    std::memcpy(d + 1, q + 2, 16);
+    int exp = 0;
+    if (std::from_chars(q + 19 + (q[19] == '+' ? 1 : 0), r.ptr, exp).ec != std::errc()) return nullptr;
+    // Digits 16 and 17 decide the rounding to 15; "50" may stand for a value
+    // just below the middle as well as one just above it.
+    const int tail = (d[15] - '0') * 10 + (d[16] - '0');
+    if (tail == 50) return nullptr;
+    int n = 15;
+    if (tail > 50) {
+      int k = 14;
+      while (k >= 0 && d[k] == '9') d[k--] = '0';
+      if (k < 0) {
+        d[0] = '1';
+        n = 1;
+        ++exp;
+      } else {
+        ++d[k];
+      }
+    }
+    while (n > 1 && d[n - 1] == '0') --n;
+    // Digits before the separator; outside -3..15 the number would be
+    // written in exponent form or rewritten from it.
+    const int point = exp + 1;
+    if (point < -3 || point > 15) return nullptr;
+    if (x < 0) *p++ = '-';
+    if (point <= 0) {
+      *p++ = '0';
+      *p++ = sep_;
+      std::memset(p, '0', size_t(-point));
+      p += -point;
+      std::memcpy(p, d, size_t(n));
+      return p + n;
+    }
+    if (point >= n) {
+      std::memcpy(p, d, size_t(n));
+      p += n;
+      std::memset(p, '0', size_t(point - n));
+      return p + (point - n);
+    }
+    std::memcpy(p, d, size_t(point));
+    p += point;
+    *p++ = sep_;
+    std::memcpy(p, d + point, size_t(n - point));
+    return p + (n - point);
+  }
+
+  // SetTimeText(t): hours (at least two digits), minutes and seconds.
+  static char* SampleTime(char* p, double t) {
+    if (!std::isfinite(t) || t >= 1e12) {
+      const QByteArray text = SetTimeText(t).toLatin1();
+      std::memcpy(p, text.constData(), size_t(text.size()));
+      return p + text.size();
+    }
+    const auto whole = static_cast<int64_t>(std::floor(t > 0 ? t : 0));
+    const int64_t h = whole / 3600, m = whole % 3600 / 60, sec = whole % 60;
+    if (h < 10) *p++ = '0';
+    p = std::to_chars(p, p + 24, h).ptr;
+    *p++ = ':';
+    *p++ = char('0' + m / 10);
+    *p++ = char('0' + m % 10);
+    *p++ = ':';
+    *p++ = char('0' + sec / 10);
+    *p++ = char('0' + sec % 10);
+    return p;
+  }
+
+  // A text in Windows-1252; plain ASCII is copied as it is.
+  static char* Text(char* p, QStringView text, bool* replaced) {
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && c[i] < 0x80) p[i] = char(c[i]), ++i;
+    if (i == n) return p + n;
+    const QByteArray bytes = EncodeWindows1252(text, replaced);
+    std::memcpy(p, bytes.constData(), size_t(bytes.size()));
+    return p + bytes.size();
+  }
+
+  std::vector<Column> columns_;
+  QByteArray labels_[4];
+  size_t labelRoom_ = 0;
+  bool labelsReplaced_[4] = {};
+  bool fastNumbers_ = false;
+  char sep_ = '.';
+};
+
+// The lines collect in a buffer that goes to the file in large pieces.
+class LineBuffer {
+ public:
+  explicit LineBuffer(ExportWriter& out) : out_(out), data_(new char[kSize]) {}
+  ~LineBuffer() { flush(); }
+  // Where a line of at most `room` bytes goes.
+  char* reserve(size_t room) {
+    if (used_ + room > kSize) flush();
+    if (room > kSize) {  // a line longer than the buffer (texts of any length)
+      big_.reset(new char[room]);
+      return big_.get();
+    }
+    return data_.get() + used_;
+  }
+  // The line ends at end.
+  void commit(char* end) {
+    if (big_) {
+      out_.putBytes(big_.get(), end - big_.get());
+      big_.reset();
+      return;
+    }
+    used_ = size_t(end - data_.get());
+    if (used_ >= kFlushAt) flush();
+  }
+  void flush() {
+    if (used_ > 0) out_.putBytes(data_.get(), qint64(used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kSize = size_t(1) << 20;
+  static constexpr size_t kFlushAt = kSize - (kSize >> 3);
+  ExportWriter& out_;
+  std::unique_ptr<char[]> data_;
+  std::unique_ptr<char[]> big_;
+  size_t used_ = 0;
+};
+
 void WriteValuePart(ExportWriter& out) {
   auto& s = St();
   const std::vector<int16_t> codes = s.ColumnOrder;
@@ -88,16 +335,24 @@ void WriteValuePart(ExportWriter& out) {
   {
     ProgressScope progress;
     SetReadScope scope;
+    const ValueLines lines(codes);
+    LineBuffer buffer(out);
+    bool replaced = false;
     const int32_t count = s.SetViewState.SetCount;
     for (int32_t i = 1; i <= count; ++i) {
       progress.set(double(i) / count);
       // A set that cannot be read keeps its line, without the values of the
       // set read before it.
-      if (ReadSet(i, false))
-        out.line(ExportDataLine(i, s.SetViewState.SetBuffer, s.CurrentSetTimeText, codes));
-      else
-        out.line(ExportUnreadLine(i, codes));
+      if (ReadSet(i, false)) {
+        const SetRecord& rec = s.SetViewState.SetBuffer;
+        char* p = buffer.reserve(lines.room(s.CurrentSetTimeText, rec.Method));
+        buffer.commit(lines.data(p, i, rec, s.CurrentSetTimeText, &replaced));
+      } else {
+        buffer.commit(lines.unread(buffer.reserve(lines.room(QString(), QString())), i));
+      }
     }
+    buffer.flush();
+    if (replaced) out.noteReplaced();
   }
   CloseProjectDbChecked();
   out.line();
@@ -277,27 +532,11 @@ QString ExportHeaderLine(const std::vector<int16_t>& codes) {
 }
 
 QString ExportDataLine(int32_t set, const SetRecord& rec, const QString& timeText, const std::vector<int16_t>& codes) {
-  auto& s = St();
-  AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
-  QString line = u' ' + QString::number(set);
-  for (int16_t code : codes) {
-    line += TAB;
-    switch (code) {
-      case ColSampleTime: line += SetTimeText(rec.t); break;
-      case ColTimeStamp: line += timeText; break;
-      case ColModel: line += LT(u"QualityLabels", s.SetQuality); break;
-      case ColMethod: line += rec.Method; break;
-      default: {
-        double v = 0;
-        const double divisor = Divisor(code);
-        if (divisor == 0 || !SetQuantityValue(rec, code, v)) break;
-        AssessValueQuality(v, QString::number(code), QString(), false);
-        line += NumberToLocalText(v / divisor);
-        break;
-      }
-    }
-  }
-  return line;
+  const ValueLines lines(codes);
+  std::vector<char> bytes(lines.room(timeText, rec.Method));
+  bool replaced = false;
+  const char* end = lines.data(bytes.data(), set, rec, timeText, &replaced);
+  return DecodeWindows1252(QByteArray(bytes.data(), qsizetype(end - bytes.data()) - 2));
 }
 
 QString ExportUnreadLine(int32_t set, const std::vector<int16_t>& codes) {

@@ -105,6 +105,17 @@ int32_t ColourOf(int cls) {
 
 }  // namespace
 
+int16_t MachineValueClass(double value, int quantity) {
+  QuantityRule rule{};
+  if (!RuleForKey(quantity, &rule)) return 0;
+  const auto& st = St();
+  int cls = 0;
+  if (st.iNetConfIndex == 2 || st.iNetConfIndex == 5)
+    cls = RateAgainst(rule.rating, value, st.MachineI, st.AsmResults.Pelec_n);
+  if (value < rule.lo || value > rule.hi) cls = 3;
+  return static_cast<int16_t>(cls);
+}
+
 int32_t AssessValueQuality(double value, const QString& key, const QString& context, bool label) {
   auto& st = St();
   int cls = 0;

@@ -12,3 +12,9 @@
 // against MachineI for an empty tag and against MachineII for "SIM". Leaves
 // the class in SetQuality.
 int16_t AssessSetQuality(const SetRecord& rec, const QString& tag);
+
+// The class AssessValueQuality(value, key, "") counts into SetQuality for the
+// quantity (QuantityIndex) whose number the key holds, rated against
+// MachineI; 0 for a quantity without a rule. Takes no text and leaves
+// SetQuality alone: for writers that rate every value of many sets.
+int16_t MachineValueClass(double value, int quantity);

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
+#include <limits>
+#include <random>
 
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
@@ -180,6 +183,112 @@ TEST_F(ExportFileTest, DefaultsWriteHeaderOneLinePerSetAndTwoEmptyLinesUnderBoth
     EXPECT_TRUE(l[1].startsWith(QStringLiteral(" 1\t")));
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n\r\n"));
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+  }
+}
+
+// Numbers at the edges of their text: 15 significant digits, a value half
+// way between two such texts, the exponent form and its rewriting, the
+// smallest and largest plain forms; times past 100 hours; a time stamp; a
+// method letter outside ASCII; the classes of the "Modell" column.
+TEST_F(ExportFileTest, MachineLinesKeepTheTextOfEveryNumberTimeAndClass) {
+  auto& s = St();
+  SetLocaleDecimalSeparatorForTests(u',');
+  s.DecimalSep = u',';
+  s.OtherSep = u'.';
+  s.iNetConfIndex = 2;
+  BuildColumnList();
+  useMachine();
+  QFile::remove(s.ProjectPath);
+  ASSERT_TRUE(CreateProjectDb(s.ProjectPath));
+  ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+  SetRecord a;
+  a.U_sum = 400.125;
+  a.I_sum = 2.0 / 3;
+  a.f_sum = 49.99999999999999;
+  a.P_sum = -1234567.891234567;
+  a.Q_sum = 1e-7;
+  a.S_sum = 12345678901234567;
+  a.phi_sum = -0.000012345678;
+  a.cosphi_sum = 0.1 + 0.2;
+  a.n = 1450.5;
+  a.M = -0.0001;
+  a.Pmech = 4000;
+  a.eta = 0.845;
+  a.Method = QStringLiteral("V");
+  a.t = 0;
+  a.Wp = 3600 * 1234.5;
+  a.Wp_plus = 1;
+  a.Wp_minus = -3600e20;
+  a.Wq = 0.36;
+  SetRecord b = a;
+  b.U_sum = 123456789012344.5;  // half way: the text rounds it up
+  b.I_sum = 999999999999999.5;
+  b.f_sum = 0.0001;
+  b.P_sum = 9.999999999999999e-5;
+  b.Q_sum = -0.0;
+  b.S_sum = 5e-324;
+  b.phi_sum = 99999999999999.95;
+  b.cosphi_sum = -0.5;
+  b.n = 1e15;
+  b.M = 123456.78901234;
+  b.Pmech = 1e300;
+  b.eta = 0.99999999999999994;
+  b.Method = QStringLiteral("P");
+  b.t = 360000;
+  b.Wp = -1.5;
+  SetRecord c = a;  // every value in its range: the class of U, 7.5 % above its rating
+  c.U_sum = 430;
+  c.P_sum = 0;
+  c.S_sum = 1000;
+  c.Wp_minus = -360;
+  c.M = 20;
+  c.n = 1440;
+  c.Method = QStringLiteral("Ü");
+  c.t = 3599;
+  ASSERT_TRUE(AppendSetRows(a, 1, s.ProjectInfo.ProjectCreated, true));
+  ASSERT_TRUE(AppendSetRows(b, 2, 0, true));
+  ASSERT_TRUE(AppendSetRows(c, 3, s.ProjectInfo.ProjectSaved, true));
+  CloseProjectDbChecked();
+  s.SetViewState.SetCount = 3;
+  s.EvaluationValid = 0;
+  expectGolden(exportBytes(), QStringLiteral("export_values_machine_de.txt"));
+}
+
+// The data lines write numbers and times as the program's own texts do,
+// under both separators: edge values and many drawn from every magnitude.
+TEST_F(ExportFileTest, DataLineNumbersAndTimesAreTheProgramsTexts) {
+  std::vector<double> values = {0.0, -0.0, 1, -1, 0.1, 1.0 / 3, 2.0 / 3, 0.1 + 0.2, 1e-4, -1e-4,
+                                9.99999999999999e-5, 9.999999999999995e-5, 1.2345678e-5, 1e-5, 1e14,
+                                99999999999999.95, 999999999999999.4, 999999999999999.5, 1e15, 123456789012344.5,
+                                123456789012345.5, 0.5, 2.5, 1234.5678901234567, 5e-324, 1e300, -1.7976931348623157e308,
+                                std::nan(""), std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(54);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> exponent(-8, 17);
+  for (int k = 0; k < 5000; ++k) {
+    values.push_back(unit(random) * std::pow(10.0, exponent(random)));
+    // 16 digits ending in 5: half way between two texts or a hair beside it.
+    const QString halfWay = QString::number(qint64(std::fabs(unit(random)) * 1e14) * 10 + 5) + u'e' +
+                            QString::number(exponent(random) - 15);
+    values.push_back(halfWay.toDouble());
+  }
+  const double times[] = {0, -5, 59.999, 3599.5, 360000, 1e13, 1e16, std::nan("")};
+  for (QChar sep : {QChar(u','), QChar(u'.')}) {
+    St().DecimalSep = sep;
+    St().OtherSep = sep == u'.' ? u',' : u'.';
+    int wrong = 0;
+    SetRecord rec;
+    for (double v : values) {
+      rec.U_sum = v;
+      const QString expected = QStringLiteral(" 7\t") + NumberToLocalText(v);
+      if (ExportDataLine(7, rec, QString(), {0}) != expected && ++wrong <= 5)
+        ADD_FAILURE() << QString::number(v, 'g', 17).toStdString() << " gives "
+                      << ExportDataLine(7, rec, QString(), {0}).toStdString() << ", not " << expected.toStdString();
+    }
+    for (double t : times) {
+      rec.t = t;
+      EXPECT_EQ(ExportDataLine(7, rec, QString(), {ColSampleTime}), QStringLiteral(" 7\t") + SetTimeText(t)) << t;
+    }
   }
 }
 
