@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/DatabaseFiles.h"
 #include "platform/ExchangeScope.h"
 #include "platform/PlatformTexts.h"
 #include "platform/VbRuntime.h"
@@ -543,6 +544,7 @@ bool Statement::exec() {
   changes_ = sqlite3_changes(db_->db_);
   sqlite3_reset(stmt_);
   started_ = false;
+  db_->spreadWrites();
   return true;
 }
 
@@ -676,6 +678,9 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
   d->path_ = path;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kConnectionFlags, nullptr);
+  // A new file returns the pages its commands free (before its first table,
+  // the only time the engine takes the mode without rebuilding the file).
+  if (rc == SQLITE_OK) rc = sqlite3_exec(d->db_, "PRAGMA auto_vacuum=INCREMENTAL", nullptr, nullptr, nullptr);
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -709,19 +714,110 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
 }
 
 namespace {
-// Called by the engine every few thousand steps of its machine: one long
-// statement of a long operation (copying, renumbering or deleting a million
-// rows, dropping a table) still gives the window its turns. Outside a long
-// operation it does nothing but the test.
-int LongStatementTurn(void*) {
-  if (LongOperationRunning()) LongOperationTurn();
-  return 0;  // never interrupts the statement
+qint64& SpreadBytes() {
+  static qint64 bytes = qint64(4) << 20;
+  return bytes;
 }
 }  // namespace
 
+void SetWriteSpreadBytes(qint64 bytes) { SpreadBytes() = std::max<qint64>(bytes, 1); }
+qint64 WriteSpreadBytes() { return SpreadBytes(); }
+
+// Called by the engine every few thousand steps of its machine: one long
+// statement of a long operation (copying, renumbering or deleting a million
+// rows, dropping a table) still gives the window its turns, and what it has
+// written so far goes to the disk in steps. Outside a long operation and a
+// write it does nothing but the tests.
+int Database::statementTurn(void* database) {
+  static_cast<Database*>(database)->spreadWrites();
+  if (LongOperationRunning()) LongOperationTurn();
+  return 0;  // never interrupts the statement
+}
+
+int Database::writtenPages() const {
+  int written = 0, highest = 0;
+  sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 0);
+  return written;
+}
+
+void Database::spreadWrites() {
+  if (!db_ || mode_ == Mode::ReadOnly || sqlite3_get_autocommit(db_)) return;
+  const int written = writtenPages();
+  if (qint64(written - writtenAtFlush_) * pageSize_ < SpreadBytes()) return;
+  writtenAtFlush_ = written;
+  ++flushes_;
+  PassStep("spread-flush");
+  flushFile();
+  PassStep("spread-flushed");
+}
+
+bool Database::flushFile() {
+  // The engine writes a page into the file only once the journal that holds
+  // the page's old content is on the disk (journal mode DELETE, synchronous
+  // FULL), so a crash at any moment still finds every page it needs to roll
+  // back; flushing the file earlier than the commit changes nothing of that,
+  // the system could have written the same data out on its own. The commit
+  // then has only what came after the last flush to wait for.
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return false;
+  return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL | SQLITE_SYNC_DATAONLY) == SQLITE_OK;
+}
+
+qint64 Database::pragmaNumber(const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  qint64 out = -1;
+  if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    out = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return out;
+}
+
+bool Database::compactFreePages() {
+  if (!returnsFreePages_) return true;
+  const qint64 pages = pragmaNumber("PRAGMA page_count");
+  qint64 free = pragmaNumber("PRAGMA freelist_count");
+  // A few free pages wait for the next rows; more go back to the disk.
+  if (pages <= 0 || free <= 0 || (free < 256 && free * 32 < pages)) return true;
+  // A pending read would keep the engine from moving the pages it reads.
+  finishStatements();
+  // In pieces, each of which hands the window its turn.
+  while (free > 0) {
+    PassStep("compact");
+    if (!control("PRAGMA incremental_vacuum(1024)")) return false;
+    spreadWrites();
+    LongOperationTurn();
+    const qint64 left = pragmaNumber("PRAGMA freelist_count");
+    if (left < 0 || left >= free) break;
+    free = left;
+  }
+  return true;
+}
+
+bool Database::finishWrite() {
+  if (!compactFreePages()) return false;
+  if (flushes_ == 0) return true;
+  // A long write: the pages still in the engine's cache go into the file
+  // and are flushed before the commit, which then writes the file's first
+  // page, flushes little and removes the journal.
+  PassStep("commit-pages");
+  LongOperationTurn();
+  if (sqlite3_db_cacheflush(db_) != SQLITE_OK) {
+    error_ = EngineError(db_);
+    return false;
+  }
+  PassStep("commit-flush");
+  LongOperationTurn();
+  flushFile();
+  PassStep("commit");
+  LongOperationTurn();
+  return true;
+}
+
 bool Database::applyPragmas(QString* error) {
   sqlite3_busy_timeout(db_, 5000);
-  sqlite3_progress_handler(db_, 10000, &LongStatementTurn, nullptr);
+  sqlite3_progress_handler(db_, 10000, &Database::statementTurn, this);
   // A double-quoted name is a column or table, never a text: a misspelt or
   // missing column is an error instead of a constant that matches nothing.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -740,6 +836,13 @@ bool Database::applyPragmas(QString* error) {
     return false;
   }
   if (mode_ == Mode::ReadOnly) sqlite3_exec(db_, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+  pageSize_ = std::max<qint64>(pragmaNumber("PRAGMA page_size"), 512);
+  // The engine keeps at most one step of a long write in its cache before it
+  // lets pages out into the file: the commit has at most that much to write.
+  sqlite3_exec(db_, QByteArray("PRAGMA cache_size=-" + QByteArray::number(std::max<qint64>(SpreadBytes() >> 10, 1)))
+                        .constData(),
+               nullptr, nullptr, nullptr);
+  returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
   return true;
 }
 
@@ -1034,10 +1137,43 @@ bool Database::begin() {
     error_ = PlatformText(PlatformTextId::DbTransactionRunning);
     return false;
   }
-  return control("BEGIN IMMEDIATE");
+  if (!control("BEGIN IMMEDIATE")) return false;
+  writtenAtFlush_ = writtenPages();
+  flushes_ = 0;
+  return true;
 }
 
-bool Database::commit() { return control("COMMIT"); }
+bool Database::commit() {
+  if (!db_) {
+    error_ = PlatformText(PlatformTextId::DbNotOpen);
+    return false;
+  }
+  if (inTransaction() && !finishWrite()) return false;
+  const bool longWrite = flushes_ > 0;
+  if (!control("COMMIT")) return false;
+  flushes_ = 0;
+  if (longWrite) PassStep("committed");
+  returnFreePagesOnce();
+  return true;
+}
+
+void Database::returnFreePagesOnce() {
+  // A file made before files returned their free pages keeps those of a long
+  // write in it. The engine takes the mode only while it rebuilds the file
+  // in place (its own transaction, rolled back whole by a crash, with the
+  // window's turns while it copies the tables); it is done once, when a
+  // fifth of the file is free. A rebuild that cannot run now (a read still
+  // pending, the disk full) leaves the file as the commit left it.
+  if (returnsFreePages_ || mode_ == Mode::ReadOnly) return;
+  const qint64 pages = pragmaNumber("PRAGMA page_count");
+  const qint64 free = pragmaNumber("PRAGMA freelist_count");
+  if (pages < 64 || free * 5 < pages) return;
+  finishStatements();
+  PassStep("rebuild");
+  if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK)
+    returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
+  PassStep("rebuilt");
+}
 
 bool Database::rollback() {
   if (!inTransaction()) return true;
