@@ -1158,12 +1158,13 @@ bool Database::commit() {
 }
 
 void Database::returnFreePagesOnce() {
-  // A file made before files returned their free pages keeps those of a long
-  // write in it. The engine takes the mode only while it rebuilds the file
-  // in place (its own transaction, rolled back whole by a crash, with the
-  // window's turns while it copies the tables); it is done once, when a
-  // fifth of the file is free. A rebuild that cannot run now (a read still
-  // pending, the disk full) leaves the file as the commit left it.
+  // A file made before files returned their free pages keeps the pages its
+  // commands free. The engine takes the mode only while it rebuilds the file
+  // in place (after the commit, as a transaction of its own that a crash
+  // rolls back whole, with the window's turns while it copies the tables);
+  // that is done once, when a fifth of the file is free. A rebuild that
+  // cannot run now (a read still pending, the disk full) leaves the file as
+  // the commit left it.
   if (returnsFreePages_ || mode_ == Mode::ReadOnly) return;
   const qint64 pages = pragmaNumber("PRAGMA page_count");
   const qint64 free = pragmaNumber("PRAGMA freelist_count");

@@ -239,7 +239,11 @@ class Database {
   QList<ColumnInfo> columns(const QString& table);
   ColType columnType(const QString& table, const QString& column);
 
-  // Transactions. begin() fails inside a running transaction.
+  // Transactions. begin() fails inside a running transaction. commit()
+  // first gives the disk back the pages the transaction freed when they are
+  // many (a file made by create returns them in place; an older file is
+  // rebuilt once after the commit when a fifth of it is free), and ends a
+  // long write in short steps (see SetWriteSpreadBytes).
   bool begin();
   bool commit();
   bool rollback();
