@@ -1,6 +1,9 @@
 #include "platform/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -663,6 +666,44 @@ QString Statement::sql() const { return Utf16(sqlite3_sql(stmt_)); }
 // ---------------------------------------------------------------- Database
 
 namespace {
+// The journal of a long write is about as large as the part of the file the
+// write changed. The engine removes it at the end of the commit, and freeing
+// that many blocks at once would hold the commit up. A second name for it,
+// made just before the commit, keeps its blocks while the engine removes
+// its own name; after the commit they are freed in steps, each of which
+// hands the window its turn. The second name is no file the engine knows:
+// one left by a crash is junk, removed when the database is next opened.
+QByteArray SpentJournalName(const QString& path) { return QFile::encodeName(path + QStringLiteral("-spent")); }
+
+void KeepSpentJournal(const QString& path) {
+  const QByteArray spent = SpentJournalName(path);
+  ::unlink(spent.constData());
+  ::link(QFile::encodeName(path + QStringLiteral("-journal")).constData(), spent.constData());
+}
+
+// After the commit: the blocks are freed in steps, then the name goes. While
+// the journal still stands under its own name (the commit failed and the
+// engine rolls back from it) only the second name goes.
+void FreeSpentJournal(const QString& path) {
+  const QByteArray spent = SpentJournalName(path);
+  const int fd = ::open(spent.constData(), O_WRONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat info {}, journal {};
+    const bool inUse = ::stat(QFile::encodeName(path + QStringLiteral("-journal")).constData(), &journal) == 0;
+    off_t size = 0;
+    if (::fstat(fd, &info) == 0 && !(inUse && journal.st_ino == info.st_ino && journal.st_dev == info.st_dev))
+      size = info.st_size;
+    constexpr off_t kStep = off_t(16) << 20;
+    while (size > 0) {
+      size = size > kStep ? size - kStep : 0;
+      if (::ftruncate(fd, size) != 0) break;
+      LongOperationTurn();
+    }
+    ::close(fd);
+  }
+  ::unlink(spent.constData());
+}
+
 // Extended result codes; and no mutex around every call: a connection belongs
 // to the one thread that opened it (the program's user-interface thread), so
 // the engine need not guard it against others.
@@ -703,6 +744,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
   d->mode_ = mode;
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
+  if (mode == Mode::ReadWrite) ::unlink(SpentJournalName(path).constData());
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -810,6 +852,7 @@ bool Database::finishWrite() {
   PassStep("commit-flush");
   LongOperationTurn();
   flushFile();
+  KeepSpentJournal(path_);
   PassStep("commit");
   LongOperationTurn();
   return true;
@@ -1150,9 +1193,14 @@ bool Database::commit() {
   }
   if (inTransaction() && !finishWrite()) return false;
   const bool longWrite = flushes_ > 0;
-  if (!control("COMMIT")) return false;
+  const bool committed = control("COMMIT");
   flushes_ = 0;
-  if (longWrite) PassStep("committed");
+  if (longWrite) {
+    // Also when the commit failed: the journal keeps its own name then.
+    if (committed) PassStep("committed");
+    FreeSpentJournal(path_);
+  }
+  if (!committed) return false;
   returnFreePagesOnce();
   return true;
 }

@@ -189,6 +189,7 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
     const Contents before = Read(St().ProjectPath);
     ASSERT_EQ(before.integrity, QStringLiteral("ok"));
     const std::vector<std::string> steps = crash_rig::RecordSteps([&] { command.run(); });
+    EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-spent")));
     const Contents after = Read(St().ProjectPath);
     ASSERT_EQ(after.integrity, QStringLiteral("ok"));
     ASSERT_FALSE(after == before);
@@ -213,6 +214,9 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
       ASSERT_TRUE(crash_rig::RunKilledAtStep(int(k), [&] { command.run(); }));
       const Contents found = Read(St().ProjectPath);
       EXPECT_TRUE(found == before || found == after) << ::testing::PrintToString(found);
+      // What a crash leaves beside the file is gone once it is opened again.
+      for (const QString& left : {QStringLiteral("-journal"), QStringLiteral("-spent")})
+        EXPECT_FALSE(QFile::exists(St().ProjectPath + left)) << left.toStdString();
       if (steps[k - 1] == "committed") EXPECT_EQ(found, after);
       if (steps[k - 1] == "commit") EXPECT_EQ(found, before);
     }
