@@ -217,8 +217,12 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
       // What a crash leaves beside the file is gone once it is opened again.
       for (const QString& left : {QStringLiteral("-journal"), QStringLiteral("-spent")})
         EXPECT_FALSE(QFile::exists(St().ProjectPath + left)) << left.toStdString();
-      if (steps[k - 1] == "committed") EXPECT_EQ(found, after);
-      if (steps[k - 1] == "commit") EXPECT_EQ(found, before);
+      if (steps[k - 1] == "committed") {
+        EXPECT_EQ(found, after);
+      }
+      if (steps[k - 1] == "commit") {
+        EXPECT_EQ(found, before);
+      }
     }
   }
 }
