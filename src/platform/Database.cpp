@@ -1,6 +1,9 @@
 #include "platform/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/DatabaseFiles.h"
 #include "platform/ExchangeScope.h"
 #include "platform/PlatformTexts.h"
 #include "platform/VbRuntime.h"
@@ -543,6 +547,7 @@ bool Statement::exec() {
   changes_ = sqlite3_changes(db_->db_);
   sqlite3_reset(stmt_);
   started_ = false;
+  db_->spreadWrites();
   return true;
 }
 
@@ -661,6 +666,44 @@ QString Statement::sql() const { return Utf16(sqlite3_sql(stmt_)); }
 // ---------------------------------------------------------------- Database
 
 namespace {
+// The journal of a long write is about as large as the part of the file the
+// write changed. The engine removes it at the end of the commit, and freeing
+// that many blocks at once would hold the commit up. A second name for it,
+// made just before the commit, keeps its blocks while the engine removes
+// its own name; after the commit they are freed in steps, each of which
+// hands the window its turn. The second name is no file the engine knows:
+// one left by a crash is junk, removed when the database is next opened.
+QByteArray SpentJournalName(const QString& path) { return QFile::encodeName(path + QStringLiteral("-spent")); }
+
+void KeepSpentJournal(const QString& path) {
+  const QByteArray spent = SpentJournalName(path);
+  ::unlink(spent.constData());
+  ::link(QFile::encodeName(path + QStringLiteral("-journal")).constData(), spent.constData());
+}
+
+// After the commit: the blocks are freed in steps, then the name goes. While
+// the journal still stands under its own name (the commit failed and the
+// engine rolls back from it) only the second name goes.
+void FreeSpentJournal(const QString& path) {
+  const QByteArray spent = SpentJournalName(path);
+  const int fd = ::open(spent.constData(), O_WRONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat info {}, journal {};
+    const bool inUse = ::stat(QFile::encodeName(path + QStringLiteral("-journal")).constData(), &journal) == 0;
+    off_t size = 0;
+    if (::fstat(fd, &info) == 0 && !(inUse && journal.st_ino == info.st_ino && journal.st_dev == info.st_dev))
+      size = info.st_size;
+    constexpr off_t kStep = off_t(16) << 20;
+    while (size > 0) {
+      size = size > kStep ? size - kStep : 0;
+      if (::ftruncate(fd, size) != 0) break;
+      LongOperationTurn();
+    }
+    ::close(fd);
+  }
+  ::unlink(spent.constData());
+}
+
 // Extended result codes; and no mutex around every call: a connection belongs
 // to the one thread that opened it (the program's user-interface thread), so
 // the engine need not guard it against others.
@@ -676,6 +719,9 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
   d->path_ = path;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kConnectionFlags, nullptr);
+  // A new file returns the pages its commands free (before its first table,
+  // the only time the engine takes the mode without rebuilding the file).
+  if (rc == SQLITE_OK) rc = sqlite3_exec(d->db_, "PRAGMA auto_vacuum=INCREMENTAL", nullptr, nullptr, nullptr);
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -698,6 +744,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
   d->mode_ = mode;
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
+  if (mode == Mode::ReadWrite) ::unlink(SpentJournalName(path).constData());
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -709,20 +756,111 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
 }
 
 namespace {
-// Called by the engine every few thousand steps of its machine: one long
-// statement of a long operation (copying, renumbering or deleting a million
-// rows, dropping a table) still gives the window its turns, and so does a
-// watched one that runs long (LongStatementWatch). Otherwise it does nothing
-// but the test.
-int LongStatementTurn(void*) {
-  EngineWorking();
-  return 0;  // never interrupts the statement
+qint64& SpreadBytes() {
+  static qint64 bytes = qint64(4) << 20;
+  return bytes;
 }
 }  // namespace
 
+void SetWriteSpreadBytes(qint64 bytes) { SpreadBytes() = std::max<qint64>(bytes, 1); }
+qint64 WriteSpreadBytes() { return SpreadBytes(); }
+
+// Called by the engine every few thousand steps of its machine: one long
+// statement of a long operation (copying, renumbering or deleting a million
+// rows, dropping a table) still gives the window its turns, and so does a
+// watched one that runs long (LongStatementWatch); what it has written so far
+// goes to the disk in steps. Otherwise it does nothing but the tests.
+int Database::statementTurn(void* database) {
+  static_cast<Database*>(database)->spreadWrites();
+  EngineWorking();
+  return 0;  // never interrupts the statement
+}
+
+int Database::writtenPages() const {
+  int written = 0, highest = 0;
+  sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 0);
+  return written;
+}
+
+void Database::spreadWrites() {
+  if (!db_ || mode_ == Mode::ReadOnly || sqlite3_get_autocommit(db_)) return;
+  const int written = writtenPages();
+  if (qint64(written - writtenAtFlush_) * pageSize_ < SpreadBytes()) return;
+  writtenAtFlush_ = written;
+  ++flushes_;
+  PassStep("spread-flush");
+  flushFile();
+  PassStep("spread-flushed");
+}
+
+bool Database::flushFile() {
+  // The engine writes a page into the file only once the journal that holds
+  // the page's old content is on the disk (journal mode DELETE, synchronous
+  // FULL), so a crash at any moment still finds every page it needs to roll
+  // back; flushing the file earlier than the commit changes nothing of that,
+  // the system could have written the same data out on its own. The commit
+  // then has only what came after the last flush to wait for.
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return false;
+  return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL | SQLITE_SYNC_DATAONLY) == SQLITE_OK;
+}
+
+qint64 Database::pragmaNumber(const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  qint64 out = -1;
+  if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    out = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return out;
+}
+
+bool Database::compactFreePages() {
+  if (!returnsFreePages_) return true;
+  const qint64 pages = pragmaNumber("PRAGMA page_count");
+  qint64 free = pragmaNumber("PRAGMA freelist_count");
+  // A few free pages wait for the next rows; more go back to the disk.
+  if (pages <= 0 || free <= 0 || (free < 256 && free * 32 < pages)) return true;
+  // A pending read would keep the engine from moving the pages it reads.
+  finishStatements();
+  // In pieces, each of which hands the window its turn.
+  while (free > 0) {
+    PassStep("compact");
+    if (!control("PRAGMA incremental_vacuum(1024)")) return false;
+    spreadWrites();
+    LongOperationTurn();
+    const qint64 left = pragmaNumber("PRAGMA freelist_count");
+    if (left < 0 || left >= free) break;
+    free = left;
+  }
+  return true;
+}
+
+bool Database::finishWrite() {
+  if (!compactFreePages()) return false;
+  if (flushes_ == 0) return true;
+  // A long write: the pages still in the engine's cache go into the file
+  // and are flushed before the commit, which then writes the file's first
+  // page, flushes little and removes the journal.
+  PassStep("commit-pages");
+  LongOperationTurn();
+  if (sqlite3_db_cacheflush(db_) != SQLITE_OK) {
+    error_ = EngineError(db_);
+    return false;
+  }
+  PassStep("commit-flush");
+  LongOperationTurn();
+  flushFile();
+  KeepSpentJournal(path_);
+  PassStep("commit");
+  LongOperationTurn();
+  return true;
+}
+
 bool Database::applyPragmas(QString* error) {
   sqlite3_busy_timeout(db_, 5000);
-  sqlite3_progress_handler(db_, 10000, &LongStatementTurn, nullptr);
+  sqlite3_progress_handler(db_, 10000, &Database::statementTurn, this);
   // A double-quoted name is a column or table, never a text: a misspelt or
   // missing column is an error instead of a constant that matches nothing.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -741,6 +879,13 @@ bool Database::applyPragmas(QString* error) {
     return false;
   }
   if (mode_ == Mode::ReadOnly) sqlite3_exec(db_, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+  pageSize_ = std::max<qint64>(pragmaNumber("PRAGMA page_size"), 512);
+  // The engine keeps at most one step of a long write in its cache before it
+  // lets pages out into the file: the commit has at most that much to write.
+  sqlite3_exec(db_, QByteArray("PRAGMA cache_size=-" + QByteArray::number(std::max<qint64>(SpreadBytes() >> 10, 1)))
+                        .constData(),
+               nullptr, nullptr, nullptr);
+  returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
   return true;
 }
 
@@ -1035,10 +1180,49 @@ bool Database::begin() {
     error_ = PlatformText(PlatformTextId::DbTransactionRunning);
     return false;
   }
-  return control("BEGIN IMMEDIATE");
+  if (!control("BEGIN IMMEDIATE")) return false;
+  writtenAtFlush_ = writtenPages();
+  flushes_ = 0;
+  return true;
 }
 
-bool Database::commit() { return control("COMMIT"); }
+bool Database::commit() {
+  if (!db_) {
+    error_ = PlatformText(PlatformTextId::DbNotOpen);
+    return false;
+  }
+  if (inTransaction() && !finishWrite()) return false;
+  const bool longWrite = flushes_ > 0;
+  const bool committed = control("COMMIT");
+  flushes_ = 0;
+  if (longWrite) {
+    // Also when the commit failed: the journal keeps its own name then.
+    if (committed) PassStep("committed");
+    FreeSpentJournal(path_);
+  }
+  if (!committed) return false;
+  returnFreePagesOnce();
+  return true;
+}
+
+void Database::returnFreePagesOnce() {
+  // A file made before files returned their free pages keeps the pages its
+  // commands free. The engine takes the mode only while it rebuilds the file
+  // in place (after the commit, as a transaction of its own that a crash
+  // rolls back whole, with the window's turns while it copies the tables);
+  // that is done once, when a fifth of the file is free. A rebuild that
+  // cannot run now (a read still pending, the disk full) leaves the file as
+  // the commit left it.
+  if (returnsFreePages_ || mode_ == Mode::ReadOnly) return;
+  const qint64 pages = pragmaNumber("PRAGMA page_count");
+  const qint64 free = pragmaNumber("PRAGMA freelist_count");
+  if (pages < 64 || free * 5 < pages) return;
+  finishStatements();
+  PassStep("rebuild");
+  if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK)
+    returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
+  PassStep("rebuilt");
+}
 
 bool Database::rollback() {
   if (!inTransaction()) return true;

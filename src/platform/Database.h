@@ -76,6 +76,15 @@ QVariant FromStorage(ColType type, const QVariant& stored);
 
 using NamedValues = QList<QPair<QString, QVariant>>;
 
+// A long write (a pass over many sets) does not leave the whole file to its
+// commit: the engine keeps at most this many bytes of pages in its cache and
+// writes the others into the file as the pass goes, and each time this much
+// has gone into the file it is flushed to the disk, so that the commit has
+// only the last part to write and flush. 4 MiB unless set otherwise (tests
+// make it small to see many flushes); it holds for databases opened after.
+void SetWriteSpreadBytes(qint64 bytes);
+qint64 WriteSpreadBytes();
+
 class Database;
 class Transaction;
 
@@ -230,7 +239,11 @@ class Database {
   QList<ColumnInfo> columns(const QString& table);
   ColType columnType(const QString& table, const QString& column);
 
-  // Transactions. begin() fails inside a running transaction.
+  // Transactions. begin() fails inside a running transaction. commit()
+  // first gives the disk back the pages the transaction freed when they are
+  // many (a file made by create returns them in place; an older file is
+  // rebuilt once after the commit when a fifth of it is free), and ends a
+  // long write in short steps (see SetWriteSpreadBytes).
   bool begin();
   bool commit();
   bool rollback();
@@ -261,6 +274,21 @@ class Database {
   friend class Statement;
   friend class Transaction;
   bool applyPragmas(QString* error);
+  // The engine's call every few thousand steps of its machine.
+  static int statementTurn(void* database);
+  // Flushes what the running write has put into the file when a step's
+  // worth has gone there since the last flush.
+  void spreadWrites();
+  // Flushes the written data of the database file to the disk.
+  bool flushFile();
+  // The end of a write before its commit: free pages go back to the disk,
+  // and a long write lets out and flushes its last pages, so that the commit
+  // itself is short.
+  bool finishWrite();
+  bool compactFreePages();
+  void returnFreePagesOnce();
+  qint64 pragmaNumber(const char* sql);
+  int writtenPages() const;
   // A transaction statement without parameters (BEGIN, COMMIT, SAVEPOINT,
   // ...), kept prepared: a savepoint per set costs no parsing.
   bool control(const char* sql);
@@ -276,6 +304,14 @@ class Database {
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
   std::unordered_map<std::string, QList<ColumnInfo>> columnCache_;
   quint64 generation_ = nextGeneration();
+  // The file's page size and whether it returns its free pages (the
+  // engine's auto_vacuum mode INCREMENTAL).
+  qint64 pageSize_ = 4096;
+  bool returnsFreePages_ = false;
+  // Pages the engine had written into the file at the last flush, and the
+  // flushes of the running transaction.
+  int writtenAtFlush_ = 0;
+  int flushes_ = 0;
 };
 
 // Commits on commit(); rolls back when it goes out of scope otherwise. Inside

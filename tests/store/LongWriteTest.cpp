@@ -1,0 +1,273 @@
+// Long writes on real project files: a pass that rewrites or removes many
+// sets lets its pages out and flushes them as it goes, is killed at many
+// points (during those flushes, while the freed pages go back, around the
+// commit) and leaves the old or the new sets every time; and the file it
+// leaves is about the size of a compact copy of the same content.
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/ProgramState.h"
+#include "platform/Database.h"
+#include "platform/DatabaseFiles.h"
+#include "store/ProjectDb.h"
+#include "store/Recompute.h"
+#include "store/SetEditing.h"
+#include "store/ValueTableSwap.h"
+#include "support/CrashRig.h"
+#include "support/TestEnv.h"
+
+// This file's names, kept apart from those of the other test files.
+namespace long_write_test_file {
+
+namespace {
+
+const QString kSampled = QStringLiteral("SampledValues");
+const QString kComputed = QStringLiteral("ComputedValues");
+
+// What the value tables of a file hold (every value to the last bit, as a
+// digest) and whether the file is sound, read the way the program opens it.
+struct Contents {
+  QString integrity;
+  int rows = 0;
+  QByteArray digest;
+  bool operator==(const Contents& o) const {
+    return integrity == o.integrity && rows == o.rows && digest == o.digest;
+  }
+};
+
+void PrintTo(const Contents& c, std::ostream* os) {
+  *os << "integrity " << c.integrity.toStdString() << ", " << c.rows << " rows, "
+      << c.digest.toHex().left(12).toStdString();
+}
+
+Contents Read(const QString& file) {
+  Contents c;
+  QString error;
+  auto d = db::Database::open(file, db::Database::Mode::ReadWrite, &error);
+  if (!d) {
+    c.integrity = QStringLiteral("cannot open: ") + error;
+    return c;
+  }
+  auto check = d->prepareUncached(QStringLiteral("PRAGMA integrity_check"));
+  QStringList lines;
+  while (check && check->next()) lines.append(check->value(0).toString());
+  check.reset();
+  c.integrity = lines.join(u'\n');
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  for (const QString& table : {kSampled, kComputed}) {
+    auto q = d->prepareUncached(QStringLiteral("SELECT * FROM %1 ORDER BY \"Set\"").arg(db::QuoteName(table)));
+    while (q && q->next()) {
+      ++c.rows;
+      for (int i = 0; i < q->columnCount(); ++i) {
+        double real = 0;
+        if (q->number(i, &real))
+          hash.addData(QByteArrayView(reinterpret_cast<const char*>(&real), sizeof real));
+        else
+          hash.addData(q->value(i).toString().toUtf8());
+        hash.addData("|");
+      }
+    }
+    hash.addData("#");
+  }
+  c.digest = hash.result();
+  return c;
+}
+
+qint64 FileSize(const QString& file) { return QFileInfo(file).size(); }
+
+class LongWriteTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    St().MethodCodes[0] = QStringLiteral("V");
+    St().MethodCodes[1] = QStringLiteral("P");
+    St().SetViewState.ProgressThreshold = 100;
+    St().Interval = 2;
+    St().ProjectPath = path(QStringLiteral("P.MDB"));
+  }
+  void TearDown() override {
+    db::SetWriteSpreadBytes(qint64(4) << 20);
+    if (St().ProjectDb) CloseProjectDb();
+    KorvTest::TearDown();
+  }
+
+  // A project of configuration 0 with sets 1..count at t = 2 (n - 1), each
+  // number column a value of its own. With oldMode the file is made as
+  // files were made before they returned their free pages.
+  void makeProject(int count, bool oldMode = false) {
+    St().iNetConfIndex = 0;
+    if (oldMode) {
+      auto d = db::Database::create(St().ProjectPath);
+      ASSERT_TRUE(d);
+      ASSERT_TRUE(d->execute(QStringLiteral("PRAGMA auto_vacuum=NONE")));
+      ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE \"Old\" (x)")));
+      ASSERT_TRUE(d->execute(QStringLiteral("DROP TABLE \"Old\"")));
+      d->close();
+      ASSERT_TRUE(OpenProjectDb() && CreateValueTables() && CreateKeyTables());
+      CloseProjectDb();
+    } else {
+      ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+    }
+    auto d = db::Database::open(St().ProjectPath);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->begin());
+    for (const QString& table : {kSampled, kComputed}) {
+      QStringList names, values;
+      int k = 0;
+      for (const auto& [name, type] : table == kSampled ? SampledColumns(0) : ComputedColumns(0)) {
+        names << db::QuoteName(name);
+        ++k;
+        if (name == u"Set")
+          values << QStringLiteral("x");
+        else if (name == u"t")
+          values << QStringLiteral("(x - 1) * 2");
+        else if (name == u"Edit" || type == db::ColType::Byte)
+          values << QStringLiteral("0");
+        else if (type == db::ColType::DateTime)
+          values << QStringLiteral("NULL");
+        else if (type == db::ColType::Text)
+          values << QStringLiteral("'V'");
+        else if (type == db::ColType::Long)
+          values << QStringLiteral("x % %1").arg(1000 + k);
+        else
+          values << QStringLiteral("x * %1.25 + (x % 7) / 3.0").arg(k);
+      }
+      ASSERT_TRUE(d->execute(QStringLiteral("INSERT INTO %1 (%2) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                                            "SELECT x + 1 FROM n WHERE x < %3) SELECT %4 FROM n")
+                                 .arg(db::QuoteName(table), names.join(QStringLiteral(", ")))
+                                 .arg(count)
+                                 .arg(values.join(QStringLiteral(", ")))))
+          << d->errorText().toStdString();
+    }
+    ASSERT_TRUE(d->commit());
+  }
+  qint64 compactSize() {
+    const QString copy = path(QStringLiteral("compact.db"));
+    QFile::remove(copy);
+    auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+    EXPECT_TRUE(d && d->execute(QStringLiteral("VACUUM INTO ?"), {copy}));
+    return FileSize(copy);
+  }
+};
+
+struct Command {
+  const char* name;
+  std::function<void()> run;
+};
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"resampling", [] { St().Interval = 3; ResampleSets(); }},
+      {"deleting a block",
+       [] {
+         St().SetViewState.CurrentSet = 100;
+         St().MarkedBlockLength = 350;
+         DeleteSetBlock(100);
+       }},
+      {"energies pass", [] { RecalcEnergiesAllSets(); }},
+  };
+  return commands;
+}
+
+// Killed at a step of the flushes during the pass, of the return of the
+// freed pages, and at each step of the end of the write, the file holds the
+// sets as they were or as the command leaves them, and is sound.
+TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) {
+  db::SetWriteSpreadBytes(16 << 10);
+  const QString pristine = path(QStringLiteral("pristine.db"));
+  for (const Command& command : Commands()) {
+    SCOPED_TRACE(command.name);
+    QFile::remove(St().ProjectPath);
+    makeProject(600);
+    QFile::remove(pristine);
+    ASSERT_TRUE(QFile::copy(St().ProjectPath, pristine));
+    const Contents before = Read(St().ProjectPath);
+    ASSERT_EQ(before.integrity, QStringLiteral("ok"));
+    const std::vector<std::string> steps = crash_rig::RecordSteps([&] { command.run(); });
+    EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-spent")));
+    const Contents after = Read(St().ProjectPath);
+    ASSERT_EQ(after.integrity, QStringLiteral("ok"));
+    ASSERT_FALSE(after == before);
+    // The pass flushed in steps and ended its write in its phases.
+    const std::multiset<std::string> seen(steps.begin(), steps.end());
+    EXPECT_GE(seen.count("spread-flush"), 3u);
+    for (const char* phase : {"commit-pages", "commit-flush", "commit", "committed"})
+      EXPECT_EQ(seen.count(phase), 1u) << phase;
+
+    // Every step of the end of the write, and a sample of the many others.
+    std::vector<size_t> killAt;
+    size_t sampled = 0;
+    for (size_t k = 0; k < steps.size(); ++k) {
+      const bool many = steps[k] == "spread-flush" || steps[k] == "spread-flushed" || steps[k] == "compact";
+      if (!many || sampled++ % std::max<size_t>(1, steps.size() / 8) == 0) killAt.push_back(k + 1);
+    }
+    for (const size_t k : killAt) {
+      SCOPED_TRACE("killed at step " + std::to_string(k) + ", " + steps[k - 1]);
+      QFile::remove(St().ProjectPath);
+      db::RemoveCompanionFiles(St().ProjectPath);
+      ASSERT_TRUE(QFile::copy(pristine, St().ProjectPath));
+      ASSERT_TRUE(crash_rig::RunKilledAtStep(int(k), [&] { command.run(); }));
+      const Contents found = Read(St().ProjectPath);
+      EXPECT_TRUE(found == before || found == after) << ::testing::PrintToString(found);
+      // What a crash leaves beside the file is gone once it is opened again.
+      for (const QString& left : {QStringLiteral("-journal"), QStringLiteral("-spent")})
+        EXPECT_FALSE(QFile::exists(St().ProjectPath + left)) << left.toStdString();
+      if (steps[k - 1] == "committed") {
+        EXPECT_EQ(found, after);
+      }
+      if (steps[k - 1] == "commit") {
+        EXPECT_EQ(found, before);
+      }
+    }
+  }
+}
+
+// A command that rewrites or removes many sets leaves a file at most a
+// fifth larger than a compact copy of its content; a file made before files
+// returned their free pages is rebuilt once into one that does.
+TEST_F(LongWriteTest, RewritingCommandsLeaveACompactFile) {
+  db::SetWriteSpreadBytes(32 << 10);
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const std::vector<Case> cases = {
+      {"resampling", [] { St().Interval = 5; return ResampleSets(); }},
+      {"deleting a block",
+       [] {
+         St().SetViewState.CurrentSet = 10;
+         St().MarkedBlockLength = 2500;
+         return DeleteSetBlock(10);
+       }},
+      {"emptying the values", [] { return ReplaceValueTables(0); }},
+  };
+  for (const bool oldMode : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (oldMode ? " on an old file" : ""));
+      QFile::remove(St().ProjectPath);
+      makeProject(3000, oldMode);
+      const qint64 before = FileSize(St().ProjectPath);
+      ASSERT_TRUE(c.run());
+      EXPECT_TRUE(boxes.shown.empty());
+      const qint64 size = FileSize(St().ProjectPath), compact = compactSize();
+      EXPECT_LT(size, before / 2);
+      EXPECT_LE(size * 5, compact * 6) << size << " bytes beside " << compact;
+      EXPECT_EQ(Read(St().ProjectPath).integrity, QStringLiteral("ok"));
+      // The file now returns its free pages by itself.
+      auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+      ASSERT_TRUE(d);
+      auto mode = d->prepareUncached(QStringLiteral("PRAGMA auto_vacuum"));
+      ASSERT_TRUE(mode && mode->next());
+      EXPECT_EQ(mode->value(0).toInt(), 2);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace long_write_test_file
