@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 #include "computation/MachineFormulas.h"
 #include "core/Common.h"
@@ -261,7 +262,7 @@ void FinishEvaluation() {
   if (IsMachineConfiguration(St().iNetConfIndex)) ComputeCharacteristicValues();
 }
 
-void EvaluateAllSets() {
+void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
   auto& st = St();
   st.EvaluationValid = 0;
   // Whatever made the measured results stale (a set written, machine I,
@@ -281,6 +282,13 @@ void EvaluateAllSets() {
   const bool buffered = windowUsable && length <= st.WindowBufferLimit;
   WindowRing ring(buffered ? static_cast<size_t>(std::min<double>(length, std::max(count, 0))) + 1 : 0);
 
+  // After the first set only the quantities the configuration reads can move
+  // their extremes: every other field is 0 in each set read, and an equal
+  // value keeps the set held.
+  std::vector<ExtremeSource> tracked;
+  for (const ExtremeSource& e : kExtremeSources)
+    if (ConfigurationStoresQuantity(st.iNetConfIndex, e.quantity)) tracked.push_back(e);
+
   // The window stays quiet while the sets are read (core/LongOperation.h).
   ProgressScope progress;
   if (!OpenProjectDbChecked()) return;
@@ -297,7 +305,9 @@ void EvaluateAllSets() {
     std::deque<int32_t> unreadInWindow;
     for (int32_t i = 1; i <= count; ++i) {
       progress.set(double(i) / count);
-      if (!ReadSet(i, false)) {
+      const bool read = ReadSet(i, false);
+      if (eachSet) eachSet(i, read);
+      if (!read) {
         ++st.SkippedSetCount;
         if (oldest > 0 && !buffered) unreadInWindow.push_back(i);
         continue;
@@ -311,11 +321,10 @@ void EvaluateAllSets() {
           unevaluableColumn = column;
         }
       }
-      for (const ExtremeSource& e : kExtremeSources) {
-        if (n == 1)
-          SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
-        else
-          TrackExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
+      if (n == 1) {
+        for (const ExtremeSource& e : kExtremeSources) SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
+      } else {
+        for (const ExtremeSource& e : tracked) TrackExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
       }
       if (n > 1) AddEnergies(b);
       if (machine) {
