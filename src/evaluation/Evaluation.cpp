@@ -304,7 +304,9 @@ void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
     int32_t oldest = 0;
     std::deque<int32_t> unreadInWindow;
     for (int32_t i = 1; i <= count; ++i) {
-      progress.set(double(i) / count);
+      // Every 16th set: the display changes with the percent only, and the
+      // engine's own turns come between.
+      if ((i & 15) == 1) progress.set(double(i) / count);
       const bool read = ReadSet(i, false);
       if (eachSet) eachSet(i, read);
       if (!read) {
@@ -358,9 +360,12 @@ void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
           if (unreadInWindow.front() == oldest) ++oldest;
           unreadInWindow.pop_front();
         }
+        const WindowSumsRec& sums = st.WindowSums;
         for (int k = 0; k < WindowQuantityCount; ++k) {
-          TrackExtreme(WindowSumSq(k), k, i, st.WindowRmsExtremes);
-          TrackExtreme(WindowSum(k), k, i, st.WindowAvgExtremes);
+          // Both are NaN while a value the sums could not take is in the window.
+          const bool noNumber = sums.NoNumbers[k] > 0;
+          TrackExtreme(noNumber ? std::nan("") : sums.SumSq[k], k, i, st.WindowRmsExtremes);
+          TrackExtreme(noNumber ? std::nan("") : sums.Sum[k], k, i, st.WindowAvgExtremes);
         }
       } else {
         // The window is still filling: its results are those of all sets so far.

@@ -294,6 +294,10 @@ class GraphCurveCollector {
       for (GraphCurve& c : out_.curves) thinners_.emplace_back(c);
     }
     values_.assign(out_.curves.size(), 0.0);
+    for (const GraphCurve& c : out_.curves) {
+      const std::optional<GraphValueSource> source = GraphValueSourceOf(c.code);
+      sources_.push_back(source.value_or(GraphValueSource{}));
+    }
   }
   GraphCurveCollector(const GraphCurveCollector&) = delete;
   GraphCurveCollector& operator=(const GraphCurveCollector&) = delete;
@@ -313,7 +317,7 @@ class GraphCurveCollector {
     if (i != next_) broken_ = true;
     next_ = int64_t(i) + 1;
     if (read || !any_) {
-      for (size_t k = 0; k < values_.size(); ++k) values_[k] = GraphValue(b, out_.curves[k].code).value_or(0);
+      for (size_t k = 0; k < values_.size(); ++k) values_[k] = sources_[k].field ? sources_[k](b) : 0;
       // The text in storage of its own: the reader rewrites its text in place.
       lastTime_.resize(time.size());
       std::copy(time.cbegin(), time.cend(), lastTime_.begin());
@@ -384,6 +388,7 @@ class GraphCurveCollector {
   GraphCurves out_;
   std::vector<GraphColumnThinner> thinners_;
   std::vector<double> values_;
+  std::vector<GraphValueSource> sources_;
   QString lastTime_;
 };
 
