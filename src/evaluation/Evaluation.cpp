@@ -86,12 +86,32 @@ constexpr double SetRecord::*kSetNumbers[] = {
     &SetRecord::Wq_rel,       &SetRecord::Wq_plus_rel,  &SetRecord::Wq_minus_rel,
 };
 
+// The numbers of kSetNumbers that configuration conf reads: the others are 0
+// in every set read.
+std::vector<double SetRecord::*> ReadNumbers(int conf) {
+  std::vector<double SetRecord::*> out;
+  const QStringList columns = SetReadColumns(conf);
+  for (double SetRecord::*m : kSetNumbers) {
+    SetRecord probe;
+    probe.*m = 1;
+    for (const QString& column : columns) {
+      const QVariant v = SetFieldValue(probe, column);
+      if (v.typeId() == QMetaType::Double && v.toDouble() == 1) {
+        out.push_back(m);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 // The column of the set in SetBuffer whose value the evaluation cannot take,
 // in the order the set is read; empty when there is none. The fields the
 // configuration does not read are 0 and never count.
-QString UnevaluableColumn(const SetRecord& b) {
+// numbers: ReadNumbers of the configuration.
+QString UnevaluableColumn(const SetRecord& b, const std::vector<double SetRecord::*>& numbers) {
   bool any = false;
-  for (double SetRecord::*m : kSetNumbers) any = any || Unevaluable(b.*m);
+  for (double SetRecord::*m : numbers) any |= Unevaluable(b.*m);
   if (!any) return {};
   for (const QString& column : SetReadColumns(St().iNetConfIndex)) {
     const QVariant v = SetFieldValue(b, column);
@@ -288,6 +308,7 @@ void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
   std::vector<ExtremeSource> tracked;
   for (const ExtremeSource& e : kExtremeSources)
     if (ConfigurationStoresQuantity(st.iNetConfIndex, e.quantity)) tracked.push_back(e);
+  const std::vector<double SetRecord::*> numbers = ReadNumbers(st.iNetConfIndex);
 
   // The window stays quiet while the sets are read (core/LongOperation.h).
   ProgressScope progress;
@@ -317,7 +338,7 @@ void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
       const int32_t n = ++st.EvaluatedSetCount;
       if (b.Edit == 255) ++st.SetViewState.CorrectedSetCount;
       if (unevaluableSet == 0) {
-        const QString column = UnevaluableColumn(b);
+        const QString column = UnevaluableColumn(b, numbers);
         if (!column.isEmpty()) {
           unevaluableSet = i;
           unevaluableColumn = column;
