@@ -5,6 +5,9 @@
 //    columns) and painted into an image of that size, as the page paints;
 //  - BM_GraphReadAndDrawEverySegment: the same with every point kept and one
 //    line per segment, as the page drew before (100 000 sets only);
+//  - BM_GraphEvaluateAndDrawInOnePass: the page's set-up with the evaluation
+//    out of date: the evaluation gathers the same curves from its own reading
+//    of the sets, then the scales, the curves taken and painted;
 // with the resident memory before the pass, while the curves are held, and
 // at the peak, and the number of points kept.
 #include <QGuiApplication>
@@ -116,6 +119,45 @@ void ReadAndDraw(benchmark::State& state, bool everySegment) {
 
 void BM_GraphReadAndDraw(benchmark::State& state) { ReadAndDraw(state, false); }
 BENCHMARK(BM_GraphReadAndDraw)->Arg(100000)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GraphEvaluateAndDrawInOnePass(benchmark::State& state) {
+  const int sets = static_cast<int>(state.range(0));
+  const GraphLayout g = PrepareGraph(sets);
+  if (!g.drawable || St().SetViewState.SetCount != sets) {
+    state.SkipWithError("the project's full view cannot be drawn");
+    return;
+  }
+  const std::vector<int> codes = GraphLegendCodes(St().ColumnOrder);
+  const long before = StatusKiB("VmRSS:");
+  size_t points = 0;
+  int64_t reads = 0;
+  int32_t counts = 0;
+  bool drawn = true;
+  for (auto _ : state) {
+    St().EvaluationValid = 0;
+    const int64_t readsBefore = St().SetReads;
+    const int32_t countsBefore = St().SetCounts;
+    std::optional<GatheredGraphCurves> gathered;
+    PrepareGraphPage(&gathered, kPictureWidth);
+    const std::optional<GraphCurves> curves =
+        gathered ? gathered->take(g, ShownGraphCurves(codes), kPictureWidth) : std::nullopt;
+    reads = St().SetReads - readsBefore;
+    counts = St().SetCounts - countsBefore;
+    drawn = drawn && curves && !curves->curves.empty() && St().EvaluationValid == 1;
+    if (!curves) break;
+    const QImage img = Paint(g, *curves, false);
+    benchmark::DoNotOptimize(img.constBits());
+    points = 0;
+    for (const GraphCurve& c : curves->curves) points += c.x.size();
+  }
+  if (!drawn || St().ErrorCounters.DbErrorCount != 0) state.SkipWithError("the curves were not gathered");
+  MemoryCounters(state, before);
+  state.counters["points"] = double(points);
+  state.counters["sets_read"] = double(reads);
+  state.counters["counts"] = double(counts);
+  state.SetItemsProcessed(state.iterations() * sets);
+}
+BENCHMARK(BM_GraphEvaluateAndDrawInOnePass)->Arg(kMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GraphReadAndDrawEverySegment(benchmark::State& state) { ReadAndDraw(state, true); }
 BENCHMARK(BM_GraphReadAndDrawEverySegment)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 #include "computation/MachineFormulas.h"
 #include "core/Common.h"
@@ -85,12 +86,32 @@ constexpr double SetRecord::*kSetNumbers[] = {
     &SetRecord::Wq_rel,       &SetRecord::Wq_plus_rel,  &SetRecord::Wq_minus_rel,
 };
 
+// The numbers of kSetNumbers that configuration conf reads: the others are 0
+// in every set read.
+std::vector<double SetRecord::*> ReadNumbers(int conf) {
+  std::vector<double SetRecord::*> out;
+  const QStringList columns = SetReadColumns(conf);
+  for (double SetRecord::*m : kSetNumbers) {
+    SetRecord probe;
+    probe.*m = 1;
+    for (const QString& column : columns) {
+      const QVariant v = SetFieldValue(probe, column);
+      if (v.typeId() == QMetaType::Double && v.toDouble() == 1) {
+        out.push_back(m);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 // The column of the set in SetBuffer whose value the evaluation cannot take,
 // in the order the set is read; empty when there is none. The fields the
 // configuration does not read are 0 and never count.
-QString UnevaluableColumn(const SetRecord& b) {
+// numbers: ReadNumbers of the configuration.
+QString UnevaluableColumn(const SetRecord& b, const std::vector<double SetRecord::*>& numbers) {
   bool any = false;
-  for (double SetRecord::*m : kSetNumbers) any = any || Unevaluable(b.*m);
+  for (double SetRecord::*m : numbers) any |= Unevaluable(b.*m);
   if (!any) return {};
   for (const QString& column : SetReadColumns(St().iNetConfIndex)) {
     const QVariant v = SetFieldValue(b, column);
@@ -261,7 +282,7 @@ void FinishEvaluation() {
   if (IsMachineConfiguration(St().iNetConfIndex)) ComputeCharacteristicValues();
 }
 
-void EvaluateAllSets() {
+void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
   auto& st = St();
   st.EvaluationValid = 0;
   // Whatever made the measured results stale (a set written, machine I,
@@ -281,6 +302,14 @@ void EvaluateAllSets() {
   const bool buffered = windowUsable && length <= st.WindowBufferLimit;
   WindowRing ring(buffered ? static_cast<size_t>(std::min<double>(length, std::max(count, 0))) + 1 : 0);
 
+  // After the first set only the quantities the configuration reads can move
+  // their extremes: every other field is 0 in each set read, and an equal
+  // value keeps the set held.
+  std::vector<ExtremeSource> tracked;
+  for (const ExtremeSource& e : kExtremeSources)
+    if (ConfigurationStoresQuantity(st.iNetConfIndex, e.quantity)) tracked.push_back(e);
+  const std::vector<double SetRecord::*> numbers = ReadNumbers(st.iNetConfIndex);
+
   // The window stays quiet while the sets are read (core/LongOperation.h).
   ProgressScope progress;
   if (!OpenProjectDbChecked()) return;
@@ -296,8 +325,12 @@ void EvaluateAllSets() {
     int32_t oldest = 0;
     std::deque<int32_t> unreadInWindow;
     for (int32_t i = 1; i <= count; ++i) {
-      progress.set(double(i) / count);
-      if (!ReadSet(i, false)) {
+      // Every 16th set: the display changes with the percent only, and the
+      // engine's own turns come between.
+      if ((i & 15) == 1) progress.set(double(i) / count);
+      const bool read = ReadSet(i, false);
+      if (eachSet) eachSet(i, read);
+      if (!read) {
         ++st.SkippedSetCount;
         if (oldest > 0 && !buffered) unreadInWindow.push_back(i);
         continue;
@@ -305,17 +338,16 @@ void EvaluateAllSets() {
       const int32_t n = ++st.EvaluatedSetCount;
       if (b.Edit == 255) ++st.SetViewState.CorrectedSetCount;
       if (unevaluableSet == 0) {
-        const QString column = UnevaluableColumn(b);
+        const QString column = UnevaluableColumn(b, numbers);
         if (!column.isEmpty()) {
           unevaluableSet = i;
           unevaluableColumn = column;
         }
       }
-      for (const ExtremeSource& e : kExtremeSources) {
-        if (n == 1)
-          SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
-        else
-          TrackExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
+      if (n == 1) {
+        for (const ExtremeSource& e : kExtremeSources) SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
+      } else {
+        for (const ExtremeSource& e : tracked) TrackExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
       }
       if (n > 1) AddEnergies(b);
       if (machine) {
@@ -349,9 +381,12 @@ void EvaluateAllSets() {
           if (unreadInWindow.front() == oldest) ++oldest;
           unreadInWindow.pop_front();
         }
+        const WindowSumsRec& sums = st.WindowSums;
         for (int k = 0; k < WindowQuantityCount; ++k) {
-          TrackExtreme(WindowSumSq(k), k, i, st.WindowRmsExtremes);
-          TrackExtreme(WindowSum(k), k, i, st.WindowAvgExtremes);
+          // Both are NaN while a value the sums could not take is in the window.
+          const bool noNumber = sums.NoNumbers[k] > 0;
+          TrackExtreme(noNumber ? std::nan("") : sums.SumSq[k], k, i, st.WindowRmsExtremes);
+          TrackExtreme(noNumber ? std::nan("") : sums.Sum[k], k, i, st.WindowAvgExtremes);
         }
       } else {
         // The window is still filling: its results are those of all sets so far.

@@ -5,6 +5,7 @@
 // value-quality class. The results live in the shared program state
 // (EvaluationVars) until the next evaluation.
 #include <cstdint>
+#include <functional>
 
 #include "core/state/EvaluationVars.h"
 
@@ -21,7 +22,11 @@
 // overflow stay as they come out, and every display shows them as "-". The
 // first set and column holding such a value is named in one warning after
 // the pass.
-void EvaluateAllSets();
+// eachSet, when given, is called right after each set of the pass is read,
+// in set order, with read false when the set could not be read: SetBuffer
+// and CurrentSetTimeText then hold the set, and nothing else has been read
+// since, so another user of the sets can take them from the same reading.
+void EvaluateAllSets(const std::function<void(int32_t set, bool read)>& eachSet = {});
 
 // Min and Max of quantity q take (value, set) when set is 1 or the value is
 // smaller / larger than the one held. Equal values keep the earlier set. A

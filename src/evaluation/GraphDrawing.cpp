@@ -9,6 +9,7 @@
 #include "core/GraphColours.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "evaluation/GraphPage.h"
 #include "evaluation/GraphScales.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -233,16 +234,20 @@ class GraphColumnThinner {
 
 }  // namespace
 
-std::vector<GraphCurve> ShownGraphCurves(const std::vector<int>& legendCodes) {
+namespace {
+
+// The legend's codes that have a graph value and are shown, each once, from
+// the last legend column to the first, with their colours; withScale: only
+// those with a usable scale.
+std::vector<GraphCurve> ShownCurveCodes(const std::vector<int>& legendCodes, bool withScale) {
   auto& s = St();
   std::vector<GraphCurve> out;
-  // From the last legend column to the first.
   std::set<int> taken;
   for (auto it = legendCodes.rbegin(); it != legendCodes.rend(); ++it) {
     const int code = *it;
     if (!HasGraphValue(code) || s.QuantityVisible[code] != 1 || !taken.insert(code).second) continue;
     const double scale = s.QuantityScale[code];
-    if (scale == 0 || !std::isfinite(scale)) continue;
+    if (withScale && (scale == 0 || !std::isfinite(scale))) continue;
     GraphCurve curve;
     curve.code = code;
     curve.colour = s.GraphColourSet ? s.GraphColourSet->colour(static_cast<int16_t>(code)) : 0;
@@ -251,85 +256,214 @@ std::vector<GraphCurve> ShownGraphCurves(const std::vector<int>& legendCodes) {
   return out;
 }
 
+}  // namespace
+
+// The points of the curves of one view while its sets are read, by whichever
+// pass reads them. A point is kept as the set number and the negated value in
+// the quantity's own unit, thinned per pixel column on that value; it becomes
+// a coordinate at the end, once the scales are known: the value v of scale s
+// lies at yM + (-v) / s, which is exactly yM - v / s, and the negated values
+// lie in the order of their coordinates.
+class GraphCurveCollector {
+ public:
+  GraphCurveCollector(const GraphLayout& layout, int32_t setCount, std::vector<GraphCurve> curves,
+                      int32_t pixelWidth)
+      : viewLeft_(layout.x1),
+        viewWidth_(layout.x2 - layout.x1 == 0 ? 1 : layout.x2 - layout.x1),
+        first_(std::max<int32_t>(1, static_cast<int32_t>(std::floor(layout.x1 - 1)))),
+        last_(std::min<int32_t>(setCount, static_cast<int32_t>(std::floor(layout.x2)) + 1)),
+        pixelWidth_(pixelWidth),
+        next_(first_) {
+    out_.curves = std::move(curves);
+    for (GraphCurve& c : out_.curves) {
+      c.x.clear();
+      c.y.clear();
+    }
+    if (first_ > last_) return;
+    // Every point is kept when the sets are fewer than the picture's pixels.
+    const int64_t sets = int64_t(last_) - first_ + 1;
+    thin_ = pixelWidth > 0 && sets > pixelWidth;
+    if (thin_) out_.reducedWidth = pixelWidth;
+    const size_t expected = thin_ ? size_t(pixelWidth + 2) * 10 : size_t(sets);
+    for (GraphCurve& c : out_.curves) {
+      c.x.reserve(expected);
+      c.y.reserve(expected);
+    }
+    if (thin_) {
+      thinners_.reserve(out_.curves.size());
+      for (GraphCurve& c : out_.curves) thinners_.emplace_back(c);
+    }
+    values_.assign(out_.curves.size(), 0.0);
+    for (const GraphCurve& c : out_.curves) {
+      const std::optional<GraphValueSource> source = GraphValueSourceOf(c.code);
+      sources_.push_back(source.value_or(GraphValueSource{}));
+    }
+  }
+  GraphCurveCollector(const GraphCurveCollector&) = delete;
+  GraphCurveCollector& operator=(const GraphCurveCollector&) = delete;
+
+  int32_t first() const { return first_; }
+  int32_t last() const { return last_; }
+  int32_t pixelWidth() const { return pixelWidth_; }
+  bool thinned() const { return thin_; }
+  // Every set of the view came, once each and in order.
+  bool complete() const { return !broken_ && next_ == int64_t(last_) + 1; }
+
+  // Set i after its read: read into b with its time text, or not read, and
+  // then the values and the time text of the set read before count again, as
+  // a failed read leaves the set buffer as it was.
+  void add(int32_t i, bool read, const SetRecord& b, const QString& time) {
+    if (i < first_ || i > last_) return;
+    if (i != next_) broken_ = true;
+    next_ = int64_t(i) + 1;
+    if (read || !any_) {
+      for (size_t k = 0; k < values_.size(); ++k) values_[k] = sources_[k].field ? sources_[k](b) : 0;
+      // The text in storage of its own: the reader rewrites its text in place.
+      lastTime_.resize(time.size());
+      std::copy(time.cbegin(), time.cend(), lastTime_.begin());
+      any_ = true;
+    }
+    const int64_t column = thin_ ? GraphPixelColumn((i - viewLeft_) * pixelWidth_ / viewWidth_) : 0;
+    for (size_t k = 0; k < values_.size(); ++k) {
+      const double v = values_[k];
+      if (!std::isfinite(v)) continue;
+      if (thin_) {
+        thinners_[k].add(column, {double(i), -v});
+      } else {
+        out_.curves[k].x.push_back(i);
+        out_.curves[k].y.push_back(-v);
+      }
+    }
+    if (i >= viewLeft_) {
+      if (out_.firstTime.isEmpty()) out_.firstTime = lastTime_;
+      // The last set read is the last one drawn.
+      if (i == last_) out_.lastTime = lastTime_;
+    }
+  }
+
+  // The curves with coordinates of a view with the mirror value yM, each by
+  // its quantity's present scale; a point that gives no finite coordinate is
+  // left out. With shown, only its curves, in its order and colours; none
+  // when one of them was not collected.
+  std::optional<GraphCurves> finish(double yM, const std::vector<GraphCurve>* shown = nullptr) {
+    for (GraphColumnThinner& t : thinners_) t.flush();
+    thinners_.clear();
+    if (shown) {
+      std::vector<GraphCurve> picked;
+      for (const GraphCurve& want : *shown) {
+        const auto it = std::find_if(out_.curves.begin(), out_.curves.end(),
+                                     [&](const GraphCurve& c) { return c.code == want.code; });
+        if (it == out_.curves.end()) return std::nullopt;
+        picked.push_back(std::move(*it));
+        picked.back().colour = want.colour;
+      }
+      out_.curves = std::move(picked);
+    }
+    const auto& scales = St().QuantityScale;
+    for (GraphCurve& c : out_.curves) {
+      const double scale = scales[size_t(c.code)];
+      size_t n = 0;
+      for (size_t k = 0; k < c.y.size(); ++k) {
+        const double y = yM + c.y[k] / scale;
+        if (!std::isfinite(y)) continue;
+        c.x[n] = c.x[k];
+        c.y[n] = y;
+        ++n;
+      }
+      c.x.resize(n);
+      c.y.resize(n);
+      c.x.shrink_to_fit();
+      c.y.shrink_to_fit();
+    }
+    return std::move(out_);
+  }
+
+ private:
+  double viewLeft_, viewWidth_;
+  int32_t first_, last_, pixelWidth_;
+  int64_t next_;
+  bool thin_ = false;
+  bool any_ = false;
+  bool broken_ = false;
+  GraphCurves out_;
+  std::vector<GraphColumnThinner> thinners_;
+  std::vector<double> values_;
+  std::vector<GraphValueSource> sources_;
+  QString lastTime_;
+};
+
+std::vector<GraphCurve> ShownGraphCurves(const std::vector<int>& legendCodes) {
+  return ShownCurveCodes(legendCodes, true);
+}
+
 GraphCurves ReadGraphCurves(const GraphLayout& layout, const std::vector<int>& legendCodes, int32_t pixelWidth) {
   if (!layout.changed || !layout.drawable) return {};
   return ReadShownCurves(layout, ShownGraphCurves(legendCodes), pixelWidth);
 }
 
 GraphCurves ReadShownCurves(const GraphLayout& layout, std::vector<GraphCurve> shown, int32_t pixelWidth) {
-  GraphCurves out;
-  if (!layout.changed || !layout.drawable) return out;
+  if (!layout.changed || !layout.drawable) return {};
   auto& s = St();
-  out.curves = std::move(shown);
-  for (GraphCurve& c : out.curves) {
-    c.x.clear();
-    c.y.clear();
-  }
-
   const int32_t count = s.SetViewState.SetCount;
-  const int32_t first = std::max<int32_t>(1, static_cast<int32_t>(std::floor(layout.x1 - 1)));
-  const int32_t last = std::min<int32_t>(count, static_cast<int32_t>(std::floor(layout.x2)) + 1);
-  if (first > last) return out;
+  GraphCurveCollector collector(layout, count, std::move(shown), pixelWidth);
+  const int32_t first = collector.first();
+  const int32_t last = collector.last();
+  if (first > last) return *collector.finish(layout.Mirror());
 
-  // Every point is kept when the sets are fewer than the picture's pixels.
-  const int64_t sets = int64_t(last) - first + 1;
-  const bool thin = pixelWidth > 0 && sets > pixelWidth;
-  if (thin) out.reducedWidth = pixelWidth;
-  const size_t expected = thin ? size_t(pixelWidth + 2) * 10 : size_t(sets);
-  for (GraphCurve& c : out.curves) {
-    c.x.reserve(expected);
-    c.y.reserve(expected);
-  }
-  // The picture maps the view's width onto its pixels as its canvas does.
-  const double viewLeft = layout.x1;
-  const double viewWidth = layout.x2 - layout.x1 == 0 ? 1 : layout.x2 - layout.x1;
-  std::vector<GraphColumnThinner> thinners;
-  thinners.reserve(out.curves.size());
-  for (GraphCurve& c : out.curves) thinners.emplace_back(c);
-  std::vector<double> scales;
-  for (const GraphCurve& c : out.curves) scales.push_back(s.QuantityScale[c.code]);
-
-  const double yM = layout.Mirror();
   ProgressScope progress;
-  if (!OpenProjectDbChecked()) return out;
-  {
-    SetReadScope reading;
-    const SetRecord& b = s.SetViewState.SetBuffer;
-    int lastPercent = -1;
-    for (int32_t i = first; i <= last; ++i) {
-      // A set that cannot be read leaves the buffer as it was: the previous
-      // set's values are drawn again.
-      ReadSet(i, false);
-      // The progress is given every 256 sets and at every new percent.
-      const double fraction = double(i) / count;
-      if (const int percent = ProgressBarValue(fraction); percent != lastPercent || (i & 255) == 0) {
-        lastPercent = percent;
-        progress.set(fraction);
-      }
-      const int64_t column = thin ? GraphPixelColumn((i - viewLeft) * pixelWidth / viewWidth) : 0;
-      for (size_t k = 0; k < out.curves.size(); ++k) {
-        GraphCurve& c = out.curves[k];
-        const double v = GraphValue(b, c.code).value_or(0);
-        const double y = yM - v / scales[k];
-        if (!std::isfinite(y)) continue;
-        if (thin) {
-          thinners[k].add(column, {double(i), y});
-        } else {
-          c.x.push_back(i);
-          c.y.push_back(y);
+  if (OpenProjectDbChecked()) {
+    {
+      SetReadScope reading;
+      const SetRecord& b = s.SetViewState.SetBuffer;
+      int lastPercent = -1;
+      for (int32_t i = first; i <= last; ++i) {
+        // A set that cannot be read leaves the buffer as it was: the previous
+        // set's values are drawn again.
+        const bool read = ReadSet(i, false);
+        // The progress is given every 256 sets and at every new percent.
+        const double fraction = double(i) / count;
+        if (const int percent = ProgressBarValue(fraction); percent != lastPercent || (i & 255) == 0) {
+          lastPercent = percent;
+          progress.set(fraction);
         }
+        collector.add(i, read, b, s.CurrentSetTimeText);
       }
-      if (i >= layout.x1 && out.firstTime.isEmpty()) out.firstTime = s.CurrentSetTimeText;
     }
-    // The last set read is the last one drawn.
-    if (last >= layout.x1) out.lastTime = s.CurrentSetTimeText;
+    CloseProjectDbChecked();
   }
-  CloseProjectDbChecked();
-  for (GraphColumnThinner& t : thinners) t.flush();
-  for (GraphCurve& c : out.curves) {
-    c.x.shrink_to_fit();
-    c.y.shrink_to_fit();
-  }
+  GraphCurves out = *collector.finish(layout.Mirror());
   progress.finish();
   return out;
+}
+
+GatheredGraphCurves::GatheredGraphCurves(const std::vector<int>& legendCodes, int32_t setCount,
+                                         int32_t pixelWidth) {
+  const std::optional<ZoomRect> full = FullGraphView(setCount, false);
+  if (!full) return;
+  const GraphLayout layout = LayoutGraph((*full)[0], (*full)[1], (*full)[2], (*full)[3], setCount);
+  if (!layout.changed || !layout.drawable) return;
+  x1_ = layout.x1;
+  x2_ = layout.x2;
+  collector_ = std::make_unique<GraphCurveCollector>(layout, setCount, ShownCurveCodes(legendCodes, false),
+                                                     pixelWidth);
+}
+
+GatheredGraphCurves::~GatheredGraphCurves() = default;
+GatheredGraphCurves::GatheredGraphCurves(GatheredGraphCurves&&) noexcept = default;
+GatheredGraphCurves& GatheredGraphCurves::operator=(GatheredGraphCurves&&) noexcept = default;
+
+void GatheredGraphCurves::add(int32_t set, bool read) {
+  if (!collector_) return;
+  const auto& s = St();
+  collector_->add(set, read, s.SetViewState.SetBuffer, s.CurrentSetTimeText);
+}
+
+std::optional<GraphCurves> GatheredGraphCurves::take(const GraphLayout& layout, const std::vector<GraphCurve>& shown,
+                                                     int32_t pixelWidth) {
+  std::unique_ptr<GraphCurveCollector> c = std::move(collector_);
+  if (!c || !layout.changed || !layout.drawable || layout.x1 != x1_ || layout.x2 != x2_ || !c->complete())
+    return std::nullopt;
+  // Curves thinned for another width would have to be thinned anew.
+  if (c->thinned() && c->pixelWidth() != pixelWidth) return std::nullopt;
+  return c->finish(layout.Mirror(), &shown);
 }

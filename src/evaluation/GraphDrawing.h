@@ -10,6 +10,8 @@
 // the mirror value yM = y1 + y2.
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // One grid line: a vertical one at set number pos, a horizontal one at the
@@ -104,3 +106,38 @@ GraphCurves ReadShownCurves(const GraphLayout& layout, std::vector<GraphCurve> s
 // ShownGraphCurves of the legend's codes, read by ReadShownCurves.
 GraphCurves ReadGraphCurves(const GraphLayout& layout, const std::vector<int>& legendCodes,
                             int32_t pixelWidth = 0);
+
+class GraphCurveCollector;
+
+// The curves of the full view, gathered while another pass (the evaluation)
+// reads the sets, so that the first drawing of the page needs no reading of
+// its own. The scales come from extremes known only after the last set:
+// until then the points are kept per pixel column in the values' own units
+// (at most ten a column and curve, as ReadShownCurves thins them), and they
+// become coordinates when the curves are taken.
+class GatheredGraphCurves {
+ public:
+  // For the full view of a project of setCount sets at a picture width of
+  // pixelWidth pixels, and the legend's codes whose curves are shown now.
+  // Nothing is gathered for fewer than two sets.
+  GatheredGraphCurves(const std::vector<int>& legendCodes, int32_t setCount, int32_t pixelWidth);
+  ~GatheredGraphCurves();
+  GatheredGraphCurves(GatheredGraphCurves&&) noexcept;
+  GatheredGraphCurves& operator=(GatheredGraphCurves&&) noexcept;
+
+  // Set number set was read into SetBuffer (read) or could not be read. The
+  // sets come in ascending order, each once.
+  void add(int32_t set, bool read);
+
+  // The curves ReadShownCurves(layout, shown, pixelWidth) gives, from what
+  // was gathered, with the present scales. None when they cannot come from
+  // it: the pass ended early, layout is not the full view gathered for, the
+  // points were thinned for another width, or a curve of shown was not
+  // gathered. Once only.
+  std::optional<GraphCurves> take(const GraphLayout& layout, const std::vector<GraphCurve>& shown,
+                                  int32_t pixelWidth);
+
+ private:
+  std::unique_ptr<GraphCurveCollector> collector_;
+  double x1_ = 0, x2_ = 0;
+};

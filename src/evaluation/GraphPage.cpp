@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
 #include "evaluation/Evaluation.h"
+#include "evaluation/GraphDrawing.h"
 #include "evaluation/GraphScales.h"
 #include "store/ProjectDb.h"
 
@@ -62,9 +63,16 @@ GraphPageEnabling GraphControlsEnabling(bool enabled, const clsZoomUndo& history
   return e;
 }
 
-bool PrepareGraphPage() {
+bool PrepareGraphPage(std::optional<GatheredGraphCurves>* curves, int32_t pixelWidth) {
   if (!RefreshSetCountWhenChanged()) return false;
-  if (St().EvaluationValid == 0) EvaluateAllSets();
+  auto& s = St();
+  if (s.EvaluationValid == 0 && curves) {
+    GatheredGraphCurves& gathered =
+        curves->emplace(GraphLegendCodes(s.ColumnOrder), s.SetViewState.SetCount, pixelWidth);
+    EvaluateAllSets([&gathered](int32_t set, bool read) { gathered.add(set, read); });
+  } else if (s.EvaluationValid == 0) {
+    EvaluateAllSets();
+  }
   ComputeGraphScales();
   return true;
 }

@@ -51,7 +51,11 @@ struct GraphPageEnabling {
 };
 GraphPageEnabling GraphControlsEnabling(bool enabled, const clsZoomUndo& history);
 
+class GatheredGraphCurves;
+
 // The set-up before the page fills its legend: the set count, the
 // evaluation when its results are out of date, the scales. False when the
-// project holds no sets (nothing else is done then).
-bool PrepareGraphPage();
+// project holds no sets (nothing else is done then). With curves, an
+// evaluation that runs also gathers the curves of the full view at a picture
+// width of pixelWidth into *curves from its reading of the sets.
+bool PrepareGraphPage(std::optional<GatheredGraphCurves>* curves = nullptr, int32_t pixelWidth = 0);

@@ -45,12 +45,20 @@ bool HasGraphValue(int code) {
          code == 49;
 }
 
+std::optional<GraphValueSource> GraphValueSourceOf(int code) {
+  if (!HasGraphValue(code)) return std::nullopt;
+  GraphValueSource source;
+  source.field = QuantityField(code);
+  if (!source.field) return std::nullopt;
+  source.wattHours = IsWattHourCode(code);
+  source.reversed = code == 46 || code == 49;
+  return source;
+}
+
 std::optional<double> GraphValue(const SetRecord& set, int code) {
-  double v = 0;
-  if (!HasGraphValue(code) || !SetQuantityValue(set, code, v)) return std::nullopt;
-  if (IsWattHourCode(code)) v /= 3600;
-  if (code == 46 || code == 49) v = -v;
-  return v;
+  const std::optional<GraphValueSource> source = GraphValueSourceOf(code);
+  if (!source) return std::nullopt;
+  return (*source)(set);
 }
 
 double NiceAxisMaximum(uint8_t quantity, int32_t divisor) {

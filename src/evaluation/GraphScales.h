@@ -20,6 +20,22 @@ bool WholeInSingle(double x);
 // codes without graph value.
 std::optional<double> GraphValue(const SetRecord& set, int code);
 
+// Where a set holds the graph value of a code, for loops over many sets:
+// GraphValue(set, code) is *GraphValueSourceOf(code) applied to set.
+struct GraphValueSource {
+  double SetRecord::*field = nullptr;
+  bool wattHours = false;  // held in Ws, shown in Wh
+  bool reversed = false;   // drawn with reversed sign
+  double operator()(const SetRecord& set) const {
+    double v = set.*field;
+    if (wattHours) v /= 3600;
+    if (reversed) v = -v;
+    return v;
+  }
+};
+// None for the codes without graph value.
+std::optional<GraphValueSource> GraphValueSourceOf(int code);
+
 // The smallest 1 x 10^k or 5 x 10^k not below the largest magnitude of the
 // quantity's extremes (GlobalExtremes) divided by divisor; 1 when both
 // extremes are 0.

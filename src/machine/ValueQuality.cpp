@@ -1,4 +1,5 @@
 // Value-quality classes: 0 no assessment, 1 good, 2 medium, 3 bad.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -145,11 +146,32 @@ int32_t AssessValueQuality(double value, const QString& key, const QString& cont
 }
 
 int16_t AssessSetQuality(const SetRecord& rec, const QString& tag) {
-  static const std::array<QString, 7> keys = {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("8"),
-                                              QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("9"),
-                                              QStringLiteral("10")};
+  // The rules of "U sum", "f sum", "M", "P sum", "n", "Pmech" and "eta",
+  // looked up once: the evaluation rates every set.
+  static const std::array<QuantityRule, 7> rules = [] {
+    std::array<QuantityRule, 7> r{};
+    const int keys[7] = {0, 2, 8, 3, 7, 9, 10};
+    for (size_t i = 0; i < r.size(); ++i) RuleForKey(keys[i], &r[i]);
+    return r;
+  }();
+  auto& st = St();
+  st.SetQuality = 0;
+  // Only the two machine contexts rate a set value; the others leave the
+  // class at 0, as AssessValueQuality does.
+  const Context ctx = ContextOf(tag);
+  if (ctx != Context::MachineI && ctx != Context::MachineII) return 0;
+  const bool machine = st.iNetConfIndex == 2 || st.iNetConfIndex == 5;
+  const MachineData& ref = ctx == Context::MachineI ? st.MachineI : st.MachineII;
+  const double pElecRated =
+      !machine ? 0 : ctx == Context::MachineI ? st.AsmResults.Pelec_n : CalcElecPower(st.MachineII);
   const std::array<double, 7> values = {rec.U_sum, rec.f_sum, rec.M, rec.P_sum, rec.n, rec.Pmech, rec.eta};
-  AssessValueQuality(0, QString(), QStringLiteral("Set"), false);  // SetQuality := 0
-  for (size_t i = 0; i < keys.size(); ++i) AssessValueQuality(values[i], keys[i], tag, false);
-  return St().SetQuality;
+  int worst = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const QuantityRule& rule = rules[i];
+    int cls = machine ? RateAgainst(rule.rating, values[i], ref, pElecRated) : 0;
+    if (values[i] < rule.lo || values[i] > rule.hi) cls = 3;
+    worst = std::max(worst, cls);
+  }
+  st.SetQuality = static_cast<int16_t>(worst);
+  return st.SetQuality;
 }

@@ -102,8 +102,8 @@ MachineSheetTexts MachineSheetTextsF4() {
   return t;
 }
 
-bool SetQuantityValue(const SetRecord& r, int code, double& value) {
-  static const double SetRecord::* const kFields[50] = {
+double SetRecord::*QuantityField(int code) {
+  static double SetRecord::* const kFields[50] = {
       &SetRecord::U_sum, &SetRecord::I_sum, &SetRecord::f_sum, &SetRecord::P_sum, &SetRecord::S_sum,
       &SetRecord::Q_sum, &SetRecord::cosphi_sum, &SetRecord::n, &SetRecord::M, &SetRecord::Pmech,
       &SetRecord::eta, &SetRecord::phi_sum, &SetRecord::Wp, &SetRecord::Wq, &SetRecord::Wp_plus,
@@ -115,8 +115,13 @@ bool SetQuantityValue(const SetRecord& r, int code, double& value) {
       &SetRecord::Wp_plus_abs, &SetRecord::Wp_minus_abs, &SetRecord::Wq_abs, &SetRecord::Wq_plus_abs,
       &SetRecord::Wq_minus_abs, &SetRecord::Wp_rel, &SetRecord::Wp_plus_rel, &SetRecord::Wp_minus_rel,
       &SetRecord::Wq_rel, &SetRecord::Wq_plus_rel, &SetRecord::Wq_minus_rel};
-  if (code < 0 || code >= 50) return false;
-  value = r.*kFields[code];
+  return code >= 0 && code < 50 ? kFields[code] : nullptr;
+}
+
+bool SetQuantityValue(const SetRecord& r, int code, double& value) {
+  double SetRecord::*const field = QuantityField(code);
+  if (!field) return false;
+  value = r.*field;
   return true;
 }
 

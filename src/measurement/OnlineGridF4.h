@@ -41,6 +41,8 @@ MachineSheetTexts MachineSheetTextsF4();
 // The value of a quantity (QuantityIndex) in a set; false for codes without
 // a field.
 bool SetQuantityValue(const SetRecord& set, int code, double& value);
+// The field of a set that holds quantity code (0..49), or null.
+double SetRecord::*QuantityField(int code);
 
 // How the value grids and the printed value tables write a quantity's number:
 // rounding factor, divisor and SI prefix form (GridNumberText). False for

@@ -9,7 +9,8 @@ void EvaluateForPage(int page) {
   auto& st = St();
   if (!PageShowsEvaluation(page) || !st.ProjectFlags.ProjectOpen) return;
   if (!RefreshSetCountWhenChanged()) return;
-  if (st.EvaluationValid == 0) EvaluateAllSets();
+  // Page 8 evaluates in its own set-up, in the pass that also reads its curves.
+  if (st.EvaluationValid == 0 && page != 8) EvaluateAllSets();
   if (page != 8) EvaluateSimulatedValuesWhenStale();
 }
 

@@ -10,7 +10,8 @@ void EvaluateBothMachines();
 
 // Before a page that shows evaluation results (PageShowsEvaluation) is set
 // up: with a project open that holds sets, EvaluateAllSets when
-// EvaluationValid is 0, and for pages 6 and 9 the evaluation of the
+// EvaluationValid is 0 (for pages 6 and 9; page 8's set-up evaluates in the
+// pass that reads its curves), and for pages 6 and 9 the evaluation of the
 // simulated sets when SimEvaluationValid is 0 (or SetCount changed since).
 // Updates SetCount (RefreshSetCountWhenChanged: a file that has not changed
 // since it was counted is not counted again).

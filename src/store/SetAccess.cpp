@@ -611,21 +611,38 @@ bool OpenValuesRecordset() {
   return true;
 }
 
+namespace {
+
+// to := from, where it does not hold that text already: a loop of reads
+// leaves the shared texts as they are instead of counting their references
+// up and down for every set.
+void TakeText(QString& to, const QString& from) {
+  if (to.constData() != from.constData() || to.size() != from.size()) to = from;
+}
+
+}  // namespace
+
 bool ReadSet(int32_t setNumber, bool fromTemp) {
   ProgramState& st = St();
   ++st.SetReads;
-  st.SqlText = fromTemp ? ReadTempSql() : ReadOneSql();
-  st.OneSetRecordset.release();
-  if (!st.ProjectDb) return ReadFailure(NotOpenText());
+  TakeText(st.SqlText, fromTemp ? ReadTempSql() : ReadOneSql());
+  if (!st.ProjectDb) {
+    st.OneSetRecordset.release();
+    return ReadFailure(NotOpenText());
+  }
   SetReadScope* scope = st.ReadScope;
   if (!fromTemp && scope && scope->cursors_ && scope->database_ == st.ProjectDb.get()) {
     SetReadScope::Cursors::Cursor* c = scope->cursors_->find(setNumber);
-    if (!c) return false;  // no such set (nothing changes), or reported
+    if (!c) {
+      st.OneSetRecordset.release();
+      return false;  // no such set (nothing changes), or reported
+    }
     st.OneSetRecordset.open = true;
-    st.OneSetRecordset.source = CursorSql();
+    TakeText(st.OneSetRecordset.source, CursorSql());
     st.OneSetRecordset.statement = c->statement.get();
     return LoadRow(*c->statement, c->plan, setNumber);
   }
+  st.OneSetRecordset.release();
   db::Statement* q = ReadStatement(*st.ProjectDb, fromTemp);
   if (!q) return ReadFailure(st.ProjectDb->errorText());
   st.OneSetRecordset.open = true;

@@ -374,6 +374,7 @@ TEST_F(EvaluationTest, PassThatCannotOpenTheProjectLeavesTheResultInvalid) {
 }
 
 // The pages that show results evaluate when they open; the others do not.
+// Page 8 leaves it to its set-up, whose pass reads the curves as well.
 struct RecordingHost : PageHost {
   std::vector<int32_t> validAtSetUp;
   void SetUpPage(int) override { validAtSetUp.push_back(St().EvaluationValid); }
@@ -396,7 +397,7 @@ TEST_F(EvaluationTest, PagesWithResultsEvaluateBeforeTheirSetUp) {
     ShowCurrentPage();
   }
   SetPageHost(nullptr);
-  EXPECT_EQ(host.validAtSetUp, (std::vector<int32_t>{0, 1, 1, 1}));
+  EXPECT_EQ(host.validAtSetUp, (std::vector<int32_t>{0, 1, 0, 1}));
   EXPECT_EQ(St().SetViewState.SetCount, 2);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
+#include <cmath>
 
 #include "core/GraphColours.h"
 #include "core/PageModel.h"
@@ -324,8 +325,8 @@ TEST_F(GraphPageUiTest, CurvesFollowThePictureWidth) {
 
 // Opening page 8 from page 6 reads every set once, at the width the diagram
 // is shown with, and counts the sets at most once; out of date, the
-// evaluation adds its one pass. Back on page 6 and on page 5 the unchanged
-// file is not counted again.
+// evaluation's pass gives the curves as well. Back on page 6 and on page 5
+// the unchanged file is not counted again.
 TEST_F(GraphPageUiTest, PageChangesReadTheSetsOnceAtTheShownWidth) {
   constexpr int kSets = 3000;
   makeProject(kSets);
@@ -341,7 +342,8 @@ TEST_F(GraphPageUiTest, PageChangesReadTheSetsOnceAtTheShownWidth) {
     const int32_t counts = s.SetCounts;
     FormF8* page = openPage();
     ASSERT_TRUE(page);
-    EXPECT_EQ(s.SetReads - reads, upToDate ? kSets : 2 * kSets);
+    EXPECT_EQ(s.SetReads - reads, kSets);
+    EXPECT_EQ(s.EvaluationValid, 1);
     EXPECT_LE(s.SetCounts - counts, 1);
     // Shown and settled: the curves are those of the shown width, and
     // nothing was read again for it.
@@ -349,7 +351,7 @@ TEST_F(GraphPageUiTest, PageChangesReadTheSetsOnceAtTheShownWidth) {
     ASSERT_TRUE(page->isVisible());
     EXPECT_EQ(page->DrawnCurves().reducedWidth, page->Picture1->width());
     EXPECT_GT(page->Picture1->width(), 500);
-    EXPECT_EQ(s.SetReads - reads, upToDate ? kSets : 2 * kSets);
+    EXPECT_EQ(s.SetReads - reads, kSets);
   }
   // Page 6 and page 5 again: the file has not changed, nothing is counted.
   for (int back : {6, 5}) {
@@ -361,6 +363,79 @@ TEST_F(GraphPageUiTest, PageChangesReadTheSetsOnceAtTheShownWidth) {
     EXPECT_EQ(s.SetCounts, counts);
     EXPECT_LT(s.SetReads - reads, 100);  // the rows the grid shows
     EXPECT_EQ(s.SetViewState.SetCount, kSets);
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+}
+
+// The page set up with the evaluation out of date draws from the
+// evaluation's reading of the sets what a drawing of its own reading draws:
+// the same points, time stamps and picture, with set numbers missing in the
+// file (their sets repeat the values before them) and with a window too long
+// to keep, whose evaluation reads each set a second time as it leaves.
+TEST_F(GraphPageUiTest, CurvesFromTheEvaluationsPassAreThoseOfAReadingOfTheirOwn) {
+  struct Case {
+    int sets;
+    int32_t windowBufferLimit;
+  };
+  // Many sets to a pixel column (thinned) and fewer sets than columns.
+  const Case cases[] = {{3000, 65536}, {3000, 10}, {400, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sets << " sets, window kept up to " << c.windowBufferLimit);
+    graphrig::MakeProject(path(QStringLiteral("ONEPASS%1_%2.MDB").arg(c.sets).arg(c.windowBufferLimit)), c.sets, 0,
+                          [](SetRecord& r, int k) {
+                            r.U_sum = 300 + 150 * std::sin(k * 0.37) + (k % 97 == 0 ? 120 : 0);
+                            r.P_sum = 1000.0 * (k % 50);
+                          });
+    auto& s = St();
+    s.ColumnOrder = {-1, 0, 1, 3};
+    graphrig::ShowOnly({0, 1, 3});
+    s.GraphColourSet->setColour(0, kRed);
+    s.GraphColourSet->setColour(3, kBlue);
+    s.WindowBufferLimit = c.windowBufferLimit;
+    ASSERT_TRUE(OpenProjectDbChecked());
+    const int gap = c.sets / 2;
+    for (const char* table : {"SampledValues", "ComputedValues"})
+      ASSERT_TRUE(s.ProjectDb->execute(
+          QStringLiteral("DELETE FROM \"%1\" WHERE \"Set\" BETWEEN %2 AND %3").arg(table).arg(gap).arg(gap + 6), {}));
+    ASSERT_TRUE(s.ProjectDb->execute(
+        QStringLiteral("UPDATE \"SampledValues\" SET \"Time\" = datetime('2026-05-01 08:00:00', '+' || \"Set\" || "
+                       "' seconds')"),
+        {}));
+    CloseProjectDbChecked();
+    s.EvaluationValid = 0;
+    const int64_t reads = s.SetReads;
+    auto page = shownPage();
+    const int32_t count = s.SetViewState.SetCount;
+    ASSERT_EQ(count, c.sets - 7);
+    EXPECT_EQ(s.EvaluationValid, 1);
+    EXPECT_EQ(s.SkippedSetCount, 7);
+    if (c.windowBufferLimit > count) EXPECT_EQ(s.SetReads - reads, count);
+    const GraphCurves once = page->DrawnCurves();
+    EXPECT_EQ(once.reducedWidth, c.sets > page->Picture1->width() ? page->Picture1->width() : 0);
+    EXPECT_FALSE(once.lastTime.isEmpty());
+    const QImage picture = page->Picture1->Picture();
+
+    // Drawn again: the sets are read for the drawing alone.
+    const int64_t before = s.SetReads;
+    page->cmdRedraw_Click();
+    EXPECT_EQ(s.SetReads - before, count);
+    const GraphCurves again = page->DrawnCurves();
+    EXPECT_EQ(once.firstTime, again.firstTime);
+    EXPECT_EQ(once.lastTime, again.lastTime);
+    EXPECT_EQ(once.reducedWidth, again.reducedWidth);
+    ASSERT_EQ(once.curves.size(), 3u);
+    ASSERT_EQ(once.curves.size(), again.curves.size());
+    for (size_t k = 0; k < once.curves.size(); ++k) {
+      SCOPED_TRACE(once.curves[k].code);
+      EXPECT_EQ(once.curves[k].code, again.curves[k].code);
+      EXPECT_EQ(once.curves[k].colour, again.curves[k].colour);
+      EXPECT_EQ(once.curves[k].x, again.curves[k].x);
+      EXPECT_EQ(once.curves[k].y, again.curves[k].y);
+    }
+    EXPECT_TRUE(page->Picture1->Picture() == picture);
+    EXPECT_TRUE(colourAnywhere(page->Picture1, kRed));
+    page.reset();
+    s.ProjectFlags.ProjectOpen = false;
   }
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 }

@@ -181,9 +181,13 @@ void FormF8::InitPage(int) {
   auto& s = St();
   const bool modified = s.ProjectFlags.ProjectModified;
   EnableF8Controls(0);
-  if (PrepareGraphPage()) {
+  // An evaluation that runs now gives the curves of the full view as well.
+  std::optional<GatheredGraphCurves> gathered;
+  if (PrepareGraphPage(&gathered, PictureWidth())) {
+    gathered_ = std::move(gathered);
     FillGraphLegend();
     cmdFullScreen_Click();
+    gathered_.reset();
     EnableF8Controls(1);
   } else {
     // Without sets the page stays empty; only the way out works.
@@ -279,7 +283,12 @@ bool FormF8::DrawGraph(double x1, double x2, double y1, double y2) {
     std::vector<int> codes;
     for (int c = 0; c < flxInfo->Cols(); ++c) codes.push_back(int(flxInfo->ColData(c)));
     shown_ = ShownGraphCurves(codes);
-    curves_ = ReadShownCurves(layout, shown_, PictureWidth());
+    std::optional<GraphCurves> gathered;
+    if (gathered_) {
+      gathered = gathered_->take(layout, shown_, PictureWidth());
+      gathered_.reset();
+    }
+    curves_ = gathered ? std::move(*gathered) : ReadShownCurves(layout, shown_, PictureWidth());
     layout_ = layout;
     PaintGraph();
   }

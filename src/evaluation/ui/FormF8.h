@@ -111,6 +111,9 @@ class FormF8 : public PageForm {
   std::optional<GraphLayout> layout_;  // the view drawn now
   GraphCurves curves_;
   std::vector<GraphCurve> shown_;  // the drawn curves without their points
+  // The curves of the full view from the evaluation's pass, for the first
+  // drawing of the page's set-up.
+  std::optional<GatheredGraphCurves> gathered_;
   bool drawing_ = false;
   bool rubberBand_ = false;
   QPointF bandStart_;
