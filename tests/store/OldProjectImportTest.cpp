@@ -753,7 +753,9 @@ TEST_F(OldImportTest, ConversionHoldsNoWholeFileNorAllRecords) {
     turns = watch.turns;
   }
   ASSERT_EQ(result, ConversionResult::Converted) << boxes.lastText().toStdString();
-  EXPECT_LT(peak, size_t{4} << 20) << peak;
+  // The engine's page cache of a long write (4 MiB) is part of the peak; the
+  // records of all sets alone would take about 15 MiB.
+  EXPECT_LT(peak, size_t{8} << 20) << peak;
   // The window had its turns all through the sets (one every 20 reads of
   // the stepping clock at most).
   EXPECT_GT(turns, kSets / 100);
