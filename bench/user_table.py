@@ -4,7 +4,7 @@ the user's commands on the large project, each beside its floor of the same
 run:
 
     ./build/bench/bench/korvelta_bench \\
-        --benchmark_filter='BM_CApiScan|BM_CApiReadWriteFloor/1000000|BM_EvaluateAllSets/1000000|BM_User' \\
+        --benchmark_filter='BM_CApiScan|BM_CApiReadWriteFloor/1000000|BM_EvaluateAllSets/1000000|BM_User|BM_ExportFloor' \\
         --benchmark_out=user.json --benchmark_out_format=json
     python3 bench/user_table.py user.json
 """
@@ -71,7 +71,7 @@ def main(path):
     floors = {"read": time("BM_CApiScan"), "rw": time("BM_CApiReadWriteFloor/1000000")}
     export_floor = [n for n in rows if "Export" in n and "Floor" in n]
     floors["export"] = time(export_floor[0]) if export_floor else None
-    names = {"read": "read floor", "rw": "read-and-write floor", "export": "its floor"}
+    names = {"read": "the read floor", "rw": "the read-and-write floor", "export": "its floor (`BM_ExportFloor`)"}
 
     print(f"read floor (`BM_CApiScan`) {ms(floors['read'] or 0)}, read-and-write floor "
           f"(`BM_CApiReadWriteFloor/1000000`) {ms(floors['rw'] or 0)}")
@@ -93,7 +93,7 @@ def main(path):
             continue
         result = ms(b["real_time"])
         if floor and floors.get(floor):
-            result += f" ({b['real_time'] / floors[floor]:.2f} times the {names[floor]})"
+            result += f" ({b['real_time'] / floors[floor]:.2f} times {names[floor]})"
         if "rss_peak_above_before_MiB" in b:
             result += f", memory +{b['rss_peak_above_before_MiB']:.1f} MiB"
         if "counts" in b:
