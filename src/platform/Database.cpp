@@ -693,7 +693,7 @@ void FreeSpentJournal(const QString& path) {
     off_t size = 0;
     if (::fstat(fd, &info) == 0 && !(inUse && journal.st_ino == info.st_ino && journal.st_dev == info.st_dev))
       size = info.st_size;
-    constexpr off_t kStep = off_t(16) << 20;
+    constexpr off_t kStep = off_t(4) << 20;
     while (size > 0) {
       size = size > kStep ? size - kStep : 0;
       if (::ftruncate(fd, size) != 0) break;
@@ -764,6 +764,54 @@ qint64& SpreadBytes() {
 
 void SetWriteSpreadBytes(qint64 bytes) { SpreadBytes() = std::max<qint64>(bytes, 1); }
 qint64 WriteSpreadBytes() { return SpreadBytes(); }
+
+namespace {
+// A commit that returned many free pages ends with the engine shrinking the
+// file, after its journal is gone, in one call; freeing a hundred megabytes
+// of blocks at once holds the window. The file of a connection that writes
+// is shrunk from its end in steps instead, each of which hands the window
+// its turn. The file's first page names its size, so a longer file reads as
+// the shorter one: a crash between two steps leaves what a crash just before
+// the engine's own call would leave. A rollback restoring the file's old
+// size goes the same way, its journal still beside it.
+struct SteppedTruncation {
+  const sqlite3_io_methods* engine = nullptr;  // the system's own, of the first file
+  sqlite3_io_methods methods{};                // the same with TruncateInSteps
+};
+SteppedTruncation& Stepped() {
+  static SteppedTruncation s;
+  return s;
+}
+
+int TruncateInSteps(sqlite3_file* file, sqlite3_int64 size) {
+  const sqlite3_io_methods* engine = Stepped().engine;
+  sqlite3_int64 now = 0;
+  if (engine->xFileSize(file, &now) == SQLITE_OK) {
+    const sqlite3_int64 step = std::max<qint64>(SpreadBytes(), 4096);
+    while (now - size > step) {
+      now -= step;
+      PassStep("shrink");
+      const int rc = engine->xTruncate(file, now);
+      if (rc != SQLITE_OK) return rc;
+      EngineWorking();
+    }
+  }
+  return engine->xTruncate(file, size);
+}
+
+void TruncateFileInSteps(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return;
+  SteppedTruncation& s = Stepped();
+  if (!s.engine) {
+    s.engine = file->pMethods;
+    s.methods = *file->pMethods;
+    s.methods.xTruncate = &TruncateInSteps;
+  }
+  if (file->pMethods == s.engine) file->pMethods = &s.methods;
+}
+}  // namespace
 
 // Called by the engine every few thousand steps of its machine: one long
 // statement of a long operation (copying, renumbering or deleting a million
@@ -886,6 +934,7 @@ bool Database::applyPragmas(QString* error) {
                         .constData(),
                nullptr, nullptr, nullptr);
   returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
+  if (mode_ != Mode::ReadOnly) TruncateFileInSteps(db_);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -198,12 +199,19 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
     EXPECT_GE(seen.count("spread-flush"), 3u);
     for (const char* phase : {"commit-pages", "commit-flush", "commit", "committed"})
       EXPECT_EQ(seen.count(phase), 1u) << phase;
+    // A file shrunk by the pages the command freed, in steps after the commit.
+    if (FileSize(pristine) - FileSize(St().ProjectPath) > 2 * (16 << 10)) {
+      EXPECT_GE(seen.count("shrink"), 1u);
+      const auto shrunk = std::find(steps.begin(), steps.end(), std::string("shrink"));
+      EXPECT_GT(shrunk - std::find(steps.begin(), steps.end(), std::string("commit")), 0);
+    }
 
     // Every step of the end of the write, and a sample of the many others.
     std::vector<size_t> killAt;
     size_t sampled = 0;
     for (size_t k = 0; k < steps.size(); ++k) {
-      const bool many = steps[k] == "spread-flush" || steps[k] == "spread-flushed" || steps[k] == "compact";
+      const bool many = steps[k] == "spread-flush" || steps[k] == "spread-flushed" || steps[k] == "compact" ||
+                        steps[k] == "shrink";
       if (!many || sampled++ % std::max<size_t>(1, steps.size() / 8) == 0) killAt.push_back(k + 1);
     }
     for (const size_t k : killAt) {
@@ -217,7 +225,7 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
       // What a crash leaves beside the file is gone once it is opened again.
       for (const QString& left : {QStringLiteral("-journal"), QStringLiteral("-spent")})
         EXPECT_FALSE(QFile::exists(St().ProjectPath + left)) << left.toStdString();
-      if (steps[k - 1] == "committed") {
+      if (steps[k - 1] == "committed" || steps[k - 1] == "shrink") {
         EXPECT_EQ(found, after);
       }
       if (steps[k - 1] == "commit") {
