@@ -54,11 +54,7 @@ Contents Read(const QString& file) {
     c.integrity = QStringLiteral("cannot open: ") + error;
     return c;
   }
-  auto check = d->prepareUncached(QStringLiteral("PRAGMA integrity_check"));
-  QStringList lines;
-  while (check && check->next()) lines.append(check->value(0).toString());
-  check.reset();
-  c.integrity = lines.join(u'\n');
+  c.integrity = crash_rig::IntegrityOf(*d);
   QCryptographicHash hash(QCryptographicHash::Sha1);
   for (const QString& table : {kSampled, kComputed}) {
     auto q = d->prepareUncached(QStringLiteral("SELECT * FROM %1 ORDER BY \"Set\"").arg(db::QuoteName(table)));

@@ -90,6 +90,15 @@ inline QList<qlonglong> SetNumbers(db::Database& d, const char* table) {
   return out;
 }
 
+// The engine's integrity check of an open file ("ok" when sound).
+inline QString IntegrityOf(db::Database& d) {
+  auto check = d.prepareUncached(QStringLiteral("PRAGMA integrity_check"));
+  QStringList lines;
+  while (check && check->next()) lines.append(check->value(0).toString());
+  if (!check || !check->ok()) lines.append(d.errorText());
+  return lines.join(u'\n');
+}
+
 inline ProjectContents ReadProject(const QString& path) {
   ProjectContents c;
   QString error;
@@ -98,12 +107,7 @@ inline ProjectContents ReadProject(const QString& path) {
     c.integrity = QStringLiteral("cannot open: ") + error;
     return c;
   }
-  auto check = d->prepareUncached(QStringLiteral("PRAGMA integrity_check"));
-  QStringList lines;
-  while (check && check->next()) lines.append(check->value(0).toString());
-  if (!check || !check->ok()) lines.append(d->errorText());
-  check.reset();
-  c.integrity = lines.join(u'\n');
+  c.integrity = IntegrityOf(*d);
   auto name = d->prepareUncached(QStringLiteral("SELECT \"Text\" FROM \"Overview\" WHERE \"Name\" = 'Project Name'"));
   if (name && name->next()) c.name = name->value(0).toString();
   name.reset();
