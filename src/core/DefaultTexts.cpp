@@ -1066,8 +1066,12 @@ constexpr DefaultTextRow kRows[] = {
     Late(R(u"AboutTexts", u"4", u"Entwicklung", u"FORMH2", 4), u"FormH2"),
     Late(R(u"AboutTexts", u"5", u"Mitwirkende", u"FORMH2", 5), u"FormH2"),
     Late(R(u"AboutTexts", u"6", u"E-mail:", u"FORMH2", 6, AppendColon), u"FormH2"),
+    Late(R(u"AboutTexts", u"7", u"Verwendete Bibliotheken: Qt # unter der GNU LGPL v3, SQLite (gemeinfrei).",
+           u"FORMH2", 7),
+         u"FormH2"),
     // The English notice of the box beside the German one.
     N(u"AboutTexts", u"NoticeEn", u"This program is provided without warranty."),
+    N(u"AboutTexts", u"LibrariesEn", u"Libraries used: Qt # under the GNU LGPL v3, SQLite (public domain)."),
 };
 
 constexpr MenuCaptionRow kMenus[] = {

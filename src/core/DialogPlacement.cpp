@@ -19,3 +19,18 @@ QPoint DialogFramePosition(QSize size, const QMargins& frame, QPoint remembered,
   at.setY(std::max(at.y(), screen.y()));
   return at;
 }
+
+QRect MainWindowOpeningArea(const QRect& stored, const QList<QRect>& screens, const QRect& primary) {
+  // The strip along the top edge that must be reachable: as wide as a title
+  // with its buttons, as high as a menu bar.
+  const QRect strip(stored.x(), stored.y(), stored.width(), std::min(stored.height(), 20));
+  const int reachable = std::min(stored.width(), 100);
+  for (const QRect& screen : screens) {
+    const QRect common = screen.intersected(strip);
+    if (common.width() >= reachable && common.height() >= strip.height()) return stored;
+  }
+  if (primary.isEmpty()) return stored;
+  QRect out(QPoint(0, 0), stored.size().boundedTo(primary.size()));
+  out.moveCenter(primary.center());
+  return out;
+}

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QList>
 
 // The frame position (top-left corner of the window frame) of a dialog whose
 // inner area has the given size and whose frame adds `frame` around it:
@@ -17,3 +18,9 @@
 // top-left corner on the screen.
 QPoint DialogFramePosition(QSize size, const QMargins& frame, QPoint remembered, bool first,
                            const QRect& mainWindow, const QRect& screen);
+
+// Where the main window's stored inner area opens, given the available areas
+// of the screens and of the primary screen: as stored while a piece of its
+// top edge, where the user takes hold of it, lies on one of the screens;
+// otherwise centred on the primary screen and no larger than it.
+QRect MainWindowOpeningArea(const QRect& stored, const QList<QRect>& screens, const QRect& primary);

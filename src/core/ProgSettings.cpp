@@ -1,6 +1,7 @@
 #include "core/ProgSettings.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
@@ -51,6 +52,8 @@ clsProgSettings::clsProgSettings() {
   appName_ = QStringLiteral("KORVELTA");
 
   // Stored values over the defaults; keys compared exactly, unknown keys ignored.
+  int32_t area[4] = {0, 0, 0, 0};
+  int areaKeys = 0;
   for (const auto& [key, value] : GetAllSettings(kSection)) {
     if (key == u"LangFile") languageFile_ = value;
     else if (key == u"Export") exportPath_ = value;
@@ -66,7 +69,17 @@ clsProgSettings::clsProgSettings() {
     else if (key == u"ECosts0") energyCosts_[0] = vb::ValSkippingBlanks(value);
     else if (key == u"ECosts1") energyCosts_[1] = vb::ValSkippingBlanks(value);
     else if (key == u"ECosts2") energyCosts_[2] = vb::ValSkippingBlanks(value);
+    else if (key == u"WinLeft") areaKeys += storedInteger(value, area[0]) ? 1 : 0;
+    else if (key == u"WinTop") areaKeys += storedInteger(value, area[1]) ? 1 : 0;
+    else if (key == u"WinWidth") areaKeys += storedInteger(value, area[2]) ? 1 : 0;
+    else if (key == u"WinHeight") areaKeys += storedInteger(value, area[3]) ? 1 : 0;
+    else if (key == u"WinMax") mainWindowMaximised_ = vb::ValSkippingBlanks(value) != 0;
   }
+  // A window is only taken whole, and with a size a window can have.
+  constexpr int32_t kLargest = 100000;
+  if (areaKeys == 4 && area[2] > 0 && area[3] > 0 && area[2] <= kLargest && area[3] <= kLargest &&
+      std::abs(area[0]) <= kLargest && std::abs(area[1]) <= kLargest)
+    mainWindowArea_ = QRect(area[0], area[1], area[2], area[3]);
 }
 
 void clsProgSettings::write(const QString& key, const QString& value) const { SaveSetting(kSection, key, value); }
@@ -118,4 +131,16 @@ void clsProgSettings::setEnergyCosts(int16_t index, double v) {
   const int i = checkedTariff(index);
   energyCosts_[i] = v;
   write(QStringLiteral("ECosts%1").arg(i), vb::NumText(v));
+}
+
+void clsProgSettings::setMainWindowGeometry(const QRect& area, bool maximised) {
+  // A window closed where it opened leaves the store alone.
+  if (mainWindowArea_ == area && mainWindowMaximised_ == maximised) return;
+  mainWindowArea_ = area;
+  mainWindowMaximised_ = maximised;
+  SaveSettings(kSection, {{QStringLiteral("WinLeft"), QString::number(area.x())},
+                          {QStringLiteral("WinTop"), QString::number(area.y())},
+                          {QStringLiteral("WinWidth"), QString::number(area.width())},
+                          {QStringLiteral("WinHeight"), QString::number(area.height())},
+                          {QStringLiteral("WinMax"), maximised ? QStringLiteral("1") : QStringLiteral("0")}});
 }

@@ -3,8 +3,10 @@
 // Creating the object loads the stored values over the defaults; every set
 // writes its own key at once. Numbers are stored as text with "." as decimal
 // separator.
+#include <QRect>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // Where the program's files live. The program folder (the executable's)
 // holds the program's own data, read-only: LANGUAGES and the shipped motor
@@ -48,6 +50,12 @@ class clsProgSettings {
   // std::out_of_range and changes nothing.
   double EnergyCosts(int16_t index) const;
   void setEnergyCosts(int16_t index, double v);
+  // The main window's inner area when it is not maximised, in pixels (keys
+  // "WinLeft", "WinTop", "WinWidth", "WinHeight"); none until a window was
+  // stored or when the stored one is unusable.
+  std::optional<QRect> MainWindowArea() const { return mainWindowArea_; }
+  bool MainWindowMaximised() const { return mainWindowMaximised_; }  // key "WinMax"
+  void setMainWindowGeometry(const QRect& area, bool maximised);
 
  private:
   void write(const QString& key, const QString& value) const;
@@ -63,4 +71,6 @@ class clsProgSettings {
   int32_t cycles_ = 0;
   QString usedCurrency_;
   double energyCosts_[3] = {0, 0, 0};
+  std::optional<QRect> mainWindowArea_;
+  bool mainWindowMaximised_ = false;
 };

@@ -224,6 +224,8 @@ void InitProgramInfo() {
   for (bool& offered : s.NetConfAvailable) offered = true;
 }
 
+QString ContactEmailAddress() { return QString::fromUtf16(KORVELTA_CONTACT_EMAIL); }
+
 bool ChangeToProjectFolder() {
   const QString folder = St().ProjectFileInfo.ProjectTitle;
   if (folder.isEmpty()) return false;

@@ -36,6 +36,9 @@ void ClearProjectResults();
 // Logo, program title, version text and the offered configurations; the
 // title becomes the title of message boxes shown without one.
 void InitProgramInfo();
+// The contact e-mail address set when the program was built; empty when
+// none was set.
+QString ContactEmailAddress();
 // LogoPicture := the picture of the file; any failure leaves it as it was.
 void LoadLogo(const QString& path);
 // Makes ProjectTitle (the user's projects folder) the working folder; a

@@ -183,6 +183,14 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
   });
 }
 
+void SaveSettings(const QString& section, const SettingPairs& pairs) {
+  ChangeStore([&](QSettings& s) {
+    s.beginGroup(section);
+    for (const auto& [key, value] : pairs) s.setValue(key, value);
+    s.endGroup();
+  });
+}
+
 void ReplaceSettingsSection(const QString& section, const SettingPairs& pairs) {
   ChangeStore([&](QSettings& s) {
     s.remove(section);

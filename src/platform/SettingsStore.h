@@ -11,6 +11,9 @@ using SettingPairs = QList<QPair<QString, QString>>;
 // Every change writes the file once and replaces it whole (a copy beside it,
 // flushed, renamed over it): a crash leaves the old file or the new one.
 void SaveSetting(const QString& section, const QString& key, const QString& value);
+// Writes the pairs given into a section, in one write of the file; the
+// section's other keys stay.
+void SaveSettings(const QString& section, const SettingPairs& pairs);
 // Replaces a whole section by the pairs given, in one write of the file.
 void ReplaceSettingsSection(const QString& section, const SettingPairs& pairs);
 // All key/value pairs of a section, keys sorted; empty for a missing section.

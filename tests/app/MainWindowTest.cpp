@@ -8,7 +8,13 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressBar>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 #include "core/Common.h"
 #include "core/PageModel.h"
@@ -26,9 +32,11 @@
 #include "platform/Desktop.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/WidgetDialogs.h"
 #include "store/ProjectDb.h"
 #include "support/CrashRig.h"
 #include "support/MainWindowRig.h"
+#include "support/ModalDialog.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -380,11 +388,71 @@ TEST_F(MainWindowTest, ManualAndMailTargets) {
   }
   EXPECT_EQ(desktop.opened.size(), 1u);
 
-  RunBrowser(QStringLiteral("mailto:korvelta@example.invalid"));
+  RunBrowser(QStringLiteral("mailto:pruefstand@labor.test"));
   RunBrowser(QStringLiteral("file:///etc/passwd"));
-  RunBrowser(QStringLiteral("https://example.invalid"));
+  RunBrowser(QStringLiteral("https://labor.test"));
   ASSERT_EQ(desktop.opened.size(), 2u);
   EXPECT_EQ(desktop.opened[1].scheme(), QStringLiteral("mailto"));
+}
+
+// The open dialog as the program shows it: its size, type and date columns
+// show their whole texts.
+TEST_F(MainWindowTest, OpenDialogShowsItsColumnsWhole) {
+  const QString folder = path(QStringLiteral("Projekte"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const auto& [name, bytes] : {std::pair{"Prüfstand Motor 4 kW.MDB", 123456}, std::pair{"Leerlauf.MDB", 2345678}}) {
+    QFile f(folder + u'/' + QString::fromUtf8(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, '\0'));
+  }
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(folder);
+  WidgetDialogs toolkit;
+  SetDialogService(&toolkit);
+  WhenShown<QFileDialog> run([](QFileDialog& d) {
+    auto* model = d.findChild<QFileSystemModel*>();
+    auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(model && tree);
+    if (d.viewMode() != QFileDialog::Detail) d.setViewMode(QFileDialog::Detail);
+    const auto listed = [&] {
+      const QModelIndex root = tree->rootIndex();
+      if (model->rowCount(root) < 2) return false;
+      for (int r = 0; r < model->rowCount(root); ++r)
+        if (model->index(r, 2, root).data().toString().isEmpty()) return false;
+      return true;
+    };
+    if (!listed()) {
+      QEventLoop loop;
+      QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+      QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a bound, should the folder never load
+      loop.exec();
+    }
+    ASSERT_TRUE(listed());
+    // The header fits its sections to the texts once the rows are in.
+    QCoreApplication::processEvents();
+    QHeaderView* header = tree->header();
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const QModelIndex root = tree->rootIndex();
+    for (int c = 1; c <= 3; ++c) {
+      const QString title = model->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+      for (int r = 0; r < model->rowCount(root); ++r) {
+        const QString text = model->index(r, c, root).data().toString();
+        EXPECT_GE(header->sectionSize(c), tree->fontMetrics().horizontalAdvance(text) + margin)
+            << title.toStdString() << ": " << text.toStdString();
+      }
+    }
+    // The names keep the room that is left, and the dialog stays on the screen.
+    EXPECT_GE(header->sectionSize(0), tree->fontMetrics().horizontalAdvance(QStringLiteral("Prüfstand Motor 4 kW.MDB")));
+    const QRect screen = d.screen()->availableGeometry();
+    EXPECT_LE(d.width(), screen.width());
+    EXPECT_LE(d.height(), screen.height());
+    d.reject();
+  });
+  Open_File(0, 0);
+  EXPECT_TRUE(run.seen());
+  SetDialogService(&dialogs);
+  QDir::setCurrent(before);
 }
 
 // The progress display lasts exactly as long as the operation: a message box
@@ -457,8 +525,9 @@ TEST_F(MainWindowTest, RecentFileSurvivesTheNextStart) {
 }
 
 // A recent-files list of 10000 entries, far beyond its maximum, is read at
-// the start and stored at the end in one write of the settings file.
-TEST_F(MainWindowTest, EndingWithALongRecentFilesListWritesTheSettingsOnce) {
+// the start and stored at the end in one write of the settings file (the
+// window's place is the end's other write).
+TEST_F(MainWindowTest, EndingWithALongRecentFilesListWritesItInOneWrite) {
   const QString settings = path(QStringLiteral("settings.ini"));
   {
     QFile f(settings);
@@ -476,7 +545,8 @@ TEST_F(MainWindowTest, EndingWithALongRecentFilesListWritesTheSettingsOnce) {
   const int before = SettingsFileWrites();
   item("mnuEnd")->trigger();
   EXPECT_FALSE(form().isVisible());
-  EXPECT_EQ(SettingsFileWrites() - before, 1);
+  // One write for the list, one for the window's place.
+  EXPECT_EQ(SettingsFileWrites() - before, 2);
   const SettingPairs stored = GetAllSettings(QStringLiteral("MRU"));
   EXPECT_EQ(stored.size(), 10001);
   EXPECT_EQ(GetSetting(QStringLiteral("MRU"), QStringLiteral("MRU10000")), QStringLiteral("/p/f10000.MDB"));

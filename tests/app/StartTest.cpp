@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -14,6 +16,11 @@
 #include "core/LangText.h"
 #include "core/ProgSettings.h"
 #include "app/ui/Form1.h"
+#include "app/ui/MainMenus.h"
+#include "app/ui/MenuState.h"
+#include "app/ui/ProjectCommands.h"
+#include "platform/Desktop.h"
+#include "platform/SettingsStore.h"
 #include "app/ui/Splash.h"
 #include "app/ui/Start.h"
 #include "support/StartRig.h"
@@ -155,6 +162,64 @@ TEST_F(StartTest, LogoIsLoadedWhenReadableAndIgnoredWhenNot) {
   EXPECT_TRUE(St().ProgramInfo.LogoPicture.isNull());
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_NE(Form1::Existing(), nullptr);
+}
+
+// The window opens where the user left it: after the restart that a change
+// of language asks for, maximised when it was closed maximised, and on the
+// primary screen when its place lies off every screen.
+TEST_F(StartTest, MainWindowOpensWhereTheUserLeftIt) {
+  DesktopRecorder desktop;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const auto restart = [this] {
+    UnloadStartForms();
+    ResetProgramState();
+    Main();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    return Form1::Existing();
+  };
+  Main();
+  Form1* f = Form1::Existing();
+  ASSERT_NE(f, nullptr);
+  // A place of the user's: smaller than the screen, larger than the window's least size.
+  const QSize size = f->minimumSizeHint().expandedTo(screen.size() * 2 / 3) + QSize(1, 1);
+  const QRect left(screen.x() + 30, screen.y() + 40, size.width(), size.height());
+  ASSERT_TRUE(screen.contains(left));
+  f->setGeometry(left);
+  ASSERT_EQ(f->geometry(), left);
+  AddLanguageMenuItem(1, QStringLiteral("English"), QStringLiteral("english.lng"));
+  boxes.answer(MsgResult::Yes);
+  MenuItem(QStringLiteral("mnuLaname_1"))->trigger();
+  ASSERT_EQ(desktop.restarts.size(), 1);
+  EXPECT_FALSE(f->isVisible());
+  boxes.clear();
+  // The restarted program speaks German again: the language file is not there.
+  SaveSetting(QStringLiteral("Settings"), QStringLiteral("LangFile"), QStringLiteral("standard"));
+
+  f = restart();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->geometry(), left);
+  EXPECT_FALSE(f->isMaximized());
+  f->showMaximized();
+  mnuEnd_Click();
+  EXPECT_FALSE(f->isVisible());
+
+  f = restart();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isMaximized());
+  f->showNormal();
+  EXPECT_EQ(f->geometry(), left);
+  mnuEnd_Click();
+
+  // A place on a screen that is no longer there, and one above every screen.
+  for (const QPoint at : {QPoint(screen.right() + 4000, screen.y() + 40), QPoint(screen.x(), screen.y() - 2000)}) {
+    SaveSetting(QStringLiteral("Settings"), QStringLiteral("WinLeft"), QString::number(at.x()));
+    SaveSetting(QStringLiteral("Settings"), QStringLiteral("WinTop"), QString::number(at.y()));
+    f = restart();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(screen.contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y();
+    EXPECT_EQ(f->size(), left.size());
+  }
 }
 
 }  // namespace

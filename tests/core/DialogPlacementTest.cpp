@@ -46,6 +46,27 @@ TEST(DialogPlacementTest, RememberedPlaceIsMovedInsideTheScreen) {
 
 class DialogPlacementWindowTest : public MainWindowFixture<KorvTest> {};
 
+TEST(DialogPlacementTest, MainWindowOpensOnAScreenItCanBeTakenHoldOf) {
+  const QRect primary(0, 0, 1920, 1040);
+  const QRect right(1920, 0, 1280, 1024);
+  const QList<QRect> screens{primary, right};
+  struct Case {
+    const char* what;
+    QRect stored;
+    QRect expected;
+  } cases[] = {
+      {"on the primary screen", {100, 50, 1200, 800}, {100, 50, 1200, 800}},
+      {"on the second screen", {2000, 100, 1000, 700}, {2000, 100, 1000, 700}},
+      {"across both screens", {1500, 100, 1000, 700}, {1500, 100, 1000, 700}},
+      {"mostly left of the screen, its top right end on it", {-1000, 50, 1200, 800}, {-1000, 50, 1200, 800}},
+      {"where a screen was removed", {3400, 100, 1000, 700}, {460, 170, 1000, 700}},
+      {"its top above every screen", {100, -300, 1200, 800}, {360, 120, 1200, 800}},
+      {"only its left edge on the screen", {3150, 100, 1000, 700}, {460, 170, 1000, 700}},
+      {"below every screen, larger than the primary", {100, 5000, 2500, 1500}, {0, 0, 1920, 1040}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MainWindowOpeningArea(c.stored, screens, primary), c.expected) << c.what;
+}
+
 TEST_F(DialogPlacementWindowTest, FirstDialogCentredOnTheMainWindowLaterOnesInsideTheScreen) {
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);

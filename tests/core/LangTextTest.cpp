@@ -168,7 +168,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"EditorPageLabels", 10},   {"EditorMessages", 1},
       {"EvaluationDialogTexts", 15},
       {"MachinePageLabels", 37},
-      {"MachineInfoLabels", 7},   {"AboutTexts", 7},
+      {"MachineInfoLabels", 7},   {"AboutTexts", 9},
       {"EvaluationPageLabels", 20},
       {"ResultLabels", 16},       {"ExportTexts", 4},
       {"StoreMessages", 14},      {"PlatformTexts", 41},

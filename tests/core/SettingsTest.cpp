@@ -172,6 +172,40 @@ TEST_F(SettingsTest, EnergyCostsIndexOutsideRangeFailsAndWritesNothing) {
   EXPECT_EQ(s.EnergyCosts(2), 0.03);
 }
 
+// The main window's place is written whole and read back only whole: a
+// missing, unreadable or impossible part leaves no place at all.
+TEST_F(SettingsTest, MainWindowPlaceIsKeptWhole) {
+  {
+    clsProgSettings s;
+    EXPECT_FALSE(s.MainWindowArea());
+    EXPECT_FALSE(s.MainWindowMaximised());
+    const int writes = SettingsFileWrites();
+    s.setMainWindowGeometry(QRect(-20, 35, 900, 610), true);
+    EXPECT_EQ(SettingsFileWrites() - writes, 1);
+    // The same place again is no change of the store.
+    s.setMainWindowGeometry(QRect(-20, 35, 900, 610), true);
+    EXPECT_EQ(SettingsFileWrites() - writes, 1);
+  }
+  EXPECT_EQ(stored(QStringLiteral("WinLeft")), QStringLiteral("-20"));
+  EXPECT_EQ(stored(QStringLiteral("WinMax")), QStringLiteral("1"));
+  clsProgSettings again;
+  EXPECT_EQ(again.MainWindowArea(), QRect(-20, 35, 900, 610));
+  EXPECT_TRUE(again.MainWindowMaximised());
+
+  struct Case {
+    const char* key;
+    const char* text;  // nullptr: the key is missing
+  } cases[] = {{"WinHeight", nullptr}, {"WinWidth", "0"}, {"WinHeight", "-610"}, {"WinTop", "1e12"},    {"WinWidth", "999999"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + (c.text ? c.text : "<missing>"));
+    DeleteSetting(QStringLiteral("Settings"));
+    for (const char* k : {"WinLeft", "WinTop", "WinWidth", "WinHeight"})
+      if (c.text || std::string(k) != c.key) store(QString::fromLatin1(k), QStringLiteral("500"));
+    if (c.text) store(QString::fromLatin1(c.key), QString::fromLatin1(c.text));
+    EXPECT_FALSE(clsProgSettings().MainWindowArea());
+  }
+}
+
 }  // namespace
 
 }  // namespace settings_test_file

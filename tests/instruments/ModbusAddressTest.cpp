@@ -88,6 +88,8 @@ class ModbusAddressTest : public KorvTest {
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   }
   static QString Done() { return QStringLiteral("\rUm den Vorgang abzuschließen drücken Sie 'OK'"); }
+  // A text as the dialog's labels show it, with their own line breaks.
+  static QString Shown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); }
 
   std::unique_ptr<SimInstrument> sim;
   LockstepPort port;
@@ -230,7 +232,7 @@ TEST_F(ModbusAddressTest, DialogSearchAndOk) {
     d.txtAddress[2]->setText(QStringLiteral("35"));
     d.cmdSearch[1]->click();
     EXPECT_EQ(Probed(), (std::vector<int>{30, 31, 32, 33}));
-    EXPECT_EQ(d.lblInfo[1]->text(), QStringLiteral("1. gefundene Geräteadresse ist: 33") + Done());
+    EXPECT_EQ(d.lblInfo[1]->text(), QStringLiteral("1. gefundene Geräteadresse ist: 33") + Shown(Done()));
     EXPECT_EQ(d.txtAddress[0]->text(), QStringLiteral("33"));
     EXPECT_TRUE(d.ProgressBar1->isHidden());
     EXPECT_TRUE(d.cmdOK->isEnabled());
@@ -248,6 +250,37 @@ TEST_F(ModbusAddressTest, DialogSearchAndOk) {
   EXPECT_EQ(St().ModbusAddress, 33);
   EXPECT_TRUE(St().ProjectFlags.ProjectModified);
   ExpectProjectInstrumentKept();
+}
+
+// The results of a check and of a search stand on two lines, also on a label
+// wide enough for both on one.
+TEST_F(ModbusAddressTest, DialogResultsKeepTheirLineBreaks) {
+  const auto expectTwoLines = [](QLabel* label, const QString& text) {
+    EXPECT_EQ(label->text(), text);
+    EXPECT_GE(label->heightForWidth(4000), 2 * label->fontMetrics().lineSpacing()) << text.toStdString();
+  };
+  WhenShown<FormH5> run([&](FormH5& d) {
+    d.txtAddress[0]->setText(QStringLiteral("34"));
+    d.cmdSearch[0]->click();
+    expectTwoLines(d.lblInfo[0], QStringLiteral("Messgerät nicht gefunden!\nBitte versuchen Sie eine andere Adresse."));
+    d.txtAddress[0]->setText(QStringLiteral("33"));
+    d.cmdSearch[0]->click();
+    expectTwoLines(d.lblInfo[0], QStringLiteral("Messgerät gefunden\nUm den Vorgang abzuschließen drücken Sie 'OK'"));
+    d.tabMODBUS->SelectTab(QStringLiteral("B"));
+    d.txtAddress[1]->setText(QStringLiteral("34"));
+    d.txtAddress[2]->setText(QStringLiteral("35"));
+    d.cmdSearch[1]->click();
+    expectTwoLines(d.lblInfo[1], QStringLiteral("Messgerät nicht gefunden!\nBitte versuchen Sie ein anderes Intervall."));
+    d.txtAddress[1]->setText(QStringLiteral("32"));
+    d.txtAddress[2]->setText(QStringLiteral("33"));
+    d.cmdSearch[1]->click();
+    expectTwoLines(d.lblInfo[1], QStringLiteral("1. gefundene Geräteadresse ist: 33\nUm den Vorgang abzuschließen "
+                                                "drücken Sie 'OK'"));
+    d.cmdCancel->click();
+  });
+  mnuModbus_Click();
+  EXPECT_TRUE(run.seen());
+  EXPECT_EQ(St().ModbusAddress, 5);
 }
 
 // COM3 standing for a missing device: the check names the device and the

@@ -266,6 +266,52 @@ TEST_F(ValueEditorPageTest, EntryThatIsNotAFiniteNumberLeavesTheStoredSetAlone) 
   EXPECT_FALSE(St().ProjectFlags.ProjectModified);
 }
 
+TEST_F(ValueEditorPageTest, EscapeEndsTheEditWithoutStoring) {
+  createProject(0);
+  storeSets(2);
+  FormF5* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const int cU = ColumnOf(page->flxvalues, 0), cQ = ColumnOf(page->flxvalues, 5);
+  ASSERT_GT(cU, 0);
+  ASSERT_GT(cQ, 0);
+  // A typed value, a refused value still in the box, a flipped sign: Escape drops each.
+  struct Case { int col; const char* text; bool refusedFirst; bool flipSign; };
+  for (const Case& c : {Case{cU, "240", false, false}, Case{cU, "100001", true, false},
+                        Case{cQ, "", false, true}}) {
+    SCOPED_TRACE(c.text);
+    boxes.clear();
+    page->flxvalues_DblClick(1, c.col);
+    ASSERT_FALSE(page->txtEdit->isHidden());
+    if (c.flipSign) page->cmdPlusMinus->click();
+    else page->txtEdit->setText(QString::fromUtf8(c.text));
+    if (c.refusedFirst) {
+      PressReturn(page->txtEdit);
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      ASSERT_FALSE(page->txtEdit->isHidden());
+    }
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(page->txtEdit, &escape);
+    EXPECT_TRUE(escape.isAccepted());
+    EXPECT_TRUE(page->txtEdit->isHidden());
+    EXPECT_TRUE(page->cmdEnter->isHidden());
+    EXPECT_TRUE(page->cmdPlusMinus->isHidden());
+    // A Return after the edit ended takes nothing over either.
+    PressReturn(page->txtEdit);
+    const SetRecord set = readSet(2);
+    EXPECT_EQ(set.U_sum, 232);
+    EXPECT_EQ(set.phi_sum, 30);
+    EXPECT_EQ(set.Edit, 0);
+    EXPECT_EQ(page->flxvalues->TextMatrix(1, 0), "2");
+    EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+  }
+  // The next edit starts from the file and stores as usual.
+  page->flxvalues_DblClick(1, cU);
+  EXPECT_EQ(page->txtEdit->text(), "232");
+  page->txtEdit->setText(QStringLiteral("233"));
+  PressReturn(page->txtEdit);
+  EXPECT_EQ(readSet(2).U_sum, 233);
+}
+
 TEST_F(ValueEditorPageTest, PhaseVoltageColumnsShowAndWriteTheirOwnField) {
   createProject(6);
   storeSets(2);

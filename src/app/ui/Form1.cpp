@@ -1,13 +1,17 @@
 #include "app/ui/Form1.h"
 
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
 
 #include "app/PageChanges.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"
 #include "core/PageModel.h"
+#include "core/DialogPlacement.h"
 #include "core/PageWidgets.h"
+#include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/RecentFiles.h"
 #include "core/ui/ControlUtilsUi.h"
@@ -74,6 +78,28 @@ Form1::Form1() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) { HandleMainWindowClose(event); }
+
+void Form1::ShowAtStoredPlace() {
+  const clsProgSettings* settings = St().ProgramSettings.get();
+  const std::optional<QRect> stored = settings ? settings->MainWindowArea() : std::nullopt;
+  if (stored) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    setGeometry(MainWindowOpeningArea(*stored, screens, primary ? primary->availableGeometry() : QRect()));
+  }
+  if (settings && settings->MainWindowMaximised()) showMaximized();
+  else show();
+}
+
+void Form1::StorePlace() const {
+  clsProgSettings* settings = St().ProgramSettings.get();
+  // A window never shown has no place of the user's.
+  if (!settings || !isVisible()) return;
+  const QRect area = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+  if (area.isEmpty()) return;
+  settings->setMainWindowGeometry(area, isMaximized());
+}
 
 Form1::~Form1() {
   if (theForm() == this) theForm() = nullptr;

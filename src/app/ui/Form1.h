@@ -37,6 +37,13 @@ class Form1 : public QMainWindow {
   QWidget* PageHostWidget() const { return pageHost_; }
   QVBoxLayout* PageLayout() const { return pageLayout_; }
 
+  // Shows the window where the user left it (the per-user settings):
+  // position, size and maximised state. A place off every screen opens on
+  // the primary screen.
+  void ShowAtStoredPlace();
+  // Keeps the shown window's place in the per-user settings.
+  void StorePlace() const;
+
  protected:
   // The main window's unload; ignored when the user cancels the save question.
   void closeEvent(QCloseEvent* event) override;

@@ -20,13 +20,18 @@ QPointer<FormH2>& current() {
   static QPointer<FormH2> f;
   return f;
 }
-// Installation settings of the box: the credited names and the contact
-// address (the notices and headings are texts of the text table).
-const char* const kNames[2] = {"KORVELTA", "KORVELTA"};
-const char* const kContact = "korvelta@example.invalid";
+// The credited names: the program's own, and the libraries it is built on
+// (the notices and headings are texts of the text table).
+const char* const kNames[2] = {"KORVELTA", "Qt, SQLite"};
+
+// A notice followed by the libraries the program ships with, their licences
+// and the version of Qt it runs on.
+QString NoticeWithLibraries(const QString& notice, QString libraries) {
+  return notice + u'\n' + libraries.replace(u'#', QString::fromLatin1(qVersion()));
+}
 }  // namespace
 
-FormH2::FormH2(QWidget* parent) : QDialog(parent) {
+FormH2::FormH2(QWidget* parent, const QString& contactAddress) : QDialog(parent) {
   TranslateFormH2();
   setObjectName(QStringLiteral("FormH2"));
   setWindowTitle(LT(u"AboutTexts", 1));
@@ -48,10 +53,11 @@ FormH2::FormH2(QWidget* parent) : QDialog(parent) {
   tf.setPointSizeF(tf.pointSizeF() * 1.5);
   lblTitle->setFont(tf);
   Label1 = mk(QStringLiteral("Label1"), LT(u"AboutTexts", 2));
-  Label2 = mk(QStringLiteral("Label2"), LT(u"AboutTexts", 3));
+  Label2 = mk(QStringLiteral("Label2"), NoticeWithLibraries(LT(u"AboutTexts", 3), LT(u"AboutTexts", 7)));
   // The English notice stands beside the German one; a language whose
   // notice reads the same shows it once.
-  Label3 = mk(QStringLiteral("Label3"), LT(u"AboutTexts", u"NoticeEn"));
+  Label3 = mk(QStringLiteral("Label3"),
+              NoticeWithLibraries(LT(u"AboutTexts", u"NoticeEn"), LT(u"AboutTexts", u"LibrariesEn")));
   if (Label3->text() == Label2->text()) Label3->hide();
   g->addWidget(imgLogo, 0, 0, 2, 1);
   g->addWidget(lblTitle, 0, 1, 1, 2);
@@ -66,11 +72,14 @@ FormH2::FormH2(QWidget* parent) : QDialog(parent) {
     g->addWidget(lblName[static_cast<size_t>(i)], 6, i);
   }
   lblTelFax = mk(QStringLiteral("lblTelFax"), LT(u"AboutTexts", 6));
-  lblEmail[0] = mk(QStringLiteral("lblEmail_0"), QString::fromUtf8(kContact));
+  lblEmail[0] = mk(QStringLiteral("lblEmail_0"), contactAddress);
   lblEmail[0]->setCursor(Qt::PointingHandCursor);
   lblEmail[0]->installEventFilter(this);
   g->addWidget(lblTelFax, 7, 0);
   g->addWidget(lblEmail[0], 7, 1);
+  // Without an address the box has no e-mail line.
+  lblTelFax->setVisible(!contactAddress.isEmpty());
+  lblEmail[0]->setVisible(!contactAddress.isEmpty());
   OKbutton = new QPushButton(LT(u"CommonWords", 1), this);
   OKbutton->setObjectName(QStringLiteral("OKbutton"));
   g->addWidget(OKbutton, 8, 2);

@@ -1,16 +1,20 @@
 #pragma once
-// The about box: logo, program title and version, notices, credits and a
-// contact address that opens the mail program when clicked. While it is
-// open the main window's top-level menus are locked.
+// The about box: logo, program title and version, notices with the
+// libraries the program ships with, credits and, when the program was built
+// with one, a contact address that opens the mail program when clicked.
+// While it is open the main window's top-level menus are locked.
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <array>
 
+#include "core/Start.h"
+
 class FormH2 : public QDialog {
   Q_OBJECT
  public:
-  explicit FormH2(QWidget* parent = nullptr);
+  // An empty contact address hides the e-mail line.
+  explicit FormH2(QWidget* parent = nullptr, const QString& contactAddress = ContactEmailAddress());
   ~FormH2() override;
 
   // Loads the box anew and shows it modally.

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/Start.h"
 
 namespace {
 frmSplash*& theSplash() {
@@ -49,9 +51,12 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
   Label3 = new QLabel(this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setWordWrap(true);
-  Label3->setText(QStringLiteral(
-      "This program is protected by copyright law. Unauthorised reproduction or distribution of this "
-      "program, or any portion of it, is prohibited. KORVELTA, info@korvelta.example.invalid"));
+  // The English notice of the about box, with the contact address when the
+  // program was built with one.
+  QString notice = LT(u"AboutTexts", u"NoticeEn") + u' ' +
+                   LT(u"AboutTexts", u"LibrariesEn").replace(u'#', QString::fromLatin1(qVersion()));
+  if (!ContactEmailAddress().isEmpty()) notice += u' ' + ContactEmailAddress();
+  Label3->setText(notice);
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image2 = new QLabel(this);

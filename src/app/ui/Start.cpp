@@ -35,7 +35,7 @@ void ShowMainWindow() {
   f.setWindowTitle(info.AppTitle);
   f.SetPanelText(1, info.AppTitle + info.VersionText);
   InitLanguage();
-  f.show();
+  f.ShowAtStoredPlace();
 }
 
 void Main() {

@@ -26,6 +26,13 @@
 namespace {
 const QString kTabCheck = QStringLiteral("A");
 const QString kTabSearch = QStringLiteral("B");
+
+// A label draws a lone carriage return as a blank: the program's line
+// breaks (CR or CR LF) become the label's own.
+void ShowInfoText(QLabel* label, QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  label->setText(text);
+}
 }  // namespace
 
 FormH5::FormH5(QWidget* parent) : QDialog(parent) {
@@ -176,7 +183,7 @@ void FormH5::cmdSearch_Click(int index) {
       lblInfo[0]->repaint();
       return true;
     });
-    lblInfo[0]->setText(out.info);
+    ShowInfoText(lblInfo[0], out.info);
     if (out.result == R::Found) txtAddress[0]->setText(QString::number(out.address));
     // An entry refused before the probe leaves the controls as they were.
     if (out.result == R::Found || out.result == R::NotFound) EnableSearchControls(true);
@@ -203,7 +210,7 @@ void FormH5::cmdSearch_Click(int index) {
     QCoreApplication::processEvents();
   }
   searching_ = false;
-  lblInfo[1]->setText(out.info);
+  ShowInfoText(lblInfo[1], out.info);
   if (out.result == R::Found) txtAddress[0]->setText(QString::number(out.address));
   if (started) {
     ProgressBar1->setVisible(false);

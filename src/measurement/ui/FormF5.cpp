@@ -546,6 +546,13 @@ bool FormF5::eventFilter(QObject* watched, QEvent* event) {
       if (cmdEnter->isEnabled()) cmdEnter_Click();
       return true;
     }
+    if (e->key() == Qt::Key_Escape) {
+      // Escape drops the entry, as it does in the dialogs: nothing is stored.
+      ShowEditBoxF5(false, false, false);
+      editQuantity_ = -1;
+      flxvalues->setFocus();
+      return true;
+    }
   }
   if (watched == txtInterval) {
     if (event->type() == QEvent::KeyPress) {

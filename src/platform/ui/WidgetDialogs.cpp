@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
 
 #include "platform/Colours.h"
 #include "platform/Printers.h"
@@ -30,9 +35,32 @@ QStringList QtNameFilters(const QString& filter) {
   return out;
 }
 
+namespace {
+
+// The toolkit's dialog cuts its size, type and date columns to fixed widths
+// ("120…KiB"): they take the width of their longest text, the name column
+// the rest of a dialog wide enough for all four.
+void GiveColumnsRoom(QFileDialog& dlg) {
+  if (auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < header->count(); ++c) header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
+  const QFontMetrics fm(dlg.font());
+  QSize size = dlg.sizeHint().expandedTo(QSize(fm.averageCharWidth() * 130, fm.height() * 32));
+  const QWidget* over = dlg.parentWidget();
+  const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+  if (screen) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  dlg.resize(size);
+}
+
+}  // namespace
+
 FileDialogResult WidgetDialogs::fileDialog(const FileDialogRequest& r) {
   QFileDialog dlg(QApplication::activeWindow(), r.title);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  GiveColumnsRoom(dlg);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);  // the program asks itself
   dlg.setAcceptMode(r.kind == FileDialogRequest::Kind::Save ? QFileDialog::AcceptSave
                                                             : QFileDialog::AcceptOpen);
