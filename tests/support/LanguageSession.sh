@@ -2,7 +2,8 @@
 # A user changes the language in a real window under a virtual X server:
 # "Optionen" / "Sprache" / "English", yes to the restart; the program ends,
 # starts again by itself and speaks English: its menus answer to the English
-# accelerators and the new-project dialog has its English title.
+# accelerators and the new-project dialog has its English title. The window
+# opens again where the user had moved it.
 # Usage: LanguageSession.sh <path of korvelta>
 set -u
 EXE="$1"
@@ -37,6 +38,13 @@ start_xserver
 start_program
 wait_title "KORVELTA "
 
+# The user moves the window and makes it smaller.
+place() { xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p, g}'; }
+placed_at() { [ "$(place "$1")" = "$2" ]; }
+xdotool windowsize "$MAIN" 900 640
+xdotool windowmove "$MAIN" 120 90
+wait_for placed_at "$MAIN" "120,90 900x640" || fail "the window did not move: $(place "$MAIN")"
+
 # "&Optionen", "&Sprache": the submenu opens on "Deutsch"; one down is English.
 open_menu alt+o
 xdotool key s
@@ -61,6 +69,7 @@ grep -q "^LangFile=English.lng" "$T/cfg/KORVELTA/KORVELTA.ini" || fail "the lang
 MAIN=$(wait_window '^KORVELTA ') || fail "the program did not start again"
 RESTARTED=$(xdotool getwindowpid "$MAIN" 2>/dev/null)
 wait_window_gone '^korvelta$' || fail "the splash window did not close"
+wait_for placed_at "$MAIN" "120,90 900x640" || fail "the restarted window lies at $(place "$MAIN"), not where it was left"
 
 # "&File" / "&New" exist only in English.
 open_menu alt+f
