@@ -6,7 +6,10 @@
 //  - every button it names for a page or dialog is a button of that window as
 //    the program opens it, in a motor project;
 //  - its instrument table gives, for every instrument and wiring of page 3's
-//    list, the smallest interval and the configurations that offer it.
+//    list, the smallest interval and the configurations that offer it;
+//  - the tabs it lists for a window are those of the window, in its order;
+//  - what a right click into page 8's diagram lists: every shown curve that
+//    passes near the click, with its value in the nearest set.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -31,12 +34,24 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
+#include "core/Common.h"
+#include "core/Symbols.h"
 #include "core/ui/PageForm.h"
+#include "evaluation/GraphScales.h"
+#include "evaluation/ValueAtCursor.h"
+#include "evaluation/ui/FormF8.h"
+#include "evaluation/ui/FormH17.h"
 #include "instruments/InstrumentTable.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/TabStrip.h"
+#include "store/ProjectDb.h"
+#include "store/SetAccess.h"
 #include "support/DemoProject.h"
 #include "support/LanguageRig.h"
+#include "support/ModalDialog.h"
 #include "support/StartRig.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -86,10 +101,10 @@ QString Attribute(const QString& attributes, const QString& name) {
 
 // One statement of the manual, with the line it starts on.
 struct Statement {
-  enum class Kind { Menu, Button, Device };
+  enum class Kind { Menu, Button, Device, Tabs, CursorList };
   Kind kind;
-  QStringList path;     // a menu path; a button's caption; a device's name
-  QStringList windows;  // the windows a button belongs to
+  QStringList path;     // a menu path; a button's caption; a device's name; tab captions
+  QStringList windows;  // the windows a button, a tab list or the right click belongs to
   QString interval;     // a device's smallest interval ("2 s")
   QString confs;        // a device's configurations ("1, 2")
   int row = -1;         // the table row of a device
@@ -116,7 +131,7 @@ Manual ReadManual(const QString& file) {
   const QString html = QString::fromUtf8(f.readAll());
   static const QRegularExpression token(
       QStringLiteral("<(h[1-6])\\b([^>]*)>|<tr\\b[^>]*>|"
-                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs)\"[^>]*)>(.*?)</\\3\\s*>"),
+                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs|tabs|cursorlist)\"[^>]*)>(.*?)</\\3\\s*>"),
       QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
   QString window;
   QStringList rowMenu;
@@ -162,6 +177,20 @@ Manual ReadManual(const QString& file) {
       if (s.windows.isEmpty()) {
         manual.errors << at + QStringLiteral("the button \"%1\" stands in no window's section and names none").arg(text);
         continue;
+      }
+    } else if (kind == u"tabs" || kind == u"cursorlist") {
+      if (window.isEmpty()) {
+        manual.errors << at + QStringLiteral("\"%1\" stands in no window's section").arg(kind);
+        continue;
+      }
+      s.windows = {window};
+      if (kind == u"cursorlist") {
+        s.kind = Statement::Kind::CursorList;
+      } else {
+        s.kind = Statement::Kind::Tabs;
+        static const QRegularExpression caption(QStringLiteral("<i>(.*?)</i>"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        for (auto c = caption.globalMatch(m.captured(6)); c.hasNext();) s.path << HtmlText(c.next().captured(1));
       }
     } else if (kind == u"device") {
       s.kind = Statement::Kind::Device;
@@ -298,6 +327,83 @@ bool UseControl(QObject* owner, const QString& control) {
   return false;
 }
 
+// The captions of every tab strip of a window, each strip's tabs in order.
+std::vector<QStringList> TabCaptions(const QWidget* window) {
+  std::vector<QStringList> strips;
+  for (const KTabStrip* strip : window->findChildren<KTabStrip*>()) {
+    QStringList captions;
+    for (int i = 0; i < strip->Bar()->count(); ++i)
+      if (strip->Bar()->isTabVisible(i)) captions << Plain(strip->Bar()->tabText(i));
+    strips.push_back(captions);
+  }
+  return strips;
+}
+
+// A right click into page 8's diagram on the curve of each shown quantity, a
+// third of the way from set k to set k + 1. The dialog names set k and lists
+// the clicked curve and only shown curves, each with its value in set k (not
+// the value the curve has at the click, nor that of set k + 1).
+void HoldCursorList(FormF8* page) {
+  auto& s = St();
+  // Set k stands at the end of a level of the demo's load, so that the
+  // powers of set k + 1 differ from it.
+  const int32_t k = 20;
+  ASSERT_GT(s.SetViewState.SetCount, k);
+  SetRecord a, b;
+  ASSERT_TRUE(OpenProjectDbChecked());
+  {
+    SetReadScope scope;
+    ASSERT_TRUE(ReadSet(k));
+    a = s.SetViewState.SetBuffer;
+    ASSERT_TRUE(ReadSet(k + 1));
+    b = s.SetViewState.SetBuffer;
+  }
+  CloseProjectDbChecked();
+  const double mirror = 2 * page->Picture1->ScaleTop() + page->Picture1->ScaleHeight();
+  const double x = k + 0.3;
+  auto shown = [&](int code) {
+    return code >= 0 && code < QuantityCount && HasGraphValue(code) && s.QuantityVisible[code] == 1 &&
+           s.QuantityScale[code] != 0 && GraphValue(a, code) && GraphValue(b, code);
+  };
+  auto valueText = [&](int code, const SetRecord& set) {
+    return NumberWithUnit(CursorValueText(code, *GraphValue(set, code)), s.SymbolSet->Unit(code));
+  };
+  int clicked = 0;
+  int differing = 0;
+  for (int16_t code : s.ColumnOrder) {
+    if (!shown(code)) continue;
+    const double va = *GraphValue(a, code), vb = *GraphValue(b, code);
+    const double y = mirror - (0.7 * va + 0.3 * vb) / s.QuantityScale[code];
+    std::map<QString, QString> listed;  // symbol -> value text
+    QString caption;
+    WhenShown<FormH17> seen([&](FormH17& d) {
+      caption = d.windowTitle();
+      for (int r = 0; r < d.flxvalues->Rows(); ++r) listed[d.flxvalues->TextMatrix(r, 1)] = d.flxvalues->TextMatrix(r, 2);
+      d.cmdOK->click();
+    });
+    page->Picture1_MouseUp(Qt::RightButton, QPointF(x, y));
+    const std::string what = s.SymbolSet->Symbol(code).toStdString();
+    ASSERT_TRUE(seen.seen()) << "a right click on the curve of " << what << " listed nothing";
+    ++clicked;
+    EXPECT_TRUE(caption.startsWith(CursorCaption(k, QString()))) << what << ": " << caption.toStdString();
+    const QString symbol = s.SymbolSet->Symbol(code);
+    ASSERT_TRUE(listed.count(symbol)) << "the clicked curve " << what << " is not listed";
+    EXPECT_EQ(listed[symbol], valueText(code, a)) << what;
+    if (valueText(code, a) != valueText(code, b)) ++differing;
+    for (const auto& [listedSymbol, text] : listed) {
+      bool known = false;
+      for (int16_t other : s.ColumnOrder) {
+        if (!shown(other) || s.SymbolSet->Symbol(other) != listedSymbol) continue;
+        known = true;
+        EXPECT_EQ(text, valueText(other, a)) << listedSymbol.toStdString() << " beside " << what;
+      }
+      EXPECT_TRUE(known) << listedSymbol.toStdString() << " is listed but not shown";
+    }
+  }
+  EXPECT_GE(clicked, 3) << "page 8 shows too few curves to hold the right click against";
+  EXPECT_GE(differing, 1) << "sets " << k << " and " << k + 1 << " do not tell the nearest set apart";
+}
+
 class ManualStatements : public StartFixture {
  protected:
   void TearDown() override {
@@ -362,8 +468,14 @@ class ManualStatements : public StartFixture {
     // The windows the manual names buttons of, each opened once.
     std::set<QString> named;
     for (const Statement& s : manual.statements)
-      if (s.kind == Statement::Kind::Button) named.insert(s.windows.begin(), s.windows.end());
+      if (s.kind != Statement::Kind::Menu && s.kind != Statement::Kind::Device)
+        named.insert(s.windows.begin(), s.windows.end());
+    ASSERT_TRUE(std::any_of(manual.statements.begin(), manual.statements.end(), [](const Statement& s) {
+      return s.kind == Statement::Kind::Tabs && s.windows == QStringList{QStringLiteral("FormF2")};
+    })) << "the manual's list of page 2's tabs is not marked";
+    ASSERT_EQ(manual.count(Statement::Kind::CursorList), 1) << "the manual's statement on page 8's right click";
     std::map<QString, std::optional<std::set<QString>>> buttons;
+    std::map<QString, std::vector<QStringList>> tabs;
     auto openDialogs = [&](int page) {
       for (const Opener& o : kOpeners) {
         const QString window = QString::fromLatin1(o.window);
@@ -389,7 +501,30 @@ class ManualStatements : public StartFixture {
       PageForm* form = LoadedPageForm(page);
       ASSERT_TRUE(form && form->isVisible()) << "page " << page << " did not open";
       buttons[PageWindow(page)] = ButtonNames(form);
+      tabs[PageWindow(page)] = TabCaptions(form);
+      for (const Statement& s : manual.statements)
+        if (s.kind == Statement::Kind::CursorList && s.windows[0] == PageWindow(page)) {
+          auto* graph = qobject_cast<FormF8*>(form);
+          ASSERT_TRUE(graph) << "line " << s.line << ": a right click into the diagram of " << PageWindow(page).toStdString();
+          SCOPED_TRACE(QStringLiteral("line %1").arg(s.line).toStdString());
+          ASSERT_NO_FATAL_FAILURE(HoldCursorList(graph));
+        }
       openDialogs(page);
+    }
+
+    for (const Statement& s : manual.statements) {
+      if (s.kind != Statement::Kind::Tabs) continue;
+      const auto it = tabs.find(s.windows[0]);
+      if (it == tabs.end()) {
+        ADD_FAILURE() << "line " << s.line << ": the test does not open " << s.windows[0].toStdString();
+        continue;
+      }
+      QStringList shown;
+      for (const QStringList& strip : it->second) shown << strip.join(QStringLiteral(", "));
+      EXPECT_TRUE(std::find(it->second.begin(), it->second.end(), s.path) != it->second.end())
+          << "line " << s.line << ": " << s.windows[0].toStdString() << " has no tabs \""
+          << s.path.join(QStringLiteral(", ")).toStdString() << "\" in this order; it has: "
+          << shown.join(QStringLiteral(" | ")).toStdString();
     }
 
     for (const Statement& s : manual.statements) {
@@ -448,18 +583,21 @@ TEST_F(ManualStatements, MarkupOutOfPlaceIsReported) {
   const QString file = path(QStringLiteral("m.html"));
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("<h2>1. General</h2>\n<p><b class=\"button\">OK</b> <span class=\"entry\">New</span></p>\n"
+  f.write("<h2>1. General</h2>\n<p><b class=\"button\">OK</b> <span class=\"entry\">New</span>"
+          " <span class=\"tabs\"><i>A</i></span></p>\n"
           "<h3 id=\"FormH5\">Dialog</h3>\n<p><b class=\"button\">Check &amp;\nrun</b>"
           " <i class=\"menu\">File / Open</i> <i class=\"interval\">2 s</i></p>\n"
           "<table><tr><td class=\"menu\">?</td><td><span class=\"entry\">Info</span></td></tr>\n"
-          "<tr><td class=\"device\">X 1Ø2W</td><td class=\"interval\">2 s</td><td class=\"confs\">0</td></tr></table>\n");
+          "<tr><td class=\"device\">X 1Ø2W</td><td class=\"interval\">2 s</td><td class=\"confs\">0</td></tr></table>\n"
+          "<p><span class=\"tabs\"><i>One</i>, <i>Two &amp;\nthree</i></span></p>\n");
   f.close();
   const Manual m = ReadManual(file);
-  ASSERT_EQ(m.errors.size(), 3) << m.errors.join(u'\n').toStdString();
+  ASSERT_EQ(m.errors.size(), 4) << m.errors.join(u'\n').toStdString();
   EXPECT_TRUE(m.errors[0].startsWith(QStringLiteral("line 2: the button \"OK\"")));
   EXPECT_TRUE(m.errors[1].startsWith(QStringLiteral("line 2: the entry \"New\"")));
-  EXPECT_TRUE(m.errors[2].startsWith(QStringLiteral("line 5: \"2 s\" stands in no row")));
-  ASSERT_EQ(m.statements.size(), 5u);
+  EXPECT_TRUE(m.errors[2].startsWith(QStringLiteral("line 2: \"tabs\" stands in no window's section")));
+  EXPECT_TRUE(m.errors[3].startsWith(QStringLiteral("line 5: \"2 s\" stands in no row")));
+  ASSERT_EQ(m.statements.size(), 6u);
   EXPECT_EQ(m.statements[0].path, QStringList{QStringLiteral("Check & run")});
   EXPECT_EQ(m.statements[0].windows, QStringList{QStringLiteral("FormH5")});
   EXPECT_EQ(m.statements[1].path, (QStringList{QStringLiteral("File"), QStringLiteral("Open")}));
@@ -467,6 +605,8 @@ TEST_F(ManualStatements, MarkupOutOfPlaceIsReported) {
   EXPECT_EQ(m.statements[4].path, QStringList{QStringLiteral("X 1Ø2W")});
   EXPECT_EQ(m.statements[4].interval, QStringLiteral("2 s"));
   EXPECT_EQ(m.statements[4].confs, QStringLiteral("0"));
+  EXPECT_EQ(m.statements[5].path, (QStringList{QStringLiteral("One"), QStringLiteral("Two & three")}));
+  EXPECT_EQ(m.statements[5].windows, QStringList{QStringLiteral("FormH5")});
 }
 
 }  // namespace
