@@ -3,6 +3,7 @@
 #include <QProgressBar>
 
 #include "app/PageChanges.h"
+#include "app/ui/InstrumentBridgeUi.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"
@@ -115,6 +116,7 @@ void InstallMainWindowParts(Form1& form) {
   InstallPageChanges();
   InstallSimulationTab();
   InstallSetPageDialogs();
+  ConnectPageSignals(&form);
   if (!HasDialogService()) {
     static WidgetDialogs dialogs;
     SetDialogService(&dialogs);
