@@ -2,9 +2,10 @@
 // The answers of Ui() while no main window is installed (tests of the logic,
 // the tools): there is nothing to show, so the requests that only show
 // something are done with; there are no menus, so none is enabled or
-// locked. A question for the user cannot be asked: it is refused and
-// counted as a fault (UiFaultCount). A test's bridge that records some
-// requests builds on it.
+// locked; the switch of a missing motor database is not offered (the store
+// has warned of the file). Saving under a new name needs the user's choice:
+// without a window it is refused and counted as a fault (UiFaultCount). A
+// test's bridge that records some requests builds on it.
 #include "core/UiBridge.h"
 
 class NoWindowUi : public UiBridge {

@@ -44,6 +44,9 @@ void NoWindowUi::AddLanguageMenuItem(int, const QString&, const QString&) {}
 void NoWindowUi::TickLanguageMenuItem(int) {}
 void NoWindowUi::ApplyMenuCaptions() {}
 void NoWindowUi::UseQtLanguage(const QString&) {}
+// The store has warned of the missing file; without a window no other file
+// can be chosen, and the caller stops as on the user's cancel.
+bool NoWindowUi::OfferMotorDbSwitch() { return false; }
 
 // No menus without a main window.
 void NoWindowUi::SetMenuEnabled(const QString&, bool) {}
@@ -54,9 +57,5 @@ bool NoWindowUi::MainMenusLocked() const { return false; }
 // No one to ask.
 bool NoWindowUi::SaveProjectCopyAs(const QString&) {
   ReportNoWindow("SaveProjectCopyAs");
-  return false;
-}
-bool NoWindowUi::OfferMotorDbSwitch() {
-  ReportNoWindow("OfferMotorDbSwitch");
   return false;
 }

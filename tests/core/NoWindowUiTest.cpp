@@ -1,5 +1,6 @@
-// Ui() without a main window: what only shows something is done with, and a
-// question for the user is refused and counted as a fault.
+// Ui() without a main window: what only shows something is done with, and
+// saving under a name the user would choose is refused and counted as a
+// fault.
 #include "core/UiBridge.h"
 #include "support/TestEnv.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 class NoWindowUiTest : public KorvTest {};
 
-TEST_F(NoWindowUiTest, AQuestionForTheUserIsRefusedAndCountedAsAFault) {
+TEST_F(NoWindowUiTest, SavingUnderANewNameIsRefusedAndCountedAsAFault) {
   SetUiBridge(nullptr);
   const int before = UiFaultCount();
   Ui().ProgressBegin();
@@ -20,11 +21,11 @@ TEST_F(NoWindowUiTest, AQuestionForTheUserIsRefusedAndCountedAsAFault) {
   EXPECT_FALSE(Ui().MainMenusLocked());
   Ui().SetMenuEnabled(QStringLiteral("mnuEngine"), true);
   EXPECT_FALSE(Ui().MenuEnabled(QStringLiteral("mnuEngine")));
+  EXPECT_FALSE(Ui().OfferMotorDbSwitch());  // the caller stops as on a cancel
   EXPECT_EQ(UiFaultCount(), before);
 
-  EXPECT_FALSE(Ui().OfferMotorDbSwitch());
   EXPECT_FALSE(Ui().SaveProjectCopyAs(QStringLiteral("Speichern unter")));
-  EXPECT_EQ(UiFaultCount(), before + 2);
+  EXPECT_EQ(UiFaultCount(), before + 1);
   uiFaults = UiFaultCount();  // meant here
 }
 
