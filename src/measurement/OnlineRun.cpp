@@ -81,7 +81,8 @@ void OnlineRun::Tick() {
     }
     control_.ShowAutoStartCountdown();
     if (measuring_)
-      emit Pages().SetRunButtonCaption(PageOnline, LT(u"CommonWords", 13) + QStringLiteral(" ") + LT(u"CommonWords", 9));
+      emit Pages().SetRunButtonCaption(PageOnline,
+                                       LT(u"CommonWords", 13) + QStringLiteral(" ") + LT(u"CommonWords", 9));
   }
   if (!measuring_) return;
   TakeSample();

@@ -106,9 +106,10 @@ TEST_F(EvaluationPageUiTest, TabsPerConfiguration) {
     FormF6 page;
     SimulationTabF6& tab = *SimulationTabF6::Of(&page);
     QStringList captions;
-    for (int i = 0; i < Control<KTabStrip>(page, "TabEvaluation")->Count(); ++i) captions << Control<KTabStrip>(page, "TabEvaluation")->Bar()->tabText(i);
+    auto* tabs = Control<KTabStrip>(page, "TabEvaluation");
+    for (int i = 0; i < tabs->Count(); ++i) captions << tabs->Bar()->tabText(i);
     EXPECT_EQ(captions, c.captions) << c.conf;
-    EXPECT_EQ(Control<KTabStrip>(page, "TabEvaluation")->SelectedKey(), "A") << c.conf;
+    EXPECT_EQ(tabs->SelectedKey(), "A") << c.conf;
     EXPECT_EQ(Control<KGrid>(page, "flxvalues")->parentWidget(), Control<QWidget>(page, "fraInvisible_0"));
     // Without a simulation only the choice of machine II is offered.
     EXPECT_TRUE(tab.cmdChoice->isEnabled());
@@ -169,8 +170,9 @@ TEST_F(EvaluationPageUiTest, EditedSetsAreMarkedAndCounted) {
   makeProject(0, 4, {2, 4});
   FormF6 page;
   page.InitPage(1);
-  EXPECT_EQ(column(Control<KGrid>(page, "flxvalues"), 0), QStringList({"1", "2*", "3", "4*"}));
-  EXPECT_EQ(column(Control<KGrid>(page, "flxvalues"), columnOf(Control<KGrid>(page, "flxvalues"), 0)), QStringList({"231", "232", "233", "234"}));
+  KGrid* values = Control<KGrid>(page, "flxvalues");
+  EXPECT_EQ(column(values, 0), QStringList({"1", "2*", "3", "4*"}));
+  EXPECT_EQ(column(values, columnOf(values, 0)), QStringList({"231", "232", "233", "234"}));
   EXPECT_EQ(St().EvaluationValid, 1);
   EXPECT_EQ(Control<QLabel>(page, "lblCorrected")->text(), "* korrigierte Datensätze, Anzahl:2");
   page.InitPage(1);
@@ -237,7 +239,8 @@ TEST_F(EvaluationPageUiTest, BothExportBoxesCannotBeUncheckedTogether) {
   s.ExportParts[1] = 0;
   FormF6 page;
   page.InitPage(1);
-  const std::array<QCheckBox*, 2> box = {Control<QCheckBox>(page, "chkValue_0"), Control<QCheckBox>(page, "chkValue_1")};
+  const std::array<QCheckBox*, 2> box = {Control<QCheckBox>(page, "chkValue_0"),
+                                         Control<QCheckBox>(page, "chkValue_1")};
   EXPECT_TRUE(box[0]->isChecked());
   EXPECT_FALSE(box[1]->isChecked());
   box[0]->click();  // the only chosen part stays chosen
