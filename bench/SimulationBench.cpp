@@ -19,7 +19,7 @@
 #include <cmath>
 
 #include "core/ProgramState.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "printing/PrintSelection.h"
 #include "simulation/PageEvaluation.h"
 #include "simulation/Simulation.h"
@@ -78,7 +78,7 @@ QString SimulatedProject() {
 }
 
 // Counts the progress bars put up: every pass over the sets puts up one.
-class CountingUi : public UiBridge {
+class CountingUi : public NoWindowUi {
  public:
   void ProgressBegin() override { ++passes; }
   int passes = 0;

@@ -5,6 +5,7 @@
 #include "core/Common.h"
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
+#include "core/PageSignals.h"
 #include "core/UiBridge.h"
 #include "instruments/DeviceDispatcher.h"
 #include "instruments/SerialLink.h"
@@ -73,7 +74,7 @@ void ResetDeviceCounters() {
 void SetLed(int page, int state) {
   int32_t colours[3];
   LedColours(state, colours);
-  for (int lamp = 0; lamp < 3; ++lamp) Ui().SetLedColour(page, lamp, colours[lamp]);
+  for (int lamp = 0; lamp < 3; ++lamp) emit Pages().SetLedColour(page, lamp, colours[lamp]);
 }
 
 void ShowDeviceState() {
@@ -85,19 +86,19 @@ void ShowDeviceState() {
   switch (s.ProjectFlags.WizardPage) {
     case PageInstrument:
       SetLed(PageInstrument, state);
-      Ui().EnableF3DeviceControls(identified && s.DeviceCaps[0]);
-      Ui().EnableF3ResetButton(identified && s.DeviceCaps[1]);
+      emit Pages().EnableF3DeviceControls(identified && s.DeviceCaps[0]);
+      emit Pages().EnableF3ResetButton(identified && s.DeviceCaps[1]);
       if (host) host->AddDeviceIdLabel(PageInstrument);
       break;
     case PageOnline:
-      Ui().EnableF4Buttons(state);
-      for (int i = 0; i < 2; ++i) Ui().SetDevTransLabel(PageOnline, i, DevTransLabel(i, showTrans));
+      emit Pages().EnableF4Buttons(state);
+      for (int i = 0; i < 2; ++i) emit Pages().SetDevTransLabel(PageOnline, i, DevTransLabel(i, showTrans));
       if (host) host->AddDeviceIdLabel(PageOnline);
       break;
     case PageMachine:
       SetLed(PageMachine, state);
-      Ui().EnableNoLoadButton(identified);
-      for (int i = 0; i < 2; ++i) Ui().SetDevTransLabel(PageMachine, i, DevTransLabel(i, showTrans));
+      emit Pages().EnableNoLoadButton(identified);
+      for (int i = 0; i < 2; ++i) emit Pages().SetDevTransLabel(PageMachine, i, DevTransLabel(i, showTrans));
       if (host) host->AddDeviceIdLabel(PageMachine);
       break;
     default:
@@ -121,16 +122,16 @@ void CheckMeasuredRanges() {
 void StopF10Online() {
   if (PageHost* host = CurrentPageHost()) host->StopTimer(PageMachine);
   CloseWhenOpen();
-  Ui().SetMotorDataOnlineMode(true, QStringLiteral("Leer"));
-  Ui().SetRunButtonCaption(PageMachine, LT(u"MachineTexts", 24));
+  emit Pages().SetMotorDataOnlineMode(true, QStringLiteral("Leer"));
+  emit Pages().SetRunButtonCaption(PageMachine, LT(u"MachineTexts", 24));
 }
 
 void StopOnlineMeasurement() {
   auto& s = St();
   if (PageHost* host = CurrentPageHost()) host->StopTimer(PageOnline);
   CloseWhenOpen();
-  Ui().SetRunButtonCaption(PageOnline, LT(u"CommonWords", 13) + QStringLiteral(" ") + LT(u"CommonWords", 8));
-  Ui().SetLedColour(PageOnline, 0, LedOff);
+  emit Pages().SetRunButtonCaption(PageOnline, LT(u"CommonWords", 13) + QStringLiteral(" ") + LT(u"CommonWords", 8));
+  emit Pages().SetLedColour(PageOnline, 0, LedOff);
 
   // The end time and the duration follow a series that has started. A
   // schedule without a series at its current index keeps both and the stop
@@ -145,8 +146,8 @@ void StopOnlineMeasurement() {
     }
   }
 
-  Ui().SetNavButtons(PageOnline, true);
+  emit Pages().SetNavButtons(PageOnline, true);
   Ui().LockMainMenus(true);
-  Ui().DrawScaleBar(PageOnline, false);
-  Ui().EnableF4Buttons(1);
+  emit Pages().DrawScaleBar(PageOnline, false);
+  emit Pages().EnableF4Buttons(1);
 }

@@ -7,7 +7,7 @@
 #include "core/LangText.h"
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
-#include "core/UiBridge.h"
+#include "core/PageSignals.h"
 #include "instruments/DeviceOperations.h"
 #include "measurement/InstrumentPage.h"
 #include "platform/ExchangeScope.h"
@@ -80,8 +80,8 @@ void NoLoadRun::StartCancelClicked() {
     return;
   }
   auto& s = St();
-  Ui().SetMotorDataOnlineMode(false, QStringLiteral("Leer"));
-  Ui().SetRunButtonCaption(PageMachine, LT(u"CommonWords", 2));
+  emit Pages().SetMotorDataOnlineMode(false, QStringLiteral("Leer"));
+  emit Pages().SetRunButtonCaption(PageMachine, LT(u"CommonWords", 2));
   SetAllFields(QStringLiteral("-"));
   if (s.ErrorCounters.DbErrorCount > 0 || !instrument_.Command(CmdOpenPort) ||
       !instrument_.Command(CmdStartMeasurement)) {

@@ -8,6 +8,7 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/TimeSchedule.h"
+#include "core/PageSignals.h"
 #include "core/UiBridge.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/IntervalLimits.h"
@@ -55,7 +56,7 @@ void OnlineRun::StartStopClicked() {
     s.iCalcMethod = SelectedMethod;
     view_.ShowMethod(LT(u"MethodNames", s.iCalcMethod));
   }
-  Ui().SetNavButtons(PageOnline, false);
+  emit Pages().SetNavButtons(PageOnline, false);
   // The run samples at an interval its instrument can keep, whichever page
   // set the interval.
   s.Interval = IntervalKeptBy(s.MeasurementDevice, s.Interval);
@@ -69,7 +70,7 @@ void OnlineRun::StartStopClicked() {
 void OnlineRun::Tick() {
   if (!active_ || !gate_.TryEnter()) return;
   TickScope held(gate_);
-  Ui().SetLedColour(PageOnline, 0, LedOff);
+  emit Pages().SetLedColour(PageOnline, 0, LedOff);
   if (!measuring_) {
     if (control_.IsStartDue()) {
       // A failed start has stopped the run: nothing more in this tick.
@@ -80,7 +81,8 @@ void OnlineRun::Tick() {
     }
     control_.ShowAutoStartCountdown();
     if (measuring_)
-      Ui().SetRunButtonCaption(PageOnline, LT(u"CommonWords", 13) + QStringLiteral(" ") + LT(u"CommonWords", 9));
+      emit Pages().SetRunButtonCaption(PageOnline,
+                                       LT(u"CommonWords", 13) + QStringLiteral(" ") + LT(u"CommonWords", 9));
   }
   if (!measuring_) return;
   TakeSample();
@@ -128,7 +130,7 @@ void OnlineRun::StartSeries(bool firstNow) {
     anchorMono_ = clock_.Monotonic();
     anchorDay_ = SecondsOfDay(clock_.Now());
   }
-  Ui().DrawScaleBar(PageOnline, false);
+  emit Pages().DrawScaleBar(PageOnline, false);
   s.ProjectFileInfo.MeasureStart = clock_.Now();
   view_.ShowSeriesStart(s.ProjectFileInfo.MeasureStart);
   sampleTime_ = 0;
@@ -166,7 +168,7 @@ void OnlineRun::TakeSample() {
   if (s.AcousticBeat == 1) Ui().Beep();
 
   if (o.SampleStatus == QStringLiteral("NNNN")) {
-    Ui().SetLedColour(PageOnline, 0, LedGreen);
+    emit Pages().SetLedColour(PageOnline, 0, LedGreen);
     o.SampleBuffer.t = sampleTime_;
     const bool stored = store_.AppendSample();
     view_.UpdateOnlineChart(1);
@@ -177,7 +179,7 @@ void OnlineRun::TakeSample() {
     if (!stored || s.ErrorCounters.DbErrorCount > 0) Stop();
     s.ErrorCounters.RetryCounter = 5;
   } else {
-    Ui().SetLedColour(PageOnline, 0, LedRed);
+    emit Pages().SetLedColour(PageOnline, 0, LedRed);
     if (o.SampleCount == 1) {
       // Below the start trigger: the series starts again one interval later.
       StartSeries(false);

@@ -3,7 +3,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "core/UiBridge.h"
+#include "core/PageSignals.h"
 #include "measurement/OnlineClock.h"
 #include "measurement/OnlineSeams.h"
 #include "core/TimeSchedule.h"
@@ -93,7 +93,7 @@ QString ScheduleControl::AutoStartCountdownCaption() {
 
 void ScheduleControl::ShowAutoStartCountdown() {
   const QString caption = AutoStartCountdownCaption();
-  if (!caption.isEmpty()) Ui().SetRunButtonCaption(PageOnline, caption);
+  if (!caption.isEmpty()) emit Pages().SetRunButtonCaption(PageOnline, caption);
 }
 
 void ScheduleControl::ArmStopTime() {

@@ -14,7 +14,7 @@
 
 #include "core/Common.h"
 #include "core/LangText.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "core/WaitCursor.h"
 #include "store/ProjectDb.h"
 #include "support/TestEnv.h"
@@ -366,7 +366,7 @@ TEST(CommonDateForms, DatesUnderTheCLocaleFollowTheInterfaceLanguage) {
 
 // ---- message boxes ---------------------------------------------------------
 
-class RecordingBridge : public UiBridge {
+class RecordingBridge : public NoWindowUi {
  public:
   void RefreshCurrentPage() override { calls << QStringLiteral("refresh"); }
   void ShowProjectFileName() override { calls << QStringLiteral("filename"); }

@@ -8,7 +8,7 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "app/ui/MainMenus.h"
 #include "platform/Desktop.h"
 #include "support/LanguageRig.h"
@@ -97,7 +97,7 @@ TEST(QtLanguage, ChosenFromCaptionThenFileName) {
 }
 
 // Records what the start-up asks of the main window.
-class LanguageUi : public UiBridge {
+class LanguageUi : public NoWindowUi {
  public:
   void AddLanguageMenuItem(int index, const QString& caption, const QString& file) override {
     items << QStringLiteral("%1:%2:%3").arg(index).arg(caption, file);

@@ -7,7 +7,7 @@
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
 
@@ -15,7 +15,7 @@
 namespace page_widgets_test_file {
 
 namespace {
-class ProgressBridge : public UiBridge {
+class ProgressBridge : public NoWindowUi {
  public:
   void ProgressBegin() override { log << QStringLiteral("begin"); }
   void ProgressSet(int v, const QString& t) override { log << QStringLiteral("%1 %2").arg(v).arg(t); }

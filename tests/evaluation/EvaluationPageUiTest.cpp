@@ -15,6 +15,7 @@
 #include "core/ProgSettings.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ui/FormF6.h"
+#include "simulation/ui/SimulationTabF6.h"
 #include "evaluation/ui/FormH10.h"
 #include "evaluation/ui/FormH15.h"
 #include "evaluation/ui/FormH3.h"
@@ -27,6 +28,7 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "support/MainWindowRig.h"
+#include "support/NamedControl.h"
 #include "support/ModalDialog.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -102,14 +104,16 @@ TEST_F(EvaluationPageUiTest, TabsPerConfiguration) {
   for (const auto& c : cases) {
     St().iNetConfIndex = int16_t(c.conf);
     FormF6 page;
+    SimulationTabF6& tab = *SimulationTabF6::Of(&page);
     QStringList captions;
-    for (int i = 0; i < page.TabEvaluation->Count(); ++i) captions << page.TabEvaluation->Bar()->tabText(i);
+    auto* tabs = Control<KTabStrip>(page, "TabEvaluation");
+    for (int i = 0; i < tabs->Count(); ++i) captions << tabs->Bar()->tabText(i);
     EXPECT_EQ(captions, c.captions) << c.conf;
-    EXPECT_EQ(page.TabEvaluation->SelectedKey(), "A") << c.conf;
-    EXPECT_EQ(page.flxvalues->parentWidget(), page.fraInvisible[0]);
+    EXPECT_EQ(tabs->SelectedKey(), "A") << c.conf;
+    EXPECT_EQ(Control<KGrid>(page, "flxvalues")->parentWidget(), Control<QWidget>(page, "fraInvisible_0"));
     // Without a simulation only the choice of machine II is offered.
-    EXPECT_TRUE(page.cmdChoice->isEnabled());
-    for (QPushButton* b : {page.cmdCompare, page.cmdEvaluation, page.cmdPrint, page.cmdInfo})
+    EXPECT_TRUE(tab.cmdChoice->isEnabled());
+    for (QPushButton* b : {tab.cmdCompare, tab.cmdEvaluation, tab.cmdPrint, tab.cmdInfo})
       EXPECT_FALSE(b->isEnabled());
   }
 }
@@ -123,15 +127,15 @@ TEST_F(EvaluationPageUiTest, ValueTablePagesSixteenSetsAroundTheCurrentSet) {
   v.CurrentSet = 50;
   FormF6 page;
   page.InitPage(1);
-  KGrid* values = page.flxvalues;
+  KGrid* values = Control<KGrid>(page, "flxvalues");
   EXPECT_EQ(values->TextMatrix(0, 0), "");
   EXPECT_EQ(column(values, 0), numbers(43, 58));
   EXPECT_EQ(column(values, columnOf(values, 3)).first(), "43k");
   EXPECT_TRUE(rowHighlighted(values, 8));
-  EXPECT_EQ(page.ScrollFlex->maximum(), 86);
-  EXPECT_EQ(page.ScrollFlex->value(), 43);
+  EXPECT_EQ(Control<QScrollBar>(page, "ScrollFlex")->maximum(), 86);
+  EXPECT_EQ(Control<QScrollBar>(page, "ScrollFlex")->value(), 43);
 
-  page.ScrollFlex->setValue(86);
+  Control<QScrollBar>(page, "ScrollFlex")->setValue(86);
   EXPECT_EQ(v.FirstVisibleSet[0], 86);
   EXPECT_EQ(column(values, 0), numbers(86, 100));
   EXPECT_FALSE(values->selectionModel()->hasSelection());  // set 50 is not on the page
@@ -140,11 +144,11 @@ TEST_F(EvaluationPageUiTest, ValueTablePagesSixteenSetsAroundTheCurrentSet) {
   EXPECT_EQ(v.CurrentSet, 88);
   EXPECT_TRUE(rowHighlighted(values, 3));
 
-  page.cmdSet[0]->click();
+  Control<QPushButton>(page, "cmdSet_0")->click();
   EXPECT_EQ(v.CurrentSet, 1);
   EXPECT_EQ(column(values, 0), numbers(1, 16));
   EXPECT_TRUE(rowHighlighted(values, 1));
-  page.cmdSet[1]->click();
+  Control<QPushButton>(page, "cmdSet_1")->click();
   EXPECT_EQ(v.CurrentSet, 100);
   EXPECT_EQ(column(values, 0), numbers(86, 100));
   EXPECT_TRUE(rowHighlighted(values, 15));
@@ -153,7 +157,7 @@ TEST_F(EvaluationPageUiTest, ValueTablePagesSixteenSetsAroundTheCurrentSet) {
     St().SetViewState.CurrentSet = 20;
     d.accept();
   });
-  page.cmdSet[2]->click();
+  Control<QPushButton>(page, "cmdSet_2")->click();
   ASSERT_TRUE(go.seen());
   EXPECT_EQ(column(values, 0), numbers(13, 28));
   EXPECT_TRUE(rowHighlighted(values, 8));
@@ -166,12 +170,13 @@ TEST_F(EvaluationPageUiTest, EditedSetsAreMarkedAndCounted) {
   makeProject(0, 4, {2, 4});
   FormF6 page;
   page.InitPage(1);
-  EXPECT_EQ(column(page.flxvalues, 0), QStringList({"1", "2*", "3", "4*"}));
-  EXPECT_EQ(column(page.flxvalues, columnOf(page.flxvalues, 0)), QStringList({"231", "232", "233", "234"}));
+  KGrid* values = Control<KGrid>(page, "flxvalues");
+  EXPECT_EQ(column(values, 0), QStringList({"1", "2*", "3", "4*"}));
+  EXPECT_EQ(column(values, columnOf(values, 0)), QStringList({"231", "232", "233", "234"}));
   EXPECT_EQ(St().EvaluationValid, 1);
-  EXPECT_EQ(page.lblCorrected->text(), "* korrigierte Datensätze, Anzahl:2");
+  EXPECT_EQ(Control<QLabel>(page, "lblCorrected")->text(), "* korrigierte Datensätze, Anzahl:2");
   page.InitPage(1);
-  EXPECT_EQ(page.lblCorrected->text(), "* korrigierte Datensätze, Anzahl:2");
+  EXPECT_EQ(Control<QLabel>(page, "lblCorrected")->text(), "* korrigierte Datensätze, Anzahl:2");
 }
 
 TEST_F(EvaluationPageUiTest, CorrectedSetCountShowsWhenTheEvaluationRanBeforeThePage) {
@@ -184,7 +189,7 @@ TEST_F(EvaluationPageUiTest, CorrectedSetCountShowsWhenTheEvaluationRanBeforeThe
     ASSERT_EQ(St().EvaluationValid, 1);
     FormF6 page;
     page.InitPage(1);
-    EXPECT_EQ(page.lblCorrected->text(), label);
+    EXPECT_EQ(Control<QLabel>(page, "lblCorrected")->text(), label);
   }
 }
 
@@ -199,7 +204,7 @@ TEST_F(EvaluationPageUiTest, ModelColumnMovedFirstShowsADashInBlack) {
   makeProject(2, 2);
   FormF6 page;
   page.InitPage(1);
-  KGrid* values = page.flxvalues;
+  KGrid* values = Control<KGrid>(page, "flxvalues");
   const int cModel = columnOf(values, ColModel);
   ASSERT_GT(cModel, columnOf(values, 0));
   EXPECT_EQ(column(values, cModel), QStringList({"schlecht", "schlecht"}));
@@ -234,7 +239,8 @@ TEST_F(EvaluationPageUiTest, BothExportBoxesCannotBeUncheckedTogether) {
   s.ExportParts[1] = 0;
   FormF6 page;
   page.InitPage(1);
-  auto& box = page.chkValue;
+  const std::array<QCheckBox*, 2> box = {Control<QCheckBox>(page, "chkValue_0"),
+                                         Control<QCheckBox>(page, "chkValue_1")};
   EXPECT_TRUE(box[0]->isChecked());
   EXPECT_FALSE(box[1]->isChecked());
   box[0]->click();  // the only chosen part stays chosen
@@ -261,25 +267,25 @@ TEST_F(EvaluationPageUiTest, OpeningThePageDoesNotMarkTheProjectModified) {
   auto* page = LoadedPage<FormF6>(6);
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(s.ProjectFlags.ProjectModified);
-  EXPECT_FALSE(page->chkValue[0]->isChecked());
-  EXPECT_TRUE(page->chkValue[1]->isChecked());
-  EXPECT_EQ(page->flxvalues->Rows(), 4);
-  EXPECT_EQ(page->lbltWindow->text(), "Zeitfenster: 00:15:00");
-  EXPECT_EQ(page->lbltWindow2->text(), "Zeitfenster: 00:15:00");
-  EXPECT_EQ(page->lblZyklenCount->text(), "Anzahl der Zyklen:10");
-  EXPECT_TRUE(page->cmdExcel->isEnabled());
+  EXPECT_FALSE(Control<QCheckBox>(*page, "chkValue_0")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(*page, "chkValue_1")->isChecked());
+  EXPECT_EQ(Control<KGrid>(*page, "flxvalues")->Rows(), 4);
+  EXPECT_EQ(Control<QLabel>(*page, "lbltWindow")->text(), "Zeitfenster: 00:15:00");
+  EXPECT_EQ(Control<QLabel>(*page, "lbltWindow2")->text(), "Zeitfenster: 00:15:00");
+  EXPECT_EQ(Control<QLabel>(*page, "lblZyklenCount")->text(), "Anzahl der Zyklen:10");
+  EXPECT_TRUE(Control<QPushButton>(*page, "cmdExcel")->isEnabled());
 }
 
 TEST_F(EvaluationPageUiTest, WithoutSetsNothingIsShownAndTheControlsAreDisabled) {
   makeProject(0, 0);
   FormF6 page;
   page.InitPage(1);
-  EXPECT_EQ(page.flxvalues->Rows(), 0);
-  EXPECT_FALSE(page.TabEvaluation->isEnabled());
-  EXPECT_FALSE(page.cmdExcel->isEnabled());
-  EXPECT_FALSE(page.ScrollFlex->isEnabled());
-  EXPECT_FALSE(page.chkValue[0]->isEnabled());
-  EXPECT_FALSE(page.cmdSet[2]->isEnabled());
+  EXPECT_EQ(Control<KGrid>(page, "flxvalues")->Rows(), 0);
+  EXPECT_FALSE(Control<KTabStrip>(page, "TabEvaluation")->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(page, "cmdExcel")->isEnabled());
+  EXPECT_FALSE(Control<QScrollBar>(page, "ScrollFlex")->isEnabled());
+  EXPECT_FALSE(Control<QCheckBox>(page, "chkValue_0")->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(page, "cmdSet_2")->isEnabled());
   EXPECT_FALSE(St().ProjectFlags.ProjectModified);
 }
 
@@ -297,23 +303,47 @@ TEST_F(EvaluationPageUiTest, OptionsOkEvaluatesAgainCancelChangesNothing) {
     St().ProgramSettings->setCycles(7);
     d.reject();
   });
-  page.cmdOptions[1]->click();
+  Control<QPushButton>(page, "cmdOptions_1")->click();
   ASSERT_TRUE(cancel.seen());
   EXPECT_EQ(s.EvaluatedSetCount, 0);
-  EXPECT_EQ(page.lblZyklenCount->text(), "Anzahl der Zyklen:10");
+  EXPECT_EQ(Control<QLabel>(page, "lblZyklenCount")->text(), "Anzahl der Zyklen:10");
 
   WhenShown<FormH9> ok([](FormH9& d) {
     St().ProgramSettings->setTWindowSize(300);
     d.accept();
   });
-  page.cmdOptions[2]->click();
+  Control<QPushButton>(page, "cmdOptions_2")->click();
   ASSERT_TRUE(ok.seen());
   EXPECT_EQ(s.EvaluationValid, 1);
   EXPECT_EQ(s.EvaluatedSetCount, 3);
   EXPECT_EQ(s.TimeWindow, 300);
-  EXPECT_EQ(page.lbltWindow->text(), "Zeitfenster: 00:05:00");
-  EXPECT_EQ(page.lblZyklenCount->text(), "Anzahl der Zyklen:7");
-  EXPECT_TRUE(page.cmdExcel->isEnabled());
+  EXPECT_EQ(Control<QLabel>(page, "lbltWindow")->text(), "Zeitfenster: 00:05:00");
+  EXPECT_EQ(Control<QLabel>(page, "lblZyklenCount")->text(), "Anzahl der Zyklen:7");
+  EXPECT_TRUE(Control<QPushButton>(page, "cmdExcel")->isEnabled());
+}
+
+// Without the simulation's tab (configuration 5 shows tab "E" as an empty
+// frame) the page works on its own, and OK in an option dialog still
+// evaluates the measured sets again.
+TEST_F(EvaluationPageUiTest, WithoutTheSimulationTabThePageWorksOnItsOwn) {
+  SetSimulationTabFactory(nullptr);
+  makeProject(5, 3);
+  auto& s = St();
+  FormF6 page;
+  EXPECT_EQ(SimulationTabF6::Of(&page), nullptr);
+  page.InitPage(1);
+  EXPECT_EQ(Control<KGrid>(page, "flxvalues")->Rows(), 4);
+  ASSERT_EQ(s.EvaluationValid, 1);
+  s.EvaluatedSetCount = 0;
+  WhenShown<FormH9> ok([](FormH9& d) {
+    St().ProgramSettings->setTWindowSize(300);
+    d.accept();
+  });
+  Control<QPushButton>(page, "cmdOptions_0")->click();
+  ASSERT_TRUE(ok.seen());
+  EXPECT_EQ(s.EvaluationValid, 1);
+  EXPECT_EQ(s.EvaluatedSetCount, 3);
+  EXPECT_EQ(Control<QLabel>(page, "lbltWindow")->text(), "Zeitfenster: 00:05:00");
 }
 
 }  // namespace

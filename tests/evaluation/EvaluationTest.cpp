@@ -10,7 +10,7 @@
 #include "core/PageModel.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -21,7 +21,7 @@ namespace evaluation_test_file {
 
 namespace {
 
-struct EvalUiRecorder : UiBridge {
+struct EvalUiRecorder : NoWindowUi {
   int begins = 0, sets = 0, ends = 0;
   std::vector<bool> locks;  // the argument of every LockMainMenus call
   bool alreadyLocked = false;

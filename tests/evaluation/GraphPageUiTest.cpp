@@ -20,6 +20,7 @@
 #include "platform/ui/Grid.h"
 #include "support/MainWindowRig.h"
 #include "support/ModalDialog.h"
+#include "support/NamedControl.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -484,7 +485,7 @@ TEST_F(GraphPageUiTest, ValuesAtTheCursorAndTheWayToTheTable) {
   EXPECT_EQ(LoadedPage<FormF8>(8), nullptr);
   auto* f6 = LoadedPage<FormF6>(6);
   ASSERT_TRUE(f6);
-  EXPECT_EQ(f6->flxvalues->currentRow(), 4);
+  EXPECT_EQ(Control<KGrid>(*f6, "flxvalues")->currentRow(), 4);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(gone.isNull());
 }

@@ -21,6 +21,7 @@
 #include "app/ui/Form1.h"
 #include "app/ui/Start.h"
 #include "computation/MachineModel.h"
+#include "core/NoWindowUi.h"
 #include "core/ColumnOrder.h"
 #include "core/LongOperation.h"
 #include "core/PageModel.h"
@@ -394,7 +395,7 @@ TEST_F(LongOperationWindowTest, PrintingGivesTheWindowItsTurnAtOnceAndAfterEvery
 // fractions on the display of the outer one, which alone begins and removes
 // it; the menus are locked once and restored once.
 TEST_F(LongOperationWindowTest, NestedOperationsShareOneDisplayAndOneMenuLock) {
-  struct Bridge : UiBridge {
+  struct Bridge : NoWindowUi {
     QStringList log;
     bool locked = false;
     void ProgressBegin() override { log << QStringLiteral("begin"); }

@@ -5,7 +5,8 @@
 #include <map>
 
 #include "core/PageModel.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
+#include "core/PageSignals.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
 #include "instruments/iskra/IskraProtocol.h"
@@ -21,22 +22,38 @@ namespace {
 const QString kIskra = QStringLiteral("ISKRA MI71XX 1Ø2W (1b)");
 const QString kWt130 = QStringLiteral("YOKOGAWA WT130 1Ø2W");
 
-// What the operations asked of the pages.
-struct RecordingBridge : UiBridge {
+// What the operations asked of the pages and the main window.
+struct RecordingBridge : NoWindowUi {
   std::map<std::pair<int, int>, int32_t> leds;
   std::map<std::pair<int, int>, QString> transLabels;
   QStringList calls;
-  void SetLedColour(int page, int lamp, int32_t colour) override { leds[{page, lamp}] = colour; }
-  void EnableF3DeviceControls(bool e) override { calls << QStringLiteral("F3Controls %1").arg(e); }
-  void EnableF3ResetButton(bool e) override { calls << QStringLiteral("F3Reset %1").arg(e); }
-  void EnableF4Buttons(int mode) override { calls << QStringLiteral("F4Buttons %1").arg(mode); }
-  void SetDevTransLabel(int page, int i, const QString& t) override { transLabels[{page, i}] = t; }
-  void EnableNoLoadButton(bool e) override { calls << QStringLiteral("NoLoad %1").arg(e); }
-  void SetRunButtonCaption(int page, const QString& c) override { calls << QStringLiteral("Caption %1 %2").arg(page).arg(c); }
-  void SetNavButtons(int page, bool e) override { calls << QStringLiteral("Nav %1 %2").arg(page).arg(e); }
-  void DrawScaleBar(int page, bool l) override { calls << QStringLiteral("ScaleBar %1 %2").arg(page).arg(l); }
+  QObject listener;  // the page signals' connections end with the recorder
+  RecordingBridge() {
+    PageSignals* p = &Pages();
+    QObject::connect(p, &PageSignals::SetLedColour, &listener,
+                     [this](int page, int lamp, int32_t colour) { leds[{page, lamp}] = colour; });
+    QObject::connect(p, &PageSignals::EnableF3DeviceControls, &listener,
+                     [this](bool e) { calls << QStringLiteral("F3Controls %1").arg(e); });
+    QObject::connect(p, &PageSignals::EnableF3ResetButton, &listener,
+                     [this](bool e) { calls << QStringLiteral("F3Reset %1").arg(e); });
+    QObject::connect(p, &PageSignals::EnableF4Buttons, &listener,
+                     [this](int mode) { calls << QStringLiteral("F4Buttons %1").arg(mode); });
+    QObject::connect(p, &PageSignals::SetDevTransLabel, &listener,
+                     [this](int page, int i, const QString& t) { transLabels[{page, i}] = t; });
+    QObject::connect(p, &PageSignals::EnableNoLoadButton, &listener,
+                     [this](bool e) { calls << QStringLiteral("NoLoad %1").arg(e); });
+    QObject::connect(p, &PageSignals::SetRunButtonCaption, &listener, [this](int page, const QString& c) {
+      calls << QStringLiteral("Caption %1 %2").arg(page).arg(c);
+    });
+    QObject::connect(p, &PageSignals::SetNavButtons, &listener,
+                     [this](int page, bool e) { calls << QStringLiteral("Nav %1 %2").arg(page).arg(e); });
+    QObject::connect(p, &PageSignals::DrawScaleBar, &listener,
+                     [this](int page, bool l) { calls << QStringLiteral("ScaleBar %1 %2").arg(page).arg(l); });
+    QObject::connect(p, &PageSignals::SetMotorDataOnlineMode, &listener, [this](bool e, const QString& m) {
+      calls << QStringLiteral("F10Mode %1 %2").arg(e).arg(m);
+    });
+  }
   void LockMainMenus(bool restore) override { calls << QStringLiteral("Menus %1").arg(restore); }
-  void SetMotorDataOnlineMode(bool e, const QString& m) override { calls << QStringLiteral("F10Mode %1 %2").arg(e).arg(m); }
 };
 
 struct RecordingHost : PageHost {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <set>
 
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "app/ui/ProjectCommands.h"
 #include "instruments/ModbusAddress.h"
 #include "instruments/SerialLink.h"
@@ -45,7 +45,7 @@ class IskraWithHook : public IskraResponder {
   }
 };
 
-class BeepCounter : public UiBridge {
+class BeepCounter : public NoWindowUi {
  public:
   void Beep() override { ++beeps; }
   int beeps = 0;

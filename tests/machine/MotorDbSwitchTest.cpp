@@ -7,7 +7,7 @@
 
 #include "core/PageModel.h"
 #include "core/ProgSettings.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorDbSwitch.h"
 #include "machine/ui/FormH11.h"
@@ -39,7 +39,7 @@ class PageLog : public PageHost {
 };
 
 // The window side's answer to the offer of a switch.
-class SwitchOffer : public UiBridge {
+class SwitchOffer : public NoWindowUi {
  public:
   bool OfferMotorDbSwitch() override {
     ++offers;

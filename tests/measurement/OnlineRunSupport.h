@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "core/ProgramState.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
+#include "core/PageSignals.h"
 #include "measurement/OnlineClock.h"
 #include "measurement/OnlineSeams.h"
 
@@ -52,13 +53,20 @@ class ViewRecorder : public OnlinePageView {
   QString elapsed;
 };
 
-class BridgeRecorder : public UiBridge {
+// Records the run buttons' captions and the lamps the pages are told of,
+// and the beeps.
+class BridgeRecorder : public NoWindowUi {
  public:
-  BridgeRecorder() { SetUiBridge(this); }
+  BridgeRecorder() {
+    SetUiBridge(this);
+    QObject::connect(&Pages(), &PageSignals::SetRunButtonCaption, &listener,
+                     [this](int page, const QString& caption) { captions[page] = caption; });
+    QObject::connect(&Pages(), &PageSignals::SetLedColour, &listener,
+                     [this](int page, int lamp, int32_t colour) { leds[page * 10 + lamp] = colour; });
+  }
   ~BridgeRecorder() override { SetUiBridge(nullptr); }
-  void SetRunButtonCaption(int page, const QString& caption) override { captions[page] = caption; }
-  void SetLedColour(int page, int lamp, int32_t colour) override { leds[page * 10 + lamp] = colour; }
   void Beep() override { ++beeps; }
+  QObject listener;  // the connections end with the recorder
   std::map<int, QString> captions;
   std::map<int, int32_t> leds;
   int beeps = 0;

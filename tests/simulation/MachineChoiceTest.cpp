@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "evaluation/ui/FormF6.h"
+#include "simulation/ui/SimulationTabF6.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorBrowser.h"
 #include "machine/MotorDbRig.h"
@@ -231,9 +232,11 @@ TEST_F(MachineChoiceTest, ChoosingMachineTwoFromTabEStoresItAndShowsItsGrid) {
   s.ProjectFlags.ProjectModified = false;
 
   FormF6 page;
+
+  SimulationTabF6& tab = *SimulationTabF6::Of(&page);
   page.InitPage(1);
   page.show();
-  page.cmdChoice->click();
+  tab.cmdChoice->click();
   FormH12* f = FormH12::Current();
   ASSERT_TRUE(f);
   EXPECT_TRUE(page.isHidden());
@@ -247,10 +250,10 @@ TEST_F(MachineChoiceTest, ChoosingMachineTwoFromTabEStoresItAndShowsItsGrid) {
   EXPECT_TRUE(s.bASMSim);
   EXPECT_TRUE(s.ProjectFlags.ProjectModified);
   EXPECT_EQ(s.MachineII.Hersteller, "Sieben");
-  EXPECT_FALSE(page.flxSimul[1]->isHidden());
-  EXPECT_EQ(page.flxSimul[1]->Rows(), 4);
-  EXPECT_EQ(page.lblInfo[1]->text(), "Sieben");
-  EXPECT_TRUE(page.cmdInfo->isEnabled());
+  EXPECT_FALSE(tab.flxSimul[1]->isHidden());
+  EXPECT_EQ(tab.flxSimul[1]->Rows(), 4);
+  EXPECT_EQ(tab.lblInfo[1]->text(), "Sieben");
+  EXPECT_TRUE(tab.cmdInfo->isEnabled());
   // Row 2 of the project's machines holds machine II.
   auto d = db::Database::open(s.ProjectPath);
   ASSERT_TRUE(d);

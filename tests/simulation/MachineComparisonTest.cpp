@@ -13,6 +13,7 @@
 #include "core/ProgSettings.h"
 #include "core/Start.h"
 #include "evaluation/ui/FormF6.h"
+#include "simulation/ui/SimulationTabF6.h"
 #include "platform/Database.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
@@ -24,6 +25,7 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SimulatedValues.h"
+#include "support/NamedControl.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -463,11 +465,12 @@ TEST_F(MachineComparisonTest, TabEOpensBothDialogsAndEachReturnsToThePage) {
   s.MachineII.Pmech = 7500;
   s.SetViewState.CurrentSet = 1;
   FormF6 page;
+  SimulationTabF6& tab = *SimulationTabF6::Of(&page);
   page.InitPage(1);
   page.show();
-  for (QPushButton* b : {page.cmdCompare, page.cmdEvaluation, page.cmdPrint}) EXPECT_TRUE(b->isEnabled());
+  for (QPushButton* b : {tab.cmdCompare, tab.cmdEvaluation, tab.cmdPrint}) EXPECT_TRUE(b->isEnabled());
 
-  page.cmdCompare->click();
+  tab.cmdCompare->click();
   FormH13* h13 = FormH13::Current();
   ASSERT_TRUE(h13);
   EXPECT_TRUE(page.isHidden());
@@ -480,10 +483,10 @@ TEST_F(MachineComparisonTest, TabEOpensBothDialogsAndEachReturnsToThePage) {
   h13->cmdOK->click();
   EXPECT_EQ(FormH13::Current(), nullptr);
   EXPECT_FALSE(page.isHidden());
-  EXPECT_EQ(page.flxvalues->TextMatrix(1, 0), QString::number(first));
-  EXPECT_TRUE(page.flxvalues->selectionModel()->isRowSelected(2, QModelIndex()));
+  EXPECT_EQ(Control<KGrid>(page, "flxvalues")->TextMatrix(1, 0), QString::number(first));
+  EXPECT_TRUE(Control<KGrid>(page, "flxvalues")->selectionModel()->isRowSelected(2, QModelIndex()));
 
-  page.cmdEvaluation->click();
+  tab.cmdEvaluation->click();
   FormH14* h14 = FormH14::Current();
   ASSERT_TRUE(h14);
   EXPECT_TRUE(page.isHidden());

@@ -10,7 +10,7 @@
 #include "computation/MachineModel.h"
 #include "core/ProgSettings.h"
 #include "core/Start.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "evaluation/EvaluationDialogs.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorBrowser.h"
@@ -41,7 +41,7 @@ MachineData MotorII() {
 }
 
 // Counts the passes over the sets: each one puts up the progress bar.
-class CountingUi : public UiBridge {
+class CountingUi : public NoWindowUi {
  public:
   void ProgressBegin() override { ++passes; }
   int passes = 0;

@@ -11,7 +11,7 @@
 
 #include "computation/MachineFormulas.h"
 #include "core/Common.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "machine/MachineInfo.h"
 #include "machine/MachineTestUtil.h"
 #include "platform/Database.h"
@@ -292,7 +292,7 @@ TEST_F(SimulationTest, InformationOnMachineTwoListsItsSimulationModel) {
 // The steps of a run as its progress shows them: the bar put up once the
 // table has been made anew, one step after each set, the bar taken down once
 // the run is stored. The child kills itself at step killAt.
-class KillAtProgressStep : public UiBridge {
+class KillAtProgressStep : public NoWindowUi {
  public:
   explicit KillAtProgressStep(int killAt) : killAt_(killAt) {}
   void ProgressBegin() override { step(); }

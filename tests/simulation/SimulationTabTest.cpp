@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "evaluation/ui/FormF6.h"
+#include "simulation/ui/SimulationTabF6.h"
 #include "platform/Database.h"
 #include "platform/ui/Grid.h"
 #include "store/AppendSets.h"
@@ -97,35 +98,37 @@ TEST_F(SimulationTabTest, WithoutSimulationOnlyTheMeasuredHalfAndTheChoiceAreThe
   St().MachineI.Pmech = 5500;
   St().MachineI.cosphi = 0.826;
   FormF6 page;
+  SimulationTabF6& tab = *SimulationTabF6::Of(&page);
   page.InitPage(1);
-  EXPECT_TRUE(page.flxSimul[1]->isHidden());
-  EXPECT_TRUE(page.scrSimul[1]->isHidden());
-  EXPECT_TRUE(page.lblInfo[1]->isHidden());
-  EXPECT_TRUE(page.cmdChoice->isEnabled());
-  for (QPushButton* b : {page.cmdInfo, page.cmdCompare, page.cmdEvaluation, page.cmdPrint})
+  EXPECT_TRUE(tab.flxSimul[1]->isHidden());
+  EXPECT_TRUE(tab.scrSimul[1]->isHidden());
+  EXPECT_TRUE(tab.lblInfo[1]->isHidden());
+  EXPECT_TRUE(tab.cmdChoice->isEnabled());
+  for (QPushButton* b : {tab.cmdInfo, tab.cmdCompare, tab.cmdEvaluation, tab.cmdPrint})
     EXPECT_FALSE(b->isEnabled());
-  KGrid* g = page.flxSimul[0];
+  KGrid* g = tab.flxSimul[0];
   EXPECT_EQ(g->Cols(), 19);
   EXPECT_EQ(g->TextMatrix(0, 0), "Satz");
   EXPECT_EQ(g->TextMatrix(0, 8), "t[s]");
   EXPECT_EQ(g->TextMatrix(0, 18), "Modell");
   // Fewer sets than a page: one row per set, and a scroll bar of one step.
   EXPECT_EQ(column(g, 0), (QStringList{"1", "2", "3"}));
-  EXPECT_EQ(page.scrSimul[0]->maximum(), 1);
-  EXPECT_EQ(page.lblInfo[0]->text(), "Erste");
-  EXPECT_EQ(page.lblPmech[0]->text(), "5,5");
-  EXPECT_EQ(page.lblCosPhi[0]->text(), "0,83");
-  EXPECT_EQ(page.lblN[0]->text(), "");  // no rated speed
+  EXPECT_EQ(tab.scrSimul[0]->maximum(), 1);
+  EXPECT_EQ(tab.lblInfo[0]->text(), "Erste");
+  EXPECT_EQ(tab.lblPmech[0]->text(), "5,5");
+  EXPECT_EQ(tab.lblCosPhi[0]->text(), "0,83");
+  EXPECT_EQ(tab.lblN[0]->text(), "");  // no rated speed
 }
 
 TEST_F(SimulationTabTest, NoSetsEmptyBothGrids) {
   ASSERT_NO_FATAL_FAILURE(makeProject(0));
   St().bASMSim = true;
   FormF6 page;
-  page.ShowSimulationColumn(0);
-  page.ShowSimulationColumn(1);
-  EXPECT_EQ(page.flxSimul[0]->Rows(), 0);
-  EXPECT_EQ(page.flxSimul[1]->Rows(), 0);
+  SimulationTabF6& tab = *SimulationTabF6::Of(&page);
+  tab.ShowSimulationColumn(0);
+  tab.ShowSimulationColumn(1);
+  EXPECT_EQ(tab.flxSimul[0]->Rows(), 0);
+  EXPECT_EQ(tab.flxSimul[1]->Rows(), 0);
 }
 
 // Sets 1..12 on pages of five, set 5 edited, no simulated row for set 6:
@@ -143,13 +146,14 @@ TEST_F(SimulationTabTest, BothGridsPageTogetherAndASetWithoutSimulatedRowStaysEm
   s.MachineII.Pmech = 7500;
   s.SetViewState.CurrentSet = 4;
   FormF6 page;
+  SimulationTabF6& tab = *SimulationTabF6::Of(&page);
   page.InitPage(1);
-  KGrid* left = page.flxSimul[0];
-  KGrid* right = page.flxSimul[1];
+  KGrid* left = tab.flxSimul[0];
+  KGrid* right = tab.flxSimul[1];
   EXPECT_FALSE(right->isHidden());
-  for (QPushButton* b : {page.cmdInfo, page.cmdCompare, page.cmdEvaluation, page.cmdPrint}) EXPECT_TRUE(b->isEnabled());
-  EXPECT_EQ(page.lblInfo[1]->text(), "Zweite");
-  EXPECT_EQ(page.lblPmech[1]->text(), "7,5");
+  for (QPushButton* b : {tab.cmdInfo, tab.cmdCompare, tab.cmdEvaluation, tab.cmdPrint}) EXPECT_TRUE(b->isEnabled());
+  EXPECT_EQ(tab.lblInfo[1]->text(), "Zweite");
+  EXPECT_EQ(tab.lblPmech[1]->text(), "7,5");
 
   EXPECT_EQ(right->Cols(), 13);
   EXPECT_EQ(right->TextMatrix(0, 8), "t[s]");
@@ -168,16 +172,16 @@ TEST_F(SimulationTabTest, BothGridsPageTogetherAndASetWithoutSimulatedRowStaysEm
   EXPECT_TRUE(rowHighlighted(right, 2));
 
   // Either bar pages both grids.
-  page.scrSimul[1]->setValue(page.scrSimul[1]->maximum());
+  tab.scrSimul[1]->setValue(tab.scrSimul[1]->maximum());
   // The bar's range is set for one row less than a page, as for every set grid.
   EXPECT_EQ(column(left, 0), (QStringList{"9", "10", "11", "12"}));
   EXPECT_EQ(column(right, 0), column(left, 0));
   // Set 4 is off the page: no row is marked.
   EXPECT_EQ(highlightedRow(left), 0);
   EXPECT_EQ(highlightedRow(right), 0);
-  page.scrSimul[0]->setValue(1);
+  tab.scrSimul[0]->setValue(1);
   EXPECT_EQ(column(right, 0), (QStringList{"1", "2", "3", "4", "5"}));
-  EXPECT_EQ(page.scrSimul[1]->value(), 1);
+  EXPECT_EQ(tab.scrSimul[1]->value(), 1);
   EXPECT_TRUE(rowHighlighted(right, 4));
 
   // A click on a row of the right grid moves the current set for both.
@@ -203,9 +207,10 @@ TEST_F(SimulationTabTest, SimulatedValuesAreColouredAgainstMachineII) {
   s.bASMSim = true;
   s.SetViewState.SetCount = 2;
   FormF6 page;
-  page.ShowSimulationColumn(0);
-  page.ShowSimulationColumn(1);
-  KGrid* right = page.flxSimul[1];
+  SimulationTabF6& tab = *SimulationTabF6::Of(&page);
+  tab.ShowSimulationColumn(0);
+  tab.ShowSimulationColumn(1);
+  KGrid* right = tab.flxSimul[1];
   ASSERT_EQ(right->Rows(), 3);
   EXPECT_EQ(right->TextMatrix(2, 12), "schlecht");
   EXPECT_EQ(right->CellForeColour(2, 12), 192);

@@ -18,7 +18,7 @@
 #include "core/FileCopy.h"
 #include "core/LangText.h"
 #include "core/Start.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "platform/Database.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
@@ -647,7 +647,7 @@ TEST_F(OldImportTest, ConversionFailsOnAnyCountedErrorAndReplacesTheTargetOnlyWh
 // Once the sets' progress bar is up (the value tables are made, the sets
 // not yet stored), another program starts reading the new file and keeps it
 // until the end: the sets' unit of work cannot be committed.
-class ReaderDuringTheSets : public UiBridge {
+class ReaderDuringTheSets : public NoWindowUi {
  public:
   void ProgressBegin() override {
     if (reader_) return;

@@ -9,7 +9,7 @@
 #include "computation/MachineModel.h"
 #include "core/LangText.h"
 #include "core/Start.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "evaluation/Evaluation.h"
 #include "machine/MachineTestUtil.h"
 #include "platform/Database.h"
@@ -23,7 +23,7 @@ namespace recompute_test_file {
 
 namespace {
 
-struct ProgressRecorder : UiBridge {
+struct ProgressRecorder : NoWindowUi {
   int begins = 0, sets = 0, ends = 0;
   void ProgressBegin() override { ++begins; }
   void ProgressSet(int, const QString&) override { ++sets; }

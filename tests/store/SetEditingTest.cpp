@@ -13,7 +13,7 @@
 #include "computation/SetValues.h"
 #include "core/Common.h"
 #include "core/LangText.h"
-#include "core/UiBridge.h"
+#include "core/NoWindowUi.h"
 #include "platform/VbRuntime.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
@@ -28,7 +28,7 @@ namespace {
 
 // Records the status-bar progress and whether the project file was still
 // open when the display was removed.
-struct ProgressRecorder : UiBridge {
+struct ProgressRecorder : NoWindowUi {
   int begins = 0, ends = 0;
   std::vector<int> values;
   bool endedWithFileOpen = false;

@@ -12,6 +12,7 @@
 #include "printing/ui/SimulationPrintF6.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/UiBridge.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
@@ -31,19 +32,22 @@ class KorvTest : public ::testing::Test {
     SetMessageBoxDefaultTitle(QStringLiteral("KORVELTA"));  // as start-up hands it over
     InstallPageChanges();  // as the shell does at start-up
     InstallSimulationTab();
+    uiFaults = UiFaultCount();
   }
   void TearDown() override {
+    EXPECT_EQ(UiFaultCount(), uiFaults) << "a question for the user was asked without a main window";
     SetSettingsFileForTests(QString());
     SetLocaleDecimalSeparatorForTests(QChar());
     SetProgramFolderForTests(QString());
     SetUserFoldersForTests(QString(), QString());
     SetMessageBoxDefaultTitle(QString());
     SetPageChanges(nullptr);
-    SetSimulationTabPart(nullptr);
+    SetSimulationTabFactory(nullptr);
     ResetProgramState();
   }
   QString path(const QString& name) const { return tmp.filePath(name); }
 
   QTemporaryDir tmp;
   MessageBoxRecorder boxes;
+  int uiFaults = 0;
 };

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "app/PageChanges.h"
+#include "app/ui/InstrumentBridgeUi.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"
@@ -141,6 +142,7 @@ void InstallMainWindowParts(Form1& form) {
   InstallPageChanges();
   InstallSimulationTab();
   InstallSetPageDialogs();
+  ConnectPageSignals(&form);
   if (!HasDialogService()) {
     static WidgetDialogs dialogs;
     SetDialogService(&dialogs);

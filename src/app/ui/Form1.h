@@ -75,17 +75,7 @@ class Form1UiBridge : public UiBridge {
   bool MenuEnabled(const QString& menuName) const override;
   void LockMainMenus(bool restore) override;
   bool MainMenusLocked() const override;
-  // Instrument status of pages 3, 4 and 10 (app/ui/InstrumentBridgeUi.cpp).
-  void SetLedColour(int page, int lamp, int32_t colour) override;
-  void EnableF3DeviceControls(bool enable) override;
-  void EnableF3ResetButton(bool enable) override;
-  void EnableF4Buttons(int mode) override;
-  void SetDevTransLabel(int page, int index, const QString& text) override;
-  void EnableNoLoadButton(bool enable) override;
-  void SetRunButtonCaption(int page, const QString& caption) override;
-  void SetNavButtons(int page, bool enabled) override;
-  void DrawScaleBar(int page, bool withLabels) override;
-  void SetMotorDataOnlineMode(bool enable, const QString& mode) override;
+  // The system sound (app/ui/InstrumentBridgeUi.cpp).
   void Beep() override;
   // The switch of the motor database (machine/ui/FormH11.cpp).
   bool OfferMotorDbSwitch() override;

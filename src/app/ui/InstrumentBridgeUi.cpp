@@ -1,6 +1,5 @@
-// The instrument hooks of the main window's UI bridge: they act on the
-// controls of the page that is shown (page 3, 4 or 10); a page that is not
-// loaded is left alone.
+// The main window's side of the page signals: they act on the controls of
+// the page meant (page 3, 4 or 10); a page that is not loaded is left alone.
 #include "app/ui/InstrumentBridgeUi.h"
 
 #include <QApplication>
@@ -8,11 +7,11 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "core/PageSignals.h"
 #include "core/ProgramState.h"
 #include "app/ui/Form1.h"
 #include "app/ui/PageHostUi.h"
 #include "core/ui/PageWidgetsUi.h"
-#include "machine/ui/FormF10.h"
 #include "machine/ui/FormF10.h"
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
@@ -75,9 +74,11 @@ int32_t LampColour(const QLabel* lamp) {
   return v.isValid() ? v.toInt() : -1;
 }
 
-void Form1UiBridge::SetLedColour(int page, int lamp, int32_t colour) { SetLampColour(LampOf(page, lamp), colour); }
+namespace {
 
-void Form1UiBridge::EnableF3DeviceControls(bool enable) {
+void PageSetLedColour(int page, int lamp, int32_t colour) { SetLampColour(LampOf(page, lamp), colour); }
+
+void PageEnableF3DeviceControls(bool enable) {
   auto* f = LoadedPage<FormF3>(3);
   if (!f) return;
   if (!Identified()) enable = false;
@@ -88,11 +89,11 @@ void Form1UiBridge::EnableF3DeviceControls(bool enable) {
   f->update();
 }
 
-void Form1UiBridge::EnableF3ResetButton(bool enable) {
+void PageEnableF3ResetButton(bool enable) {
   if (auto* f = LoadedPage<FormF3>(3)) f->cmdReset->setEnabled(enable && Identified());
 }
 
-void Form1UiBridge::EnableF4Buttons(int mode) {
+void PageEnableF4Buttons(int mode) {
   auto* f = LoadedPage<FormF4>(4);
   if (!f) return;
   if (mode == 1) {
@@ -105,7 +106,7 @@ void Form1UiBridge::EnableF4Buttons(int mode) {
   }
 }
 
-void Form1UiBridge::SetDevTransLabel(int page, int index, const QString& text) {
+void PageSetDevTransLabel(int page, int index, const QString& text) {
   if (index < 0 || index > 1) return;
   if (page == 4) {
     if (auto* f = LoadedPage<FormF4>(4)) f->lblDevTrans[size_t(index)]->setText(text);
@@ -114,11 +115,11 @@ void Form1UiBridge::SetDevTransLabel(int page, int index, const QString& text) {
   }
 }
 
-void Form1UiBridge::EnableNoLoadButton(bool enable) {
+void PageEnableNoLoadButton(bool enable) {
   if (auto* f = LoadedPage<FormF10>(10)) f->cmdNoLoad->setEnabled(enable);
 }
 
-void Form1UiBridge::SetRunButtonCaption(int page, const QString& caption) {
+void PageSetRunButtonCaption(int page, const QString& caption) {
   if (page == 4) {
     if (auto* f = LoadedPage<FormF4>(4)) f->cmdSTART->setText(caption);
   } else if (page == 10) {
@@ -126,16 +127,32 @@ void Form1UiBridge::SetRunButtonCaption(int page, const QString& caption) {
   }
 }
 
-void Form1UiBridge::SetNavButtons(int page, bool enabled) {
+void PageSetNavButtons(int page, bool enabled) {
   if (PageForm* f = LoadedPageForm(page)) ::SetNavButtons(f, enabled);
 }
 
-void Form1UiBridge::DrawScaleBar(int page, bool withLabels) {
+void PageDrawScaleBar(int page, bool withLabels) {
   if (PageForm* f = LoadedPageForm(page)) ::DrawScaleBar(f, withLabels);
 }
 
-void Form1UiBridge::SetMotorDataOnlineMode(bool enable, const QString& mode) {
+void PageSetMotorDataOnlineMode(bool enable, const QString& mode) {
   if (auto* f = LoadedPage<FormF10>(10)) SetMotorDataOnlineModeF10(*f, enable, mode);
+}
+
+}  // namespace
+
+void ConnectPageSignals(QObject* context) {
+  PageSignals& p = Pages();
+  QObject::connect(&p, &PageSignals::SetLedColour, context, PageSetLedColour);
+  QObject::connect(&p, &PageSignals::EnableF3DeviceControls, context, PageEnableF3DeviceControls);
+  QObject::connect(&p, &PageSignals::EnableF3ResetButton, context, PageEnableF3ResetButton);
+  QObject::connect(&p, &PageSignals::EnableF4Buttons, context, PageEnableF4Buttons);
+  QObject::connect(&p, &PageSignals::SetDevTransLabel, context, PageSetDevTransLabel);
+  QObject::connect(&p, &PageSignals::EnableNoLoadButton, context, PageEnableNoLoadButton);
+  QObject::connect(&p, &PageSignals::SetRunButtonCaption, context, PageSetRunButtonCaption);
+  QObject::connect(&p, &PageSignals::SetNavButtons, context, PageSetNavButtons);
+  QObject::connect(&p, &PageSignals::DrawScaleBar, context, PageDrawScaleBar);
+  QObject::connect(&p, &PageSignals::SetMotorDataOnlineMode, context, PageSetMotorDataOnlineMode);
 }
 
 void Form1UiBridge::Beep() { QApplication::beep(); }

@@ -6,7 +6,12 @@
 #include <cstdint>
 
 class QLabel;
+class QObject;
 
 void SetLampColour(QLabel* lamp, int32_t colour);
 // The colour number last set, or -1 when none was.
 int32_t LampColour(const QLabel* lamp);
+
+// Connects the page signals (core/PageSignals.h) to the pages of the main
+// window for as long as context lives.
+void ConnectPageSignals(QObject* context);

@@ -11,6 +11,7 @@
 #include "core/ui/PageForm.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/ui/FormF6.h"
+#include "evaluation/ui/FormF8.h"
 #include "machine/ui/FormF10.h"
 #include "measurement/ui/FormF1.h"
 #include "measurement/ui/FormF2.h"
@@ -19,33 +20,45 @@
 #include "measurement/ui/FormF5.h"
 #include "printing/ui/FormF9.h"
 
+namespace {
+
+// What the host needs of a page: the caption translation that runs before
+// the page is built, the page's form, and the set-up that fills it.
+struct PageEntry {
+  int page;
+  void (*translate)();
+  PageForm* (*create)();
+  void (*setUp)(int arg);
+};
+
+template <class F>
+PageForm* Create() {
+  return new F();
+}
+
+constexpr PageEntry kPages[] = {
+    {1, TranslateFormF1, Create<FormF1>, InitPageF1},   {2, TranslateFormF2, Create<FormF2>, InitPageF2},
+    {3, TranslateFormF3, Create<FormF3>, InitPageF3},   {4, TranslateFormF4, Create<FormF4>, InitPageF4},
+    {5, TranslateFormF5, Create<FormF5>, InitPageF5},   {6, TranslateFormF6, Create<FormF6>, InitPageF6},
+    {8, TranslateFormF8, Create<FormF8>, InitPageF8},   {9, TranslateFormF9, Create<FormF9>, InitPageF9},
+    {10, TranslateFormF10, Create<FormF10>, ShowMotorDataWindow},
+};
+
+const PageEntry* EntryOf(int page) {
+  for (const PageEntry& e : kPages)
+    if (e.page == page) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
 PageForm* CreatePageForm(int page) {
+  const PageEntry* e = EntryOf(page);
+  if (!e) return nullptr;
   // Loading a page runs its caption translation first, so that the page
   // builds its captions from the translated text table.
-  switch (page) {
-    case 1: TranslateFormF1(); break;
-    case 2: TranslateFormF2(); break;
-    case 3: TranslateFormF3(); break;
-    case 4: TranslateFormF4(); break;
-    case 5: TranslateFormF5(); break;
-    case 6: TranslateFormF6(); break;
-    case 8: TranslateFormF8(); break;
-    case 9: TranslateFormF9(); break;
-    case 10: TranslateFormF10(); break;
-    default: break;
-  }
-  switch (page) {
-    case 1: return new FormF1();
-    case 2: return new FormF2();
-    case 3: return new FormF3();
-    case 4: return new FormF4();
-    case 5: return new FormF5();
-    case 6: return new FormF6();
-    case 8: return new FormF8();
-    case 9: return new FormF9();
-    case 10: return new FormF10();
-    default: return nullptr;
-  }
+  e->translate();
+  return e->create();
 }
 
 PageForm* LoadPageForm(int page) {
@@ -66,18 +79,7 @@ PageForm* LoadPageForm(int page) {
 
 void PageHostUi::SetUpPage(int page) {
   if (!LoadPageForm(page)) return;
-  switch (page) {
-    case 1: InitPageF1(1); break;
-    case 2: InitPageF2(1); break;
-    case 3: InitPageF3(1); break;
-    case 4: InitPageF4(1); break;
-    case 5: InitPageF5(1); break;
-    case 6: InitPageF6(1); break;
-    case 8: InitPageF8(1); break;
-    case 9: InitPageF9(1); break;
-    case 10: ShowMotorDataWindow(1); break;
-    default: break;
-  }
+  if (const PageEntry* e = EntryOf(page)) e->setUp(1);
 }
 
 void PageHostUi::AddDeviceIdLabel(int page) {

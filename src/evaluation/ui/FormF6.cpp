@@ -31,7 +31,6 @@
 #include "evaluation/ui/FormH3.h"
 #include "evaluation/ui/FormH9.h"
 #include "evaluation/ui/ResultGridsUi.h"
-#include "machine/ui/FormH8.h"
 #include "measurement/ui/ValueGridUi.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/PrinterCombo.h"
@@ -66,7 +65,7 @@ FormF6::FormF6(QWidget* parent) : PageForm(6, QStringLiteral("FormF6"), PageText
                   BuildResultTab(flxExtrem, lbltWindow, QStringLiteral("lbltWindow"), window, 0),
                   BuildResultTab(flxEnergy, lblZyklenCount, QStringLiteral("lblZyklenCount"), PageText(u"24"), 1),
                   BuildResultTab(flxASM, lbltWindow2, QStringLiteral("lbltWindow2"), window, 2),
-                  SimulationTab().BuildSimulationTab(*this)};
+                  BuildSimulationTab()};
   flxExtrem->setObjectName(QStringLiteral("flxExtrem"));
   flxEnergy->setObjectName(QStringLiteral("flxEnergy"));
   flxASM->setObjectName(QStringLiteral("flxASM"));
@@ -103,7 +102,6 @@ FormF6::FormF6(QWidget* parent) : PageForm(6, QStringLiteral("FormF6"), PageText
     connect(cmdSet[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSet_Click(i); });
     connect(cmdOptions[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
   }
-  connect(cmdInfo, &QPushButton::clicked, this, [this] { cmdInfo_Click(); });
   flxvalues->viewport()->setMouseTracking(true);
   flxvalues->viewport()->installEventFilter(this);
   LayoutValueGrid();
@@ -300,12 +298,13 @@ void FormF6::RefreshEvaluationTabs() {
   if (conf != 6) ShowResultTable(*flxEnergy, EnergyTable());
   if (conf == 2 || conf == 5) {
     ShowResultTable(*flxASM, UtilisationTable());
-    SimulationTab().ShowSimulationColumn(*this, 0);
+    if (!simulationTab_) return;
+    simulationTab_->ShowSimulationColumn(0);
     // The simulated sets were evaluated before (EvaluateForPage when the
     // page is set up, EvaluateBothMachines after new settings).
     if (St().bASMSim) {
-      SimulationTab().ShowSimulationColumn(*this, 1);
-      SimulationTab().EnableSimulationView(*this);
+      simulationTab_->ShowSimulationColumn(1);
+      simulationTab_->EnableSimulationView();
     }
   }
 }
@@ -323,9 +322,10 @@ void FormF6::flxvalues_RowColChange(int row) {
   if (set == v.CurrentSet || set > v.SetCount) return;
   v.CurrentSet = set;
   PositionGridF6();
+  if (!simulationTab_) return;
   const int conf = St().iNetConfIndex;
-  if (conf == 2 || conf == 5) SimulationTab().SyncSimGrids(*this, 0);
-  if (St().bASMSim) SimulationTab().SyncSimGrids(*this, 1);
+  if (conf == 2 || conf == 5) simulationTab_->SyncSimGrids(0);
+  if (St().bASMSim) simulationTab_->SyncSimGrids(1);
 }
 
 void FormF6::flxvalues_MouseUp(Qt::MouseButton button, int row) {
@@ -356,10 +356,22 @@ void FormF6::chkValue_Click(int index, bool checked) {
 
 void FormF6::cmdOptions_Click(int index) {
   const bool ok = index == 1 ? FormH10::ShowDlg(this) : FormH9::ShowDlg(this);
-  if (ok) SimulationTab().Reevaluate(*this);
+  if (!ok) return;
+  if (simulationTab_) {
+    simulationTab_->Reevaluate();
+    return;
+  }
+  // Without the simulation's tab only the measured sets are evaluated.
+  St().EvaluationValid = 0;
+  if (St().SetViewState.SetCount > 0) {
+    EnableF6Controls(false);
+    SetNavButtons(this, false);
+    EvaluateAllSets();
+    SetNavButtons(this, true);
+    EnableF6Controls(true);
+  }
+  RefreshEvaluationTabs();
 }
-
-void FormF6::cmdInfo_Click() { FormH8::ShowInfo(6, this); }
 
 void FormF6::cmdExcel_Click() { ExportCommandF6(this); }
 
@@ -390,15 +402,18 @@ void InitPageF6(int arg) {
 }
 
 namespace {
-SimulationTabPart*& simulationTabPart() {
-  static SimulationTabPart* part = nullptr;
-  return part;
+SimulationTabFactory& simulationTabFactory() {
+  static SimulationTabFactory factory = nullptr;
+  return factory;
 }
 }  // namespace
 
-void SetSimulationTabPart(SimulationTabPart* part) { simulationTabPart() = part; }
+void SetSimulationTabFactory(SimulationTabFactory factory) { simulationTabFactory() = factory; }
 
-SimulationTabPart& SimulationTab() {
-  static SimulationTabPart none;
-  return simulationTabPart() ? *simulationTabPart() : none;
+QWidget* FormF6::BuildSimulationTab() {
+  if (SimulationTabFactory make = simulationTabFactory()) {
+    simulationTab_ = make(*this, TabEvaluation->ClientArea());
+    return simulationTab_->TabWidget();
+  }
+  return new QWidget(TabEvaluation->ClientArea());
 }

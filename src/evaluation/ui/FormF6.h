@@ -14,6 +14,7 @@ class KGrid;
 class KTabStrip;
 class QCheckBox;
 class QComboBox;
+class SimulationTabPart;
 
 class FormF6 : public PageForm {
   Q_OBJECT
@@ -41,9 +42,12 @@ class FormF6 : public PageForm {
   void cmdSet_Click(int index);
   void chkValue_Click(int index, bool checked);
   void cmdOptions_Click(int index);
-  void cmdInfo_Click();
   void cmdExcel_Click();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   KTabStrip* TabEvaluation = nullptr;
   std::array<QWidget*, 5> fraInvisible{};  // the frames of tabs "A".."E"
 
@@ -64,84 +68,44 @@ class FormF6 : public PageForm {
   QLabel* lblZyklenCount = nullptr;
   std::array<QPushButton*, 3> cmdOptions{};
 
-  // Tab "E": the measured sets of machine I (index 0) beside the simulated
-  // sets of machine II (index 1), both paging through the same sets. The
-  // right half and the simulation buttons (information, comparison,
-  // evaluation, print) wait for a simulation.
-  QWidget* BuildSimulationTab();
-  void ShowSimulationColumn(int index);
-  void ShowMachineLabels(int index);
-  void SetupSimGrid(int index);
-  void FillSimGridMeasured();
-  void FillSimGridSimulated();
-  void SyncSimGrids(int index);
-  void EnableSimulationView();
-  void scrSimul_Change(int index, int value);
-  void flxSimul_RowColChange(int index, int row);
-  void flxSimul_Scroll(int index, int firstColumn);
-  void cmdChoice_Click();
-  // The simulation dialogs; each hides the page while it is shown.
-  void cmdCompare_Click();
-  void cmdEvaluation_Click();
-  void cmdPrint_Click();
-  // Shows the page again when a simulation dialog closes. The comparison
-  // pages through the sets of the value table and may choose another
-  // current set: the value table shows its page again and every grid marks
-  // the current set.
-  void ReturnFromSimulationDialog();
-  // After OK in an options dialog: the evaluation runs again (with the
-  // simulated sets), then the tabs show its results.
-  void Reevaluate();
-
-  std::array<KGrid*, 2> flxSimul{};
-  std::array<QScrollBar*, 2> scrSimul{};
-  std::array<QLabel*, 2> Label1{};
-  std::array<QLabel*, 2> lblInfo{};
-  // Captions "Pmech [kW]:", "n [rpm]:", "U [V]:", "I [A]:", "f [Hz]:",
-  // "cos Phi:" (Label3..Label8) and the rated values beside them.
-  std::array<std::array<QLabel*, 6>, 2> lblRatedCaption{};
-  std::array<QLabel*, 2> lblPmech{}, lblN{}, lblU{}, lblI{}, lblF{}, lblCosPhi{};
-  QPushButton* cmdChoice = nullptr;
-  QPushButton* cmdCompare = nullptr;
-  QPushButton* cmdEvaluation = nullptr;
-  QPushButton* cmdPrint = nullptr;
-  QPushButton* cmdInfo = nullptr;
+  // Tab "E", the simulation's widget; nullptr without one.
+  SimulationTabPart* simulationTab_ = nullptr;
 
   // Below the tabs: the parts of the export (0 value table, 1 evaluation).
   std::array<QCheckBox*, 2> chkValue{};
   QPushButton* cmdExcel = nullptr;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   QWidget* BuildValuesTab();
   QWidget* BuildResultTab(KGrid*& grid, QLabel*& label, const QString& labelName, const QString& labelText,
                           int optionsIndex);
+  // Tab "E" from the installed factory, or an empty frame.
+  QWidget* BuildSimulationTab();
   // The value table's height for its page of sets.
   void LayoutValueGrid();
-  // One page of sets into a simulation grid (0 measured, 1 simulated).
-  void FillSimGrid(int index);
-  // The height of a simulation grid and its bar for a page of sets.
-  void LayoutSimGrid(int index);
 };
 
 void InitPageF6(int arg);
 
-// Tab "E" as the page reaches it: the simulation's part of the page (its
-// member functions above stand in simulation/ui and printing/ui), which the
-// main window installs at start-up. Without it tab "E" is an empty frame and
-// the rest of the page works on its own.
+// Tab "E" as the page reaches it: the simulation's widget
+// (simulation/ui/SimulationTabF6.h), which a factory installed at start-up
+// builds for each page. Without a factory tab "E" is an empty frame and the
+// rest of the page works on its own.
 class SimulationTabPart {
  public:
   virtual ~SimulationTabPart() = default;
-  virtual QWidget* BuildSimulationTab(FormF6& page) { return new QWidget(&page); }
-  virtual void ShowSimulationColumn(FormF6& /*page*/, int /*index*/) {}
-  virtual void SyncSimGrids(FormF6& /*page*/, int /*index*/) {}
-  virtual void EnableSimulationView(FormF6& /*page*/) {}
-  virtual void Reevaluate(FormF6& /*page*/) {}
+  virtual QWidget* TabWidget() = 0;
+  // The rated data and one page of sets of machine I (0) or II (1).
+  virtual void ShowSimulationColumn(int index) = 0;
+  // Marks the current set in a simulation grid.
+  virtual void SyncSimGrids(int index) = 0;
+  // The right half and the simulation buttons, once a simulation exists.
+  virtual void EnableSimulationView() = 0;
+  // The evaluation again, of the measured and the simulated sets.
+  virtual void Reevaluate() = 0;
 };
-void SetSimulationTabPart(SimulationTabPart* part);
-SimulationTabPart& SimulationTab();
+// Builds the tab for page (a child of parent).
+using SimulationTabFactory = SimulationTabPart* (*)(FormF6& page, QWidget* parent);
+// Installs the factory; nullptr leaves tab "E" empty.
+void SetSimulationTabFactory(SimulationTabFactory factory);
 
 #include "evaluation/ui/FormF8.h"

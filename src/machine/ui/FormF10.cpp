@@ -20,6 +20,7 @@
 #include "core/LanguageFiles.h"
 #include "core/MessageText.h"
 #include "core/ProgramState.h"
+#include "core/PageSignals.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
@@ -511,14 +512,14 @@ void FormF10::cmdSetup_Click() {
   clsWaitCursor wait;
   wait.Show();
   SetLed(10, LedDiagnosing);
-  Ui().SetMotorDataOnlineMode(false, QStringLiteral("Setup"));
+  emit Pages().SetMotorDataOnlineMode(false, QStringLiteral("Setup"));
   repaint();
   {
     // Input made during the diagnosis is dropped, not run after it.
     ExchangeScope exchange;
     ConnectDevice();
   }
-  Ui().SetMotorDataOnlineMode(true, QStringLiteral("Setup"));
+  emit Pages().SetMotorDataOnlineMode(true, QStringLiteral("Setup"));
 }
 
 // ---- browsing ---------------------------------------------------------------

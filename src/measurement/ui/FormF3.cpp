@@ -13,6 +13,7 @@
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
+#include "core/PageSignals.h"
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
@@ -450,14 +451,14 @@ void FormF3::cmdDevTrans_Click(int index) {
   clsWaitCursor wait;
   wait.Show();
   SetNavButtons(this, false);
-  Ui().EnableF3DeviceControls(false);
+  emit Pages().EnableF3DeviceControls(false);
   {
     ExchangeScope exchange;
     TransferDeviceTransformers(int16_t(index));
   }
   ShowDeviceTransformer();
   SetNavButtons(this, true);
-  Ui().EnableF3DeviceControls(true);
+  emit Pages().EnableF3DeviceControls(true);
 }
 
 void FormF3::cmdReset_Click() {
@@ -466,13 +467,13 @@ void FormF3::cmdReset_Click() {
   clsWaitCursor wait;
   wait.Show();
   SetNavButtons(this, false);
-  Ui().EnableF3ResetButton(false);
+  emit Pages().EnableF3ResetButton(false);
   {
     ExchangeScope exchange;
     ResetDeviceCounters();
   }
   SetNavButtons(this, true);
-  Ui().EnableF3ResetButton(true);
+  emit Pages().EnableF3ResetButton(true);
 }
 
 void InitPageF3(int arg) {

@@ -17,7 +17,7 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/Symbols.h"
-#include "core/UiBridge.h"
+#include "core/PageSignals.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/IntervalLimits.h"
@@ -378,7 +378,7 @@ void FormF4::cmdDrop_Click() {
     lblMethod->clear();
     lblEngineExtra->hide();
   }
-  Ui().EnableF4Buttons(1);
+  emit Pages().EnableF4Buttons(1);
 }
 
 void FormF4::cboEngine_Click(int index) {

@@ -4,29 +4,16 @@
 
 #include <QPushButton>
 
-#include "evaluation/ui/FormF6.h"
 #include "printing/ui/FormH16.h"
 
-void FormF6::cmdPrint_Click() { FormH16::Open(this); }
+SimulationPrintF6::SimulationPrintF6(FormF6& page, QWidget* parent) : SimulationTabF6(page, parent) {
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+}
 
-namespace {
-
-class SimulationTabWithPrint : public SimulationTabPart {
- public:
-  QWidget* BuildSimulationTab(FormF6& page) override {
-    QWidget* frame = page.BuildSimulationTab();
-    QObject::connect(page.cmdPrint, &QPushButton::clicked, &page, [&page] { page.cmdPrint_Click(); });
-    return frame;
-  }
-  void ShowSimulationColumn(FormF6& page, int index) override { page.ShowSimulationColumn(index); }
-  void SyncSimGrids(FormF6& page, int index) override { page.SyncSimGrids(index); }
-  void EnableSimulationView(FormF6& page) override { page.EnableSimulationView(); }
-  void Reevaluate(FormF6& page) override { page.Reevaluate(); }
-};
-
-}  // namespace
+void SimulationPrintF6::cmdPrint_Click() { FormH16::Open(&Page()); }
 
 void InstallSimulationTab() {
-  static SimulationTabWithPrint part;
-  SetSimulationTabPart(&part);
+  SetSimulationTabFactory([](FormF6& page, QWidget* parent) -> SimulationTabPart* {
+    return new SimulationPrintF6(page, parent);
+  });
 }

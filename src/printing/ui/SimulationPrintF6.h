@@ -1,8 +1,17 @@
 #pragma once
-// Page 6's tab "E" put together: the simulation's part of the page
-// (simulation/ui/SimulationTabF6.cpp) with its print button, which opens the
-// simulation print dialog.
+// Page 6's tab "E" put together: the simulation's tab
+// (simulation/ui/SimulationTabF6.h) with the handler of its print button,
+// which opens the simulation print dialog.
+#include "simulation/ui/SimulationTabF6.h"
 
-// Installs the part with the page (SetSimulationTabPart); the main window
-// does at start-up.
+class SimulationPrintF6 : public SimulationTabF6 {
+  Q_OBJECT
+ public:
+  SimulationPrintF6(FormF6& page, QWidget* parent);
+
+  void cmdPrint_Click();
+};
+
+// Installs the tab's factory with the page (SetSimulationTabFactory); the
+// main window does at start-up.
 void InstallSimulationTab();

@@ -19,6 +19,7 @@
 #include "machine/MotorBrowser.h"
 #include "platform/MessageBoxService.h"
 #include "simulation/MachineChoice.h"
+#include "simulation/ui/SimulationTabF6.h"
 
 FormH12* FormH12::Open(FormF6* page) { return OpenOnce<FormH12>(page, true); }
 
@@ -176,8 +177,10 @@ void FormH12::cmdOK_Click() {
   Unload();
   RunChosenSimulation();
   if (page) {
-    page->ShowSimulationColumn(1);
-    page->EnableSimulationView();
+    if (SimulationTabF6* tab = SimulationTabF6::Of(page)) {
+      tab->ShowSimulationColumn(1);
+      tab->EnableSimulationView();
+    }
     page->show();
   }
 }

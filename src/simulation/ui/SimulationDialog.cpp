@@ -6,6 +6,7 @@
 #include "core/ui/DialogPlacementUi.h"
 #include "core/UiBridge.h"
 #include "platform/Twips.h"
+#include "simulation/ui/SimulationTabF6.h"
 
 SimulationDialog::SimulationDialog(FormF6* page, QWidget* parent, const QString& name)
     : QDialog(parent), page_(page) {
@@ -52,7 +53,11 @@ void SimulationDialog::Unload() {
 }
 
 void SimulationDialog::ReturnToPage() {
-  if (page_) page_->ReturnFromSimulationDialog();
+  if (!page_) return;
+  if (SimulationTabF6* tab = SimulationTabF6::Of(page_))
+    tab->ReturnFromSimulationDialog();
+  else
+    page_->show();
 }
 
 void SimulationDialog::reject() { Unload(); }

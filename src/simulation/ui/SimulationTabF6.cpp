@@ -1,7 +1,7 @@
 // Tab "E" of page 6: the measured sets of machine I beside the simulated
 // sets of machine II, and the buttons that open the simulation dialogs
 // (the print dialog's button is in printing/ui/SimulationPrintF6.cpp).
-#include "evaluation/ui/FormF6.h"
+#include "simulation/ui/SimulationTabF6.h"
 
 #include <algorithm>
 
@@ -16,6 +16,7 @@
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "core/ui/PageWidgetsUi.h"
+#include "machine/ui/FormH8.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
 #include "simulation/PageEvaluation.h"
@@ -36,8 +37,8 @@ QString SimulationTabText(QStringView key) { return LT(u"EvaluationPageLabels", 
 
 }  // namespace
 
-QWidget* FormF6::BuildSimulationTab() {
-  auto* frame = new QWidget(TabEvaluation->ClientArea());
+SimulationTabF6::SimulationTabF6(FormF6& page, QWidget* parent) : QWidget(parent), page_(page) {
+  QWidget* frame = this;
   auto* box = new QVBoxLayout(frame);
   auto* halves = new QHBoxLayout();
   const QString ratedKeys[6] = {QStringLiteral("Pmech"), QStringLiteral("n"), QStringLiteral("U"),
@@ -89,6 +90,7 @@ QWidget* FormF6::BuildSimulationTab() {
   connect(cmdChoice, &QPushButton::clicked, this, [this] { cmdChoice_Click(); });
   connect(cmdCompare, &QPushButton::clicked, this, [this] { cmdCompare_Click(); });
   connect(cmdEvaluation, &QPushButton::clicked, this, [this] { cmdEvaluation_Click(); });
+  connect(cmdInfo, &QPushButton::clicked, this, [this] { cmdInfo_Click(); });
   // Until a simulation exists only the left half and the choice are there.
   for (QPushButton* b : {cmdCompare, cmdEvaluation, cmdPrint, cmdInfo}) b->setEnabled(false);
   for (QWidget* w : std::initializer_list<QWidget*>{flxSimul[1], scrSimul[1], Label1[1], lblInfo[1], lblPmech[1],
@@ -97,10 +99,11 @@ QWidget* FormF6::BuildSimulationTab() {
   for (QLabel* l : lblRatedCaption[1]) l->setVisible(false);
   LayoutSimGrid(0);
   LayoutSimGrid(1);
-  return frame;
 }
 
-void FormF6::LayoutSimGrid(int index) {
+SimulationTabF6* SimulationTabF6::Of(FormF6* page) { return page ? page->findChild<SimulationTabF6*>() : nullptr; }
+
+void SimulationTabF6::LayoutSimGrid(int index) {
   KGrid* g = flxSimul[size_t(index)];
   const int h = g->verticalHeader()->defaultSectionSize();
   const int border = 2 * g->frameWidth();
@@ -110,35 +113,37 @@ void FormF6::LayoutSimGrid(int index) {
   scrSimul[size_t(index)]->setFixedHeight(rows * h + border);
 }
 
-void FormF6::Reevaluate() {
+void SimulationTabF6::Reevaluate() {
   auto& s = St();
   s.EvaluationValid = 0;
   s.SimEvaluationValid = 0;
   if (s.SetViewState.SetCount > 0) {
-    EnableF6Controls(false);
-    SetNavButtons(this, false);
+    page_.EnableF6Controls(false);
+    SetNavButtons(&page_, false);
     EvaluateBothMachines();
-    SetNavButtons(this, true);
-    EnableF6Controls(true);
+    SetNavButtons(&page_, true);
+    page_.EnableF6Controls(true);
   }
-  RefreshEvaluationTabs();
+  page_.RefreshEvaluationTabs();
 }
 
-void FormF6::cmdChoice_Click() { FormH12::Open(this); }
+void SimulationTabF6::cmdChoice_Click() { FormH12::Open(&page_); }
 
-void FormF6::cmdCompare_Click() { FormH13::Open(this); }
+void SimulationTabF6::cmdCompare_Click() { FormH13::Open(&page_); }
 
-void FormF6::cmdEvaluation_Click() { FormH14::Open(this); }
+void SimulationTabF6::cmdEvaluation_Click() { FormH14::Open(&page_); }
 
-void FormF6::ReturnFromSimulationDialog() {
-  FillGridF6();
+void SimulationTabF6::cmdInfo_Click() { FormH8::ShowInfo(6, &page_); }
+
+void SimulationTabF6::ReturnFromSimulationDialog() {
+  page_.FillGridF6();
   const int conf = St().iNetConfIndex;
   if (conf == 2 || conf == 5) SyncSimGrids(0);
   if (St().bASMSim) SyncSimGrids(1);
-  show();
+  page_.show();
 }
 
-void FormF6::ShowSimulationColumn(int index) {
+void SimulationTabF6::ShowSimulationColumn(int index) {
   if (index != 0 && index != 1) return;
   ShowMachineLabels(index);
   SetupSimGrid(index);
@@ -152,7 +157,7 @@ void FormF6::ShowSimulationColumn(int index) {
   FillSimGrid(index);
 }
 
-void FormF6::ShowMachineLabels(int index) {
+void SimulationTabF6::ShowMachineLabels(int index) {
   if (index != 0 && index != 1) return;
   const size_t k = size_t(index);
   const MachineLabelTexts t = SimMachineLabelTexts(index == 0 ? St().MachineI : St().MachineII);
@@ -165,16 +170,16 @@ void FormF6::ShowMachineLabels(int index) {
   lblCosPhi[k]->setText(t.cosphi);
 }
 
-void FormF6::SetupSimGrid(int index) {
+void SimulationTabF6::SetupSimGrid(int index) {
   if (index != 0 && index != 1) return;
   SetupSimGridColumns(flxSimul[size_t(index)], SimGridHeaders(index), 1000);
 }
 
-void FormF6::FillSimGridMeasured() { FillSimGrid(0); }
+void SimulationTabF6::FillSimGridMeasured() { FillSimGrid(0); }
 
-void FormF6::FillSimGridSimulated() { FillSimGrid(1); }
+void SimulationTabF6::FillSimGridSimulated() { FillSimGrid(1); }
 
-void FormF6::FillSimGrid(int index) {
+void SimulationTabF6::FillSimGrid(int index) {
   auto& s = St();
   const auto& v = s.SetViewState;
   KGrid* g = flxSimul[size_t(index)];
@@ -214,7 +219,7 @@ void FormF6::FillSimGrid(int index) {
   SyncSimGrids(index);
 }
 
-void FormF6::SyncSimGrids(int index) {
+void SimulationTabF6::SyncSimGrids(int index) {
   if (index != 0 && index != 1) return;
   KGrid* g = flxSimul[size_t(index)];
   SuppressScope quiet;
@@ -230,14 +235,14 @@ void FormF6::SyncSimGrids(int index) {
   }
 }
 
-void FormF6::EnableSimulationView() {
+void SimulationTabF6::EnableSimulationView() {
   for (QPushButton* b : {cmdInfo, cmdCompare, cmdEvaluation, cmdPrint}) b->setEnabled(true);
   for (QWidget* w : std::initializer_list<QWidget*>{flxSimul[1], scrSimul[1], Label1[1]}) w->setVisible(true);
   for (QLabel* l : lblRatedCaption[1]) l->setVisible(true);
   for (QLabel* l : {lblInfo[1], lblPmech[1], lblN[1], lblU[1], lblI[1], lblF[1], lblCosPhi[1]}) l->setVisible(true);
 }
 
-void FormF6::scrSimul_Change(int index, int value) {
+void SimulationTabF6::scrSimul_Change(int index, int value) {
   Q_UNUSED(index);
   if (St().SuppressEvents) return;
   St().SetViewState.FirstVisibleSet[1] = FirstSetForScrollValue(value, 1);
@@ -245,7 +250,7 @@ void FormF6::scrSimul_Change(int index, int value) {
   if (!flxSimul[1]->isHidden()) FillSimGridSimulated();
 }
 
-void FormF6::flxSimul_RowColChange(int index, int row) {
+void SimulationTabF6::flxSimul_RowColChange(int index, int row) {
   auto& s = St();
   auto& v = s.SetViewState;
   if (s.SuppressEvents || row < 1) return;
@@ -253,12 +258,12 @@ void FormF6::flxSimul_RowColChange(int index, int row) {
   if (set == v.CurrentSet || set > v.SetCount) return;
   Q_UNUSED(index);
   v.CurrentSet = set;
-  PositionGridF6();
+  page_.PositionGridF6();
   SyncSimGrids(0);
   if (s.bASMSim) SyncSimGrids(1);
 }
 
-void FormF6::flxSimul_Scroll(int index, int firstColumn) {
+void SimulationTabF6::flxSimul_Scroll(int index, int firstColumn) {
   if (flxSimul[1]->isHidden()) return;
   QScrollBar* other = flxSimul[size_t(1 - index)]->horizontalScrollBar();
   if (other->value() != firstColumn) other->setValue(std::min(firstColumn, other->maximum()));

@@ -1,0 +1,6 @@
+#include "core/PageSignals.h"
+
+PageSignals& Pages() {
+  static PageSignals sender;
+  return sender;
+}
