@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GraphColours.h"
+#include "core/Start.h"
 #include "evaluation/GraphDrawing.h"
 #include "evaluation/GraphProjectRig.h"
 #include "evaluation/ui/FormF8.h"
