@@ -118,8 +118,13 @@ class FormF6 : public PageForm {
   QWidget* BuildValuesTab();
   QWidget* BuildResultTab(KGrid*& grid, QLabel*& label, const QString& labelName, const QString& labelText,
                           int optionsIndex);
-  // The value table's height for its page of sets.
+  // The value table takes the height the tab leaves it.
   void LayoutValueGrid();
+  // After the table's height changed the number of its rows: scroll range
+  // and page of sets anew.
+  void FitValueTable();
+  // The value table and the simulation grids mark the new current set.
+  void FollowCurrentSet();
   // One page of sets into a simulation grid (0 measured, 1 simulated).
   void FillSimGrid(int index);
   // The height of a simulation grid and its bar for a page of sets.
