@@ -303,8 +303,9 @@ QWidget* FormF4::BuildOverviewTab() {
 
 void FormF4::LayoutGrids() {
   LayoutValueGrids(this, St().SetViewState.VisibleRows[0]);
-  // Its least height, not a fixed one.
+  // Its least height, not a fixed one; the scroll bar as high as its rows.
   flxvalues->setMaximumHeight(QWIDGETSIZE_MAX);
+  if (auto* room = flxvalues->findChild<SetGridRoom*>(QString(), Qt::FindDirectChildrenOnly)) room->Fit();
   // The live table shows its heading row and all 17 quantities.
   const int h = flxExtraValues->verticalHeader()->defaultSectionSize();
   flxExtraValues->setMinimumHeight(18 * h + 2 * flxExtraValues->frameWidth());

@@ -9,6 +9,7 @@ class QScrollBar;
 class QTableWidget;
 
 class SetGridRoom : public QObject {
+  Q_OBJECT
  public:
   // grid shows the sets of VisibleRows entry k below captionRows caption
   // rows; bar (may be null) is its paging scroll bar, kept as high as the
