@@ -1,4 +1,3 @@
-#include "core/CurrentSet.h"
 #include "core/Start.h"
 
 #include <QDir>
@@ -8,6 +7,7 @@
 #include <cmath>
 
 #include "Version.h"
+#include "core/CurrentSet.h"
 #include "core/FileCopy.h"
 #include "core/GraphColours.h"
 #include "core/LangText.h"
