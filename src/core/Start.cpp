@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Version.h"
+#include "core/CurrentSet.h"
 #include "core/FileCopy.h"
 #include "core/GraphColours.h"
 #include "core/LangText.h"
@@ -46,12 +47,15 @@ void InitDefaults() {
   s.ProjectFileInfo.ProjectTitle = ProjectsFolder();
 
   auto& v = s.SetViewState;
-  v.CurrentSet = 1;
+  SelectCurrentSet(1);
   // online grid, value editor, evaluation value table, simulation grid
   // (machine I and II side by side, as tall as the page gives them),
   // machine comparison, print selection
   const int32_t rows[6] = {5, 5, 16, 14, 17, 7};
-  for (int i = 0; i < 6; ++i) v.VisibleRows[i] = rows[i];
+  for (int i = 0; i < 6; ++i) {
+    v.VisibleRows[i] = rows[i];
+    v.ShownRows[i] = 0;
+  }
   v.ProgressThreshold = 100;
 
   s.ErrorCounters.DbErrorCount = 0;
@@ -100,7 +104,7 @@ void ClearProjectResults() {
   v.SetBuffer = SetRecord{};
   v.SetCount = 0;
   for (int i = 0; i < 2; ++i) v.FirstVisibleSet[i] = v.ScrollScale[i] = 0;
-  v.CurrentSet = 1;
+  SelectCurrentSet(1);
   v.LastReadSet = 0;
   v.CorrectedSetCount = 0;
   s.AsmOperatingPoint = SetRecord{};

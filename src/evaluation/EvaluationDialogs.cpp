@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/CurrentSet.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgSettings.h"
@@ -167,6 +168,5 @@ bool GoToSetKeyAccepted(QChar key) {
 }
 
 void StoreGoToSet(const QString& text) {
-  auto& v = St().SetViewState;
-  v.CurrentSet = GoToSetFieldText(text, v.SetCount).toInt();
+  SelectCurrentSet(GoToSetFieldText(text, St().SetViewState.SetCount).toInt());
 }

@@ -1,5 +1,7 @@
 #include "evaluation/EvaluationPage.h"
 
+#include <algorithm>
+
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
@@ -14,8 +16,8 @@ QStringList EvaluationPageTabKeys(int conf) {
 }
 
 int32_t ValueTablePageRows() {
-  const int32_t rows = St().SetViewState.VisibleRows[2];
-  return rows > 0 ? rows : 16;
+  const auto& v = St().SetViewState;
+  return std::max(v.VisibleRows[2] > 0 ? v.VisibleRows[2] : 16, v.ShownRows[2]);
 }
 
 std::vector<ValueGridCell> ValueTableRowCells(const SetRecord& set, const std::vector<int>& codes,

@@ -16,8 +16,8 @@
 // simulation in the machine configurations 2 and 5.
 QStringList EvaluationPageTabKeys(int conf);
 
-// Sets on one page of the value table (the third VisibleRows entry, 16 when
-// it is not set).
+// Sets on one page of the value table: the third VisibleRows entry (16 when
+// it is not set) at the least, as many as the table's height holds.
 int32_t ValueTablePageRows();
 
 // The cells of the value-table columns with the given codes for one stored

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/CurrentSet.h"
 #include "core/GraphColours.h"
 #include "core/ProgramState.h"
 #include "measurement/OnlineGridF4.h"
@@ -88,7 +89,7 @@ bool PickChartSetF5(double x, double width) {
   auto& v = St().SetViewState;
   const int32_t set = ChartSetAtX(x, width, v.SetCount);
   if (set == 0) return false;
-  v.CurrentSet = set;
+  SelectCurrentSet(set);
   return true;
 }
 
@@ -97,6 +98,6 @@ bool StepChartSetF5(int keyCode) {
   auto& v = St().SetViewState;
   if (v.SetCount < 1) return true;
   const int32_t next = keyCode == 37 ? v.CurrentSet - 1 : v.CurrentSet + 1;
-  v.CurrentSet = std::clamp(next, int32_t(1), v.SetCount);
+  SelectCurrentSet(std::clamp(next, int32_t(1), v.SetCount));
   return true;
 }

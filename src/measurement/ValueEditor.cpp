@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/CurrentSet.h"
 #include "core/Common.h"
 #include "core/LongOperation.h"
 #include "core/LangText.h"
@@ -145,7 +146,7 @@ bool RunBlockCommand(int index, const MarkedBlock& block) {
   if (index < 0 || index > 2) return false;
   auto& s = St();
   s.MarkedBlockLength = block.length;
-  s.SetViewState.CurrentSet = block.first;
+  SelectCurrentSet(block.first);
   s.ProjectFlags.ProjectModified = true;
   // The measurement's duration after the command belongs to it: the window
   // keeps its turns until that is done too.

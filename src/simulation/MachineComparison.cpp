@@ -73,8 +73,8 @@ std::vector<SimGridCell> CompareGridEmptyRow(int32_t setNumber) {
 }
 
 int32_t CompareGridPageRows() {
-  const int32_t rows = St().SetViewState.VisibleRows[4];
-  return rows > 0 ? rows : 17;
+  const auto& v = St().SetViewState;
+  return std::max(v.VisibleRows[4] > 0 ? v.VisibleRows[4] : 17, v.ShownRows[4]);
 }
 
 std::vector<int32_t> CompareGridPageSets() {

@@ -32,7 +32,8 @@ std::vector<SimGridCell> CompareGridRowCells(int32_t setNumber, const SetRecord&
 // The row of a set without a simulated row: its number and empty cells.
 std::vector<SimGridCell> CompareGridEmptyRow(int32_t setNumber);
 
-// Sets per page of the grid: VisibleRows(4), 17 when that is not positive.
+// Sets per page of the grid: VisibleRows(4) (17 when that is not positive) at
+// the least, as many as the grid's height holds.
 int32_t CompareGridPageRows();
 // The sets of the page shown: FirstVisibleSet(0) onward, at most a page and
 // not past SetCount.

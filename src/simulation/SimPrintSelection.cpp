@@ -1,4 +1,5 @@
 #include "simulation/SimPrintSelection.h"
+#include "store/SetGridPaging.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ void PrepareSimPrintRange() {
   s.PrintIt[14] = s.PrintIt[0];
 }
 
-int32_t SimPrintRows() { return std::max(St().SetViewState.VisibleRows[5], int32_t(1)); }
+int32_t SimPrintRows() { return GridRows(5); }
 
 std::vector<int32_t> SimPrintPageSets() {
   const auto& v = St().SetViewState;

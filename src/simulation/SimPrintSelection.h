@@ -35,8 +35,8 @@ void SimPrintBoxClick(int box, bool checked);
 // range), and part 14 follows part 0.
 void PrepareSimPrintRange();
 
-// The rows of data each grid shows at once (the print-selection entry of
-// VisibleRows, at least 1).
+// The rows of data each grid shows at once: the print-selection entry of
+// VisibleRows (at least 1) at the least, as many as the grids' height holds.
 int32_t SimPrintRows();
 
 // The sets of the page shown: FirstVisibleSet(0) onward, at most

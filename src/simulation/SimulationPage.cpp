@@ -8,6 +8,7 @@
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "measurement/OnlineGridF4.h"
+#include "store/SetGridPaging.h"
 
 namespace {
 
@@ -92,13 +93,14 @@ MachineLabelTexts SimMachineLabelTexts(const MachineData& m) {
 int SimGridCurrentRow(int rowCount) {
   const auto& v = St().SetViewState;
   const int32_t r = v.CurrentSet - v.FirstVisibleSet[1] + 1;
-  return r >= 1 && rowCount > 1 && r <= v.VisibleRows[3] && r < rowCount ? int(r) : 0;
+  return r >= 1 && rowCount > 1 && r <= GridRows(3) && r < rowCount ? int(r) : 0;
 }
 
 std::vector<int32_t> SimGridPageSets() {
   const auto& v = St().SetViewState;
   std::vector<int32_t> sets;
   const int32_t first = std::max(v.FirstVisibleSet[1], int32_t(1));
-  for (int32_t r = 0; first + r <= v.SetCount && r < v.VisibleRows[3]; ++r) sets.push_back(first + r);
+  const int32_t rows = GridRows(3);
+  for (int32_t r = 0; first + r <= v.SetCount && r < rows; ++r) sets.push_back(first + r);
   return sets;
 }

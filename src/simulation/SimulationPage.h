@@ -48,5 +48,5 @@ MachineLabelTexts SimMachineLabelTexts(const MachineData& m);
 int SimGridCurrentRow(int rowCount);
 
 // The sets of the page shown: FirstVisibleSet(1) onward, at most
-// VisibleRows(3) and not past SetCount.
+// GridRows(3) and not past SetCount.
 std::vector<int32_t> SimGridPageSets();

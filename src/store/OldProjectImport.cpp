@@ -18,6 +18,7 @@
 #include "computation/Energies.h"
 #include "computation/MachineModel.h"
 #include "computation/SetValues.h"
+#include "core/CurrentSet.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
@@ -916,7 +917,7 @@ void OldFileImport::readBody() {
     s.EnergyAccumulators = EnergyAccumulatorsRec{};
     s.LastSetTime = 0;
     for (int32_t i = 1; ok && i <= n; ++i) {
-      s.SetViewState.CurrentSet = i;
+      SelectCurrentSet(i);
       set.U_sum = r_.f32();
       set.I_sum = r_.f32();
       set.f_sum = r_.f32();
@@ -965,7 +966,7 @@ void OldFileImport::readBody() {
     marksStored_ = marksAhead.has_value();
   }
   open.close();
-  s.SetViewState.CurrentSet = 1;
+  SelectCurrentSet(1);
 }
 
 // The entries of the "BODX" chunk at the file position at, when that is the

@@ -1,7 +1,9 @@
 #include "store/SetGridPaging.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/CurrentSet.h"
 #include "core/ProgramState.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -42,10 +44,33 @@ int32_t FirstSetForScrollValue(int32_t value, int k) {
   return (value - 1) * (scale > 0 ? scale : 1) + 1;
 }
 
+int32_t GridRows(int k) {
+  const auto& v = St().SetViewState;
+  return std::max({v.VisibleRows[k], v.ShownRows[k], int32_t(1)});
+}
+
+bool FitGridRows(int k, int32_t room) {
+  const int32_t before = GridRows(k);
+  St().SetViewState.ShownRows[k] = std::max(room, int32_t(0));
+  return GridRows(k) != before;
+}
+
+void KeepFirstSetInRange(const SetScrollBar& bar, int k, int32_t rows) {
+  auto& v = St().SetViewState;
+  const int32_t last = PageFirstSetForScrollValue(bar.Max(), k, rows);
+  if (v.FirstVisibleSet[k] > last) v.FirstVisibleSet[k] = last;
+  if (v.FirstVisibleSet[k] < 1) v.FirstVisibleSet[k] = 1;
+}
+
+int32_t PageFirstSetForScrollValue(int32_t value, int k, int32_t rows) {
+  const int32_t lastPage = std::max(St().SetViewState.SetCount - rows + 2, int32_t(1));
+  return std::min(FirstSetForScrollValue(value, k), lastPage);
+}
+
 void OnlineGridFollowNewSet(OnlineGridView& grid) {
   auto& s = St();
   auto& v = s.SetViewState;
-  const int32_t rows = v.VisibleRows[0];
+  const int32_t rows = GridRows(0);
   v.SetCount = s.OnlineSampleState.SampleCount;
   InitSetScrollBar(grid.ScrollBar(), 0, rows);
   if (v.SetCount <= rows) {
@@ -61,8 +86,8 @@ void OnlineGridFollowNewSet(OnlineGridView& grid) {
 void RefreshEditorView(EditorView& view) {
   auto& v = St().SetViewState;
   // After a deletion or a resampling the selected set may lie past the end.
-  if (v.SetCount > 0 && v.CurrentSet > v.SetCount) v.CurrentSet = v.SetCount;
-  if (v.CurrentSet < 1) v.CurrentSet = 1;
+  if (v.SetCount > 0 && v.CurrentSet > v.SetCount) SelectCurrentSet(v.SetCount);
+  if (v.CurrentSet < 1) SelectCurrentSet(1);
   const int32_t rows = v.VisibleRows[1];
   InitSetScrollBar(view.ScrollBar(), 0, rows);
   CenterOnCurrentSet(view.ScrollBar(), 0, rows);
@@ -79,7 +104,7 @@ void EditorScrollToCurrent(EditorView& view) {
 
 void EditorSelectGridRow(EditorView& view) {
   auto& v = St().SetViewState;
-  v.CurrentSet = v.FirstVisibleSet[0] + view.GridRow();
+  SelectCurrentSet(v.FirstVisibleSet[0] + view.GridRow());
   view.PositionGrid();
   UpdateEditorStatus(view);
 }

@@ -46,13 +46,29 @@ void SetScrollValueForFirstSet(SetScrollBar& bar, int k);
 void CenterOnCurrentSet(const SetScrollBar& bar, int k, int32_t rows);
 // The first visible set that scroll value v stands for in slot k.
 int32_t FirstSetForScrollValue(int32_t value, int k);
+// The same for a grid of rows rows, but never past the last page (one row
+// less than the grid, as the scroll range is made): with many sets to a
+// step, the bar's last step would otherwise start after the last set.
+int32_t PageFirstSetForScrollValue(int32_t value, int k, int32_t rows);
+
+// Grid k of VisibleRows (0 online grid, 1 value editor, 2 value table of
+// page 6, 3 simulation grids, 4 machine comparison, 5 print selection) shows
+// this many sets at once: VisibleRows(k) at the least, more while its height
+// holds more.
+int32_t GridRows(int k);
+// Grid k's height holds room rows of sets: GridRows(k) becomes that, but
+// never less than VisibleRows(k). True when GridRows(k) changed.
+bool FitGridRows(int k, int32_t room);
+// After GridRows(k) changed: FirstVisibleSet(k) no further than the bar's
+// last step shows for a grid of rows rows (the bar has its new range).
+void KeepFirstSetInRange(const SetScrollBar& bar, int k, int32_t rows);
 
 // The online grid of page 4, as OnlineGridFollowNewSet needs it.
 class OnlineGridView {
  public:
   virtual ~OnlineGridView() = default;
   virtual SetScrollBar& ScrollBar() = 0;
-  // Shows up to VisibleRows(0) sets from FirstVisibleSet(0) on.
+  // Shows up to GridRows(0) sets from FirstVisibleSet(0) on.
   virtual void FillGrid() = 0;
 };
 

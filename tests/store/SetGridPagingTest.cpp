@@ -67,6 +67,40 @@ TEST_F(SetGridPagingTest, CentringKeepsTheCurrentSetInTheWindow) {
   }
 }
 
+// The last step of the bar shows the last page, one row short of the grid,
+// also when a step stands for many sets; the steps before it are the plain
+// mapping.
+TEST_F(SetGridPagingTest, LastStepNeverStartsAfterTheLastPage) {
+  struct Case {
+    int32_t sets, rows, value, first;
+  };
+  const Case cases[] = {{100, 16, 86, 86},          {100, 16, 40, 40},           {10, 16, 1, 1},
+                        {1000000, 16, 31251, 999986}, {1000000, 16, 31250, 999969}, {1000000, 40, 31250, 999962}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sets << " " << c.rows << " " << c.value);
+    v().SetCount = c.sets;
+    InitSetScrollBar(bar, 0, c.rows - 1);
+    EXPECT_EQ(PageFirstSetForScrollValue(c.value, 0, c.rows), c.first);
+  }
+  // A grid grown near the end keeps its first set within the new range.
+  v().FirstVisibleSet[0] = 999990;
+  KeepFirstSetInRange(bar, 0, 40);
+  EXPECT_EQ(v().FirstVisibleSet[0], 999962);
+}
+
+// A grid's rows: what its height holds, its VisibleRows entry at the least.
+TEST_F(SetGridPagingTest, GridRowsAreTheHeldRowsButNeverFewerThanTheLeast) {
+  v().VisibleRows[2] = 16;
+  EXPECT_EQ(GridRows(2), 16);
+  EXPECT_TRUE(FitGridRows(2, 35));
+  EXPECT_EQ(GridRows(2), 35);
+  EXPECT_FALSE(FitGridRows(2, 35));
+  EXPECT_TRUE(FitGridRows(2, 9));
+  EXPECT_EQ(GridRows(2), 16);
+  EXPECT_FALSE(FitGridRows(2, -3));
+  EXPECT_EQ(GridRows(2), 16);
+}
+
 // An online grid that notes what it showed.
 class GridRecorder : public OnlineGridView {
  public:

@@ -36,6 +36,9 @@ struct SetViewStateRec {
   int32_t ScrollScale[2] = {0, 0};
   int32_t CurrentSet = 0;
   int32_t VisibleRows[6] = {0, 0, 0, 0, 0, 0};
+  // The rows each of those grids shows at present: as many as its height
+  // holds, VisibleRows at the least (0 until the grid is laid out).
+  int32_t ShownRows[6] = {0, 0, 0, 0, 0, 0};
   int32_t ProgressThreshold = 0;
   // True while an operation shows the status-bar progress display; a nested
   // operation shows its progress on it.

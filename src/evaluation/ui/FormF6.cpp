@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include "core/CurrentSet.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/PageModel.h"
@@ -21,6 +22,7 @@
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "store/ui/ScrollBarPaging.h"
+#include "store/ui/SetGridRoom.h"
 #include "core/ui/PageWidgetsUi.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/EvaluationPage.h"
@@ -102,6 +104,7 @@ FormF6::FormF6(QWidget* parent) : PageForm(6, QStringLiteral("FormF6"), PageText
     connect(cmdSet[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSet_Click(i); });
     connect(cmdOptions[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
   }
+  connect(&CurrentSetNotice(), &CurrentSetNotifier::currentSetChanged, this, [this] { FollowCurrentSet(); });
   flxvalues->viewport()->setMouseTracking(true);
   flxvalues->viewport()->installEventFilter(this);
   LayoutValueGrid();
@@ -133,9 +136,10 @@ QWidget* FormF6::BuildValuesTab() {
   ScrollFlex = new QScrollBar(Qt::Vertical, frame);
   ScrollFlex->setObjectName(QStringLiteral("ScrollFlex"));
   ScrollFlex->setRange(1, 1);
-  gridRow->addWidget(flxvalues, 1, Qt::AlignTop);
+  gridRow->addWidget(flxvalues, 1);
   gridRow->addWidget(ScrollFlex, 0, Qt::AlignTop);
-  box->addLayout(gridRow);
+  // The table takes the height the tab leaves it.
+  box->addLayout(gridRow, 1);
 
   lblCorrected = NamedLabel(frame, QStringLiteral("lblCorrected"), PageText(u"14"));
   box->addWidget(lblCorrected);
@@ -148,7 +152,6 @@ QWidget* FormF6::BuildValuesTab() {
   }
   setRow->addStretch(1);
   box->addLayout(setRow);
-  box->addStretch(1);
   return frame;
 }
 
@@ -171,15 +174,19 @@ QWidget* FormF6::BuildResultTab(KGrid*& grid, QLabel*& label, const QString& lab
 }
 
 void FormF6::LayoutValueGrid() {
-  flxvalues->SetRedraw(false);
-  const int h = flxvalues->verticalHeader()->defaultSectionSize();
-  const int border = 2 * flxvalues->frameWidth();
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  // The caption row and one page of sets.
-  const int rows = ValueTablePageRows() + 1;
-  flxvalues->setFixedHeight(rows * h + bar + border);
-  ScrollFlex->setFixedHeight(rows * h + border);
-  flxvalues->SetRedraw(true);
+  // The caption row above the sets; as many sets as the table's height holds.
+  new SetGridRoom(flxvalues, ScrollFlex, 2, 1, [this] { FitValueTable(); });
+}
+
+void FormF6::FitValueTable() {
+  if (flxvalues->Rows() < 1 || St().SetViewState.SetCount < 1) return;
+  ScrollBarPaging bar(ScrollFlex);
+  {
+    SuppressScope quiet;
+    InitSetScrollBar(bar, 0, ValueTablePageRows() - 1);
+  }
+  KeepFirstSetInRange(bar, 0, ValueTablePageRows());
+  FillGridF6();
 }
 
 void FormF6::EnableF6Controls(bool enabled) {
@@ -311,7 +318,7 @@ void FormF6::RefreshEvaluationTabs() {
 
 void FormF6::ScrollFlex_Change(int value) {
   if (St().SuppressEvents) return;
-  St().SetViewState.FirstVisibleSet[0] = FirstSetForScrollValue(value, 0);
+  St().SetViewState.FirstVisibleSet[0] = PageFirstSetForScrollValue(value, 0, ValueTablePageRows());
   FillGridF6();
 }
 
@@ -320,7 +327,10 @@ void FormF6::flxvalues_RowColChange(int row) {
   if (St().SuppressEvents || row < 1) return;
   const int32_t set = v.FirstVisibleSet[0] + row - 1;
   if (set == v.CurrentSet || set > v.SetCount) return;
-  v.CurrentSet = set;
+  SelectCurrentSet(set);
+}
+
+void FormF6::FollowCurrentSet() {
   PositionGridF6();
   if (!simulationTab_) return;
   const int conf = St().iNetConfIndex;

@@ -80,8 +80,13 @@ class FormF6 : public PageForm {
                           int optionsIndex);
   // Tab "E" from the installed factory, or an empty frame.
   QWidget* BuildSimulationTab();
-  // The value table's height for its page of sets.
+  // The value table takes the height the tab leaves it.
   void LayoutValueGrid();
+  // After the table's height changed the number of its rows: scroll range
+  // and page of sets anew.
+  void FitValueTable();
+  // The value table and the simulation grids mark the new current set.
+  void FollowCurrentSet();
 };
 
 void InitPageF6(int arg);

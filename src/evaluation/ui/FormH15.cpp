@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/CurrentSet.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
@@ -89,10 +90,10 @@ bool FormH15::GoToSetButton(int index, QWidget* parent) {
   auto& v = St().SetViewState;
   switch (index) {
     case 0:
-      v.CurrentSet = 1;
+      SelectCurrentSet(1);
       return true;
     case 1:
-      v.CurrentSet = v.SetCount;
+      SelectCurrentSet(v.SetCount);
       return true;
     case 2:
       ShowDlg(parent);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/CurrentSet.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/PageModel.h"
@@ -131,7 +132,7 @@ bool FormH17::ShowValues(const CursorValues& values, QWidget* parent) {
 }
 
 void FormH17::cmdShowTable_Click() {
-  St().SetViewState.CurrentSet = setNo_;
+  SelectCurrentSet(setNo_);
   table_ = true;
   accept();
 }

@@ -33,6 +33,8 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SetGridPaging.h"
+#include "store/ui/ScrollBarPaging.h"
+#include "store/ui/SetGridRoom.h"
 #include <QLabel>
 #include "core/TimeSchedule.h"
 #include "measurement/ui/TimeGridUi.h"
@@ -116,6 +118,18 @@ FormF4::FormF4(QWidget* parent)
   runRow->addStretch(1);
   Body()->addLayout(runRow);
   LayoutGrids();
+  // The value grid shares the tab's height with the chart; the sets it
+  // holds beyond its least rows are shown from the first visible set on.
+  new SetGridRoom(flxvalues, ScrollFlex, 0, 0, [this] {
+    if (!Online || flxvalues->Rows() < 1 || St().SetViewState.SetCount < 1) return;
+    ScrollBarPaging bar(ScrollFlex);
+    {
+      SuppressScope quiet;
+      InitSetScrollBar(bar, 0, GridRows(0));
+    }
+    SetScrollValueForFirstSet(bar, 0);
+    FillGridF4();
+  });
 
   Online = std::make_unique<OnlineRunF4>(*this);
   connect(Timer1, &QTimer::timeout, this, [this] { Online->Run().Tick(); });
@@ -289,6 +303,9 @@ QWidget* FormF4::BuildOverviewTab() {
 
 void FormF4::LayoutGrids() {
   LayoutValueGrids(this, St().SetViewState.VisibleRows[0]);
+  // Its least height, not a fixed one; the scroll bar as high as its rows.
+  flxvalues->setMaximumHeight(QWIDGETSIZE_MAX);
+  if (auto* room = flxvalues->findChild<SetGridRoom*>(QString(), Qt::FindDirectChildrenOnly)) room->Fit();
   // The live table shows its heading row and all 17 quantities.
   const int h = flxExtraValues->verticalHeader()->defaultSectionSize();
   flxExtraValues->setMinimumHeight(18 * h + 2 * flxExtraValues->frameWidth());
@@ -321,7 +338,7 @@ void FormF4::InitPage(int) {
     s.SetViewState.FirstVisibleSet[0] = 1;
     FillGridF4();
   }
-  InitSetScrollBar(Online->Grid().ScrollBar(), 0, s.SetViewState.VisibleRows[0]);
+  InitSetScrollBar(Online->Grid().ScrollBar(), 0, GridRows(0));
   if (s.iNetConfIndex == 4 || s.iNetConfIndex == 5) Online->BuildLiveTable();
   if (cmdForw) cmdForw->setFocus();
   s.ProjectFlags.ProjectModified = modified;
@@ -362,7 +379,7 @@ void FormF4::FillGridF4() {
   flxvalues->SetRedraw(false);
   const int16_t method = Online->Run().SelectedMethod;
   flxvalues->SetRows(0);
-  AddValueGridSets(flxvalues, 0, v.VisibleRows[0], [method](const SetRecord& set, const std::vector<int>& codes) {
+  AddValueGridSets(flxvalues, 0, GridRows(0), [method](const SetRecord& set, const std::vector<int>& codes) {
     return ValueGridRowCells(set, codes, method, St().CurrentSetTimeText);
   });
   WidenValueColumnsToContents(this);

@@ -32,7 +32,7 @@ class FormF4 : public PageForm {
   void ShowMachineDataF4();
   // Both value grids in the order of ColumnOrder.
   void SetupGridF4();
-  // Up to VisibleRows(0) sets from FirstVisibleSet(0) on.
+  // Up to GridRows(0) sets from FirstVisibleSet(0) on.
   void FillGridF4();
   // The method of the run on tab "C", with "nur Anzeige:" beside the combo.
   void ShowMethod(const QString& name);

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "core/CurrentSet.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageModel.h"
@@ -271,7 +272,7 @@ void FormF5::InitPage(int) {
   cmdNew->setText(LT(u"CommonWords", 4));
   const bool hasSets = RefreshSetCountWhenChanged();
   auto& v = s.SetViewState;
-  if (hasSets && (v.CurrentSet < 1 || v.CurrentSet > v.SetCount)) v.CurrentSet = std::clamp(v.CurrentSet, 1, v.SetCount);
+  if (hasSets && (v.CurrentSet < 1 || v.CurrentSet > v.SetCount)) SelectCurrentSet(std::clamp(v.CurrentSet, 1, v.SetCount));
   const EditorControls c = EditorControlsFor(s.iNetConfIndex, hasSets);
   EnableF5Controls(c.enabled ? 1 : 0);
   cmdNew->setVisible(c.newShown);

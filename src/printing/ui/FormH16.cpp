@@ -22,6 +22,7 @@
 #include "evaluation/PrintRange.h"
 #include "simulation/ui/SimGridUi.h"
 #include "store/ui/ScrollBarPaging.h"
+#include "store/ui/SetGridRoom.h"
 #include "platform/DialogService.h"
 #include "platform/Printers.h"
 #include "platform/Twips.h"
@@ -101,7 +102,6 @@ FormH16::FormH16(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
     scrMotor[k]->setFixedWidth(TwipsToPixelsX(255));
     inside->addWidget(chkMotor[k + 2]);
   }
-  inside->addStretch(1);
   box->addWidget(fraPrint, 1);
 
   auto* bottom = new QHBoxLayout();
@@ -152,16 +152,19 @@ FormH16::FormH16(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
 FormH16::~FormH16() = default;
 
 void FormH16::LayoutPrintSelGrid(int index) {
-  KGrid* g = flxMotor[size_t(index)];
-  g->SetRedraw(false);
-  const int h = g->verticalHeader()->defaultSectionSize();
-  const int border = 2 * g->frameWidth();
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  // The caption row and one page of sets.
-  const int rows = int(SimPrintRows()) + 1;
-  g->setFixedHeight(rows * h + bar + border);
-  scrMotor[size_t(index)]->setFixedHeight(rows * h + border);
-  g->SetRedraw(true);
+  // The caption row above as many sets as the grid's height holds; both
+  // grids page through the same sets and are filled anew together.
+  new SetGridRoom(flxMotor[size_t(index)], scrMotor[size_t(index)], 5, 1, [this] {
+    if (flxMotor[0]->Rows() < 1 || St().SetViewState.SetCount < 1) return;
+    for (int i = 0; i < 2; ++i) {
+      ScrollBarPaging bar(scrMotor[size_t(i)]);
+      SuppressScope quiet;
+      InitSetScrollBar(bar, 0, SimPrintRows() - 1);
+      if (i == 0) KeepFirstSetInRange(bar, 0, SimPrintRows());
+    }
+    FillPrintSelGridMeasured();
+    FillPrintSelGridSimulated();
+  });
 }
 
 void FormH16::ShowSimPrintSelection() {
@@ -244,7 +247,7 @@ void FormH16::cmdSelectAll_Click() {
 void FormH16::scrMotor_Change(int index, int value) {
   Q_UNUSED(index);
   if (St().SuppressEvents) return;
-  St().SetViewState.FirstVisibleSet[0] = FirstSetForScrollValue(value, 0);
+  St().SetViewState.FirstVisibleSet[0] = PageFirstSetForScrollValue(value, 0, SimPrintRows());
   FillPrintSelGridMeasured();
   FillPrintSelGridSimulated();
 }

@@ -11,12 +11,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/CurrentSet.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/WaitCursor.h"
 #include "core/ui/ControlUtilsUi.h"
 #include "store/ui/ScrollBarPaging.h"
+#include "store/ui/SetGridRoom.h"
 #include "evaluation/ui/FormF6.h"
 #include "platform/Colours.h"
 #include "platform/MessageBoxService.h"
@@ -113,24 +115,22 @@ FormH13::FormH13(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   scrDaten = new QScrollBar(Qt::Vertical, fraDaten);
   scrDaten->setObjectName(QStringLiteral("scrDaten"));
   scrDaten->setRange(1, 1);
-  gridRow->addWidget(flxDaten, 1, Qt::AlignTop);
+  gridRow->addWidget(flxDaten, 1);
   gridRow->addWidget(scrDaten, 0, Qt::AlignTop);
-  inner->addLayout(gridRow);
-  {
-    // A page of sets below the caption row, without a scroll bar of the
-    // grid's own; the bar beside it starts one border below the grid's top.
-    flxDaten->SetRedraw(false);
-    flxDaten->SetRows(1);
-    const int rowHeight = flxDaten->rowHeight(0);
-    flxDaten->SetRows(0);
-    const int h = (CompareGridPageRows() + 1) * rowHeight + 2 * flxDaten->frameWidth() +
-                  style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    flxDaten->setFixedHeight(h);
-    const int border = flxDaten->frameWidth();
-    gridRow->setContentsMargins(0, 0, 0, 0);
-    scrDaten->setFixedHeight(h - border);
-    flxDaten->SetRedraw(true);
-  }
+  gridRow->setContentsMargins(0, 0, 0, 0);
+  inner->addLayout(gridRow, 1);
+  // A page of sets below the caption row, without a scroll bar of the
+  // grid's own, as many as the dialog's height leaves the grid.
+  new SetGridRoom(flxDaten, scrDaten, 4, 1, [this] {
+    if (flxDaten->Rows() < 1 || St().SetViewState.SetCount < 1) return;
+    ScrollBarPaging bar(scrDaten);
+    {
+      SuppressScope quiet;
+      InitSetScrollBar(bar, 0, CompareGridPageRows() - 1);
+    }
+    KeepFirstSetInRange(bar, 0, CompareGridPageRows());
+    FillCompareGrid();
+  });
 
   // The two bars.
   auto* charts = new QHBoxLayout();
@@ -146,7 +146,6 @@ FormH13::FormH13(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
     connect(cmdModelInfo[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdModelInfo_Click(i); });
   }
   inner->addLayout(charts);
-  inner->addStretch(1);
   box->addWidget(fraDaten, 1);
 
   auto* buttons = new QHBoxLayout();
@@ -161,6 +160,7 @@ FormH13::FormH13(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   connect(scrDaten, &QScrollBar::valueChanged, this, [this](int v) { scrDaten_Change(v); });
   connect(flxDaten, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) { flxDaten_RowColChange(row); });
+  connect(&CurrentSetNotice(), &CurrentSetNotifier::currentSetChanged, this, [this] { SyncCompareGrid(); });
 
   ShowMachineComparison();
 }
@@ -306,7 +306,7 @@ void FormH13::cmdModelInfo_Click(int index) { ShowQualityStatistics(index); }
 
 void FormH13::scrDaten_Change(int value) {
   if (St().SuppressEvents) return;
-  St().SetViewState.FirstVisibleSet[0] = FirstSetForScrollValue(value, 0);
+  St().SetViewState.FirstVisibleSet[0] = PageFirstSetForScrollValue(value, 0, CompareGridPageRows());
   FillCompareGrid();
 }
 
@@ -315,8 +315,7 @@ void FormH13::flxDaten_RowColChange(int row) {
   if (St().SuppressEvents || row < 1) return;
   const int64_t set = int64_t(row) + v.FirstVisibleSet[0] - 1;
   if (set == v.CurrentSet || set > v.SetCount) return;
-  v.CurrentSet = int32_t(set);
-  SyncCompareGrid();
+  SelectCurrentSet(int32_t(set));
 }
 
 void FormH13::cmdOK_Click() { Unload(); }

@@ -33,9 +33,9 @@ SimGridWithBar AddSimGridWithBar(QWidget* parent, QBoxLayout* into, const QStrin
   auto* bar = new QScrollBar(Qt::Vertical, parent);
   bar->setObjectName(barName);
   bar->setRange(1, 1);
-  row->addWidget(grid, 1, Qt::AlignTop);
+  row->addWidget(grid, 1);
   row->addWidget(bar, 0, Qt::AlignTop);
-  into->addLayout(row);
+  into->addLayout(row, 1);
   return {grid, bar};
 }
 

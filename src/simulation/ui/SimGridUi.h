@@ -14,7 +14,7 @@ class QString;
 class QWidget;
 
 // A grid of sets beside the scroll bar that pages through them, added as one
-// row to `into`: the grid shows no vertical bar of its own, always its
+// row to `into` that takes the height left in it: the grid shows no vertical bar of its own, always its
 // horizontal one, and no rows yet; the bar's range is 1..1. The caller sets
 // how the grid selects and how wide the bar is.
 struct SimGridWithBar {

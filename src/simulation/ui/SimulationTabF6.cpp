@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "core/CurrentSet.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/ui/ControlUtilsUi.h"
@@ -30,6 +31,7 @@
 #include "store/SetGridPaging.h"
 #include "store/SimulatedValues.h"
 #include "store/ui/ScrollBarPaging.h"
+#include "store/ui/SetGridRoom.h"
 
 namespace {
 
@@ -69,7 +71,6 @@ SimulationTabF6::SimulationTabF6(FormF6& page, QWidget* parent) : QWidget(parent
     scrSimul[k] = g.bar;
     flxSimul[k]->setSelectionBehavior(QAbstractItemView::SelectRows);
     flxSimul[k]->setSelectionMode(QAbstractItemView::SingleSelection);
-    half->addStretch(1);
     halves->addLayout(half, 1);
     connect(scrSimul[k], &QScrollBar::valueChanged, this, [this, i](int v) { scrSimul_Change(i, v); });
     connect(flxSimul[k], &QTableWidget::currentCellChanged, this,
@@ -104,13 +105,19 @@ SimulationTabF6::SimulationTabF6(FormF6& page, QWidget* parent) : QWidget(parent
 SimulationTabF6* SimulationTabF6::Of(FormF6* page) { return page ? page->findChild<SimulationTabF6*>() : nullptr; }
 
 void SimulationTabF6::LayoutSimGrid(int index) {
-  KGrid* g = flxSimul[size_t(index)];
-  const int h = g->verticalHeader()->defaultSectionSize();
-  const int border = 2 * g->frameWidth();
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const int32_t rows = std::max(St().SetViewState.VisibleRows[3], int32_t(1)) + 1;
-  g->setFixedHeight(rows * h + bar + border);
-  scrSimul[size_t(index)]->setFixedHeight(rows * h + border);
+  // Both grids stand side by side as high as the tab leaves them; a change
+  // of their rows pages both anew.
+  new SetGridRoom(flxSimul[size_t(index)], scrSimul[size_t(index)], 3, 1, [this] {
+    if (flxSimul[0]->Rows() < 1 || St().SetViewState.SetCount < 1) return;
+    for (int i = 0; i < 2; ++i) {
+      ScrollBarPaging bar(scrSimul[size_t(i)]);
+      SuppressScope quiet;
+      InitSetScrollBar(bar, 1, GridRows(3) - 1);
+      if (i == 0) KeepFirstSetInRange(bar, 1, GridRows(3));
+    }
+    FillSimGridMeasured();
+    if (!flxSimul[1]->isHidden()) FillSimGridSimulated();
+  });
 }
 
 void SimulationTabF6::Reevaluate() {
@@ -148,7 +155,7 @@ void SimulationTabF6::ShowSimulationColumn(int index) {
   ShowMachineLabels(index);
   SetupSimGrid(index);
   ScrollBarPaging bar(scrSimul[size_t(index)]);
-  const int32_t rows = St().SetViewState.VisibleRows[3];
+  const int32_t rows = GridRows(3);
   {
     SuppressScope quiet;
     InitSetScrollBar(bar, 1, rows - 1);
@@ -245,7 +252,7 @@ void SimulationTabF6::EnableSimulationView() {
 void SimulationTabF6::scrSimul_Change(int index, int value) {
   Q_UNUSED(index);
   if (St().SuppressEvents) return;
-  St().SetViewState.FirstVisibleSet[1] = FirstSetForScrollValue(value, 1);
+  St().SetViewState.FirstVisibleSet[1] = PageFirstSetForScrollValue(value, 1, GridRows(3));
   FillSimGridMeasured();
   if (!flxSimul[1]->isHidden()) FillSimGridSimulated();
 }
@@ -257,10 +264,7 @@ void SimulationTabF6::flxSimul_RowColChange(int index, int row) {
   const int32_t set = row + v.FirstVisibleSet[1] - 1;
   if (set == v.CurrentSet || set > v.SetCount) return;
   Q_UNUSED(index);
-  v.CurrentSet = set;
-  page_.PositionGridF6();
-  SyncSimGrids(0);
-  if (s.bASMSim) SyncSimGrids(1);
+  SelectCurrentSet(set);
 }
 
 void SimulationTabF6::flxSimul_Scroll(int index, int firstColumn) {

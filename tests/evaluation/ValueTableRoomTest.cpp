@@ -1,0 +1,171 @@
+// Page 6's value table in the main window as the program's start-up builds
+// it, on a project of a million sets: the table shows as many sets as its
+// height holds (16 at the least), follows a resize of the window, and pages
+// to the last set with the current set's row marked.
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/ui/Form1.h"
+#include "app/ui/ProjectCommands.h"
+#include "app/ui/Start.h"
+#include "core/ColumnOrder.h"
+#include "core/PageModel.h"
+#include "core/ProgramState.h"
+#include "core/ui/PageForm.h"
+#include "evaluation/EvaluationPage.h"
+#include "evaluation/ui/FormF6.h"
+#include "platform/Database.h"
+#include "platform/DialogService.h"
+#include "platform/ui/Grid.h"
+#include "store/ProjectDb.h"
+#include "support/StartRig.h"
+
+// This file's names, kept apart from those of the other test files.
+namespace value_table_room_test_file {
+
+namespace {
+
+constexpr int kSets = 1000000;
+
+// Configuration 0, sets 1..kSets one second apart, made once per test
+// program: the program makes the file, two statements fill it.
+QString MillionSetProject() {
+  static QTemporaryDir dir;
+  static QString file;
+  if (!file.isEmpty()) return file;
+  const QString path = dir.filePath(QStringLiteral("MILLION.MDB"));
+  St().iNetConfIndex = 0;
+  if (!CreateProjectDb(path)) return {};
+  St().ProjectPath = path;
+  if (!OpenProjectDbChecked()) return {};
+  db::Database& d = *St().ProjectDb;
+  const QString numbers = QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) ")
+                              .arg(kSets);
+  const bool made =
+      d.begin() &&
+      d.execute(numbers +
+                QStringLiteral("INSERT INTO \"SampledValues\" (\"Set\", \"U sum\", \"I sum\", \"f sum\", \"P sum\", "
+                               "\"phi sum\", \"t\", \"Edit\") SELECT n, 400, 6, 50, 3000, 35, n - 1, 0 FROM k")) &&
+      d.execute(numbers +
+                QStringLiteral("INSERT INTO \"ComputedValues\" (\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", "
+                               "\"Wp+\", \"Wp-\", \"Wq\") "
+                               "SELECT n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n FROM k")) &&
+      d.commit();
+  CloseProjectDbChecked();
+  if (made) file = path;
+  return file;
+}
+
+class ValueTableRoomTest : public StartFixture {
+ protected:
+  void SetUp() override {
+    StartFixture::SetUp();
+    Main();
+    window = Form1::Existing();
+    ASSERT_TRUE(window && window->isVisible());
+    const QString file = MillionSetProject();
+    ASSERT_FALSE(file.isEmpty());
+    dialogs.answerFile(file);
+    Open_File(0, 0);
+    ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
+    ASSERT_EQ(St().SetViewState.SetCount, kSets);
+  }
+
+  // The window at width x height, its layout done.
+  void resizeWindow(int width, int height) {
+    window->showNormal();
+    window->resize(width, height);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(width, height));
+  }
+
+  // Page 6 opened as the menu command does, the evaluation found up to
+  // date (a pass over a million sets is not what this test looks at).
+  FormF6* openPage6() {
+    St().EvaluationValid = 1;
+    UnloadAndOpen(6);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    return LoadedPage<FormF6>(6);
+  }
+
+  // The set numbers the table shows (column 0 below the caption row).
+  static std::vector<int> shownSets(KGrid* grid) {
+    std::vector<int> out;
+    for (int r = 1; r < grid->Rows(); ++r) out.push_back(grid->TextMatrix(r, 0).toInt());
+    return out;
+  }
+  // The sets shown: consecutive, from first on.
+  static void expectSetsFrom(KGrid* grid, int first, int count) {
+    const std::vector<int> sets = shownSets(grid);
+    ASSERT_EQ(int(sets.size()), count);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(sets[size_t(i)], first + i) << i;
+  }
+  // The rows of sets the table's height holds below its caption row.
+  static int rowsHeld(KGrid* grid) {
+    const int h = grid->verticalHeader()->defaultSectionSize();
+    return grid->viewport()->height() / h - 1;
+  }
+  static bool rowMarked(KGrid* grid, int r) {
+    return grid->selectionModel()->isRowSelected(r, QModelIndex()) && grid->currentRow() == r;
+  }
+
+  Form1* window = nullptr;
+  DialogRecorder dialogs;
+};
+
+}  // namespace
+
+TEST_F(ValueTableRoomTest, RowsFollowTheWindowAndPageToTheLastOfAMillionSets) {
+  resizeWindow(1024, 768);
+  FormF6* page = openPage6();
+  ASSERT_NE(page, nullptr);
+  KGrid* table = page->flxvalues;
+  QWidget* tab = page->fraInvisible[0];
+  const int rowHeight = table->verticalHeader()->defaultSectionSize();
+  EXPECT_EQ(St().SetViewState.CurrentSet, 1);
+
+  int smallRows = 0;
+  for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+    SCOPED_TRACE(size.width());
+    resizeWindow(size.width(), size.height());
+    // As many sets as the table holds, 16 at the least, from the first set
+    // on, with the current set marked; the set buttons stand near the
+    // tab's lower edge.
+    const int rows = int(table->Rows()) - 1;
+    EXPECT_EQ(rows, std::max(16, rowsHeld(table)));
+    if (size.width() == 1024) smallRows = rows;
+    else EXPECT_GT(rows, smallRows + 10);
+    expectSetsFrom(table, 1, rows);
+    EXPECT_TRUE(rowMarked(table, 1));
+    const QPoint buttonsEnd = page->cmdSet[0]->mapTo(tab, QPoint(0, page->cmdSet[0]->height()));
+    EXPECT_LT(tab->height() - buttonsEnd.y(), 3 * rowHeight);
+
+    // The scroll bar's last step shows the last page, one row short of the
+    // table; 32 sets to a step must not start it after the last set.
+    page->ScrollFlex->setValue(page->ScrollFlex->maximum());
+    expectSetsFrom(table, kSets - rows + 2, rows - 1);
+    EXPECT_FALSE(table->selectionModel()->hasSelection());
+    page->cmdSet[0]->click();
+    expectSetsFrom(table, 1, rows);
+  }
+
+  // The last set chosen, then the window made smaller: the table keeps the
+  // last set in sight and marked.
+  page->cmdSet[1]->click();
+  EXPECT_EQ(St().SetViewState.CurrentSet, kSets);
+  std::vector<int> sets = shownSets(table);
+  ASSERT_FALSE(sets.empty());
+  EXPECT_EQ(sets.back(), kSets);
+  EXPECT_TRUE(rowMarked(table, int(sets.size())));
+  resizeWindow(1024, 768);
+  EXPECT_EQ(ValueTablePageRows(), smallRows);
+  sets = shownSets(table);
+  ASSERT_FALSE(sets.empty());
+  EXPECT_EQ(sets.back(), kSets);
+  EXPECT_TRUE(rowMarked(table, int(sets.size())));
+}
+
+}  // namespace value_table_room_test_file
