@@ -64,8 +64,9 @@ void CellText(ReportPrinter& p, const QString& text, double x, double y, double 
 }
 
 // One cell of a row at (x, y).
-void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, int32_t setNo, bool simulated, double x,
-               double y, double width) {
+// timeText: the set's time stamp (empty for a simulated set).
+void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, const QString& timeText, int32_t setNo,
+               bool simulated, double x, double y, double width) {
   const auto& s = St();
   switch (code) {
     case ValueColumnSet:
@@ -75,7 +76,7 @@ void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, int32_t set
       CellText(p, SetTimeText(set.t), x, y, width);
       return;
     case ValueColumnTimeStamp:
-      CellText(p, simulated ? QString() : s.CurrentSetTimeText, x, y, width);
+      CellText(p, timeText, x, y, width);
       return;
     case ValueColumnModel: {
       const int q = std::clamp<int>(s.SetQuality, 0, 3);
@@ -206,7 +207,7 @@ bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<i
   bool ok = true;
   {
     ProgressScope progress;
-    SetReadScope scope;
+    SetPassReader reading;
     const double count = lastSet - firstSet + 1;
     for (double setNo = firstSet; setNo <= lastSet; setNo += 1) {
       const double done = setNo - firstSet + 1;
@@ -215,12 +216,13 @@ bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<i
       if (simulated)
         ReadSimulatedSet(number);
       else
-        ReadSet(number);
-      const SetRecord& set = simulated ? s.SimulatedSet : s.SetViewState.SetBuffer;
+        reading.read(number);
+      const SetRecord& set = simulated ? s.SimulatedSet : reading.record();
+      const QString& timeText = simulated ? QString() : reading.timeText();
       AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
       double y = kRowStart;
       for (size_t k = 0; k < list.size(); ++k) {
-        PrintCell(p, list[k], set, number, simulated, x, y, widths[k]);
+        PrintCell(p, list[k], set, timeText, number, simulated, x, y, widths[k]);
         y -= widths[k];
       }
       x += r;

@@ -267,21 +267,11 @@ QString MissingColumnText(const QString& column) {
 
 QString NoRowText() { return LT(u"StoreMessages", u"NoCurrentRow"); }
 
-// Copies the current row of q into SetBuffer, LastReadSet and
-// CurrentSetTimeText. The buffer is cleared first: a field the configuration
-// does not store is 0 (Method empty), never what an earlier read left there.
-// Numbers stored as numbers are read as they are; NULL, texts and whatever
-// else go the way of the column's kind, with its message.
-bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
-  ProgramState& st = St();
-  st.SetViewState.LastReadSet = setNumber;
-  SetRecord& buf = st.SetViewState.SetBuffer;
-  {
-    // The method text keeps its storage for the next set that has one.
-    QString method = std::move(buf.Method);
-    buf = SetRecord{};
-    if (plan.readsMethod) buf.Method = std::move(method);
-  }
+// Copies the current row of q into buf and its time stamp into timeText.
+// Only the fields the configuration stores are written: the caller clears the
+// others. Numbers stored as numbers are read as they are; NULL, texts and
+// whatever else go the way of the column's kind, with its message.
+bool LoadRow(const db::Statement& q, ReadPlan& plan, SetRecord& buf, QString& timeText) {
   for (size_t i = 0; i < plan.fields.size(); ++i) {
     const Field& f = plan.fields[i];
     const int c = plan.index[i];
@@ -320,7 +310,7 @@ bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
     }
   }
   if (plan.timeIndex < 0) return ReadFailure(MissingColumnText(QStringLiteral("Time")));
-  plan.times.write(q, plan.timeIndex, st.CurrentSetTimeText);
+  plan.times.write(q, plan.timeIndex, timeText);
   return true;
 }
 
@@ -622,45 +612,91 @@ void TakeText(QString& to, const QString& from) {
 
 }  // namespace
 
-bool ReadSet(int32_t setNumber, bool fromTemp) {
-  ProgramState& st = St();
-  ++st.SetReads;
-  TakeText(st.SqlText, fromTemp ? ReadTempSql() : ReadOneSql());
-  if (!st.ProjectDb) {
-    st.OneSetRecordset.release();
-    return ReadFailure(NotOpenText());
-  }
-  SetReadScope* scope = st.ReadScope;
-  if (!fromTemp && scope && scope->cursors_ && scope->database_ == st.ProjectDb.get()) {
-    SetReadScope::Cursors::Cursor* c = scope->cursors_->find(setNumber);
-    if (!c) {
-      st.OneSetRecordset.release();
-      return false;  // no such set (nothing changes), or reported
+// The row of one set, found through the read scope's cursors when a scope
+// is open (not for Temp), else by the one-set query; load copies it out.
+// forPage: the read of a grid or a page, which shows its query in SqlText and
+// OneSetRecordset; a pass leaves both alone.
+struct SetRows {
+  template <class Load>
+  static bool read(int32_t setNumber, bool fromTemp, bool forPage, Load&& load) {
+    ProgramState& st = St();
+    ++st.SetReads;
+    if (forPage) TakeText(st.SqlText, fromTemp ? ReadTempSql() : ReadOneSql());
+    if (!st.ProjectDb) {
+      if (forPage) st.OneSetRecordset.release();
+      return ReadFailure(NotOpenText());
     }
-    st.OneSetRecordset.open = true;
-    TakeText(st.OneSetRecordset.source, CursorSql());
-    st.OneSetRecordset.statement = c->statement.get();
-    return LoadRow(*c->statement, c->plan, setNumber);
+    SetReadScope* scope = st.ReadScope;
+    if (!fromTemp && scope && scope->cursors_ && scope->database_ == st.ProjectDb.get()) {
+      SetReadScope::Cursors::Cursor* c = scope->cursors_->find(setNumber);
+      if (forPage) {
+        if (!c) {
+          st.OneSetRecordset.release();
+        } else {
+          st.OneSetRecordset.open = true;
+          TakeText(st.OneSetRecordset.source, CursorSql());
+          st.OneSetRecordset.statement = c->statement.get();
+        }
+      }
+      if (!c) return false;  // no such set (nothing changes), or reported
+      return load(*c->statement, c->plan);
+    }
+    if (forPage) st.OneSetRecordset.release();
+    db::Statement* q = ReadStatement(*st.ProjectDb, fromTemp);
+    if (!q) return ReadFailure(st.ProjectDb->errorText());
+    if (forPage) {
+      st.OneSetRecordset.open = true;
+      st.OneSetRecordset.source = st.SqlText;
+      st.OneSetRecordset.statement = q;
+    }
+    q->bindInteger(1, setNumber);
+    if (!q->next()) {
+      if (!q->ok()) return ReadFailure(q->errorText());
+      q->reset();
+      return false;  // no such set: nothing changes
+    }
+    // The row is copied out at once; the statement is rewound on every way out
+    // so that it holds no read lock on the file afterwards.
+    struct Rewind {
+      db::Statement* s;
+      ~Rewind() { s->reset(); }
+    } rewind{q};
+    return load(*q, PlanFor(q, st.iNetConfIndex));
   }
-  st.OneSetRecordset.release();
-  db::Statement* q = ReadStatement(*st.ProjectDb, fromTemp);
-  if (!q) return ReadFailure(st.ProjectDb->errorText());
-  st.OneSetRecordset.open = true;
-  st.OneSetRecordset.source = st.SqlText;
-  st.OneSetRecordset.statement = q;
-  q->bindInteger(1, setNumber);
-  if (!q->next()) {
-    if (!q->ok()) return ReadFailure(q->errorText());
-    q->reset();
-    return false;  // no such set: nothing changes
+};
+
+bool ReadSet(int32_t setNumber, bool fromTemp) {
+  return SetRows::read(setNumber, fromTemp, true, [setNumber](const db::Statement& q, ReadPlan& plan) {
+    ProgramState& st = St();
+    st.SetViewState.LastReadSet = setNumber;
+    SetRecord& buf = st.SetViewState.SetBuffer;
+    {
+      // The buffer is cleared first: a field the configuration does not
+      // store is 0, never what an earlier read left there. The method text
+      // keeps its storage for the next set that has one.
+      QString method = std::move(buf.Method);
+      buf = SetRecord{};
+      if (plan.readsMethod) buf.Method = std::move(method);
+    }
+    return LoadRow(q, plan, buf, st.CurrentSetTimeText);
+  });
+}
+
+SetPassReader::SetPassReader() = default;
+SetPassReader::~SetPassReader() = default;
+
+bool SetPassReader::read(int32_t setNumber) {
+  const int next = 1 - current_;
+  const bool loaded = SetRows::read(setNumber, false, false, [&](const db::Statement& q, ReadPlan& plan) {
+    // Both records hold only fields the configuration stores: the row
+    // overwrites every one of them.
+    return LoadRow(q, plan, records_[next], times_[next]);
+  });
+  if (loaded) {
+    current_ = next;
+    lastRead_ = setNumber;
   }
-  // The row is copied out at once; the statement is rewound on every way out
-  // so that it holds no read lock on the file afterwards.
-  struct Rewind {
-    db::Statement* s;
-    ~Rewind() { s->reset(); }
-  } rewind{q};
-  return LoadRow(*q, PlanFor(q, st.iNetConfIndex), setNumber);
+  return loaded;
 }
 
 bool UpdateSet(int32_t setNumber) {
