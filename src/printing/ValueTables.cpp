@@ -189,7 +189,6 @@ void FormatPrintNumber(ReportPrinter& p, double x, double y, double value, int16
 
 bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<int16_t>& columns,
                      double firstSet, double lastSet, const QString& source) {
-  auto& s = St();
   const bool simulated = source == kSim;
   std::vector<int16_t> list;
   list.reserve(columns.size() + 1);
@@ -208,16 +207,17 @@ bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<i
   {
     ProgressScope progress;
     SetPassReader reading;
+    SetRecord simulatedSet;  // the pass's own, as the measured sets' record
     const double count = lastSet - firstSet + 1;
     for (double setNo = firstSet; setNo <= lastSet; setNo += 1) {
       const double done = setNo - firstSet + 1;
       progress.set(done / count);
       const auto number = static_cast<int32_t>(std::floor(setNo));
       if (simulated)
-        ReadSimulatedSet(number);
+        ReadSimulatedSet(number, simulatedSet);
       else
         reading.read(number);
-      const SetRecord& set = simulated ? s.SimulatedSet : reading.record();
+      const SetRecord& set = simulated ? simulatedSet : reading.record();
       const QString& timeText = simulated ? QString() : reading.timeText();
       AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
       double y = kRowStart;

@@ -218,6 +218,11 @@ struct ReadPlan {
   int columnCount = -1;
   std::vector<Field> fields;
   std::vector<int> index;  // -1: the column is missing
+  // Per field: where its number lies in a SetRecord, and the end of the run
+  // of numeric fields with a column that starts there (the field itself when
+  // it starts none), which the row reads in one call.
+  std::vector<std::ptrdiff_t> offset;
+  std::vector<size_t> runEnd;
   int timeIndex = -1;
   int setIndex = -1;
   bool readsMethod = false;
@@ -238,6 +243,17 @@ ReadPlan MakePlan(const db::Statement* st, int conf) {
   }
   p.timeIndex = st->columnIndex(QStringLiteral("Time"));
   p.setIndex = st->columnIndex(QStringLiteral("SampledValues.Set"));
+  const SetRecord probe;
+  const size_t n = p.fields.size();
+  p.offset.assign(n, 0);
+  p.runEnd.resize(n);
+  for (size_t i = n; i-- > 0;) {
+    const Field& f = p.fields[i];
+    const bool runs = (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) && p.index[i] >= 0;
+    if (runs)
+      p.offset[i] = reinterpret_cast<const char*>(&(probe.*(f.member))) - reinterpret_cast<const char*>(&probe);
+    p.runEnd[i] = !runs ? i : i + 1 < n && p.runEnd[i + 1] > i + 1 ? p.runEnd[i + 1] : i + 1;
+  }
   return p;
 }
 
@@ -267,47 +283,60 @@ QString MissingColumnText(const QString& column) {
 
 QString NoRowText() { return LT(u"StoreMessages", u"NoCurrentRow"); }
 
-// Copies the current row of q into buf and its time stamp into timeText.
-// Only the fields the configuration stores are written: the caller clears the
-// others. Numbers stored as numbers are read as they are; NULL, texts and
-// whatever else go the way of the column's kind, with its message.
+// Field f of the current row of q, in column c, into buf: false after a
+// reported failure. Numbers stored as numbers are read as they are; NULL,
+// texts and whatever else go the way of the column's kind, with its message.
+bool LoadField(const db::Statement& q, const Field& f, int c, SetRecord& buf) {
+  if (c < 0) return ReadFailure(MissingColumnText(f.column));
+  if (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) {
+    if (q.number(c, &(buf.*(f.member)))) return true;
+  } else if (f.kind == FieldKind::Byte) {
+    qint64 e = 0;
+    if (q.integer(c, &e) && e >= 0 && e <= 255) {
+      buf.Edit = static_cast<uint8_t>(e);
+      return true;
+    }
+  } else if (const QByteArrayView text = q.utf8(c); text.data()) {
+    if (!SameAsciiText(buf.Method, text)) buf.Method = QString::fromUtf8(text);
+    return true;
+  }
+  const QVariant v = q.value(c);
+  if (v.isNull()) {
+    if (f.kind == FieldKind::Text) buf.Method.clear();  // it held the letter of an earlier set
+    return ReadFailure(NoValueText(f.column));
+  }
+  switch (f.kind) {
+    case FieldKind::Text: buf.Method = v.toString(); break;
+    case FieldKind::Byte: {
+      const int e = v.toInt();
+      if (e < 0 || e > 255) return ReadFailure(LT(u"StoreMessages", u"ColumnOverflow").arg(QStringLiteral("Edit")));
+      buf.Edit = static_cast<uint8_t>(e);
+      break;
+    }
+    default: {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (!ok) return ReadFailure(LT(u"StoreMessages", u"ColumnType").arg(f.column));
+      buf.*(f.member) = d;
+    }
+  }
+  return true;
+}
+
+// Copies the current row of q into buf and its time stamp into timeText,
+// field by field in the plan's order, so that a failure names the first
+// column that fails and the fields before it hold their new values. Only the
+// fields the configuration stores are written: the caller clears the others.
 bool LoadRow(const db::Statement& q, ReadPlan& plan, SetRecord& buf, QString& timeText) {
-  for (size_t i = 0; i < plan.fields.size(); ++i) {
-    const Field& f = plan.fields[i];
-    const int c = plan.index[i];
-    if (c < 0) return ReadFailure(MissingColumnText(f.column));
-    if (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) {
-      if (q.number(c, &(buf.*(f.member)))) continue;
-    } else if (f.kind == FieldKind::Byte) {
-      qint64 e = 0;
-      if (q.integer(c, &e) && e >= 0 && e <= 255) {
-        buf.Edit = static_cast<uint8_t>(e);
-        continue;
-      }
-    } else if (const QByteArrayView text = q.utf8(c); text.data()) {
-      if (!SameAsciiText(buf.Method, text)) buf.Method = QString::fromUtf8(text);
-      continue;
+  const size_t n = plan.fields.size();
+  for (size_t i = 0; i < n;) {
+    const size_t end = plan.runEnd[i];
+    if (end > i) {
+      i += q.numbers(&plan.index[i], &plan.offset[i], end - i, &buf);
+      if (i == end) continue;
     }
-    const QVariant v = q.value(c);
-    if (v.isNull()) {
-      if (f.kind == FieldKind::Text) buf.Method.clear();  // it held the letter of an earlier set
-      return ReadFailure(NoValueText(f.column));
-    }
-    switch (f.kind) {
-      case FieldKind::Text: buf.Method = v.toString(); break;
-      case FieldKind::Byte: {
-        const int e = v.toInt();
-        if (e < 0 || e > 255) return ReadFailure(LT(u"StoreMessages", u"ColumnOverflow").arg(QStringLiteral("Edit")));
-        buf.Edit = static_cast<uint8_t>(e);
-        break;
-      }
-      default: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok) return ReadFailure(LT(u"StoreMessages", u"ColumnType").arg(f.column));
-        buf.*(f.member) = d;
-      }
-    }
+    if (!LoadField(q, plan.fields[i], plan.index[i], buf)) return false;
+    ++i;
   }
   if (plan.timeIndex < 0) return ReadFailure(MissingColumnText(QStringLiteral("Time")));
   plan.times.write(q, plan.timeIndex, timeText);
