@@ -105,7 +105,7 @@ std::vector<double SetRecord::*> ReadNumbers(int conf) {
   return out;
 }
 
-// The column of the set in SetBuffer whose value the evaluation cannot take,
+// The column of the set b whose value the evaluation cannot take,
 // in the order the set is read; empty when there is none. The fields the
 // configuration does not read are 0 and never count.
 // numbers: ReadNumbers of the configuration.
@@ -228,9 +228,8 @@ void UpdateExtremes(double value, int quantity, int32_t set, ExtremeTable& table
   TrackExtreme(value, quantity, set, table);
 }
 
-void UpdateWindowSums(bool add) {
-  const auto& st = St();
-  AddToWindowSums(WindowValuesOf(st.SetViewState.SetBuffer, st.SetLosses), add ? 1.0 : -1.0);
+void UpdateWindowSums(const SetRecord& rec, bool add) {
+  AddToWindowSums(WindowValuesOf(rec, St().SetLosses), add ? 1.0 : -1.0);
 }
 
 void FinishWindowTables(ExtremeTable& rms, ExtremeTable& avg, double windowSetCount) {
@@ -282,7 +281,7 @@ void FinishEvaluation() {
   if (IsMachineConfiguration(St().iNetConfIndex)) ComputeCharacteristicValues();
 }
 
-void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
+void EvaluateAllSets(const EachEvaluatedSet& eachSet) {
   auto& st = St();
   st.EvaluationValid = 0;
   // Whatever made the measured results stale (a set written, machine I,
@@ -318,8 +317,7 @@ void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
   int32_t unevaluableSet = 0;
   QString unevaluableColumn;
   {
-    SetReadScope reading;
-    SetRecord& b = st.SetViewState.SetBuffer;
+    SetPassReader reading;
     // The window holds the last `length` sets that were read: from `oldest`
     // to the current one, without the unreadable ones in between.
     int32_t oldest = 0;
@@ -328,8 +326,9 @@ void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
       // Every 16th set: the display changes with the percent only, and the
       // engine's own turns come between.
       if ((i & 15) == 1) progress.set(double(i) / count);
-      const bool read = ReadSet(i, false);
-      if (eachSet) eachSet(i, read);
+      const bool read = reading.read(i);
+      const SetRecord& b = reading.record();
+      if (eachSet) eachSet(i, read, b, reading.timeText());
       if (!read) {
         ++st.SkippedSetCount;
         if (oldest > 0 && !buffered) unreadInWindow.push_back(i);
@@ -370,11 +369,12 @@ void EvaluateAllSets(const std::function<void(int32_t, bool)>& eachSet) {
         st.WindowSetCount -= 1;
         if (buffered) {
           AddToWindowSums(ring.pop(), -1);
-        } else if (!ReadSet(oldest, false)) {
+        } else if (!reading.read(oldest)) {
           complete = false;  // its values stay in the sums
         } else {
-          st.SetLosses = asmf::DifferenceMagnitude(b.P_sum, b.Pmech);
-          UpdateWindowSums(false);
+          const SetRecord& leaving = reading.record();
+          st.SetLosses = asmf::DifferenceMagnitude(leaving.P_sum, leaving.Pmech);
+          UpdateWindowSums(leaving, false);
         }
         ++oldest;
         while (!unreadInWindow.empty() && unreadInWindow.front() <= oldest) {

@@ -4,10 +4,12 @@
 // costs and cycles, the machine utilisation and the count of sets per
 // value-quality class. The results live in the shared program state
 // (EvaluationVars) until the next evaluation.
+#include <QString>
 #include <cstdint>
 #include <functional>
 
 #include "core/state/EvaluationVars.h"
+#include "core/state/SetRecord.h"
 
 // Reads sets 1..SetCount once each, in order, and computes every result.
 // Needs the database closed; opens and closes it itself. A set that cannot be
@@ -22,11 +24,15 @@
 // overflow stay as they come out, and every display shows them as "-". The
 // first set and column holding such a value is named in one warning after
 // the pass.
+// The pass reads the sets into a record of its own (SetPassReader): the set
+// a page shows in SetBuffer stays as it is.
 // eachSet, when given, is called right after each set of the pass is read,
-// in set order, with read false when the set could not be read: SetBuffer
-// and CurrentSetTimeText then hold the set, and nothing else has been read
-// since, so another user of the sets can take them from the same reading.
-void EvaluateAllSets(const std::function<void(int32_t set, bool read)>& eachSet = {});
+// in set order, with read false when the set could not be read, and with the
+// pass's record and time text: they hold the set (or, when it was not read,
+// what they held before), and nothing else has been read since, so another
+// user of the sets can take them from the same reading.
+using EachEvaluatedSet = std::function<void(int32_t set, bool read, const SetRecord& rec, const QString& timeText)>;
+void EvaluateAllSets(const EachEvaluatedSet& eachSet = {});
 
 // Min and Max of quantity q take (value, set) when set is 1 or the value is
 // smaller / larger than the one held. Equal values keep the earlier set. A
@@ -34,10 +40,10 @@ void EvaluateAllSets(const std::function<void(int32_t set, bool read)>& eachSet 
 // gives way to any finite value.
 void UpdateExtremes(double value, int quantity, int32_t set, ExtremeTable& table);
 
-// Adds (add) or removes the set in SetBuffer, with SetLosses, to or from the
+// Adds (add) or removes the set rec, with SetLosses, to or from the
 // window sums: U, I, f, P, S, Q, cosphi and phi; n, M, Pmech, eta and the
 // losses only in configurations 2 and 5.
-void UpdateWindowSums(bool add);
+void UpdateWindowSums(const SetRecord& rec, bool add);
 
 // After the set loop: window rms values and averages, energies and costs,
 // cycles; the machine utilisation in configurations 2 and 5.

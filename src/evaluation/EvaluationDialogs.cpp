@@ -114,10 +114,16 @@ void StoreTimeWindow(const TimeWindowEntry& entry) {
 std::optional<double> WholeMeasurementSeconds() {
   auto& s = St();
   if (!OpenProjectDbChecked()) return std::nullopt;
-  const bool read = ReadSet(s.SetViewState.SetCount);
+  double t = 0;
+  bool read = false;
+  {
+    SetPassReader last;
+    read = last.read(s.SetViewState.SetCount);
+    t = last.record().t;
+  }
   CloseProjectDbChecked();
   if (!read) return std::nullopt;
-  return s.Interval + s.SetViewState.SetBuffer.t;
+  return s.Interval + t;
 }
 
 // ---- evaluation options ----------------------------------------------------

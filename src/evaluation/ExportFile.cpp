@@ -334,7 +334,7 @@ void WriteValuePart(ExportWriter& out) {
   if (!OpenProjectDbChecked()) return;
   {
     ProgressScope progress;
-    SetReadScope scope;
+    SetPassReader reading;
     const ValueLines lines(codes);
     LineBuffer buffer(out);
     bool replaced = false;
@@ -343,10 +343,11 @@ void WriteValuePart(ExportWriter& out) {
       progress.set(double(i) / count);
       // A set that cannot be read keeps its line, without the values of the
       // set read before it.
-      if (ReadSet(i, false)) {
-        const SetRecord& rec = s.SetViewState.SetBuffer;
-        char* p = buffer.reserve(lines.room(s.CurrentSetTimeText, rec.Method));
-        buffer.commit(lines.data(p, i, rec, s.CurrentSetTimeText, &replaced));
+      if (reading.read(i)) {
+        const SetRecord& rec = reading.record();
+        const QString& time = reading.timeText();
+        char* p = buffer.reserve(lines.room(time, rec.Method));
+        buffer.commit(lines.data(p, i, rec, time, &replaced));
       } else {
         buffer.commit(lines.unread(buffer.reserve(lines.room(QString(), QString())), i));
       }

@@ -413,20 +413,19 @@ GraphCurves ReadShownCurves(const GraphLayout& layout, std::vector<GraphCurve> s
   ProgressScope progress;
   if (OpenProjectDbChecked()) {
     {
-      SetReadScope reading;
-      const SetRecord& b = s.SetViewState.SetBuffer;
+      SetPassReader reading;
       int lastPercent = -1;
       for (int32_t i = first; i <= last; ++i) {
-        // A set that cannot be read leaves the buffer as it was: the previous
+        // A set that cannot be read leaves the record as it was: the previous
         // set's values are drawn again.
-        const bool read = ReadSet(i, false);
+        const bool read = reading.read(i);
         // The progress is given every 256 sets and at every new percent.
         const double fraction = double(i) / count;
         if (const int percent = ProgressBarValue(fraction); percent != lastPercent || (i & 255) == 0) {
           lastPercent = percent;
           progress.set(fraction);
         }
-        collector.add(i, read, b, s.CurrentSetTimeText);
+        collector.add(i, read, reading.record(), reading.timeText());
       }
     }
     CloseProjectDbChecked();
@@ -452,10 +451,9 @@ GatheredGraphCurves::~GatheredGraphCurves() = default;
 GatheredGraphCurves::GatheredGraphCurves(GatheredGraphCurves&&) noexcept = default;
 GatheredGraphCurves& GatheredGraphCurves::operator=(GatheredGraphCurves&&) noexcept = default;
 
-void GatheredGraphCurves::add(int32_t set, bool read) {
+void GatheredGraphCurves::add(int32_t set, bool read, const SetRecord& rec, const QString& timeText) {
   if (!collector_) return;
-  const auto& s = St();
-  collector_->add(set, read, s.SetViewState.SetBuffer, s.CurrentSetTimeText);
+  collector_->add(set, read, rec, timeText);
 }
 
 std::optional<GraphCurves> GatheredGraphCurves::take(const GraphLayout& layout, const std::vector<GraphCurve>& shown,

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+struct SetRecord;
+
 // One grid line: a vertical one at set number pos, a horizontal one at the
 // normalised value pos (drawn at yM - pos); dotted, in colour.
 struct GraphGridLine {
@@ -125,9 +127,10 @@ class GatheredGraphCurves {
   GatheredGraphCurves(GatheredGraphCurves&&) noexcept;
   GatheredGraphCurves& operator=(GatheredGraphCurves&&) noexcept;
 
-  // Set number set was read into SetBuffer (read) or could not be read. The
-  // sets come in ascending order, each once.
-  void add(int32_t set, bool read);
+  // Set number set was read into rec, with its time text (read), or could
+  // not be read (rec then holds the set read before). The sets come in
+  // ascending order, each once.
+  void add(int32_t set, bool read, const SetRecord& rec, const QString& timeText);
 
   // The curves ReadShownCurves(layout, shown, pixelWidth) gives, from what
   // was gathered, with the present scales. None when they cannot come from

@@ -69,7 +69,9 @@ bool PrepareGraphPage(std::optional<GatheredGraphCurves>* curves, int32_t pixelW
   if (s.EvaluationValid == 0 && curves) {
     GatheredGraphCurves& gathered =
         curves->emplace(GraphLegendCodes(s.ColumnOrder), s.SetViewState.SetCount, pixelWidth);
-    EvaluateAllSets([&gathered](int32_t set, bool read) { gathered.add(set, read); });
+    EvaluateAllSets([&gathered](int32_t set, bool read, const SetRecord& rec, const QString& timeText) {
+      gathered.add(set, read, rec, timeText);
+    });
   } else if (s.EvaluationValid == 0) {
     EvaluateAllSets();
   }

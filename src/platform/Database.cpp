@@ -655,6 +655,20 @@ bool Statement::integer(int i, qint64* out) const {
   return true;
 }
 
+size_t Statement::numbers(const int* columns, const std::ptrdiff_t* offsets, size_t n, void* base) const {
+  char* const at = static_cast<char*>(base);
+  for (size_t k = 0; k < n; ++k) {
+    sqlite3_value* v = sqlite3_column_value(stmt_, columns[k]);
+    double* out = reinterpret_cast<double*>(at + offsets[k]);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_FLOAT: *out = sqlite3_value_double(v); break;
+      case SQLITE_INTEGER: *out = double(sqlite3_value_int64(v)); break;
+      default: return k;
+    }
+  }
+  return n;
+}
+
 QByteArrayView Statement::utf8(int i) const {
   if (sqlite3_column_type(stmt_, i) != SQLITE_TEXT) return {};
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));

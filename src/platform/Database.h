@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -158,6 +159,10 @@ class Statement {
   bool number(int i, double* out) const;
   bool integer(int i, qint64* out) const;
   QByteArrayView utf8(int i) const;
+  // number() for n columns in one call, for the rows of a loop: column
+  // columns[k] into the double at byte offset offsets[k] of base. Stops at
+  // the first value that is no number and returns its k; n when all were read.
+  size_t numbers(const int* columns, const std::ptrdiff_t* offsets, size_t n, void* base) const;
 
   // Rows changed by the last exec of an INSERT, UPDATE or DELETE.
   int changes() const { return changes_; }

@@ -220,11 +220,11 @@ void PrintCurves(ReportPrinter& p, const std::vector<int16_t>& codes, bool overa
   ProgressScope progress;
   if (!OpenProjectDbChecked()) return;
   {
-    SetReadScope reading;
-    const SetRecord& b = s.SetViewState.SetBuffer;
+    SetPassReader reading;
     for (int32_t set = first; set <= last; ++set) {
       progress.set(double(set - first) / (last - first + 1));
-      ReadSet(set, false);
+      reading.read(set);
+      const SetRecord& b = reading.record();
       const double y = kPlotBottom - (set - sets.lo) / sets.Width() * height;
       for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
         const int q = *it;

@@ -64,8 +64,9 @@ void CellText(ReportPrinter& p, const QString& text, double x, double y, double 
 }
 
 // One cell of a row at (x, y).
-void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, int32_t setNo, bool simulated, double x,
-               double y, double width) {
+// timeText: the set's time stamp (empty for a simulated set).
+void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, const QString& timeText, int32_t setNo,
+               bool simulated, double x, double y, double width) {
   const auto& s = St();
   switch (code) {
     case ValueColumnSet:
@@ -75,7 +76,7 @@ void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, int32_t set
       CellText(p, SetTimeText(set.t), x, y, width);
       return;
     case ValueColumnTimeStamp:
-      CellText(p, simulated ? QString() : s.CurrentSetTimeText, x, y, width);
+      CellText(p, timeText, x, y, width);
       return;
     case ValueColumnModel: {
       const int q = std::clamp<int>(s.SetQuality, 0, 3);
@@ -188,7 +189,6 @@ void FormatPrintNumber(ReportPrinter& p, double x, double y, double value, int16
 
 bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<int16_t>& columns,
                      double firstSet, double lastSet, const QString& source) {
-  auto& s = St();
   const bool simulated = source == kSim;
   std::vector<int16_t> list;
   list.reserve(columns.size() + 1);
@@ -206,21 +206,23 @@ bool PrintValueTable(ReportPrinter& p, const QString& title, const std::vector<i
   bool ok = true;
   {
     ProgressScope progress;
-    SetReadScope scope;
+    SetPassReader reading;
+    SetRecord simulatedSet;  // the pass's own, as the measured sets' record
     const double count = lastSet - firstSet + 1;
     for (double setNo = firstSet; setNo <= lastSet; setNo += 1) {
       const double done = setNo - firstSet + 1;
       progress.set(done / count);
       const auto number = static_cast<int32_t>(std::floor(setNo));
       if (simulated)
-        ReadSimulatedSet(number);
+        ReadSimulatedSet(number, simulatedSet);
       else
-        ReadSet(number);
-      const SetRecord& set = simulated ? s.SimulatedSet : s.SetViewState.SetBuffer;
+        reading.read(number);
+      const SetRecord& set = simulated ? simulatedSet : reading.record();
+      const QString& timeText = simulated ? QString() : reading.timeText();
       AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
       double y = kRowStart;
       for (size_t k = 0; k < list.size(); ++k) {
-        PrintCell(p, list[k], set, number, simulated, x, y, widths[k]);
+        PrintCell(p, list[k], set, timeText, number, simulated, x, y, widths[k]);
         y -= widths[k];
       }
       x += r;

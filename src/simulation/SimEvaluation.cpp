@@ -40,10 +40,8 @@ void AddToSimWindowSums(const SimWindowValues& v, double sign) {
   sums.Sum[SimWindowLosses] += sign * v.Losses;
 }
 
-SimWindowValues CurrentSimValues() {
-  const auto& st = St();
-  const SetRecord& r = st.SimulatedSet;
-  return {r.P_sum, r.M, r.Pmech, st.SimPointTerms.PLoss};
+SimWindowValues SimValuesOf(const SetRecord& r) {
+  return {r.P_sum, r.M, r.Pmech, St().SimPointTerms.PLoss};
 }
 
 void ClearSimResults() {
@@ -71,7 +69,7 @@ void AddSimEnergies(const SetRecord& r) {
 
 }  // namespace
 
-void UpdateSimWindowSums(bool add) { AddToSimWindowSums(CurrentSimValues(), add ? 1.0 : -1.0); }
+void UpdateSimWindowSums(const SetRecord& r, bool add) { AddToSimWindowSums(SimValuesOf(r), add ? 1.0 : -1.0); }
 
 void TakeLargerMagnitudeExtremeSim(int row, int quantity, const ExtremeTable& table) {
   TakeLargerMagnitudeExtreme(St().SimCharacteristicValues[size_t(row)], quantity, table);
@@ -153,6 +151,8 @@ void EvaluateSimulatedValues() {
       return;
     }
     SimulatedReadScope reading;
+    // The pass's own record: SimulatedSet stays what the simulation tab shows.
+    SetRecord simulated;
     auto& ext = st.SimWindowExtremes;
     int lastPercent = -1;
     for (int32_t i = 1; i <= count; ++i) {
@@ -161,7 +161,7 @@ void EvaluateSimulatedValues() {
         lastPercent = ProgressBarValue(fraction);
         progress.set(fraction);
       }
-      const SimulatedRead read = ReadSimulatedSet(i);
+      const SimulatedRead read = ReadSimulatedSet(i, simulated);
       if (read != SimulatedRead::Read) {
         // A failed read has shown its message; the sets after it would fail
         // the same way, so the evaluation ends with the sets read so far.
@@ -173,7 +173,7 @@ void EvaluateSimulatedValues() {
         }
         continue;
       }
-      const SetRecord& r = st.SimulatedSet;
+      const SetRecord& r = simulated;
       const int32_t n = ++st.SimEvaluatedSetCount;
       if (n > 1) AddSimEnergies(r);  // the first set's power is never counted
       if (n == 1)
@@ -187,8 +187,8 @@ void EvaluateSimulatedValues() {
       rows[10].Value += st.SimPointTerms.PLoss;
       st.SimQualityCounts[size_t(AssessSetQuality(r, QStringLiteral("SIM")))] += 1;
       if (length <= 0) continue;
-      UpdateSimWindowSums(true);
-      window.push_back(CurrentSimValues());
+      UpdateSimWindowSums(r, true);
+      window.push_back(SimValuesOf(r));
       windowSetCount += 1;
       if (windowSetCount <= length) {
         // The window is still filling: its results are those of all sets so far.

@@ -3,11 +3,12 @@
 // declared in simulation/Simulation.h). The results live in the shared
 // program state (SimulationVars) beside those of the measured sets.
 #include "core/state/EvaluationVars.h"
+#include "core/state/SetRecord.h"
 
-// Adds (add) or removes SimulatedSet, with SimPointTerms.PLoss as its losses,
-// to or from SimWindowSums: P1, M and Pmech squared and plain, the losses
-// plain.
-void UpdateSimWindowSums(bool add);
+// Adds (add) or removes the simulated set r, with SimPointTerms.PLoss as its
+// losses, to or from SimWindowSums: P1, M and Pmech squared and plain, the
+// losses plain.
+void UpdateSimWindowSums(const SetRecord& r, bool add);
 
 // After the set loop: the window tables become rms values and averages over
 // windowSetCount sets, the energy balance gets its energies, efficiencies,

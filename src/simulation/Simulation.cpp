@@ -116,11 +116,11 @@ void SimulateAllSets() {
     }
     {
       // One pass of the read cursors for the whole run.
-      SetReadScope reads;
-      const SetRecord& buf = st.SetViewState.SetBuffer;
+      SetPassReader reads;
       for (int32_t i = 1; i <= count; ++i) {
         // A number without a measured set gets no simulated row either.
-        if (ReadSet(i, false)) {
+        if (reads.read(i)) {
+          const SetRecord& buf = reads.record();
           SimulateOperatingPoint(buf.M, buf.U_sum, buf.f_sum);
           SetRecord& s = st.SimulatedSet;
           s.t = buf.t;

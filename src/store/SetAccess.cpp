@@ -218,6 +218,11 @@ struct ReadPlan {
   int columnCount = -1;
   std::vector<Field> fields;
   std::vector<int> index;  // -1: the column is missing
+  // Per field: where its number lies in a SetRecord, and the end of the run
+  // of numeric fields with a column that starts there (the field itself when
+  // it starts none), which the row reads in one call.
+  std::vector<std::ptrdiff_t> offset;
+  std::vector<size_t> runEnd;
   int timeIndex = -1;
   int setIndex = -1;
   bool readsMethod = false;
@@ -238,6 +243,17 @@ ReadPlan MakePlan(const db::Statement* st, int conf) {
   }
   p.timeIndex = st->columnIndex(QStringLiteral("Time"));
   p.setIndex = st->columnIndex(QStringLiteral("SampledValues.Set"));
+  const SetRecord probe;
+  const size_t n = p.fields.size();
+  p.offset.assign(n, 0);
+  p.runEnd.resize(n);
+  for (size_t i = n; i-- > 0;) {
+    const Field& f = p.fields[i];
+    const bool runs = (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) && p.index[i] >= 0;
+    if (runs)
+      p.offset[i] = reinterpret_cast<const char*>(&(probe.*(f.member))) - reinterpret_cast<const char*>(&probe);
+    p.runEnd[i] = !runs ? i : i + 1 < n && p.runEnd[i + 1] > i + 1 ? p.runEnd[i + 1] : i + 1;
+  }
   return p;
 }
 
@@ -267,60 +283,63 @@ QString MissingColumnText(const QString& column) {
 
 QString NoRowText() { return LT(u"StoreMessages", u"NoCurrentRow"); }
 
-// Copies the current row of q into SetBuffer, LastReadSet and
-// CurrentSetTimeText. The buffer is cleared first: a field the configuration
-// does not store is 0 (Method empty), never what an earlier read left there.
-// Numbers stored as numbers are read as they are; NULL, texts and whatever
-// else go the way of the column's kind, with its message.
-bool LoadRow(const db::Statement& q, ReadPlan& plan, int32_t setNumber) {
-  ProgramState& st = St();
-  st.SetViewState.LastReadSet = setNumber;
-  SetRecord& buf = st.SetViewState.SetBuffer;
-  {
-    // The method text keeps its storage for the next set that has one.
-    QString method = std::move(buf.Method);
-    buf = SetRecord{};
-    if (plan.readsMethod) buf.Method = std::move(method);
+// Field f of the current row of q, in column c, into buf: false after a
+// reported failure. Numbers stored as numbers are read as they are; NULL,
+// texts and whatever else go the way of the column's kind, with its message.
+bool LoadField(const db::Statement& q, const Field& f, int c, SetRecord& buf) {
+  if (c < 0) return ReadFailure(MissingColumnText(f.column));
+  if (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) {
+    if (q.number(c, &(buf.*(f.member)))) return true;
+  } else if (f.kind == FieldKind::Byte) {
+    qint64 e = 0;
+    if (q.integer(c, &e) && e >= 0 && e <= 255) {
+      buf.Edit = static_cast<uint8_t>(e);
+      return true;
+    }
+  } else if (const QByteArrayView text = q.utf8(c); text.data()) {
+    if (!SameAsciiText(buf.Method, text)) buf.Method = QString::fromUtf8(text);
+    return true;
   }
-  for (size_t i = 0; i < plan.fields.size(); ++i) {
-    const Field& f = plan.fields[i];
-    const int c = plan.index[i];
-    if (c < 0) return ReadFailure(MissingColumnText(f.column));
-    if (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) {
-      if (q.number(c, &(buf.*(f.member)))) continue;
-    } else if (f.kind == FieldKind::Byte) {
-      qint64 e = 0;
-      if (q.integer(c, &e) && e >= 0 && e <= 255) {
-        buf.Edit = static_cast<uint8_t>(e);
-        continue;
-      }
-    } else if (const QByteArrayView text = q.utf8(c); text.data()) {
-      if (!SameAsciiText(buf.Method, text)) buf.Method = QString::fromUtf8(text);
-      continue;
+  const QVariant v = q.value(c);
+  if (v.isNull()) {
+    if (f.kind == FieldKind::Text) buf.Method.clear();  // it held the letter of an earlier set
+    return ReadFailure(NoValueText(f.column));
+  }
+  switch (f.kind) {
+    case FieldKind::Text: buf.Method = v.toString(); break;
+    case FieldKind::Byte: {
+      const int e = v.toInt();
+      if (e < 0 || e > 255) return ReadFailure(LT(u"StoreMessages", u"ColumnOverflow").arg(QStringLiteral("Edit")));
+      buf.Edit = static_cast<uint8_t>(e);
+      break;
     }
-    const QVariant v = q.value(c);
-    if (v.isNull()) {
-      if (f.kind == FieldKind::Text) buf.Method.clear();  // it held the letter of an earlier set
-      return ReadFailure(NoValueText(f.column));
+    default: {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (!ok) return ReadFailure(LT(u"StoreMessages", u"ColumnType").arg(f.column));
+      buf.*(f.member) = d;
     }
-    switch (f.kind) {
-      case FieldKind::Text: buf.Method = v.toString(); break;
-      case FieldKind::Byte: {
-        const int e = v.toInt();
-        if (e < 0 || e > 255) return ReadFailure(LT(u"StoreMessages", u"ColumnOverflow").arg(QStringLiteral("Edit")));
-        buf.Edit = static_cast<uint8_t>(e);
-        break;
-      }
-      default: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok) return ReadFailure(LT(u"StoreMessages", u"ColumnType").arg(f.column));
-        buf.*(f.member) = d;
-      }
+  }
+  return true;
+}
+
+// Copies the current row of q into buf and its time stamp into timeText,
+// field by field in the plan's order, so that a failure names the first
+// column that fails and the fields before it hold their new values. Only the
+// fields the configuration stores are written: the caller clears the others.
+bool LoadRow(const db::Statement& q, ReadPlan& plan, SetRecord& buf, QString& timeText) {
+  const size_t n = plan.fields.size();
+  for (size_t i = 0; i < n;) {
+    const size_t end = plan.runEnd[i];
+    if (end > i) {
+      i += q.numbers(&plan.index[i], &plan.offset[i], end - i, &buf);
+      if (i == end) continue;
     }
+    if (!LoadField(q, plan.fields[i], plan.index[i], buf)) return false;
+    ++i;
   }
   if (plan.timeIndex < 0) return ReadFailure(MissingColumnText(QStringLiteral("Time")));
-  plan.times.write(q, plan.timeIndex, st.CurrentSetTimeText);
+  plan.times.write(q, plan.timeIndex, timeText);
   return true;
 }
 
@@ -622,45 +641,91 @@ void TakeText(QString& to, const QString& from) {
 
 }  // namespace
 
-bool ReadSet(int32_t setNumber, bool fromTemp) {
-  ProgramState& st = St();
-  ++st.SetReads;
-  TakeText(st.SqlText, fromTemp ? ReadTempSql() : ReadOneSql());
-  if (!st.ProjectDb) {
-    st.OneSetRecordset.release();
-    return ReadFailure(NotOpenText());
-  }
-  SetReadScope* scope = st.ReadScope;
-  if (!fromTemp && scope && scope->cursors_ && scope->database_ == st.ProjectDb.get()) {
-    SetReadScope::Cursors::Cursor* c = scope->cursors_->find(setNumber);
-    if (!c) {
-      st.OneSetRecordset.release();
-      return false;  // no such set (nothing changes), or reported
+// The row of one set, found through the read scope's cursors when a scope
+// is open (not for Temp), else by the one-set query; load copies it out.
+// forPage: the read of a grid or a page, which shows its query in SqlText and
+// OneSetRecordset; a pass leaves both alone.
+struct SetRows {
+  template <class Load>
+  static bool read(int32_t setNumber, bool fromTemp, bool forPage, Load&& load) {
+    ProgramState& st = St();
+    ++st.SetReads;
+    if (forPage) TakeText(st.SqlText, fromTemp ? ReadTempSql() : ReadOneSql());
+    if (!st.ProjectDb) {
+      if (forPage) st.OneSetRecordset.release();
+      return ReadFailure(NotOpenText());
     }
-    st.OneSetRecordset.open = true;
-    TakeText(st.OneSetRecordset.source, CursorSql());
-    st.OneSetRecordset.statement = c->statement.get();
-    return LoadRow(*c->statement, c->plan, setNumber);
+    SetReadScope* scope = st.ReadScope;
+    if (!fromTemp && scope && scope->cursors_ && scope->database_ == st.ProjectDb.get()) {
+      SetReadScope::Cursors::Cursor* c = scope->cursors_->find(setNumber);
+      if (forPage) {
+        if (!c) {
+          st.OneSetRecordset.release();
+        } else {
+          st.OneSetRecordset.open = true;
+          TakeText(st.OneSetRecordset.source, CursorSql());
+          st.OneSetRecordset.statement = c->statement.get();
+        }
+      }
+      if (!c) return false;  // no such set (nothing changes), or reported
+      return load(*c->statement, c->plan);
+    }
+    if (forPage) st.OneSetRecordset.release();
+    db::Statement* q = ReadStatement(*st.ProjectDb, fromTemp);
+    if (!q) return ReadFailure(st.ProjectDb->errorText());
+    if (forPage) {
+      st.OneSetRecordset.open = true;
+      st.OneSetRecordset.source = st.SqlText;
+      st.OneSetRecordset.statement = q;
+    }
+    q->bindInteger(1, setNumber);
+    if (!q->next()) {
+      if (!q->ok()) return ReadFailure(q->errorText());
+      q->reset();
+      return false;  // no such set: nothing changes
+    }
+    // The row is copied out at once; the statement is rewound on every way out
+    // so that it holds no read lock on the file afterwards.
+    struct Rewind {
+      db::Statement* s;
+      ~Rewind() { s->reset(); }
+    } rewind{q};
+    return load(*q, PlanFor(q, st.iNetConfIndex));
   }
-  st.OneSetRecordset.release();
-  db::Statement* q = ReadStatement(*st.ProjectDb, fromTemp);
-  if (!q) return ReadFailure(st.ProjectDb->errorText());
-  st.OneSetRecordset.open = true;
-  st.OneSetRecordset.source = st.SqlText;
-  st.OneSetRecordset.statement = q;
-  q->bindInteger(1, setNumber);
-  if (!q->next()) {
-    if (!q->ok()) return ReadFailure(q->errorText());
-    q->reset();
-    return false;  // no such set: nothing changes
+};
+
+bool ReadSet(int32_t setNumber, bool fromTemp) {
+  return SetRows::read(setNumber, fromTemp, true, [setNumber](const db::Statement& q, ReadPlan& plan) {
+    ProgramState& st = St();
+    st.SetViewState.LastReadSet = setNumber;
+    SetRecord& buf = st.SetViewState.SetBuffer;
+    {
+      // The buffer is cleared first: a field the configuration does not
+      // store is 0, never what an earlier read left there. The method text
+      // keeps its storage for the next set that has one.
+      QString method = std::move(buf.Method);
+      buf = SetRecord{};
+      if (plan.readsMethod) buf.Method = std::move(method);
+    }
+    return LoadRow(q, plan, buf, st.CurrentSetTimeText);
+  });
+}
+
+SetPassReader::SetPassReader() = default;
+SetPassReader::~SetPassReader() = default;
+
+bool SetPassReader::read(int32_t setNumber) {
+  const int next = 1 - current_;
+  const bool loaded = SetRows::read(setNumber, false, false, [&](const db::Statement& q, ReadPlan& plan) {
+    // Both records hold only fields the configuration stores: the row
+    // overwrites every one of them.
+    return LoadRow(q, plan, records_[next], times_[next]);
+  });
+  if (loaded) {
+    current_ = next;
+    lastRead_ = setNumber;
   }
-  // The row is copied out at once; the statement is rewound on every way out
-  // so that it holds no read lock on the file afterwards.
-  struct Rewind {
-    db::Statement* s;
-    ~Rewind() { s->reset(); }
-  } rewind{q};
-  return LoadRow(*q, PlanFor(q, st.iNetConfIndex), setNumber);
+  return loaded;
 }
 
 bool UpdateSet(int32_t setNumber) {

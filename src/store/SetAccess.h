@@ -56,7 +56,7 @@ class SetReadScope {
   struct Cursors;
 
  private:
-  friend bool ReadSet(int32_t, bool);
+  friend struct SetRows;
   friend void DropSetCursors();
   StoreFailureBatch failures_;  // ends last: the report follows the scope's work
   db::Database* database_ = nullptr;
@@ -68,6 +68,39 @@ class SetReadScope {
 // Ends the statements of the read scope's cursors (before the database
 // closes or a set is written).
 void DropSetCursors();
+
+// A pass over the sets (the evaluation, the export, the graph, printing, the
+// simulation) reads each set into a record of its own, so that the set a page
+// shows in SetBuffer, LastReadSet and CurrentSetTimeText stays as it was. It
+// holds a SetReadScope for its life and reads through the scope's cursors, as
+// ReadSet does inside one. read() gives what ReadSet gives for the same set,
+// with the same messages, except that a set that is not loaded (no row, or a
+// failure) leaves record(), timeText() and lastRead() as they stood. The
+// record's fields that the configuration does not store are 0 (Method
+// empty). The configuration must not change during the pass.
+class SetPassReader {
+ public:
+  SetPassReader();
+  ~SetPassReader();
+  SetPassReader(const SetPassReader&) = delete;
+  SetPassReader& operator=(const SetPassReader&) = delete;
+
+  bool read(int32_t setNumber);
+  const SetRecord& record() const { return records_[current_]; }
+  // The set's time stamp as CurrentSetTimeText would hold it.
+  const QString& timeText() const { return times_[current_]; }
+  // The number of the set in record(); 0 before the first set is loaded.
+  int32_t lastRead() const { return lastRead_; }
+
+ private:
+  SetReadScope scope_;
+  // A set is loaded into the other of two records, which becomes the current
+  // one only once the whole row is in: a failing read leaves the current one.
+  SetRecord records_[2];
+  QString times_[2];
+  int current_ = 0;
+  int32_t lastRead_ = 0;
+};
 
 // The value-table column that holds a record field and back. Column names as
 // stored ("U sum", "Wp+ rel", "Method", "t", "Edit"). Unknown names give a

@@ -138,12 +138,11 @@ SimReadPlan& OneSimSetPlan() {
   return plan;
 }
 
-// Copies the current row of q into SimulatedSet, cleared first. Numbers
+// Copies the current row of q into rec, cleared first. Numbers
 // stored as numbers are read as they are; NULL, texts and whatever else go
 // the way of the field, with its message. The fields before a failing one
 // hold their new values.
-SimulatedRead LoadSimRow(const db::Statement& q, const SimReadPlan& plan) {
-  SetRecord& rec = St().SimulatedSet;
+SimulatedRead LoadSimRow(const db::Statement& q, const SimReadPlan& plan, SetRecord& rec) {
   QString method = std::move(rec.Method);  // its storage serves the next set with the same letter
   rec = SetRecord{};
   for (int i = 0; i < kFieldCount; ++i) {
@@ -312,7 +311,9 @@ bool AppendSimulatedSet(int32_t setNumber) {
   return true;
 }
 
-SimulatedRead ReadSimulatedSet(int32_t setNumber) {
+SimulatedRead ReadSimulatedSet(int32_t setNumber) { return ReadSimulatedSet(setNumber, St().SimulatedSet); }
+
+SimulatedRead ReadSimulatedSet(int32_t setNumber, SetRecord& into) {
   ProgramState& st = St();
   st.OneSetRecordset.release();
   if (!st.ProjectDb) {
@@ -328,7 +329,7 @@ SimulatedRead ReadSimulatedSet(int32_t setNumber) {
     st.OneSetRecordset.open = true;
     st.OneSetRecordset.source = SimCursorSql();
     st.OneSetRecordset.statement = c.statement.get();
-    return LoadSimRow(*c.statement, c.plan);
+    return LoadSimRow(*c.statement, c.plan, into);
   }
   st.SqlText = ReadOneSimulatedSql();
   db::Statement* q = st.ProjectDb->prepare(st.SqlText);
@@ -354,5 +355,5 @@ SimulatedRead ReadSimulatedSet(int32_t setNumber) {
   } rewind{q};
   SimReadPlan& plan = OneSimSetPlan();
   if (!SimPlanFits(plan, *q)) plan = MakeSimPlan(*q);
-  return LoadSimRow(*q, plan);
+  return LoadSimRow(*q, plan, into);
 }

@@ -29,6 +29,9 @@ enum class SimulatedRead {
 // the record is cleared first, so nothing of the set read before stays.
 // Inside a SimulatedReadScope it reads through the scope's cursor.
 SimulatedRead ReadSimulatedSet(int32_t setNumber);
+// The same into a record of a pass's own (the evaluation, printing), which
+// leaves SimulatedSet as it is; NoRow leaves into as it stood.
+SimulatedRead ReadSimulatedSet(int32_t setNumber, SetRecord& into);
 
 // A loop over the simulated sets: one read transaction with its failures
 // reported once as it ends (a SetReadScope), and a cursor over the join of
@@ -46,7 +49,7 @@ class SimulatedReadScope {
   struct Cursor;
 
  private:
-  friend SimulatedRead ReadSimulatedSet(int32_t);
+  friend SimulatedRead ReadSimulatedSet(int32_t, SetRecord&);
   SetReadScope reads_;  // ends last: the cursor's statement ends before the transaction
   db::Database* database_ = nullptr;
   SimulatedReadScope* outer_ = nullptr;

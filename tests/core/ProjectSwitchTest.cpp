@@ -228,7 +228,9 @@ TEST_F(ProjectSwitchTest, ClosingAProjectForgetsItsSetsAndResults) {
   outcome(5);
   auto& s = St();
   ASSERT_EQ(s.EvaluationValid, 1);
-  ASSERT_NE(s.SetViewState.SetBuffer.U_sum, 0);
+  // A page shows a set (the evaluation reads into a record of its own).
+  s.SetViewState.SetBuffer.U_sum = 230;
+  s.CurrentSetTimeText = QStringLiteral("01.05.2026 00:00:00");
   ClearProjectResults();
   EXPECT_EQ(s.EvaluationValid, 0);
   EXPECT_EQ(s.SetViewState.SetBuffer.U_sum, 0);

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QStringList>
 #include <cmath>
+#include <vector>
 
 #include "core/LangText.h"
+#include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "support/TestEnv.h"
 
@@ -261,6 +263,57 @@ TEST_P(SetAccessTest, ReadScopeReadsTheSameAndEndsItsTransaction) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A pass reads what ReadSet reads, field for field and with the time text,
+// into its own record; the shown set stays in the buffer. A set without a row
+// leaves the pass's record as it stood.
+TEST_P(SetAccessTest, PassReaderReadsWhatReadSetReadsAndLeavesTheBuffer) {
+  insertDirect(1);
+  insertDirect(2, false);
+  insertDirect(4);
+  struct Read {
+    SetRecord rec;
+    QString time;
+  };
+  std::vector<Read> expected;
+  for (int n : {1, 2, 4}) {
+    ASSERT_TRUE(ReadSet(n));
+    expected.push_back({buf(), St().CurrentSetTimeText});
+  }
+  ASSERT_FALSE(expected[0].time.isEmpty());
+
+  FillRecord(buf(), kSentinel);
+  buf().Method = QStringLiteral("shown");
+  St().SetViewState.LastReadSet = 77;
+  St().CurrentSetTimeText = QStringLiteral("shown time");
+  const SetRecord shown = buf();
+  {
+    SetPassReader pass;
+    EXPECT_EQ(pass.lastRead(), 0);
+    size_t k = 0;
+    for (int n : {1, 2, 3, 4, 2}) {
+      if (n == 3) {
+        EXPECT_FALSE(pass.read(n));
+        EXPECT_EQ(pass.lastRead(), 2);
+        EXPECT_EQ(pass.record().U_sum, expected[1].rec.U_sum);
+        continue;
+      }
+      ASSERT_TRUE(pass.read(n)) << n;
+      const Read& want = expected[k < 3 ? k++ : 1];
+      EXPECT_EQ(pass.lastRead(), n);
+      EXPECT_EQ(pass.timeText(), want.time) << n;
+      EXPECT_EQ(pass.record().Method, want.rec.Method) << n;
+      EXPECT_EQ(pass.record().Edit, want.rec.Edit) << n;
+      for (const QString& c : kAllDoubleColumns)
+        EXPECT_EQ(SetFieldValue(pass.record(), c), SetFieldValue(want.rec, c)) << n << ' ' << c.toStdString();
+    }
+  }
+  for (const QString& c : kAllDoubleColumns) EXPECT_EQ(SetFieldValue(buf(), c), SetFieldValue(shown, c));
+  EXPECT_EQ(buf().Method, QStringLiteral("shown"));
+  EXPECT_EQ(St().SetViewState.LastReadSet, 77);
+  EXPECT_EQ(St().CurrentSetTimeText, QStringLiteral("shown time"));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Configurations, SetAccessTest, ::testing::Range(0, 7));
 
 class SetAccessFailures : public KorvTest {
@@ -297,6 +350,32 @@ TEST_F(SetAccessFailures, EmptyColumnStopsTheReadThere) {
   EXPECT_EQ(St().SetViewState.SetBuffer.U_sum, 230.0);  // read before the failure
   EXPECT_EQ(St().SetViewState.SetBuffer.I_sum, 0.0);    // nothing of the set before
   EXPECT_EQ(St().SetViewState.LastReadSet, 1);
+  CloseProjectDbChecked();
+}
+
+// A set that fails half-way leaves the pass's record as the set before left
+// it; the failure is reported once, as the pass ends.
+TEST_F(SetAccessFailures, FailingSetLeavesThePassRecordAsItStood) {
+  ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset());
+  SetRecord& b = St().SetViewState.SetBuffer;
+  b.U_sum = 400;
+  b.I_sum = 7;
+  ASSERT_TRUE(AppendEditedSet(1));
+  ASSERT_TRUE(InsertSetRows({{"Set", 2}, {"U sum", 230.0}}, {{"Set", 2}}));  // I sum empty
+  b.U_sum = 1;
+  {
+    SetPassReader pass;
+    ASSERT_TRUE(pass.read(1));
+    EXPECT_FALSE(pass.read(2));
+    EXPECT_EQ(pass.record().U_sum, 400.0);
+    EXPECT_EQ(pass.record().I_sum, 7.0);
+    EXPECT_EQ(pass.lastRead(), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Kann Datei nicht lesen!\r") + St().ProjectPath +
+                                    QStringLiteral("\rDie Spalte \"I sum\" enthält keinen Wert."));
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  EXPECT_EQ(b.U_sum, 1.0);
   CloseProjectDbChecked();
 }
 
