@@ -4,6 +4,7 @@
 // to the last set with the current set's row marked.
 #include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "platform/DialogService.h"
 #include "platform/ui/Grid.h"
 #include "store/ProjectDb.h"
+#include "support/NamedControl.h"
 #include "support/StartRig.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -122,8 +124,12 @@ TEST_F(ValueTableRoomTest, RowsFollowTheWindowAndPageToTheLastOfAMillionSets) {
   resizeWindow(1024, 768);
   FormF6* page = openPage6();
   ASSERT_NE(page, nullptr);
-  KGrid* table = page->flxvalues;
-  QWidget* tab = page->fraInvisible[0];
+  KGrid* table = Control<KGrid>(*page, QStringLiteral("flxvalues"));
+  QWidget* tab = Control<QWidget>(*page, QStringLiteral("fraInvisible_0"));
+  QScrollBar* bar = Control<QScrollBar>(*page, QStringLiteral("ScrollFlex"));
+  QPushButton* firstSet = Control<QPushButton>(*page, QStringLiteral("cmdSet_0"));
+  QPushButton* lastSet = Control<QPushButton>(*page, QStringLiteral("cmdSet_1"));
+  ASSERT_TRUE(table && tab && bar && firstSet && lastSet);
   const int rowHeight = table->verticalHeader()->defaultSectionSize();
   EXPECT_EQ(St().SetViewState.CurrentSet, 1);
 
@@ -140,21 +146,21 @@ TEST_F(ValueTableRoomTest, RowsFollowTheWindowAndPageToTheLastOfAMillionSets) {
     else EXPECT_GT(rows, smallRows + 10);
     expectSetsFrom(table, 1, rows);
     EXPECT_TRUE(rowMarked(table, 1));
-    const QPoint buttonsEnd = page->cmdSet[0]->mapTo(tab, QPoint(0, page->cmdSet[0]->height()));
+    const QPoint buttonsEnd = firstSet->mapTo(tab, QPoint(0, firstSet->height()));
     EXPECT_LT(tab->height() - buttonsEnd.y(), 3 * rowHeight);
 
     // The scroll bar's last step shows the last page, one row short of the
     // table; 32 sets to a step must not start it after the last set.
-    page->ScrollFlex->setValue(page->ScrollFlex->maximum());
+    bar->setValue(bar->maximum());
     expectSetsFrom(table, kSets - rows + 2, rows - 1);
     EXPECT_FALSE(table->selectionModel()->hasSelection());
-    page->cmdSet[0]->click();
+    firstSet->click();
     expectSetsFrom(table, 1, rows);
   }
 
   // The last set chosen, then the window made smaller: the table keeps the
   // last set in sight and marked.
-  page->cmdSet[1]->click();
+  lastSet->click();
   EXPECT_EQ(St().SetViewState.CurrentSet, kSets);
   std::vector<int> sets = shownSets(table);
   ASSERT_FALSE(sets.empty());
