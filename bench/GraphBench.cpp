@@ -29,6 +29,7 @@
 #include "platform/Colours.h"
 #include "platform/ui/Canvas.h"
 #include "store/ProjectDb.h"
+#include "store/StoreInternal.h"
 
 namespace {
 
@@ -135,14 +136,14 @@ void BM_GraphEvaluateAndDrawInOnePass(benchmark::State& state) {
   bool drawn = true;
   for (auto _ : state) {
     St().EvaluationValid = 0;
-    const int64_t readsBefore = St().SetReads;
-    const int32_t countsBefore = St().SetCounts;
+    const int64_t readsBefore = StoreOwn().SetReads;
+    const int32_t countsBefore = StoreOwn().SetCounts;
     std::optional<GatheredGraphCurves> gathered;
     PrepareGraphPage(&gathered, kPictureWidth);
     const std::optional<GraphCurves> curves =
         gathered ? gathered->take(g, ShownGraphCurves(codes), kPictureWidth) : std::nullopt;
-    reads = St().SetReads - readsBefore;
-    counts = St().SetCounts - countsBefore;
+    reads = StoreOwn().SetReads - readsBefore;
+    counts = StoreOwn().SetCounts - countsBefore;
     drawn = drawn && curves && !curves->curves.empty() && St().EvaluationValid == 1;
     if (!curves) break;
     const QImage img = Paint(g, *curves, false);

@@ -70,6 +70,7 @@
 #include "store/OldProjectImport.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
+#include "store/StoreInternal.h"
 
 namespace {
 
@@ -281,13 +282,13 @@ void BM_UserOpenGraphPage(benchmark::State& state) {
       [&] {
         UnloadAndOpen(6);
         if (!upToDate) St().EvaluationValid = 0;
-        reads = St().SetReads;
-        counts = St().SetCounts;
+        reads = StoreOwn().SetReads;
+        counts = StoreOwn().SetCounts;
       },
       [] { UnloadAndOpen(8); },
       [&] { return St().ProjectFlags.WizardPage == 8 && St().EvaluationValid == 1; });
-  state.counters["sets_read"] = double(St().SetReads - reads);
-  state.counters["counts"] = double(St().SetCounts - counts);
+  state.counters["sets_read"] = double(StoreOwn().SetReads - reads);
+  state.counters["counts"] = double(StoreOwn().SetCounts - counts);
 }
 BENCHMARK(BM_UserOpenGraphPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -399,18 +400,18 @@ void BM_UserFirstPageAfterOpen(benchmark::State& state) {
         const QString file = FreshCopy(saved, QStringLiteral("OPENED%1.MDB").arg(copies++ % 2));
         TurnWatch watch;
         watch.Start();
-        const int32_t before = St().SetCounts;
+        const int32_t before = StoreOwn().SetCounts;
         opened = u.OpenByMenu(file) && opened;
-        openCounts = St().SetCounts - before;
+        openCounts = StoreOwn().SetCounts - before;
         openTime = std::max(openTime, watch.Stop());
         openGap = std::max(openGap, watch.LargestGap());
-        reads = St().SetReads;
-        counts = St().SetCounts;
+        reads = StoreOwn().SetReads;
+        counts = StoreOwn().SetCounts;
       },
       [&] { UnloadAndOpen(page); },
       [&] { return opened && St().ProjectFlags.WizardPage == page && St().ErrorCounters.DbErrorCount == 0; });
-  state.counters["sets_read"] = double(St().SetReads - reads);
-  state.counters["counts"] = double(St().SetCounts - counts);
+  state.counters["sets_read"] = double(StoreOwn().SetReads - reads);
+  state.counters["counts"] = double(StoreOwn().SetCounts - counts);
   state.counters["open_ms"] = double(openTime);
   state.counters["open_largest_gap_ms"] = double(openGap);
   state.counters["open_counts"] = double(openCounts);

@@ -30,7 +30,7 @@ bool WriteKeysInto(const QString& path, QString* reason) {
   const QString projectPath = s.ProjectPath;
   s.ProjectPath = path;
   bool ok = OpenProjectDb();
-  QString error = s.DbErrorText;
+  QString error = LastStoreFailureText();
   if (ok) {
     db::Database& d = *s.ProjectDb;
     db::Transaction unit(d);
@@ -38,7 +38,7 @@ bool WriteKeysInto(const QString& path, QString* reason) {
     if (!ok) error = d.errorText();
     if (ok && !ProjectSettingsIO(1)) {
       ok = false;
-      error = s.DbErrorText;
+      error = LastStoreFailureText();
     }
     if (ok && !unit.commit()) {
       ok = false;
@@ -48,7 +48,7 @@ bool WriteKeysInto(const QString& path, QString* reason) {
   if (s.ProjectDb) CloseProjectDb();
   s.ProjectPath = projectPath;
   if (!ok) {
-    s.DbErrorText = error;
+    KeepStoreFailureText(error);
     if (reason) *reason = error;
   }
   return ok;

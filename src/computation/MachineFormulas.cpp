@@ -14,16 +14,25 @@ const double kSqrt3 = std::sqrt(3.0);
 const double kSqrt2 = std::sqrt(2.0);
 // The stator resistance the formulas use when none is known.
 constexpr double kUnknownStatorResistance = 1E-6;
+
+// The model message code of the step's first error, until its caller takes it.
+struct FormulaOwnState : FolderOwnState {
+  int16_t AsmErrorCode = 0;
+};
 }  // namespace
 
-void ShowAsmError(int16_t code) {
-  if (code < 1 || code > 8) return;
-  ShowInfo(LT(u"AsmErrorMessages", code));
+void ReportAsmError(int16_t code) {
+  auto& st = St();
+  if (st.AsmErrorCount == 0) OwnState<FormulaOwnState>(st.ComputationOwnSlot).AsmErrorCode = code;
+  st.AsmErrorCount = static_cast<int16_t>(st.AsmErrorCount + 1);
 }
 
-void ReportAsmError(int16_t code) {
-  ShowAsmError(code);
-  St().AsmErrorCount = static_cast<int16_t>(St().AsmErrorCount + 1);
+int16_t TakeAsmErrorCode() {
+  auto& st = St();
+  int16_t& recorded = OwnState<FormulaOwnState>(st.ComputationOwnSlot).AsmErrorCode;
+  const int16_t code = st.AsmErrorCount >= 1 ? recorded : 0;
+  recorded = 0;
+  return code;
 }
 
 bool AsmHasError() { return St().AsmErrorCount >= 1; }

@@ -2,8 +2,9 @@
 // The small formula procedures of the induction-machine model. Record-based
 // ones take any machine (MachineI or MachineII); several read the identified
 // model of MachineI (AsmResults, AsmPointTerms) or MachineI itself, as noted.
-// A formula that finds implausible data shows its model message at once,
-// raises AsmErrorCount and returns its fallback value (usually 0).
+// A formula that finds implausible data records its model message code,
+// raises AsmErrorCount and returns its fallback value (usually 0); the caller
+// of the step shows the message (TakeAsmErrorCode, ShowAsmError).
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -14,11 +15,12 @@ namespace asmf {
 
 constexpr double kPi = 3.14159265358979323846;  // 4 * arctan(1)
 
-// Shows model message code (1..8) in an information box; other codes show
-// nothing. Leaves AsmErrorCount alone.
-void ShowAsmError(int16_t code);
-// ShowAsmError(code) and AsmErrorCount + 1.
+// Records code as the model message of the step when it is the step's first
+// error (AsmErrorCount 0), and AsmErrorCount + 1. Shows nothing.
 void ReportAsmError(int16_t code);
+// The message code the step's first error recorded, 0 when AsmErrorCount is
+// 0; forgets it, so that the message is shown once.
+int16_t TakeAsmErrorCode();
 // AsmErrorCount >= 1.
 bool AsmHasError();
 

@@ -237,7 +237,9 @@ void CheckNoLoadPlausibility() {
   if (m.cosphi && st.AsmResults.cosphi_o > std::fabs(*m.cosphi)) ReportAsmError(4);
 }
 
-void ComputeAsmModel() {
+namespace {
+
+void IdentifyModel() {
   auto& st = St();
   const bool* k = st.AsmKnownFlags;
   TidyMachineRecord(st.MachineI);
@@ -273,6 +275,13 @@ void ComputeAsmModel() {
   st.EvaluationValid = 0;
   st.SimEvaluationValid = 0;
   st.MachineUsable = k[0] || (k[3] && k[2]);
+}
+
+}  // namespace
+
+int16_t ComputeAsmModel() {
+  IdentifyModel();
+  return TakeAsmErrorCode();
 }
 
 void ComputeAsmOperatingPoint(double U, double I, double f, double P, double phi, int16_t method) {

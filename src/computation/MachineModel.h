@@ -20,10 +20,12 @@ void TidyMachineRecord(MachineData& m);
 
 // Identifies the model of MachineI (tidied first, see TidyMachineRecord); sets
 // MachineUsable; clears EvaluationValid.
-// Afterwards AsmErrorCount is 0 on success. A failed identification shows one
-// message, leaves ScaleEndValues and EvaluationValid alone and clears
-// MachineUsable (the half-identified model must not compute operating points).
-void ComputeAsmModel();
+// Afterwards AsmErrorCount is 0 on success. A failed identification leaves
+// ScaleEndValues and EvaluationValid alone and clears MachineUsable (the
+// half-identified model must not compute operating points); the result is
+// the code of its model message (0: none), which the caller shows
+// (ShowAsmError).
+int16_t ComputeAsmModel();
 
 // Runs one identification step (1 rated data, 2 no-load data, 3 nothing,
 // 4 breakdown point, 5 thermal time constant from the insulation class,

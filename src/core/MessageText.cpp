@@ -49,17 +49,22 @@ QString FileFailureText(int fileMessage, const QString& path, const QString& rea
   return text;
 }
 
-void ReportSaveFailure(const QString& path) {
+void ReportSaveFailure(const QString& path, const QString& reason) {
   if (!QFileInfo(path).isFile()) {
     ReportOpenError(path);
     return;
   }
   auto& s = St();
-  ShowWarning(FileFailureText(kCannotWrite, path, s.DbErrorText));
+  ShowWarning(FileFailureText(kCannotWrite, path, reason));
   // The rest as after a path that was not found.
   s.ProjectFileInfo.ProjectTitle = JoinPath(QDir::currentPath(), s.ProjectFileInfo.DefaultProjectName);
   Ui().RefreshCurrentPage();
   Ui().ShowProjectFileName();
   Ui().SetFileDialogName(QStringLiteral("*") + QStringLiteral(".QOR"));
   s.OperationFailed = false;
+}
+
+void ShowAsmError(int16_t code) {
+  if (code < 1 || code > 8) return;
+  ShowInfo(LT(u"AsmErrorMessages", code));
 }

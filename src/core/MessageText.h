@@ -2,6 +2,7 @@
 // Pieces of the program's own messages: a sentence closed by exactly one
 // period, and the German description of a failure of the database engine.
 #include <QString>
+#include <cstdint>
 
 // The text with a period at its end, unless it already ends a sentence
 // (".", "!" or "?", trailing blanks not counted). An empty text stays empty.
@@ -21,7 +22,11 @@ QString FileFailureText(int fileMessage, const QString& path, const QString& rea
 // The failure of a save to the project file at path (the project keys): a
 // file that is not there is reported as not found (ReportOpenError); a file
 // that is there but could not be written says so, with the path and the
-// reason in St().DbErrorText. Afterwards as ReportOpenError: project title
+// reason (the engine's description of the store's failure). Afterwards as ReportOpenError: project title
 // and the file dialog's name reset, page and file name refreshed,
 // OperationFailed false.
-void ReportSaveFailure(const QString& path);
+void ReportSaveFailure(const QString& path, const QString& reason);
+
+// Shows model message code (1..8, AsmErrorMessages) in an information box;
+// other codes (0: no error) show nothing. Leaves AsmErrorCount alone.
+void ShowAsmError(int16_t code);

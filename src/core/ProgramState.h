@@ -18,7 +18,6 @@
 #include "core/state/EvaluationVars.h"
 #include "core/state/InstrumentVars.h"
 #include "core/state/MachineVars.h"
-#include "core/state/MeasurementVars.h"
 #include "platform/VbRuntime.h"
 #include "core/state/PrintingVars.h"
 #include "core/state/SimulationVars.h"
@@ -150,8 +149,23 @@ struct CoreVars {
   QString InterfaceLanguage = QStringLiteral("de");
 };
 
-struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars, MeasurementVars,
-                      SimulationVars, PrintingVars {
+// The working state a folder keeps for itself (the store's read scopes and
+// counters, the drivers' last answer, ...). The program state holds it, so
+// that a reset clears it with everything else; only the folder that made it
+// knows its type (see OwnState).
+struct FolderOwnState {
+  virtual ~FolderOwnState() = default;
+};
+
+struct FolderOwnSlots {
+  std::unique_ptr<FolderOwnState> StoreOwnSlot;
+  std::unique_ptr<FolderOwnState> InstrumentOwnSlot;
+  std::unique_ptr<FolderOwnState> MeasurementOwnSlot;
+  std::unique_ptr<FolderOwnState> ComputationOwnSlot;
+};
+
+struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars,
+                      SimulationVars, PrintingVars, FolderOwnSlots {
   ProgramState();
   ~ProgramState();
   ProgramState(ProgramState&&) noexcept;
@@ -162,6 +176,14 @@ struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, Evaluati
 ProgramState& St();
 // Back to the values of a freshly started process (tests).
 void ResetProgramState();
+
+// The folder's own state of type T in its slot, made on first use (and again
+// after a reset).
+template <class T>
+T& OwnState(std::unique_ptr<FolderOwnState>& slot) {
+  if (!slot) slot = std::make_unique<T>();
+  return static_cast<T&>(*slot);
+}
 
 // SuppressEvents for the life of the object, restored afterwards.
 class SuppressScope {

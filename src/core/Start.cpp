@@ -113,7 +113,7 @@ void ClearProjectResults() {
   s.CurrentSetTimeText.clear();
   s.TimeWindow = 0;
   s.GraphHasNegative = false;
-  s.OnlineChart = OnlineChartState{};
+  s.MeasurementOwnSlot.reset();  // the online chart starts afresh
 
   // The results of the evaluation and of the simulation; the window buffer
   // limit is a setting of the program, not of a project.

@@ -18,5 +18,5 @@ constexpr DeviceCommand CmdResetCounters = 9;       // reset the energy counters
 constexpr DeviceCommand CmdReadDeviceId = 10;       // model and serial number into MeasurementDeviceID
 
 // A driver: one procedure per instrument+wiring name. It reports through the
-// shared state only (OnlineSampleState, DeviceReply, ...).
+// shared state (OnlineSampleState, ...) and the drivers' own (DeviceReply, ...).
 using DeviceDriverFn = void (*)(DeviceCommand code);

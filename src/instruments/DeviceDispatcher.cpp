@@ -48,6 +48,22 @@ void SetUnsupportedCommand(DeviceCommand code) {
   St().OnlineSampleState.DeviceErrorText = LT(u"DeviceMessages", 22) + QString::number(code);
 }
 
+void RunDriverCommand(DeviceCommand code, const DriverSteps& steps) {
+  const auto run = [](const std::function<void()>& step) {
+    if (step) step();
+  };
+  switch (code) {
+    case CmdPortSettings: ConfigureComPort(steps.dataBits); break;
+    case CmdOpenPort: OpenComPort(); break;
+    case CmdIdentify: run(steps.identify); break;
+    case CmdConfigure: run(steps.configure); break;
+    case CmdStartMeasurement: run(steps.startMeasurement); break;
+    case CmdMeasure: run(steps.measure); break;
+    case CmdClosePort: CloseComPort(); break;
+    default: SetUnsupportedCommand(code); break;
+  }
+}
+
 void ReportWrongReplyLength(int received, int expected) {
   auto& os = St().OnlineSampleState;
   os.SampleStatus = QStringLiteral("EEEE");

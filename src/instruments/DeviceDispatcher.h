@@ -4,6 +4,7 @@
 // report through the shared state; a non-empty DeviceErrorText makes the
 // command fail and, while ShowDeviceErrors is set, is shown with the port.
 #include <QString>
+#include <functional>
 
 #include "instruments/DeviceCommands.h"
 
@@ -14,6 +15,17 @@ bool RunDeviceCommand(DeviceCommand code);
 
 // Rule 5: a code the driver does not support.
 void SetUnsupportedCommand(DeviceCommand code);
+
+// What a family's driver does for the commands in which the families differ;
+// a step left empty does nothing.
+struct DriverSteps {
+  QString dataBits;  // of the port settings (command 0)
+  std::function<void()> identify, configure, startMeasurement, measure;
+};
+// The command switch of every driver: the port's settings, opening and
+// closing it and the codes no driver supports are the same for all; the
+// other commands run the family's steps.
+void RunDriverCommand(DeviceCommand code, const DriverSteps& steps);
 
 // Rule 4: an answer of the wrong length during command 5. Marks the sample
 // "EEEE" and builds the received/expected text; the text stays (the command

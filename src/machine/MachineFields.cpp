@@ -222,7 +222,7 @@ ConfirmOutcome ConfirmMachineRecord(const MachineFields& fields, bool newRecord)
   clsWaitCursor wait;
   wait.Show();
   FormToMachineRecord(fields, s.MachineI);
-  ComputeAsmModel();
+  ShowAsmError(ComputeAsmModel());
   if (s.AsmErrorCount != 0) return ConfirmOutcome::ModelError;
   if (!OpenMotorDb()) return ConfirmOutcome::Failed;
   const bool asNew = newRecord || !s.MachineI.set_ID;

@@ -8,19 +8,16 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "core/PageSignals.h"
+#include "core/MessageText.h"
 #include "instruments/DeviceOperations.h"
 #include "measurement/InstrumentPage.h"
 #include "platform/ExchangeScope.h"
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 // The stability tolerance, relative to each reading; the single-precision
 // value of 0.05, as the stand has always used it.
 constexpr double Tolerance = double(0.05f);
-
-float AsSingle(double x) { return static_cast<float>(x); }
-
 
 // Not negative; a value that is no number fails too.
 bool NotNegative(double x) { return x >= 0; }
@@ -70,7 +67,7 @@ void NoLoadRun::Fail(int16_t code) {
   // the user.
   Stop();
   SetAllFields(QString());
-  asmf::ShowAsmError(code);
+  ShowAsmError(code);
 }
 
 void NoLoadRun::StartCancelClicked() {
@@ -106,13 +103,8 @@ void NoLoadRun::Tick() {
   TickScope held(gate_);
   auto& s = St();
   auto& o = s.OnlineSampleState;
-  // Midnight: any clock reading below the last due time.
-  if (double(day_.Read()) + kSecondsPerDay * o.DayCount < o.LastSampleTimer) ++o.DayCount;
   o.SampleStatus = QStringLiteral("NNNN");
-  const double now = double(day_.Read()) + kSecondsPerDay * o.DayCount;
-  if (now - o.LastSampleTimer < s.Interval - DueMargin) return;
-  // The nominal due time moves by exactly one interval.
-  o.LastSampleTimer = AsSingle(o.LastSampleTimer + s.Interval);
+  if (!TakeDueSample(o, s.Interval, [this] { return day_.Read(); })) return;
   ++o.SampleCount;
   bool read = false;
   {

@@ -48,8 +48,6 @@ bool NoLoadReadingsStable();
 
 class NoLoadRun {
  public:
-  // The margin by which a reading may come before its nominal due time.
-  static constexpr double DueMargin = 0.0275;
   // Valid readings the stability test needs.
   static constexpr int16_t ReadingsNeeded = 7;
   // Readings that may be taken before an invalid or failed one ends the run.

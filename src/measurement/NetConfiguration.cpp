@@ -97,7 +97,7 @@ NetConfChange ChangeNetConfiguration(int index) {
           MsgResult::Yes)
     return NetConfChange::Declined;
   if (!ReplaceValueTables(index)) {
-    ReportStoreFailure(kConfCannotWrite, s.DbErrorText);
+    ReportStoreFailure(kConfCannotWrite, LastStoreFailureText());
     return NetConfChange::Failed;
   }
   s.iNetConfIndex = static_cast<int16_t>(index);

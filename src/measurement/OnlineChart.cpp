@@ -10,6 +10,7 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "measurement/MeasurementOwn.h"
 #include "measurement/NetConfiguration.h"
 
 namespace {
@@ -83,7 +84,7 @@ void UpdateOnlineChartF4(int mode, OnlineChartSurface& chart, OnlineCounterLabel
     counters.SetText(3, counters.Text(2));
     return;
   }
-  auto& c = s.OnlineChart;
+  auto& c = MeasurementOwn().OnlineChart;
   const int32_t count = s.OnlineSampleState.SampleCount;
   const double width = vb::RoundHalfEven(chart.ScaleWidth() - 1);
   // Narrower than two units there is no column to sweep over.
@@ -110,7 +111,7 @@ void PlotOnlineValueF4(OnlineChartSurface& chart, double value, int q, double di
   if (q < 0 || q >= QuantityCount) return;
   const double v = value / divisor;
   if (s.QuantityVisible[q] != 1) return;
-  auto& c = s.OnlineChart;
+  auto& c = MeasurementOwn().OnlineChart;
   const double h = chart.ScaleHeight();
   const double scale = s.QuantityScale[q];
   // A scale end of 0 puts every value on the top edge.

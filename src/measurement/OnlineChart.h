@@ -8,7 +8,7 @@
 // The chart sweeps from column 1 to column width (the picture's scale width
 // less one, one unit per sample) and starts again at column 1; once it has
 // come round, each column is wiped before it is drawn and a grey cursor runs
-// one column ahead. Its state is OnlineChart of the shared program state.
+// one column ahead. Its state is the measurement's own OnlineChart.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

@@ -19,3 +19,13 @@ float RunDayClock::Read() const {
   if (c >= float(day)) c = 0;
   return c;
 }
+
+std::optional<double> TakeDueSample(OnlineSampleStateRec& o, double interval, const std::function<float()>& clock) {
+  constexpr double day = 86400.0;
+  // Midnight: any clock reading below the last due time.
+  if (double(clock()) + day * o.DayCount < o.LastSampleTimer) ++o.DayCount;
+  const double now = double(clock()) + day * o.DayCount;
+  if (now - o.LastSampleTimer < interval - DueMargin) return std::nullopt;
+  o.LastSampleTimer = static_cast<float>(o.LastSampleTimer + interval);
+  return now;
+}

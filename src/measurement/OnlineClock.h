@@ -5,7 +5,10 @@
 // schedule come from the wall clock.
 #include <QElapsedTimer>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
+#include "core/state/InstrumentVars.h"
 #include "platform/VbRuntime.h"
 
 class OnlineClock {
@@ -81,3 +84,14 @@ class RunDayClock {
   double anchorMono_ = 0;
   double anchorDay_ = 0;
 };
+
+// The margin by which a sample may come before its nominal due time.
+inline constexpr double DueMargin = 0.0275;
+
+// The due test of a sampling run: reads the clock (seconds since midnight),
+// counts a midnight passed since the last due time into DayCount and reads
+// the clock again. When a sample is due (no more than DueMargin before one
+// interval after LastSampleTimer), the nominal due time moves by exactly one
+// interval and the result is the time since the midnight the series started
+// after; otherwise nothing but DayCount changes.
+std::optional<double> TakeDueSample(OnlineSampleStateRec& o, double interval, const std::function<float()>& clock);

@@ -146,14 +146,9 @@ void OnlineRun::StartSeries(bool firstNow) {
 void OnlineRun::TakeSample() {
   auto& s = St();
   auto& o = s.OnlineSampleState;
-  // Midnight: any clock reading below the last due time.
-  float clock = SeriesClock();
-  if (double(clock) + SecondsPerDay * o.DayCount < o.LastSampleTimer) ++o.DayCount;
-  clock = SeriesClock();
-  const double now = double(clock) + SecondsPerDay * o.DayCount;
-  if (now - o.LastSampleTimer < s.Interval - DueMargin) return;
-  // The nominal due time moves by exactly one interval.
-  o.LastSampleTimer = Single(o.LastSampleTimer + s.Interval);
+  const std::optional<double> due = TakeDueSample(o, s.Interval, [this] { return SeriesClock(); });
+  if (!due) return;
+  const double now = *due;
   ++o.SampleCount;
   o.SampleStatus = QStringLiteral("NNNN");
   elapsedText_ = FormatSeconds(now - o.StartTimer, false);

@@ -26,9 +26,6 @@ class OnlineStore;
 
 class OnlineRun {
  public:
-  // The margin by which a sample may come before its nominal due time.
-  static constexpr double DueMargin = 0.0275;
-
   OnlineRun(OnlineClock& clock, OnlineInstrument& instrument, OnlineStore& store, OnlinePageView& view);
 
   // cmdSTART: stops a running run; otherwise chooses the next series and

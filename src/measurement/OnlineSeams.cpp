@@ -31,10 +31,9 @@ bool ProjectOnlineStore::SaveSettings() {
 bool ProjectOnlineStore::CopyAtScheduleEnd() { return CopyProjectAtScheduleEnd(); }
 
 bool ProjectOnlineStore::DeleteAllSets() {
-  auto& s = St();
   if (!OpenProjectDbChecked()) return false;
   const bool deleted = DeleteAllValues();
-  if (!deleted) ReportStoreFailure(4, s.DbErrorText);
+  if (!deleted) ReportStoreFailure(4, LastStoreFailureText());
   const bool closed = CloseProjectDbChecked();
   RefreshSetCount();
   return deleted && closed;
@@ -51,7 +50,7 @@ bool ProjectOnlineStore::DropMeasuredValues() {
     db::Transaction unit(*s.ProjectDb);
     s.bASMSim = false;
     dropped = unit.active() && DeleteAllValues() && WriteProjectKeys({QStringLiteral("bASMSim")});
-    if (!dropped) error = unit.active() ? s.DbErrorText : s.ProjectDb->errorText();
+    if (!dropped) error = unit.active() ? LastStoreFailureText() : s.ProjectDb->errorText();
     if (dropped && !unit.commit()) {
       dropped = false;
       error = s.ProjectDb->errorText();

@@ -81,6 +81,18 @@ bool Expect(const QString& s, int& pos, const QString& token) {
   return true;
 }
 
+// "a = ?" terms joined by separator (at least one), their names appended to
+// cols.
+bool ReadParamTerms(const QString& sql, int& pos, const QString& separator, QStringList* cols) {
+  for (;;) {
+    QString c;
+    if (!ReadName(sql, pos, &c) || !Expect(sql, pos, QStringLiteral("=")) || !Expect(sql, pos, QStringLiteral("?")))
+      return false;
+    cols->append(c);
+    if (!Expect(sql, pos, separator)) return true;
+  }
+}
+
 // Finds the target columns of the parameters of the simple forms
 //   INSERT INTO t (a, b, ...) VALUES (?, ?, ...)
 //   UPDATE t SET a = ?, b = ? [WHERE c = ? [AND d = ?] ...]
@@ -109,25 +121,8 @@ bool ParamTargets(const QString& sql, QString* table, QStringList* cols) {
   pos = 0;
   if (Expect(sql, pos, QStringLiteral("UPDATE"))) {
     if (!ReadName(sql, pos, table) || !Expect(sql, pos, QStringLiteral("SET"))) return false;
-    for (;;) {
-      QString c;
-      if (!ReadName(sql, pos, &c) || !Expect(sql, pos, QStringLiteral("=")) ||
-          !Expect(sql, pos, QStringLiteral("?")))
-        return false;
-      cols->append(c);
-      if (!Expect(sql, pos, QStringLiteral(","))) break;
-    }
-    if (Expect(sql, pos, QStringLiteral("WHERE"))) {
-      for (;;) {
-        QString c;
-        if (!ReadName(sql, pos, &c) || !Expect(sql, pos, QStringLiteral("=")) ||
-            !Expect(sql, pos, QStringLiteral("?")))
-          return false;
-        cols->append(c);
-        if (!Expect(sql, pos, QStringLiteral("AND"))) break;
-      }
-    }
-    return true;
+    if (!ReadParamTerms(sql, pos, QStringLiteral(","), cols)) return false;
+    return !Expect(sql, pos, QStringLiteral("WHERE")) || ReadParamTerms(sql, pos, QStringLiteral("AND"), cols);
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "core/MessageText.h"
 #include "machine/MotorBrowser.h"  // MachineChoice.h holds a pointer to it
 #include "platform/MessageBoxService.h"
 #include "simulation/MachineChoice.h"
@@ -18,7 +19,9 @@
 
 using namespace asmf;
 
-void CalcSimMachineModel() {
+namespace {
+
+void SetUpSimModel() {
   ProgramState& st = St();
   const MachineData& m = st.MachineII;
   SimMachineModelRec& r = st.SimMachineModel;
@@ -45,6 +48,13 @@ void CalcSimMachineModel() {
   r.P0Rated = GetRatedNoLoadLossWith(m, r.P0Polynom, r.P0Regress, r.PelRated);
   if (AsmHasError()) return;
   r.kMachine = LoadLossCoefficient(m, r.PelRated, r.P0Rated, r.nSynRated);
+}
+
+}  // namespace
+
+void CalcSimMachineModel() {
+  SetUpSimModel();
+  ShowAsmError(TakeAsmErrorCode());
 }
 
 void SimulateOperatingPoint(double M, double U, double f) {

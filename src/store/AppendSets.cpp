@@ -13,6 +13,7 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"
+#include "store/StoreInternal.h"
 
 using namespace store;
 
@@ -139,7 +140,7 @@ bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool 
     if (!bad.isEmpty()) return WriteFailure(NonFiniteFieldText(bad));
     db::NamedValues sampled, computed;
     BuildRows(rec, setNumber, time, &sampled, &computed);
-    if (!InsertSetRows(sampled, computed)) return WriteFailure(St().DbErrorText);
+    if (!InsertSetRows(sampled, computed)) return WriteFailure(StoreOwn().DbErrorText);
     St().EvaluationValid = 0;  // the results no longer cover every set
     return true;
   }
@@ -150,20 +151,20 @@ bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool 
   if (ownUnit) {
     unit.emplace(d);
     if (!unit->active()) {
-      St().DbErrorText = d.errorText();
-      return WriteFailure(St().DbErrorText);
+      StoreOwn().DbErrorText = d.errorText();
+      return WriteFailure(StoreOwn().DbErrorText);
     }
   }
   for (const AppendTable& t : plan.tables)
     if (!InsertInto(t, rec, setNumber, time)) {
       const QString err = d.errorText();
       if (unit) unit->rollback();
-      St().DbErrorText = err;
+      StoreOwn().DbErrorText = err;
       return WriteFailure(err);
     }
   if (unit && !unit->commit()) {
-    St().DbErrorText = d.errorText();
-    return WriteFailure(St().DbErrorText);
+    StoreOwn().DbErrorText = d.errorText();
+    return WriteFailure(StoreOwn().DbErrorText);
   }
   // A set more (a sample of the online run, a set of the value editor): the
   // results of the evaluation no longer cover every set.

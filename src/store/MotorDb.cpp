@@ -539,7 +539,7 @@ bool LoadProjectMotor() {
     if (st.MachineI.set_ID) {
       st.ProjectMachinePresent = true;
       EnsureMotorInDb(st.MachineI, 1);
-      ComputeAsmModel();
+      ShowAsmError(ComputeAsmModel());
     } else {
       st.MachineUsable = false;
     }

@@ -25,10 +25,12 @@
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/Windows1252.h"
+#include "core/MessageText.h"
 #include "store/AppendSets.h"
 #include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
+#include "store/StoreInternal.h"
 
 // ---- dates -----------------------------------------------------------------
 
@@ -387,6 +389,7 @@ class OldFileImport {
 
  private:
   ProgramState& s = St();
+  store::OldImportContext& c_ = StoreOwn().OldImport;
   ByteReader& r_;
   int16_t dbErrorsBefore_;
   QByteArray id_;
@@ -401,12 +404,12 @@ class OldFileImport {
 
   bool dbFailed() const { return s.ErrorCounters.DbErrorCount != dbErrorsBefore_; }
   bool dbStep(bool ok) {
-    if (!ok) ReportStoreFailure(4, s.DbErrorText);
+    if (!ok) ReportStoreFailure(4, StoreOwn().DbErrorText);
     return ok;
   }
   // Beginning or committing the unit of work: the reason is the database's.
   bool unitStep(bool ok) {
-    if (!ok) ReportStoreFailure(4, s.ProjectDb ? s.ProjectDb->errorText() : s.DbErrorText);
+    if (!ok) ReportStoreFailure(4, s.ProjectDb ? s.ProjectDb->errorText() : StoreOwn().DbErrorText);
     return ok;
   }
 
@@ -469,8 +472,8 @@ bool OldFileImport::run() {
     budget_ -= static_cast<qint64>(length_) + 8;
     if (budget_ < 0) throw BadFile{};
     if (id_ == "$VER") {
-      s.OldFileVersion = text();
-      newNumbering_ = s.OldFileVersion == QStringLiteral("FV-2");
+      c_.OldFileVersion = text();
+      newNumbering_ = c_.OldFileVersion == QStringLiteral("FV-2");
     } else if (id_ == "BODY") {
       readBody();
     } else if (id_ == "BODX") {
@@ -600,7 +603,7 @@ bool OldFileImport::readConfiguration(int sub) {
   auto readWord = [&]() {
     int32_t w = r_.int32();
     if (w < 256) w |= 1 << 14;
-    s.OldConfigFlags = w;
+    c_.OldConfigFlags = w;
     s.iNetConfIndex = (w >> 14) & 1;
     return w;
   };
@@ -615,8 +618,8 @@ bool OldFileImport::readConfiguration(int sub) {
   }
   if (!nw && sub == 1) {
     const int32_t w = readWord();
-    s.OldNoLoadValid = (w & (1 << 4)) == 0;
-    s.OldBreakdownValid = (w & (1 << 6)) == 0;
+    c_.OldNoLoadValid = (w & (1 << 4)) == 0;
+    c_.OldBreakdownValid = (w & (1 << 6)) == 0;
     return true;
   }
   return false;
@@ -651,14 +654,14 @@ bool OldFileImport::readMachine(int sub) {
   for (const MachineField& f : fields)
     if (sub == (nw ? f.nw : f.old)) {
       std::optional<double> v = machineValue();
-      if (!nw && f.noLoad && !s.OldNoLoadValid) v.reset();
+      if (!nw && f.noLoad && !c_.OldNoLoadValid) v.reset();
       m.*f.field = v;
       if (!nw && sub == 1) s.iNetConfIndex = 2;
       return true;
     }
   if (sub == (nw ? 24 : 17)) {
     std::optional<double> v = machineValue();
-    if (!nw && !s.OldBreakdownValid) v.reset();
+    if (!nw && !c_.OldBreakdownValid) v.reset();
     m.Mkipp_Mn = v;
     return true;
   }
@@ -883,7 +886,7 @@ void OldFileImport::readBody() {
   ProjectDbOpen open;
   if (s.iNetConfIndex == 2) {
     const MachineData asRead = s.MachineI;
-    ComputeAsmModel();
+    ShowAsmError(ComputeAsmModel());
     if (!s.MachineUsable) {
       // No model: the sets are stored without machine values, and the
       // machine keeps what the file holds (the model's tidying of an
@@ -1040,10 +1043,7 @@ void ImportOldProject(const QString& source) {
     return;
   }
   reader.seek(8);
-  s.OldFileVersion.clear();
-  s.OldConfigFlags = 0;
-  s.OldNoLoadValid = false;
-  s.OldBreakdownValid = false;
+  StoreOwn().OldImport = {};
   NewProjectData();
   // The type-plate texts of the old file are added to the manufacturer: they
   // start from nothing, not from the project that was open before.

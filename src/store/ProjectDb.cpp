@@ -13,6 +13,7 @@
 #include "platform/MessageBoxService.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"
+#include "store/StoreInternal.h"
 
 using db::ColType;
 
@@ -93,7 +94,7 @@ QString CreateTableSql(const QString& table, const ColumnList& cols) {
 }
 
 bool Fail(const QString& text) {
-  St().DbErrorText = text;
+  StoreOwn().DbErrorText = text;
   return false;
 }
 
@@ -119,14 +120,18 @@ void ReleaseRecordsets() {
 ColumnList SampledColumns(int configuration) { return Typed(SampledNames(configuration)); }
 ColumnList ComputedColumns(int configuration) { return Typed(ComputedNames(configuration)); }
 
-ShownProjectPath::ShownProjectPath(const QString& shown) : before_(St().ShownProjectPath) {
-  St().ShownProjectPath = shown;
+QString LastStoreFailureText() { return StoreOwn().DbErrorText; }
+
+void KeepStoreFailureText(const QString& text) { StoreOwn().DbErrorText = text; }
+
+ShownProjectPath::ShownProjectPath(const QString& shown) : before_(StoreOwn().ShownProjectPath) {
+  StoreOwn().ShownProjectPath = shown;
 }
 
-ShownProjectPath::~ShownProjectPath() { St().ShownProjectPath = before_; }
+ShownProjectPath::~ShownProjectPath() { StoreOwn().ShownProjectPath = before_; }
 
 void ReportStoreFailure(int fileMessage, const QString& errorText) {
-  const QString& shown = St().ShownProjectPath;
+  const QString& shown = StoreOwn().ShownProjectPath;
   ReportStoreFailure(fileMessage, shown.isEmpty() ? St().ProjectPath : shown, errorText);
 }
 
@@ -134,28 +139,29 @@ void ReportStoreFailure(int fileMessage, const QString& path, const QString& err
   ProgramState& st = St();
   st.ErrorCounters.DbErrorCount++;
   const QString text = FileFailureText(fileMessage, path, errorText);
-  if (st.FailureBatchDepth > 0) {
-    if (st.BatchedFailureCount++ == 0) st.FirstBatchedFailure = text;
+  auto& own = StoreOwn();
+  if (own.FailureBatchDepth > 0) {
+    if (own.BatchedFailureCount++ == 0) own.FirstBatchedFailure = text;
     return;
   }
   ShowWarning(text);
 }
 
 StoreFailureBatch::StoreFailureBatch() {
-  ProgramState& st = St();
-  if (st.FailureBatchDepth++ == 0) {
-    st.BatchedFailureCount = 0;
-    st.FirstBatchedFailure.clear();
+  auto& own = StoreOwn();
+  if (own.FailureBatchDepth++ == 0) {
+    own.BatchedFailureCount = 0;
+    own.FirstBatchedFailure.clear();
   }
 }
 
 StoreFailureBatch::~StoreFailureBatch() {
-  ProgramState& st = St();
-  if (--st.FailureBatchDepth > 0) return;
-  const int32_t count = st.BatchedFailureCount;
-  const QString first = st.FirstBatchedFailure;
-  st.BatchedFailureCount = 0;
-  st.FirstBatchedFailure.clear();
+  auto& own = StoreOwn();
+  if (--own.FailureBatchDepth > 0) return;
+  const int32_t count = own.BatchedFailureCount;
+  const QString first = own.FirstBatchedFailure;
+  own.BatchedFailureCount = 0;
+  own.FirstBatchedFailure.clear();
   if (count < 1) return;
   QString text = first;
   if (count > 1) text += QStringLiteral("\r") + LT(u"StoreMessages", u"FurtherFailures").arg(count - 1);
@@ -175,7 +181,7 @@ bool CreateProjectDb(const QString& path, const QString& shownPath) {
     // here without its tables is of no use and is removed again.
     St().ProjectDb.reset();
     if (created) QFile::remove(path);
-    ShowWarning(FileFailureText(kMsgWrite, shownPath.isEmpty() ? path : shownPath, St().DbErrorText));
+    ShowWarning(FileFailureText(kMsgWrite, shownPath.isEmpty() ? path : shownPath, StoreOwn().DbErrorText));
     return false;
   }
   St().ProjectDb->close();
@@ -201,14 +207,14 @@ bool CloseProjectDb() {
 
 bool OpenProjectDbChecked() {
   if (OpenProjectDb()) return true;
-  ReportStoreFailure(kMsgOpen, St().DbErrorText);
+  ReportStoreFailure(kMsgOpen, StoreOwn().DbErrorText);
   return false;
 }
 
 bool CloseProjectDbChecked() {
   ReleaseRecordsets();
   if (CloseProjectDb()) return true;
-  ReportStoreFailure(kMsgClose, St().DbErrorText);
+  ReportStoreFailure(kMsgClose, StoreOwn().DbErrorText);
   return false;
 }
 
@@ -283,7 +289,7 @@ int32_t CountSets() {
   int32_t result = 0;
   bool ok = OpenProjectDbChecked();
   if (ok) {
-    ++St().SetCounts;
+    ++StoreOwn().SetCounts;
     St().SqlText = QStringLiteral(
         "SELECT COUNT(SampledValues.\"Set\") AS Result FROM \"SampledValues\" INNER JOIN "
         "\"ComputedValues\" ON SampledValues.\"Set\" = ComputedValues.\"Set\"");
@@ -294,7 +300,7 @@ int32_t CountSets() {
     if (!ok) Fail(St().ProjectDb->errorText());
   }
   if (!ok) {
-    ReportStoreFailure(kMsgRead, St().DbErrorText);
+    ReportStoreFailure(kMsgRead, StoreOwn().DbErrorText);
     ReleaseRecordsets();
     St().ProjectDb.reset();  // closed without a further message
     return 0;
@@ -310,30 +316,32 @@ bool RefreshSetCount() {
 
 bool RefreshSetCountWhenChanged() {
   auto& st = St();
+  auto& own = StoreOwn();
   // Counting reads every page of both value tables; a file that has not
   // changed still holds the sets counted last.
   const QByteArray stamp = db::DatabaseChangeStamp(st.ProjectPath);
-  if (!st.ProjectDb && !stamp.isEmpty() && stamp == st.CountedStamp && st.ProjectPath == st.CountedPath) {
-    st.SetViewState.SetCount = st.CountedSets;
-    return st.CountedSets >= 1;
+  if (!st.ProjectDb && !stamp.isEmpty() && stamp == own.CountedStamp && st.ProjectPath == own.CountedPath) {
+    st.SetViewState.SetCount = own.CountedSets;
+    return own.CountedSets >= 1;
   }
   const int32_t errors = st.ErrorCounters.DbErrorCount;
   const bool any = RefreshSetCount();
   // The stamp was taken before the count: a change while counting makes the
   // next call count again.
   const bool counted = st.ErrorCounters.DbErrorCount == errors && !stamp.isEmpty();
-  st.CountedPath = counted ? st.ProjectPath : QString();
-  st.CountedStamp = counted ? stamp : QByteArray();
-  st.CountedSets = st.SetViewState.SetCount;
+  own.CountedPath = counted ? st.ProjectPath : QString();
+  own.CountedStamp = counted ? stamp : QByteArray();
+  own.CountedSets = st.SetViewState.SetCount;
   return any;
 }
 
 void NoteSetCount(int32_t count) {
   auto& st = St();
+  auto& own = StoreOwn();
   const QByteArray stamp = st.ProjectDb ? QByteArray() : db::DatabaseChangeStamp(st.ProjectPath);
-  st.CountedPath = stamp.isEmpty() ? QString() : st.ProjectPath;
-  st.CountedStamp = stamp;
-  st.CountedSets = count;
+  own.CountedPath = stamp.isEmpty() ? QString() : st.ProjectPath;
+  own.CountedStamp = stamp;
+  own.CountedSets = count;
 }
 
 void UpdateMeasureDuration() {
@@ -367,13 +375,13 @@ namespace store {
 QString NotOpenText() { return LT(u"StoreMessages", u"NotOpen"); }
 
 bool WriteFailure(const QString& text) {
-  St().DbErrorText = text;
+  StoreOwn().DbErrorText = text;
   ReportStoreFailure(kMsgWrite, text);
   return false;
 }
 
 bool ReadFailure(const QString& text) {
-  St().DbErrorText = text;
+  StoreOwn().DbErrorText = text;
   ReportStoreFailure(kMsgRead, text);
   return false;
 }

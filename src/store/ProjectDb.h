@@ -9,8 +9,8 @@
 //
 // Failures: routines that report their own failures (the "Checked" forms,
 // CountSets, CreateProjectDb) show a warning box; the others return false and
-// leave the engine's description of the failure in St().DbErrorText for their
-// caller.
+// leave the engine's description of the failure (LastStoreFailureText) for
+// their caller.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -88,7 +88,7 @@ bool CopyProjectAtScheduleEnd();
 
 // One set into both value tables in one unit of work: both rows are stored or
 // neither. Column names as stored; values are converted by the columns'
-// kinds. Needs the database open. False with St().DbErrorText on failure.
+// kinds. Needs the database open. False with LastStoreFailureText() on failure.
 bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& computed);
 
 // The warning of a store failure: the FileMessages entry (3 open, 4 write,
@@ -99,6 +99,13 @@ bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& comput
 // the batch's end.
 void ReportStoreFailure(int fileMessage, const QString& errorText);
 void ReportStoreFailure(int fileMessage, const QString& path, const QString& errorText);
+
+// The engine's description of the store's last failure (empty: none since
+// the start).
+QString LastStoreFailureText();
+// Keeps text as the description of the store's last failure, for a caller
+// that ran the store's steps itself.
+void KeepStoreFailureText(const QString& text);
 
 // While it lives, the store's failure reports name shown in place of
 // ProjectPath: for a project built under a temporary name that is to take

@@ -22,6 +22,7 @@
 #include "platform/DatabaseFiles.h"
 #include "store/MotorDb.h"
 #include "store/ProjectDb.h"
+#include "store/StoreInternal.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const QString kOverview = QStringLiteral("Overview");
 const QString kSettings = QStringLiteral("Settings");
 
 bool KeyFail(const QString& text) {
-  St().DbErrorText = text;
+  StoreOwn().DbErrorText = text;
   return false;
 }
 
@@ -299,7 +300,7 @@ void LoadProject(const QString& path) {
   s.OperationFailed = false;
   s.ProjectPath = path;
   NewProjectData();
-  s.DbErrorText.clear();
+  StoreOwn().DbErrorText.clear();
 
   // Interval keys that cannot be used keep their defaults and are named
   // once the file is accepted.
@@ -319,14 +320,14 @@ void LoadProject(const QString& path) {
     return;
   }
   if (s.ProjectDb) CloseProjectDb();
-  switch (db::ErrorKindOf(s.DbErrorText)) {
+  switch (db::ErrorKindOf(StoreOwn().DbErrorText)) {
     case db::ErrorKind::Busy:
     case db::ErrorKind::CannotOpen:
     case db::ErrorKind::ReadOnly:
     case db::ErrorKind::DiskFull:
     case db::ErrorKind::IoError:
       // Nothing wrong with the file's content: it cannot be reached now.
-      ShowWarning(FileFailureText(kFileCannotOpen, path, s.DbErrorText));
+      ShowWarning(FileFailureText(kFileCannotOpen, path, StoreOwn().DbErrorText));
       break;
     default: ShowErrorDetail(path); break;
   }
@@ -355,7 +356,7 @@ void SaveProjectSettings() {
   }
   if (!ok) {
     if (s.ProjectDb) CloseProjectDb();
-    ReportSaveFailure(s.ProjectPath);
+    ReportSaveFailure(s.ProjectPath, StoreOwn().DbErrorText);
     return;
   }
   s.ProjectFlags.ProjectModified = false;
@@ -375,16 +376,16 @@ bool CopyProjectAtScheduleEnd() {
     db::Database& d = *s.ProjectDb;
     db::Transaction unit(d);
     ok = unit.active();
-    if (!ok) s.DbErrorText = d.errorText();
+    if (!ok) StoreOwn().DbErrorText = d.errorText();
     ok = ok && MeasurementInfoIO(1);  // rolled back as the unit ends when a key fails
     if (ok && !unit.commit()) {
       ok = false;
-      s.DbErrorText = d.errorText();
+      StoreOwn().DbErrorText = d.errorText();
     }
   }
   if (s.ProjectDb) CloseProjectDb();
   if (!ok) {
-    ReportStoreFailure(4, s.DbErrorText);
+    ReportStoreFailure(4, StoreOwn().DbErrorText);
     return false;
   }
   // 2. The stem: the path without its extension; a "." in a folder name is
@@ -406,7 +407,7 @@ bool CopyProjectAtScheduleEnd() {
   // earlier cut is removed now.
   QString reason;
   if (!CopyDatabaseSafely(path, target, &reason)) {
-    s.DbErrorText = reason;
+    StoreOwn().DbErrorText = reason;
     ReportStoreFailure(4, target, reason);
     return false;
   }

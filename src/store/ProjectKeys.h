@@ -57,5 +57,5 @@ void LoadProject(const QString& path);
 // Stores every key with a new saved date and clears ProjectModified, all keys
 // in one unit of work. On a failure (the file cannot be opened, another
 // program holds it, a key cannot be written) no key is written:
-// ReportSaveFailure(ProjectPath); ProjectModified keeps its value.
+// ReportSaveFailure(ProjectPath, the store's reason); ProjectModified keeps its value.
 void SaveProjectSettings();

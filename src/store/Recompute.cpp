@@ -9,6 +9,7 @@
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
+#include "store/StoreInternal.h"
 
 namespace {
 // The passes show their progress every so many sets: often enough for the
@@ -27,7 +28,7 @@ void StoreCurrentSetValues(const QStringList& keys) {
     // UpdateSet reports its own failure; the keys' and the commit's are
     // reported here. An unfinished unit is rolled back as it ends.
     if (UpdateSet(st.SetViewState.CurrentSet)) {
-      if (!keys.isEmpty() && !WriteProjectKeys(keys)) ReportStoreFailure(4, st.DbErrorText);
+      if (!keys.isEmpty() && !WriteProjectKeys(keys)) ReportStoreFailure(4, StoreOwn().DbErrorText);
       else if (unit.active() && !unit.commit()) ReportStoreFailure(4, st.ProjectDb->errorText());
     }
   }
@@ -64,7 +65,7 @@ void RecalcMechanicalAllSets(const QStringList& keys) {
       UpdateSet(s);
     }
     if (!keys.isEmpty() && !WriteProjectKeys(keys)) {
-      ReportStoreFailure(4, st.DbErrorText);
+      ReportStoreFailure(4, StoreOwn().DbErrorText);
       pass.rollback();
     }
     if (pass.active() && !pass.commit())

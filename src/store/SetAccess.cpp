@@ -12,6 +12,7 @@
 #include "platform/PlatformTexts.h"
 #include "store/ProjectDb.h"
 #include "store/StoreShared.h"
+#include "store/StoreInternal.h"
 
 using namespace store;
 
@@ -597,21 +598,21 @@ SetReadScope::SetReadScope() : database_(St().ProjectDb.get()) {
   // never waits for another reader, nor for a writer that has not yet begun
   // to commit.
   if (!database_->inTransaction()) own_ = database_->execute(QStringLiteral("BEGIN DEFERRED"));
-  if (!St().ReadScope) {
-    St().ReadScope = this;
+  if (!StoreOwn().ReadScope) {
+    StoreOwn().ReadScope = this;
     cursors_ = std::make_unique<Cursors>();
   }
 }
 
 SetReadScope::~SetReadScope() {
   cursors_.reset();  // the cursors end before the transaction
-  if (St().ReadScope == this) St().ReadScope = nullptr;
+  if (StoreOwn().ReadScope == this) StoreOwn().ReadScope = nullptr;
   // Nothing to end when the database was closed inside the scope.
   if (own_ && St().ProjectDb.get() == database_ && database_->inTransaction()) database_->commit();
 }
 
 void DropSetCursors() {
-  SetReadScope* scope = St().ReadScope;
+  SetReadScope* scope = StoreOwn().ReadScope;
   if (scope && scope->cursors_) scope->cursors_ = std::make_unique<SetReadScope::Cursors>();
 }
 
@@ -649,13 +650,13 @@ struct SetRows {
   template <class Load>
   static bool read(int32_t setNumber, bool fromTemp, bool forPage, Load&& load) {
     ProgramState& st = St();
-    ++st.SetReads;
+    ++StoreOwn().SetReads;
     if (forPage) TakeText(st.SqlText, fromTemp ? ReadTempSql() : ReadOneSql());
     if (!st.ProjectDb) {
       if (forPage) st.OneSetRecordset.release();
       return ReadFailure(NotOpenText());
     }
-    SetReadScope* scope = st.ReadScope;
+    SetReadScope* scope = StoreOwn().ReadScope;
     if (!fromTemp && scope && scope->cursors_ && scope->database_ == st.ProjectDb.get()) {
       SetReadScope::Cursors::Cursor* c = scope->cursors_->find(setNumber);
       if (forPage) {

@@ -22,6 +22,7 @@
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"
+#include "store/StoreInternal.h"
 
 using namespace store;
 
@@ -140,7 +141,7 @@ class EditUnit {
       if (!termBefore_) termBefore_ = term;
       term = FormatSeconds(std::max(0.0, (count - 1) * St().Interval), false);
     }
-    return WriteProjectKeys(keys) || fail(St().DbErrorText);
+    return WriteProjectKeys(keys) || fail(StoreOwn().DbErrorText);
   }
 
   // Commits when nothing failed and ok is true, else rolls back. Closes the
@@ -616,12 +617,12 @@ bool ResampleSets() {
 
   // The old series as a copy, its set numbers in order; then the value
   // tables are emptied and the new series is built from the copy.
-  if (!OpenValuesRecordset() || !DropTableIfExists(kTemp)) return u.end(u.fail(st.DbErrorText));
+  if (!OpenValuesRecordset() || !DropTableIfExists(kTemp)) return u.end(u.fail(StoreOwn().DbErrorText));
   if (!CopyIntoTemp(u)) return u.end(false);
   std::vector<int32_t> old;
   if (!Numbers(u, QStringLiteral("SELECT \"SampledValues_Set\" FROM \"Temp\" ORDER BY 1"), {}, &old))
     return u.end(false);
-  if (!DeleteAllValues()) return u.end(u.fail(st.DbErrorText));
+  if (!DeleteAllValues()) return u.end(u.fail(StoreOwn().DbErrorText));
 
   // The walk below only moves forward, and it looks at the old set it
   // stopped at once more for the next new set: the set read last is held
@@ -640,7 +641,7 @@ bool ResampleSets() {
       st.CurrentSetTimeText = held.timeText;
       return true;
     }
-    if (!ReadSet(old[i], true)) return u.fail(st.DbErrorText);
+    if (!ReadSet(old[i], true)) return u.fail(StoreOwn().DbErrorText);
     held.index = i;
     held.set = buf;
     held.lastRead = st.SetViewState.LastReadSet;
@@ -684,7 +685,7 @@ bool ResampleSets() {
     }
   }
 
-  if (!DropTableIfExists(kTemp)) return u.end(u.fail(st.DbErrorText));
+  if (!DropTableIfExists(kTemp)) return u.end(u.fail(StoreOwn().DbErrorText));
   if (!CountAll(u, &count)) return u.end(false);
   // The new interval and the term go into the file with the new sets: a file
   // never holds sets on one grid and keys that name another.

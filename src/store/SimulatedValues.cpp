@@ -12,6 +12,7 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/StoreShared.h"
+#include "store/StoreInternal.h"
 
 using db::ColType;
 
@@ -73,13 +74,13 @@ const QString& SimCursorSql() {
 }
 
 bool Failed(QString* error, const QString& text) {
-  St().DbErrorText = text;
+  StoreOwn().DbErrorText = text;
   if (error) *error = text;
   return false;
 }
 
 SimulatedRead SimulatedReadFailure(const QString& text) {
-  St().DbErrorText = text;
+  StoreOwn().DbErrorText = text;
   ReportStoreFailure(kMsgRead, text);
   return SimulatedRead::Failed;
 }
@@ -244,14 +245,14 @@ struct SimulatedReadScope::Cursor {
 
 SimulatedReadScope::SimulatedReadScope() : database_(St().ProjectDb.get()) {
   if (!database_) return;
-  outer_ = St().SimReadScope;
-  St().SimReadScope = this;
+  outer_ = StoreOwn().SimReadScope;
+  StoreOwn().SimReadScope = this;
   cursor_ = std::make_unique<Cursor>();
 }
 
 SimulatedReadScope::~SimulatedReadScope() {
   cursor_.reset();  // the statement ends before the transaction
-  if (St().SimReadScope == this) St().SimReadScope = outer_;
+  if (StoreOwn().SimReadScope == this) StoreOwn().SimReadScope = outer_;
 }
 
 bool CreateSimulatedTable(QString* error) {
@@ -320,7 +321,7 @@ SimulatedRead ReadSimulatedSet(int32_t setNumber, SetRecord& into) {
     st.SqlText = ReadOneSimulatedSql();
     return SimulatedReadFailure(NotOpenText());
   }
-  SimulatedReadScope* scope = st.SimReadScope;
+  SimulatedReadScope* scope = StoreOwn().SimReadScope;
   if (scope && scope->cursor_ && scope->database_ == st.ProjectDb.get()) {
     st.SqlText = SimCursorSql();
     SimulatedReadScope::Cursor& c = *scope->cursor_;

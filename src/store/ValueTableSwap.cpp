@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
+#include "store/StoreInternal.h"
 
 bool ReplaceValueTables(int configuration) {
   auto& s = St();
@@ -29,7 +30,7 @@ bool ReplaceValueTables(int configuration) {
       noSimulation.flag = false;
       ok = ok && SettingIO(QStringLiteral("Settings"), 1, QStringLiteral("iNetConfIndex"), KeyType::Integer, conf) &&
            SettingIO(QStringLiteral("Settings"), 1, QStringLiteral("bASMSim"), KeyType::Flag, noSimulation);
-      if (!ok) error = s.DbErrorText;
+      if (!ok) error = StoreOwn().DbErrorText;
       if (ok && !unit.commit()) {
         ok = false;
         error = d.errorText();
@@ -37,6 +38,6 @@ bool ReplaceValueTables(int configuration) {
     }
   }  // an unfinished unit is rolled back here
   CloseProjectDb();
-  if (!ok) s.DbErrorText = error;
+  if (!ok) StoreOwn().DbErrorText = error;
   return ok;
 }

@@ -6,6 +6,7 @@
 
 #include "computation/MachineFormulas.h"
 #include "computation/MachineModel.h"
+#include "core/MessageText.h"
 #include "machine/MachineTestUtil.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -227,8 +228,13 @@ TEST_F(MachineModel, EachReachableMessageStopsTheIdentification) {
     s.EvaluationValid = 1;
     for (double& e : s.ScaleEndValues) e = 7;
     boxes.clear();
-    ComputeAsmModel();
+    const int16_t code = ComputeAsmModel();
     EXPECT_EQ(s.AsmErrorCount, 1);
+    // The model only computes: the message is its caller's to show, once.
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(TakeAsmErrorCode(), 0);
+    ShowAsmError(code);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, texts[c.code]);
     EXPECT_EQ(boxes.shown[0].text, LT(u"AsmErrorMessages", c.code));
@@ -315,7 +321,7 @@ TEST_F(MachineModel, FormulaExamples) {
   m.n = 250;
   EXPECT_EQ(CalcPolePairs(m), 0);
   EXPECT_EQ(St().AsmErrorCount, 1);
-  EXPECT_EQ(boxes.lastText(), LT(u"AsmErrorMessages", 2));
+  EXPECT_EQ(TakeAsmErrorCode(), 2);
   St().AsmErrorCount = 0;
 
   m.n = 1500 * (1 - 0.49);
@@ -404,7 +410,7 @@ TEST_F(MachineModel, RatedNoLoadLossChecksFrequencyAndPower) {
   m.fo = 47.4;
   EXPECT_NEAR(GetRatedNoLoadLoss(m), 300 * 50 / 47.4, 1E-9);  // returned after the error
   EXPECT_EQ(s.AsmErrorCount, 1);
-  EXPECT_EQ(boxes.lastText(), LT(u"AsmErrorMessages", 8));
+  EXPECT_EQ(TakeAsmErrorCode(), 8);
 
   // Without no-load data: the polynomial, or the estimate when that is 0.
   s.AsmErrorCount = 0;

@@ -21,6 +21,7 @@
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
+#include "store/StoreInternal.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace project_switch_test_file {
@@ -96,7 +97,7 @@ class ProjectSwitchTest : public KorvTest {
         return out;
       };
       ASSERT_TRUE(InsertSetRows(row(SampledColumns(conf), 1000), row(ComputedColumns(conf), 5000)))
-          << St().DbErrorText.toStdString();
+          << StoreOwn().DbErrorText.toStdString();
     }
     CloseProjectDbChecked();
     if (conf == 2 || conf == 5) {

@@ -22,6 +22,7 @@
 #include "support/ModalDialog.h"
 #include "support/NamedControl.h"
 #include "support/TestEnv.h"
+#include "store/StoreInternal.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace graph_page_ui_test_file {
@@ -339,30 +340,30 @@ TEST_F(GraphPageUiTest, PageChangesReadTheSetsOnceAtTheShownWidth) {
     SCOPED_TRACE(upToDate ? "evaluation up to date" : "evaluation out of date");
     UnloadAndOpen(6);
     if (!upToDate) s.EvaluationValid = 0;
-    const int64_t reads = s.SetReads;
-    const int32_t counts = s.SetCounts;
+    const int64_t reads = StoreOwn().SetReads;
+    const int32_t counts = StoreOwn().SetCounts;
     FormF8* page = openPage();
     ASSERT_TRUE(page);
-    EXPECT_EQ(s.SetReads - reads, kSets);
+    EXPECT_EQ(StoreOwn().SetReads - reads, kSets);
     EXPECT_EQ(s.EvaluationValid, 1);
-    EXPECT_LE(s.SetCounts - counts, 1);
+    EXPECT_LE(StoreOwn().SetCounts - counts, 1);
     // Shown and settled: the curves are those of the shown width, and
     // nothing was read again for it.
     QApplication::processEvents();
     ASSERT_TRUE(page->isVisible());
     EXPECT_EQ(page->DrawnCurves().reducedWidth, page->Picture1->width());
     EXPECT_GT(page->Picture1->width(), 500);
-    EXPECT_EQ(s.SetReads - reads, kSets);
+    EXPECT_EQ(StoreOwn().SetReads - reads, kSets);
   }
   // Page 6 and page 5 again: the file has not changed, nothing is counted.
   for (int back : {6, 5}) {
     SCOPED_TRACE(back);
-    const int32_t counts = s.SetCounts;
-    const int64_t reads = s.SetReads;
+    const int32_t counts = StoreOwn().SetCounts;
+    const int64_t reads = StoreOwn().SetReads;
     UnloadAndOpen(back);
     EXPECT_EQ(s.ProjectFlags.WizardPage, back);
-    EXPECT_EQ(s.SetCounts, counts);
-    EXPECT_LT(s.SetReads - reads, 100);  // the rows the grid shows
+    EXPECT_EQ(StoreOwn().SetCounts, counts);
+    EXPECT_LT(StoreOwn().SetReads - reads, 100);  // the rows the grid shows
     EXPECT_EQ(s.SetViewState.SetCount, kSets);
   }
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
@@ -404,22 +405,22 @@ TEST_F(GraphPageUiTest, CurvesFromTheEvaluationsPassAreThoseOfAReadingOfTheirOwn
         {}));
     CloseProjectDbChecked();
     s.EvaluationValid = 0;
-    const int64_t reads = s.SetReads;
+    const int64_t reads = StoreOwn().SetReads;
     auto page = shownPage();
     const int32_t count = s.SetViewState.SetCount;
     ASSERT_EQ(count, c.sets - 7);
     EXPECT_EQ(s.EvaluationValid, 1);
     EXPECT_EQ(s.SkippedSetCount, 7);
-    if (c.windowBufferLimit > count) EXPECT_EQ(s.SetReads - reads, count);
+    if (c.windowBufferLimit > count) EXPECT_EQ(StoreOwn().SetReads - reads, count);
     const GraphCurves once = page->DrawnCurves();
     EXPECT_EQ(once.reducedWidth, c.sets > page->Picture1->width() ? page->Picture1->width() : 0);
     EXPECT_FALSE(once.lastTime.isEmpty());
     const QImage picture = page->Picture1->Picture();
 
     // Drawn again: the sets are read for the drawing alone.
-    const int64_t before = s.SetReads;
+    const int64_t before = StoreOwn().SetReads;
     page->cmdRedraw_Click();
-    EXPECT_EQ(s.SetReads - before, count);
+    EXPECT_EQ(StoreOwn().SetReads - before, count);
     const GraphCurves again = page->DrawnCurves();
     EXPECT_EQ(once.firstTime, again.firstTime);
     EXPECT_EQ(once.lastTime, again.lastTime);

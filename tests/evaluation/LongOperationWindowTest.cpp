@@ -45,6 +45,7 @@
 #include "support/SteppingClock.h"
 #include "support/TestEnv.h"
 #include "support/WindowTurns.h"
+#include "store/StoreInternal.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace long_operation_window_test_file {
@@ -270,8 +271,8 @@ TEST_F(LongOperationWindowTest, PagesAndCommandsGiveTheWindowItsTurnsThroughoutA
   } engineOnClock;
   // As just after opening the project: no count of the file is known.
   const auto opened = [&] {
-    s.CountedPath.clear();
-    s.CountedStamp.clear();
+    StoreOwn().CountedPath.clear();
+    StoreOwn().CountedStamp.clear();
   };
   const auto onPage = [&](int page) { return s.ProjectFlags.WizardPage == page && s.SetViewState.SetCount == kSets; };
 
@@ -330,14 +331,14 @@ TEST_F(LongOperationWindowTest, PagesAndCommandsGiveTheWindowItsTurnsThroughoutA
       if (turns.Runs().size() == 1) PostClick(button);
     };
     clicks = 0;
-    const int32_t countsBefore = s.SetCounts;
+    const int32_t countsBefore = StoreOwn().SetCounts;
     turns.Begin();
     step.run();
     turns.End();
     QCoreApplication::processEvents();
     EXPECT_TRUE(step.done());
     if (St().ProjectDb) CloseProjectDbChecked();
-    if (step.counts) EXPECT_GT(s.SetCounts, countsBefore);
+    if (step.counts) EXPECT_GT(StoreOwn().SetCounts, countsBefore);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
     EXPECT_FALSE(ExchangeRunning());
     EXPECT_FALSE(LongOperationRunning());

@@ -6,6 +6,7 @@
 #include "instruments/nanovip/NanovipProtocol.h"
 #include "support/SimDriverRig.h"
 #include "support/SimNanovip.h"
+#include "instruments/InstrumentOwn.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace nanovip_driver_test_file {
@@ -86,8 +87,8 @@ TEST_F(NanovipTest, SevenDataBitsAndTheFrameOnTheWire) {
   // Command 4 sets the scaling to 1 and sends nothing.
   sim->ClearLog();
   EXPECT_TRUE(RunDeviceCommand(CmdStartMeasurement));
-  EXPECT_EQ(St().ScaleFactorU, 1.0f);
-  EXPECT_EQ(St().ScaleFactorI, 1.0f);
+  EXPECT_EQ(InstrumentOwn().ScaleFactorU, 1.0f);
+  EXPECT_EQ(InstrumentOwn().ScaleFactorI, 1.0f);
   EXPECT_TRUE(sim->Requests().empty());
 }
 
@@ -253,7 +254,7 @@ TEST_F(NanovipTest, FuzzedExchanges) {
     const bool ok = kind == 0 ? RunDeviceCommand(CmdIdentify) : kind == 1 ? RunDeviceCommand(CmdConfigure) : Measure();
     if (kind > 1 && ok && Status() != QStringLiteral("EEEE")) {
       ++validSamples;
-      EXPECT_TRUE(LrcMatches(St().DeviceReply.toLatin1()));
+      EXPECT_TRUE(LrcMatches(InstrumentOwn().DeviceReply.toLatin1()));
     }
     if (!ok) {
       EXPECT_FALSE(Error().isEmpty());

@@ -7,6 +7,7 @@
 #include "instruments/TextExchange.h"
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
+#include "instruments/InstrumentOwn.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace wt130_driver_test_file {
@@ -269,7 +270,7 @@ TEST_F(Wt130Test, FuzzedExchanges) {
     const bool ok = n % 10 == 0 ? RunDeviceCommand(CmdIdentify) : Measure();
     if (n % 10 != 0 && ok && Status() == QStringLiteral("NNNN")) {
       ++validSamples;
-      const QByteArray seen = St().DeviceReply.toLatin1();
+      const QByteArray seen = InstrumentOwn().DeviceReply.toLatin1();
       EXPECT_EQ(seen.size(), 261);
       EXPECT_TRUE(PlainAscii(seen));
     }

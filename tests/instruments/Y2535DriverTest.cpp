@@ -6,6 +6,7 @@
 #include "instruments/TextExchange.h"
 #include "support/SimDriverRig.h"
 #include "support/SimY2535.h"
+#include "instruments/InstrumentOwn.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace y2535_driver_test_file {
@@ -68,8 +69,8 @@ TEST_F(Y2535Test, ScalingFromTheStatusAnswer) {
     m.power = 40.0;
   });
   EXPECT_TRUE(RunDeviceCommand(CmdStartMeasurement));
-  EXPECT_FLOAT_EQ(St().ScaleFactorU, 10.0f);
-  EXPECT_FLOAT_EQ(St().ScaleFactorI, 5.0f);
+  EXPECT_FLOAT_EQ(InstrumentOwn().ScaleFactorU, 10.0f);
+  EXPECT_FLOAT_EQ(InstrumentOwn().ScaleFactorI, 5.0f);
   EXPECT_TRUE(Measure());
   EXPECT_NEAR(Sample().U_sum, 230, 1e-9);
   EXPECT_NEAR(Sample().I_sum, 10, 1e-9);
@@ -78,23 +79,23 @@ TEST_F(Y2535Test, ScalingFromTheStatusAnswer) {
   // Without "SC1" both factors are 1, whatever KV and KA say.
   Meter([](Y2535Responder& m) { m.status = "MDL2535,SC0,KV10.00,KA5.000"; });
   EXPECT_TRUE(RunDeviceCommand(CmdStartMeasurement));
-  EXPECT_FLOAT_EQ(St().ScaleFactorU, 1.0f);
-  EXPECT_FLOAT_EQ(St().ScaleFactorI, 1.0f);
+  EXPECT_FLOAT_EQ(InstrumentOwn().ScaleFactorU, 1.0f);
+  EXPECT_FLOAT_EQ(InstrumentOwn().ScaleFactorI, 1.0f);
 
   // Scaling on with a factor that cannot be read: the command fails and the
   // factors stay.
   Meter([](Y2535Responder& m) { m.status = "MDL2535,SC1,KV10.00"; });
   EXPECT_FALSE(RunDeviceCommand(CmdStartMeasurement));
   EXPECT_FALSE(Error().isEmpty());
-  EXPECT_FLOAT_EQ(St().ScaleFactorU, 1.0f);
+  EXPECT_FLOAT_EQ(InstrumentOwn().ScaleFactorU, 1.0f);
   // A factor beyond the single-precision range ends the command with the
   // overflow text; the factors stay.
   for (const char* status : {"MDL2535,SC1,KV1e999,KA5.000", "MDL2535,SC1,KV10.00,KA1E+39"}) {
     Meter([&](Y2535Responder& m) { m.status = status; });
     EXPECT_FALSE(RunDeviceCommand(CmdStartMeasurement)) << status;
     EXPECT_EQ(Error(), LT(u"DeviceMessages", u"Overflow")) << status;
-    EXPECT_FLOAT_EQ(St().ScaleFactorU, 1.0f);
-    EXPECT_FLOAT_EQ(St().ScaleFactorI, 1.0f);
+    EXPECT_FLOAT_EQ(InstrumentOwn().ScaleFactorU, 1.0f);
+    EXPECT_FLOAT_EQ(InstrumentOwn().ScaleFactorI, 1.0f);
   }
   // Silent: time-out, factors unchanged.
   sim->SetFault(SimFault::Silent);
@@ -259,7 +260,7 @@ TEST_F(Y2535Test, FuzzedExchanges) {
                                 : Measure();
     if (kind > 1 && ok && Status() == QStringLiteral("NNNN")) {
       ++validSamples;
-      const QByteArray seen = St().DeviceReply.toLatin1();
+      const QByteArray seen = InstrumentOwn().DeviceReply.toLatin1();
       EXPECT_EQ(seen.size(), m.DataAnswer().size());
       EXPECT_TRUE(PlainAscii(seen));
     }

@@ -260,7 +260,8 @@ TEST_F(MachineFieldsDb, AcceptRefusesDuplicatesAndModelErrors) {
   bad.txtComment = QStringLiteral("anders");
   bad.txtBemess[2] = QStringLiteral("5");  // 5 Hz at 1440/min: pole pairs 0
   EXPECT_EQ(ConfirmMachineRecord(bad, true), ConfirmOutcome::ModelError);
-  EXPECT_EQ(boxes.shown.size(), 1u);
+  ASSERT_EQ(boxes.shown.size(), 1u);  // the model's message, once
+  EXPECT_EQ(boxes.lastText(), LT(u"AsmErrorMessages", 2));
   EXPECT_EQ(RowCount(db), 4);
 
   // A rated group with an empty field stores no rated data at all.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "computation/MachineModel.h"
+#include "core/MessageText.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorDbRig.h"
 #include "platform/Database.h"
@@ -162,7 +163,7 @@ TEST_F(MachineRows, BadRowsAreReadAsTheFieldsWouldStoreThemAndNeverBreakTheModel
     s.MachineI = read;
     s.MachineUsable = true;
     s.AsmResults = AsmResultsRec();
-    ComputeAsmModel();
+    ShowAsmError(ComputeAsmModel());
     EXPECT_TRUE(AllFinite(s.MachineI, s.AsmResults));
     EXPECT_LE(boxes.shown.size(), 1u);
     if (row.message > 0) {

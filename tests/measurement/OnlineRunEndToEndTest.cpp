@@ -52,7 +52,7 @@ TEST_F(OnlineRunEndToEndTest, StartButtonRecordsAManualSeriesWithADuration) {
   const auto& info = s.ProjectFileInfo;
   const double ran = (info.MeasureEnd - info.MeasureStart) * 86400.0;
   const int32_t n = CountSets();
-  if (ran < 5.0 - OnlineRun::DueMargin)
+  if (ran < 5.0 - DueMargin)
     EXPECT_EQ(n, 5) << ran;
   else
     EXPECT_TRUE(n == 5 || n == 6) << n << " " << ran;
@@ -129,7 +129,7 @@ TEST_F(OnlineRunEndToEndTest, RecorderWiringKeepsItsGridAtTheSmallestOfferedInte
   const int onGrid = int(std::floor(8.99 / interval)) + 1;
   const int n = int(starts.size());
   const double ran = (info.MeasureEnd - info.MeasureStart) * 86400.0;
-  if (ran < onGrid * interval - OnlineRun::DueMargin)
+  if (ran < onGrid * interval - DueMargin)
     EXPECT_EQ(n, onGrid) << ran;
   else
     EXPECT_TRUE(n == onGrid || n == onGrid + 1) << n << " " << ran;

@@ -28,6 +28,7 @@
 #include "support/OldProjectWriter.h"
 #include "support/SteppingClock.h"
 #include "support/TestEnv.h"
+#include "store/StoreInternal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's count of the bytes allocated and not freed.
@@ -239,9 +240,9 @@ TEST_F(OldImportTest, OldNumberingFillsItsFieldTables) {
   EXPECT_EQ(s.ProjectInfo.ProjectDescription, QStringLiteral("Halle 3\r\nLänge:250,5"));
   EXPECT_EQ(s.MachineI.Hersteller, QStringLiteral("Typ: DS 90 "));
   EXPECT_FALSE(s.MachineI.Masse.has_value());
-  EXPECT_EQ(s.OldConfigFlags, 0x4010);
-  EXPECT_FALSE(s.OldNoLoadValid);
-  EXPECT_TRUE(s.OldBreakdownValid);
+  EXPECT_EQ(StoreOwn().OldImport.OldConfigFlags, 0x4010);
+  EXPECT_FALSE(StoreOwn().OldImport.OldNoLoadValid);
+  EXPECT_TRUE(StoreOwn().OldImport.OldBreakdownValid);
   EXPECT_EQ(s.MachineI.Pmech, 4000);
   EXPECT_EQ(s.MachineI.n, 1440);
   EXPECT_EQ(s.MachineI.cosphi, 0.82);
@@ -305,7 +306,7 @@ TEST_F(OldImportTest, NewNumberingFillsItsFieldTables) {
   import(q.file());
   ASSERT_FALSE(St().OperationFailed) << boxes.lastText().toStdString();
   const auto& s = St();
-  EXPECT_EQ(s.OldFileVersion, QStringLiteral("FV-2"));
+  EXPECT_EQ(StoreOwn().OldImport.OldFileVersion, QStringLiteral("FV-2"));
   EXPECT_EQ(s.ProjectInfo.ProjectName, QStringLiteral("Pumpe"));
   EXPECT_DOUBLE_EQ(s.ProjectInfo.ProjectCreated, vb::FromDateTime(QDateTime(QDate(2001, 3, 12), QTime(14, 22, 5))));
   EXPECT_NE(s.ProjectInfo.ProjectDescription, QStringLiteral("ignored"));
@@ -510,16 +511,16 @@ TEST_F(OldImportTest, EachImportStartsWithTheOldNumberingAndNoValidity) {
   QorBytes valid;
   valid.i32("F201", 0);  // old: everything valid
   import(valid.file());
-  ASSERT_TRUE(St().OldNoLoadValid);
+  ASSERT_TRUE(StoreOwn().OldImport.OldNoLoadValid);
   // The next file has neither a version nor a configuration word: the old
   // numbering, and its no-load values count as invalid.
   QorBytes next;
   next.text("F101", "Alt").dbl("F307", 300);
   import(next.file());
   ASSERT_FALSE(St().OperationFailed);
-  EXPECT_EQ(St().OldFileVersion, QString());
+  EXPECT_EQ(StoreOwn().OldImport.OldFileVersion, QString());
   EXPECT_EQ(St().ProjectInfo.ProjectName, QStringLiteral("Alt"));
-  EXPECT_FALSE(St().OldNoLoadValid);
+  EXPECT_FALSE(StoreOwn().OldImport.OldNoLoadValid);
   EXPECT_FALSE(St().MachineI.Po.has_value());
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/LangText.h"
 #include "support/TestEnv.h"
+#include "store/StoreInternal.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace project_db_test_file {
@@ -141,7 +142,7 @@ TEST_F(ProjectDbTest, TablesAreFoundDroppedAndEmptied) {
   EXPECT_EQ(columnsOf(QStringLiteral("ComputedValues")), QStringList({"Set:INTEGER"}));
   // Without an open database the routines fail and say why.
   EXPECT_FALSE(DeleteAllValues());
-  EXPECT_FALSE(St().DbErrorText.isEmpty());
+  EXPECT_FALSE(StoreOwn().DbErrorText.isEmpty());
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -152,7 +153,7 @@ TEST_F(ProjectDbTest, ASetIsStoredInBothTablesOrInNeither) {
   EXPECT_TRUE(InsertSetRows({{"Set", 1}, {"t", 2.5}}, {{"Set", 1}, {"Method", "A"}}));
   // The second row is refused (text too long): the first is not kept.
   EXPECT_FALSE(InsertSetRows({{"Set", 2}}, {{"Set", 2}, {"Method", QString(256, u'x')}}));
-  EXPECT_FALSE(St().DbErrorText.isEmpty());
+  EXPECT_FALSE(StoreOwn().DbErrorText.isEmpty());
   // A key already taken in the second table only.
   ASSERT_TRUE(St().ProjectDb->insertRow(QStringLiteral("ComputedValues"), {{"Set", 3}}));
   EXPECT_FALSE(InsertSetRows({{"Set", 3}}, {{"Set", 3}}));

@@ -11,6 +11,7 @@
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "support/TestEnv.h"
+#include "store/StoreInternal.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace set_access_test_file {
@@ -72,7 +73,7 @@ class SetAccessTest : public KorvTest, public ::testing::WithParamInterface<int>
     };
     fill(SampledColumns(conf()), &sampled);
     fill(ComputedColumns(conf()), &computed);
-    ASSERT_TRUE(InsertSetRows(sampled, computed)) << St().DbErrorText.toStdString();
+    ASSERT_TRUE(InsertSetRows(sampled, computed)) << StoreOwn().DbErrorText.toStdString();
   }
   // The stored value of a column of set s.
   QVariant stored(int s, const QString& column) {

@@ -20,6 +20,7 @@
 #include "store/Recompute.h"
 #include "store/SetAccess.h"
 #include "support/TestEnv.h"
+#include "store/StoreInternal.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace set_editing_test_file {
@@ -423,11 +424,11 @@ TEST_F(SetEditingTest, CommandsLeaveTheCountOfTheFileTheyWrote) {
     ASSERT_TRUE(RefreshSetCountWhenChanged());
     ASSERT_EQ(St().SetViewState.SetCount, 9);
     ASSERT_TRUE(c.run());
-    const int32_t counts = St().SetCounts;
+    const int32_t counts = StoreOwn().SetCounts;
     const int32_t left = St().SetViewState.SetCount;
     St().SetViewState.SetCount = -1;
     EXPECT_EQ(RefreshSetCountWhenChanged(), left > 0);
-    EXPECT_EQ(St().SetCounts, counts);  // no count of the file
+    EXPECT_EQ(StoreOwn().SetCounts, counts);  // no count of the file
     EXPECT_EQ(St().SetViewState.SetCount, left);
     EXPECT_EQ(CountSets(), left);
     EXPECT_TRUE(boxes.shown.empty());

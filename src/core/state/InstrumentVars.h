@@ -22,9 +22,4 @@ struct OnlineSampleStateRec {
 struct InstrumentVars {
   OnlineSampleStateRec OnlineSampleState;
   QString DeviceWiringInfo[6];
-
-  // State of the drivers, kept between commands.
-  QString DeviceReply;        // the last raw answer of the YOKOGAWA and NANOVIP drivers (one character per byte)
-  float ScaleFactorU = 0.0f;  // voltage and current scaling of the YOKOGAWA 2535;
-  float ScaleFactorI = 0.0f;  // 1.0 after the NANOVIP drivers' command 4
 };

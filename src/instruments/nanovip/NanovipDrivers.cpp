@@ -10,6 +10,7 @@
 #include "instruments/SerialLink.h"
 #include "instruments/TextExchange.h"
 #include "instruments/nanovip/NanovipProtocol.h"
+#include "instruments/InstrumentOwn.h"
 
 // The family's own steps, apart from those of the other families.
 namespace nanovip {
@@ -22,8 +23,8 @@ void Identify(const char16_t* ownName) {
   auto& s = St();
   s.OnlineSampleState.DeviceIdentified = false;
   s.OnlineSampleState.IdentifiedDevice.clear();
-  s.DeviceReply = ReadBlock();
-  IdentifyFromReply(s.DeviceReply, QStringView(nanovip::AnswerHeader), ownName);
+  InstrumentOwn().DeviceReply = ReadBlock();
+  IdentifyFromReply(InstrumentOwn().DeviceReply, QStringView(nanovip::AnswerHeader), ownName);
 }
 
 // Command 3: the net-type switch must fit the measurement configuration and
@@ -31,18 +32,18 @@ void Identify(const char16_t* ownName) {
 void CheckState() {
   auto& s = St();
   auto& os = s.OnlineSampleState;
-  s.DeviceReply = ReadBlock();
-  if (s.DeviceReply.isEmpty()) {
+  InstrumentOwn().DeviceReply = ReadBlock();
+  if (InstrumentOwn().DeviceReply.isEmpty()) {
     os.DeviceErrorText = LT(u"DeviceMessages", 20);
     return;
   }
-  if (!IsValidNanovipAnswer(s.DeviceReply)) {
+  if (!IsValidNanovipAnswer(InstrumentOwn().DeviceReply)) {
     // A status byte from a broken answer says nothing about the switches.
     os.DeviceErrorText = InvalidReplyText();
     os.DeviceIdentified = false;
     return;
   }
-  const int st = NanovipStatusByte(s.DeviceReply);
+  const int st = NanovipStatusByte(InstrumentOwn().DeviceReply);
   const bool threePhase = (st & nanovip::StatusThreePhase) != 0;
   if (!threePhase && IsWiringOne()) {
     os.DeviceErrorText = LT(u"DeviceMessages", 28);
@@ -62,18 +63,18 @@ void Measure() {
   auto& s = St();
   auto& os = s.OnlineSampleState;
   auto& b = os.SampleBuffer;
-  s.DeviceReply = ReadBlock();
-  if (s.DeviceReply.size() != AnswerLength) {
-    ReportWrongReplyLength(int(s.DeviceReply.size()), AnswerLength);
+  InstrumentOwn().DeviceReply = ReadBlock();
+  if (InstrumentOwn().DeviceReply.size() != AnswerLength) {
+    ReportWrongReplyLength(int(InstrumentOwn().DeviceReply.size()), AnswerLength);
     return;
   }
   float u = 0, i = 0, p = 0, pf = 0, q = 0, sa = 0, f = 0;
-  if (!IsValidNanovipAnswer(s.DeviceReply) || !DecodeNanovipValue(s.DeviceReply, ColVoltage, &u) ||
-      !DecodeNanovipValue(s.DeviceReply, ColCurrent, &i) || !DecodeNanovipValue(s.DeviceReply, ColActivePower, &p) ||
-      !DecodeNanovipValue(s.DeviceReply, ColPowerFactor, &pf) ||
-      !DecodeNanovipValue(s.DeviceReply, ColReactivePower, &q) ||
-      !DecodeNanovipValue(s.DeviceReply, ColApparentPower, &sa) ||
-      !DecodeNanovipValue(s.DeviceReply, ColFrequency, &f)) {
+  if (!IsValidNanovipAnswer(InstrumentOwn().DeviceReply) || !DecodeNanovipValue(InstrumentOwn().DeviceReply, ColVoltage, &u) ||
+      !DecodeNanovipValue(InstrumentOwn().DeviceReply, ColCurrent, &i) || !DecodeNanovipValue(InstrumentOwn().DeviceReply, ColActivePower, &p) ||
+      !DecodeNanovipValue(InstrumentOwn().DeviceReply, ColPowerFactor, &pf) ||
+      !DecodeNanovipValue(InstrumentOwn().DeviceReply, ColReactivePower, &q) ||
+      !DecodeNanovipValue(InstrumentOwn().DeviceReply, ColApparentPower, &sa) ||
+      !DecodeNanovipValue(InstrumentOwn().DeviceReply, ColFrequency, &f)) {
     ReportInvalidReply();
     return;
   }
@@ -96,23 +97,15 @@ void Measure() {
   c *= (b.P_sum > 0) - (b.P_sum < 0);
   b.cosphi_sum = c;
   b.phi_sum = (c >= 1 || c <= -1) ? 0.0 : sign * PhaseAngleFromCos(c);
-  if (NanovipStatusByte(s.DeviceReply) & StatusOverrange) os.SampleStatus = QStringLiteral("EENN");
+  if (NanovipStatusByte(InstrumentOwn().DeviceReply) & StatusOverrange) os.SampleStatus = QStringLiteral("EENN");
 }
 
 void Run(const char16_t* ownName, DeviceCommand code) {
-  switch (code) {
-    case CmdPortSettings: ConfigureComPort(QStringLiteral("7")); break;
-    case CmdOpenPort: OpenComPort(); break;
-    case CmdIdentify: Identify(ownName); break;
-    case CmdConfigure: CheckState(); break;
-    case CmdStartMeasurement:
-      St().ScaleFactorU = 1.0f;
-      St().ScaleFactorI = 1.0f;
-      break;
-    case CmdMeasure: Measure(); break;
-    case CmdClosePort: CloseComPort(); break;
-    default: SetUnsupportedCommand(code); break;
-  }
+  const auto unscaled = [] {
+    InstrumentOwn().ScaleFactorU = 1.0f;
+    InstrumentOwn().ScaleFactorI = 1.0f;
+  };
+  RunDriverCommand(code, {QStringLiteral("7"), [&] { Identify(ownName); }, CheckState, unscaled, Measure});
 }
 
 }  // namespace
@@ -120,7 +113,7 @@ void Run(const char16_t* ownName, DeviceCommand code) {
 
 float NanovipDecodeValue(int16_t p) {
   float v = 0;
-  return DecodeNanovipValue(St().DeviceReply, p, &v) ? v : 0.0f;
+  return DecodeNanovipValue(InstrumentOwn().DeviceReply, p, &v) ? v : 0.0f;
 }
 
 void DevNanovip_1P2W(DeviceCommand code) { nanovip::Run(DevNameNanovip_1P2W, code); }

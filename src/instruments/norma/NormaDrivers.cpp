@@ -89,16 +89,8 @@ void Measure(bool fourWire) {
 }
 
 void Run(bool fourWire, const char16_t* ownName, DeviceCommand code) {
-  switch (code) {
-    case CmdPortSettings: ConfigureComPort(QStringLiteral("8")); break;
-    case CmdOpenPort: OpenComPort(); break;
-    case CmdIdentify: Identify(ownName); break;
-    case CmdConfigure: Configure(fourWire); break;
-    case CmdStartMeasurement: break;
-    case CmdMeasure: Measure(fourWire); break;
-    case CmdClosePort: CloseComPort(); break;
-    default: SetUnsupportedCommand(code); break;
-  }
+  RunDriverCommand(code, {QStringLiteral("8"), [&] { Identify(ownName); }, [&] { Configure(fourWire); }, nullptr,
+                          [&] { Measure(fourWire); }});
 }
 
 }  // namespace

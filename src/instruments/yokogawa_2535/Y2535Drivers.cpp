@@ -10,6 +10,7 @@
 #include "instruments/SerialLink.h"
 #include "instruments/TextExchange.h"
 #include "instruments/yokogawa_2535/Y2535Protocol.h"
+#include "instruments/InstrumentOwn.h"
 
 // The family's own steps, apart from those of the other families.
 namespace y2535 {
@@ -23,8 +24,8 @@ void Identify(const char16_t* ownName) {
   auto& s = St();
   s.OnlineSampleState.DeviceIdentified = false;
   s.OnlineSampleState.IdentifiedDevice.clear();
-  s.DeviceReply = StatusQuery();
-  IdentifyFromReply(s.DeviceReply, QStringView(y2535::IdentityText), ownName);
+  InstrumentOwn().DeviceReply = StatusQuery();
+  IdentifyFromReply(InstrumentOwn().DeviceReply, QStringView(y2535::IdentityText), ownName);
 }
 
 void Configure(Wiring wiring) {
@@ -34,38 +35,38 @@ void Configure(Wiring wiring) {
 // Command 4: the scaling that the instrument applies.
 void ReadScaling() {
   auto& s = St();
-  s.DeviceReply = StatusQuery();
-  if (s.DeviceReply.isEmpty()) {
+  InstrumentOwn().DeviceReply = StatusQuery();
+  if (InstrumentOwn().DeviceReply.isEmpty()) {
     s.OnlineSampleState.DeviceErrorText = LT(u"DeviceMessages", 20);
     return;
   }
-  float u = s.ScaleFactorU, i = s.ScaleFactorI;
-  if (!ParseY2535Scaling(s.DeviceReply, &u, &i)) {
+  float u = InstrumentOwn().ScaleFactorU, i = InstrumentOwn().ScaleFactorI;
+  if (!ParseY2535Scaling(InstrumentOwn().DeviceReply, &u, &i)) {
     // Scaling switched on but its factors unreadable: the factors stay and
     // the measurement does not start on a guessed scaling.
     s.OnlineSampleState.DeviceErrorText = InvalidReplyText();
     return;
   }
-  s.ScaleFactorU = u;
-  s.ScaleFactorI = i;
+  InstrumentOwn().ScaleFactorU = u;
+  InstrumentOwn().ScaleFactorI = i;
 }
 
 void Measure(Wiring wiring) {
   auto& s = St();
   auto& b = s.OnlineSampleState.SampleBuffer;
-  s.DeviceReply = TextExchange(QString::fromUtf16(y2535::QueryData), y2535::Wait);
+  InstrumentOwn().DeviceReply = TextExchange(QString::fromUtf16(y2535::QueryData), y2535::Wait);
   const int expected = Y2535Layout(wiring).length;
-  if (s.DeviceReply.size() != expected) {
-    ReportWrongReplyLength(int(s.DeviceReply.size()), expected);
+  if (InstrumentOwn().DeviceReply.size() != expected) {
+    ReportWrongReplyLength(int(InstrumentOwn().DeviceReply.size()), expected);
     return;
   }
   Y2535Reading r;
-  if (!ParseY2535Data(s.DeviceReply, wiring, &r)) {
+  if (!ParseY2535Data(InstrumentOwn().DeviceReply, wiring, &r)) {
     ReportInvalidReply();
     return;
   }
-  const double ru = s.TransRatio[0] * s.ScaleFactorU;
-  const double ri = s.TransRatio[1] * s.ScaleFactorI;
+  const double ru = s.TransRatio[0] * InstrumentOwn().ScaleFactorU;
+  const double ri = s.TransRatio[1] * InstrumentOwn().ScaleFactorI;
   b.U_sum = CheckedSingle(r.voltage * ru);
   b.I_sum = CheckedSingle(r.current * ri);
   b.P_sum = CheckedSingle(r.power * ru * ri);
@@ -95,16 +96,8 @@ void Measure(Wiring wiring) {
 }
 
 void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {
-  switch (code) {
-    case CmdPortSettings: ConfigureComPort(QStringLiteral("8")); break;
-    case CmdOpenPort: OpenComPort(); break;
-    case CmdIdentify: Identify(ownName); break;
-    case CmdConfigure: Configure(wiring); break;
-    case CmdStartMeasurement: ReadScaling(); break;
-    case CmdMeasure: Measure(wiring); break;
-    case CmdClosePort: CloseComPort(); break;
-    default: SetUnsupportedCommand(code); break;
-  }
+  RunDriverCommand(code, {QStringLiteral("8"), [&] { Identify(ownName); }, [&] { Configure(wiring); }, ReadScaling,
+                          [&] { Measure(wiring); }});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "instruments/SerialLink.h"
 #include "instruments/TextExchange.h"
 #include "instruments/yokogawa_wt130/Wt130Protocol.h"
+#include "instruments/InstrumentOwn.h"
 
 // The family's own steps, apart from those of the other families.
 namespace wt130 {
@@ -21,8 +22,8 @@ void Identify(const char16_t* ownName) {
   auto& s = St();
   s.OnlineSampleState.DeviceIdentified = false;
   s.OnlineSampleState.IdentifiedDevice.clear();
-  s.DeviceReply = TextExchange(QString::fromUtf16(wt130::QueryIdentity), wt130::IdentifyWait);
-  IdentifyFromReply(s.DeviceReply, QStringView(wt130::IdentityText), ownName);
+  InstrumentOwn().DeviceReply = TextExchange(QString::fromUtf16(wt130::QueryIdentity), wt130::IdentifyWait);
+  IdentifyFromReply(InstrumentOwn().DeviceReply, QStringView(wt130::IdentityText), ownName);
 }
 
 void Configure(Wiring wiring) {
@@ -33,13 +34,13 @@ void Configure(Wiring wiring) {
 void Measure(Wiring wiring) {
   auto& s = St();
   auto& b = s.OnlineSampleState.SampleBuffer;
-  s.DeviceReply = TextExchange(QString::fromUtf16(wt130::QueryData), wt130::DataWait);
-  if (s.DeviceReply.size() != wt130::DataLength) {
-    ReportWrongReplyLength(int(s.DeviceReply.size()), wt130::DataLength);
+  InstrumentOwn().DeviceReply = TextExchange(QString::fromUtf16(wt130::QueryData), wt130::DataWait);
+  if (InstrumentOwn().DeviceReply.size() != wt130::DataLength) {
+    ReportWrongReplyLength(int(InstrumentOwn().DeviceReply.size()), wt130::DataLength);
     return;
   }
   Wt130Reading r;
-  if (!ParseWt130Data(s.DeviceReply, wiring, &r)) {
+  if (!ParseWt130Data(InstrumentOwn().DeviceReply, wiring, &r)) {
     ReportInvalidReply();
     return;
   }
@@ -78,16 +79,8 @@ void Measure(Wiring wiring) {
 }
 
 void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {
-  switch (code) {
-    case CmdPortSettings: ConfigureComPort(QStringLiteral("8")); break;
-    case CmdOpenPort: OpenComPort(); break;
-    case CmdIdentify: Identify(ownName); break;
-    case CmdConfigure: Configure(wiring); break;
-    case CmdStartMeasurement: break;
-    case CmdMeasure: Measure(wiring); break;
-    case CmdClosePort: CloseComPort(); break;
-    default: SetUnsupportedCommand(code); break;
-  }
+  RunDriverCommand(code, {QStringLiteral("8"), [&] { Identify(ownName); }, [&] { Configure(wiring); }, nullptr,
+                          [&] { Measure(wiring); }});
 }
 
 }  // namespace

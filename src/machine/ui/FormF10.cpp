@@ -584,7 +584,7 @@ void FormF10::BrowseBemess_MoveComplete(int row) {
   ShowMachineRecord(s.MachineI, f);
   WriteFields(f);
   fieldChecks->Reset();
-  ComputeAsmModel();
+  ShowAsmError(ComputeAsmModel());
 }
 
 // ---- the fields -------------------------------------------------------------
@@ -782,7 +782,7 @@ void FormF10::cmdInsert_Click(int index) {
   const bool identifyAgain = modelRanInEdit_;
   EndEdit();
   // The model describes the refused input: back to the machine shown.
-  if (identifyAgain) ComputeAsmModel();
+  if (identifyAgain) ShowAsmError(ComputeAsmModel());
   MachineFields f = ReadFields();
   ShowMachineRecord(s.MachineI, f);
   WriteFields(f);
@@ -819,7 +819,7 @@ void FormF10::OnUnload() {
     if (machineBeforeEdit_) St().MachineI = *machineBeforeEdit_;
     const bool identifyAgain = modelRanInEdit_;
     EndEdit();
-    if (identifyAgain) ComputeAsmModel();
+    if (identifyAgain) ShowAsmError(ComputeAsmModel());
   }
   LeaveMachinePage();
 }

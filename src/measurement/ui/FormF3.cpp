@@ -69,7 +69,20 @@ FormF3::FormF3(QWidget* parent)
     fraInvisible[size_t(t)] = frame;
   }
 
-  // ---- tab "A": instrument ------------------------------------------------
+  BuildInstrumentTab();
+  BuildSettingsTab();
+  BuildScheduleTab();
+  for (int i = 0; i < 3; ++i) FitPageToMainWindow(tabPage, QString::fromLatin1(kF3Tabs[i]), fraInvisible[size_t(i)]);
+  connect(tabPage, &KTabStrip::tabClicked, this, [this](const QString&) { ShowTabFrame(tabPage, QString()); });
+  ShowTabFrame(tabPage, QStringLiteral("A"));
+  ConnectEvents();
+  // The page talks to the instrument: its window stays alive during the
+  // exchanges, and input made meanwhile is dropped.
+  AttachExchangeWindow(this);
+}
+
+// Tab "A": the instrument, its wiring, the port, the interval and the lamps.
+void FormF3::BuildInstrumentTab() {
   auto* a = new QGridLayout(fraInvisible[0]);
   int row = 0;
   cboSelect = NamedCombo(fraInvisible[0], QStringLiteral("cboSelect"), false);
@@ -123,49 +136,56 @@ FormF3::FormF3(QWidget* parent)
   a->addWidget(cmdDiag, row++, 3, 1, 2);
   a->setRowStretch(row, 1);
   a->setColumnStretch(4, 1);
+}
 
-  // ---- tab "B": settings --------------------------------------------------
-  auto* b = new QGridLayout(fraInvisible[1]);
-  const std::array<QString, 2> transTitles{LT(u"TransformerTexts", 36), LT(u"TransformerTexts", 37)};
-  for (int side = 0; side < 2; ++side) {
-    const bool instrument = side == 1;
-    auto* box = new QGroupBox(transTitles[size_t(side)], fraInvisible[1]);
-    box->setObjectName(QStringLiteral("lblTransformer_%1").arg(side));
-    auto* g = new QGridLayout(box);
-    for (int k = 0; k < 4; ++k) {
-      auto* caption = NamedLabel(box, QStringLiteral("lblValTrans_%1").arg(k), F3Text(QStringLiteral("Trans%1").arg(k)));
-      auto* combo = NamedCombo(box, QStringLiteral("%1_%2").arg(instrument ? QStringLiteral("cboDevTrans") : QStringLiteral("cboTrans")).arg(k), true);
-      g->addWidget(caption, k / 2, (k % 2) * 2);
-      g->addWidget(combo, k / 2, (k % 2) * 2 + 1);
-      if (instrument) {
-        caption->setObjectName(QStringLiteral("lblValDevTrans_%1").arg(k));
-        lblValDevTrans[size_t(k)] = caption;
-        cboDevTrans[size_t(k)] = combo;
-      } else {
-        cboTrans[size_t(k)] = combo;
-      }
-    }
-    for (int j = 0; j < 2; ++j) {
-      auto* ratio = NamedLabel(box, QStringLiteral("lblRatio_%1").arg(2 * side + j), LT(u"TransformerTexts", 40) + u':');
-      lblRatio[size_t(2 * side + j)] = ratio;
-      auto* label = NamedLabel(box, QStringLiteral("%1_%2").arg(instrument ? QStringLiteral("lblDevTrans") : QStringLiteral("lblTrans")).arg(j));
-      (instrument ? lblDevTrans : lblTrans)[size_t(j)] = label;
-      g->addWidget(ratio, j, 4);
-      g->addWidget(label, j, 5);
-    }
+// The transformer group of the stand (side 0) or of the instrument (1): the
+// four value boxes, the two ratio labels and, for the instrument, its two
+// buttons.
+QGroupBox* FormF3::BuildTransformerBox(int side) {
+  const bool instrument = side == 1;
+  auto* box = new QGroupBox(LT(u"TransformerTexts", side == 0 ? 36 : 37), fraInvisible[1]);
+  box->setObjectName(QStringLiteral("lblTransformer_%1").arg(side));
+  auto* g = new QGridLayout(box);
+  for (int k = 0; k < 4; ++k) {
+    auto* caption = NamedLabel(box, QStringLiteral("lblValTrans_%1").arg(k), F3Text(QStringLiteral("Trans%1").arg(k)));
+    auto* combo = NamedCombo(box, QStringLiteral("%1_%2").arg(instrument ? QStringLiteral("cboDevTrans") : QStringLiteral("cboTrans")).arg(k), true);
+    g->addWidget(caption, k / 2, (k % 2) * 2);
+    g->addWidget(combo, k / 2, (k % 2) * 2 + 1);
     if (instrument) {
-      for (int i = 0; i < 2; ++i) {
-        const QString text = F3Text(i == 0 ? QStringView(u"41") : QStringView(u"42"));
-        auto* button = new QPushButton(text, box);
-        button->setObjectName(QStringLiteral("cmdDevTrans_%1").arg(i));
-        button->setToolTip(text);
-        cmdDevTrans[size_t(i)] = button;
-        g->addWidget(button, 2, i * 2, 1, 2);
-      }
+      caption->setObjectName(QStringLiteral("lblValDevTrans_%1").arg(k));
+      lblValDevTrans[size_t(k)] = caption;
+      cboDevTrans[size_t(k)] = combo;
+    } else {
+      cboTrans[size_t(k)] = combo;
     }
-    g->setColumnStretch(5, 1);
-    b->addWidget(box, side, 0, 1, 2);
   }
+  for (int j = 0; j < 2; ++j) {
+    auto* ratio = NamedLabel(box, QStringLiteral("lblRatio_%1").arg(2 * side + j), LT(u"TransformerTexts", 40) + u':');
+    lblRatio[size_t(2 * side + j)] = ratio;
+    auto* label = NamedLabel(box, QStringLiteral("%1_%2").arg(instrument ? QStringLiteral("lblDevTrans") : QStringLiteral("lblTrans")).arg(j));
+    (instrument ? lblDevTrans : lblTrans)[size_t(j)] = label;
+    g->addWidget(ratio, j, 4);
+    g->addWidget(label, j, 5);
+  }
+  if (instrument) {
+    for (int i = 0; i < 2; ++i) {
+      const QString text = F3Text(i == 0 ? QStringView(u"41") : QStringView(u"42"));
+      auto* button = new QPushButton(text, box);
+      button->setObjectName(QStringLiteral("cmdDevTrans_%1").arg(i));
+      button->setToolTip(text);
+      cmdDevTrans[size_t(i)] = button;
+      g->addWidget(button, 2, i * 2, 1, 2);
+    }
+  }
+  g->setColumnStretch(5, 1);
+  return box;
+}
+
+// Tab "B": the transformers of the stand and of the instrument, the scale
+// ends and the start trigger.
+void FormF3::BuildSettingsTab() {
+  auto* b = new QGridLayout(fraInvisible[1]);
+  for (int side = 0; side < 2; ++side) b->addWidget(BuildTransformerBox(side), side, 0, 1, 2);
   auto* ends = new QGroupBox(F3Text(u"38"), fraInvisible[1]);
   ends->setObjectName(QStringLiteral("lblScaleEnd"));
   auto* e = new QGridLayout(ends);
@@ -189,20 +209,19 @@ FormF3::FormF3(QWidget* parent)
   cmdReset->setObjectName(QStringLiteral("cmdReset"));
   b->addWidget(cmdReset, 3, 1, Qt::AlignRight);
   b->setRowStretch(4, 1);
+}
 
-  // ---- tab "C": the schedule editor's place -------------------------------
+// Tab "C": the place of the schedule editor.
+void FormF3::BuildScheduleTab() {
   auto* c = new QVBoxLayout(fraInvisible[2]);
   fraTimeControl = new QWidget(fraInvisible[2]);
   fraTimeControl->setObjectName(QStringLiteral("fraTimeControl"));
   new QVBoxLayout(fraTimeControl);
   c->addWidget(fraTimeControl, 1);
   scheduleEditor = new ScheduleEditorF3(fraTimeControl);
+}
 
-  for (int i = 0; i < 3; ++i) FitPageToMainWindow(tabPage, QString::fromLatin1(kF3Tabs[i]), fraInvisible[size_t(i)]);
-  connect(tabPage, &KTabStrip::tabClicked, this, [this](const QString&) { ShowTabFrame(tabPage, QString()); });
-  ShowTabFrame(tabPage, QStringLiteral("A"));
-
-  // ---- events -------------------------------------------------------------
+void FormF3::ConnectEvents() {
   // activated: only a choice of the user, not the filling of the lists;
   // textEdited: only typing.
   connect(cboSelect, &QComboBox::activated, this, [this] { cboSelect_Click(); });
@@ -238,9 +257,6 @@ FormF3::FormF3(QWidget* parent)
     for (int i = 0; i < 3; ++i)
       if (fraInvisible[size_t(i)]->isAncestorOf(field)) ShowTabFrame(tabPage, QString::fromLatin1(kF3Tabs[i]));
   });
-  // The page talks to the instrument: its window stays alive during the
-  // exchanges, and input made meanwhile is dropped.
-  AttachExchangeWindow(this);
 }
 
 void FormF3::InitPage(int) {

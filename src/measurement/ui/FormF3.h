@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class ScheduleEditorF3;
 class QFrame;
+class QGroupBox;
 
 class FormF3 : public PageForm {
   Q_OBJECT
@@ -96,6 +97,12 @@ class FormF3 : public PageForm {
   void OnUnload() override;
 
  private:
+  // The parts of the page, built by the constructor.
+  void BuildInstrumentTab();
+  void BuildSettingsTab();
+  QGroupBox* BuildTransformerBox(int side);
+  void BuildScheduleTab();
+  void ConnectEvents();
   // The page's instrument block: list, interval box and wiring labels.
   DeviceBlock InstrumentBlock() const;
   // The name of transformer box k in a warning: its group and caption.

@@ -22,6 +22,7 @@
 #include "instruments/DeviceOperations.h"
 #include "instruments/IntervalLimits.h"
 #include "instruments/ui/FormH7.h"
+#include "measurement/InstrumentPage.h"
 #include "measurement/OnlineGridF4.h"
 #include "measurement/OnlineRun.h"
 #include "measurement/ui/OnlineChartUi.h"

@@ -74,6 +74,21 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
   }
   auto* g = new QGridLayout();
   int row = 0;
+  BuildStartStop(g, row);
+  BuildPeriods(g, row);
+  BuildCycles(g, row);
+  QHBoxLayout* buttons = BuildDateButtons();
+  BuildDateGrid();
+
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(g);
+  all->addLayout(buttons);
+  all->addWidget(flxTimeControl, 1);
+}
+
+// The start and the stop: their modes and their date and time pickers (the
+// third pair, the end of the cycles, is placed by BuildCycles).
+void ScheduleEditorF3::BuildStartStop(QGridLayout* g, int& row) {
   for (int i = 0; i < 2; ++i) {
     lblTime[size_t(i)] = new QLabel(LT(u"ScheduleLabels", 44 + i), this);
     lblTime[size_t(i)]->setObjectName(QStringLiteral("lblTime_%1").arg(i));
@@ -108,7 +123,10 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
     g->addWidget(dtpDate[size_t(i)], i, 2);
     g->addWidget(dtpTime[size_t(i)], i, 3);
   }
+}
 
+// The term of a measurement and, below, whether and how often it repeats.
+void ScheduleEditorF3::BuildPeriods(QGridLayout* g, int& row) {
   for (int i = 0; i < 6; ++i) {
     auto* box = DigitBox(this, QStringLiteral("txtPeriod_%1").arg(i), 48);
     txtPeriod[size_t(i)] = box;
@@ -137,7 +155,10 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
   lblCycleTerm->setObjectName(QStringLiteral("lblCycleTerm"));
   g->addWidget(lblCycleTerm, row, 0);
   g->addLayout(TimeBoxRow(txtPeriod, 3), row++, 1, 1, 3);
+}
 
+// How the cycles end: after a number of them, or at a date.
+void ScheduleEditorF3::BuildCycles(QGridLayout* g, int& row) {
   for (int i = 0; i < 2; ++i) {
     auto* opt = new QRadioButton(LT(u"ScheduleLabels", 48 + i), this);
     opt->setObjectName(QStringLiteral("optCylce_%1").arg(i));
@@ -161,7 +182,10 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
   g->addWidget(optCylce[1], row, 0);
   g->addWidget(dtpDate[2], row, 2);
   g->addWidget(dtpTime[2], row++, 3);
+}
 
+// The buttons that store, add and delete a schedule's dates.
+QHBoxLayout* ScheduleEditorF3::BuildDateButtons() {
   auto* buttons = new QHBoxLayout();
   const std::array<QPushButton**, 3> targets{&cmdSaveDates, &cmdNewDates, &cmdDeleteDates};
   const char* const names[3] = {"cmdSaveDates", "cmdNewDates", "cmdDeleteDates"};
@@ -186,7 +210,11 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
     Editor.cmdDeleteDates_Click();
     ShowState();
   });
+  return buttons;
+}
 
+// The list of the stored schedules.
+void ScheduleEditorF3::BuildDateGrid() {
   flxTimeControl = new KGrid(this);
   flxTimeControl->setObjectName(QStringLiteral("flxTimeControl"));
   flxTimeControl->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -194,11 +222,6 @@ ScheduleEditorF3::ScheduleEditorF3(QWidget* frame) : QWidget(frame) {
     Editor.flxTimeControl_Click(r);
     ShowState();
   });
-
-  auto* all = new QVBoxLayout(this);
-  all->addLayout(g);
-  all->addLayout(buttons);
-  all->addWidget(flxTimeControl, 1);
 }
 
 void ScheduleEditorF3::ShowDatesIn(const DateTimeTextForm& form) {

@@ -13,6 +13,8 @@ class KGrid;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +58,13 @@ class ScheduleEditorF3 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The parts of the editor, built by the constructor in this order (the
+  // order of the focus chain); row is the next free row of g.
+  void BuildStartStop(QGridLayout* g, int& row);
+  void BuildPeriods(QGridLayout* g, int& row);
+  void BuildCycles(QGridLayout* g, int& row);
+  QHBoxLayout* BuildDateButtons();
+  void BuildDateGrid();
   // The controls show Editor.Ctl and the grid the schedule with its marks.
   void ShowState();
   void ShowGrid();

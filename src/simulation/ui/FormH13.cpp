@@ -64,13 +64,11 @@ void QualityBarPicture::paintEvent(QPaintEvent*) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-FormH13* FormH13::Open(FormF6* page) { return OpenOnce<FormH13>(page); }
+FormH13* FormH13::Open(FormF6* page) { return OpenOnce<FormH13>(page, true); }
 
 FormH13* FormH13::Current() { return Shown<FormH13>(); }
 
 FormH13::FormH13(FormF6* page, QWidget* parent) : SimulationDialog(page, parent, QStringLiteral("FormH13")) {
-  clsWaitCursor wait;
-  wait.Show();
   TranslateFormH13();
   setWindowTitle(CompareText(u"Caption"));
 
@@ -148,13 +146,7 @@ FormH13::FormH13(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   inner->addLayout(charts);
   box->addWidget(fraDaten, 1);
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  cmdOK = new QPushButton(LT(u"CommonWords", 1), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setAutoDefault(false);
-  buttons->addWidget(cmdOK);
-  box->addLayout(buttons);
+  cmdOK = AddOkButton(box);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(scrDaten, &QScrollBar::valueChanged, this, [this](int v) { scrDaten_Change(v); });

@@ -30,13 +30,11 @@ constexpr int kMachineColumns[2] = {3, 4};
 
 }  // namespace
 
-FormH14* FormH14::Open(FormF6* page) { return OpenOnce<FormH14>(page); }
+FormH14* FormH14::Open(FormF6* page) { return OpenOnce<FormH14>(page, true); }
 
 FormH14* FormH14::Current() { return Shown<FormH14>(); }
 
 FormH14::FormH14(FormF6* page, QWidget* parent) : SimulationDialog(page, parent, QStringLiteral("FormH14")) {
-  clsWaitCursor wait;
-  wait.Show();
   TranslateFormH14();
   setWindowTitle(SimEvalText(u"Caption"));
 
@@ -53,13 +51,7 @@ FormH14::FormH14(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   connect(TabEvaluation, &KTabStrip::tabClicked, this, [this](const QString&) { TabEvaluation_Click(); });
   ShowTabFrame(TabEvaluation, QStringLiteral("A"));
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  cmdOK = new QPushButton(LT(u"CommonWords", 1), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setAutoDefault(false);
-  buttons->addWidget(cmdOK);
-  box->addLayout(buttons);
+  cmdOK = AddOkButton(box);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
   ShowSimEvaluation();

@@ -1,7 +1,10 @@
 #include "simulation/ui/SimulationDialog.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QPushButton>
 
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/ui/DialogPlacementUi.h"
 #include "core/UiBridge.h"
@@ -65,4 +68,15 @@ void SimulationDialog::reject() { Unload(); }
 void SimulationDialog::closeEvent(QCloseEvent* event) {
   event->ignore();
   Unload();
+}
+
+QPushButton* SimulationDialog::AddOkButton(QBoxLayout* box) {
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* ok = new QPushButton(LT(u"CommonWords", 1), this);
+  ok->setObjectName(QStringLiteral("cmdOK"));
+  ok->setAutoDefault(false);
+  buttons->addWidget(ok);
+  box->addLayout(buttons);
+  return ok;
 }

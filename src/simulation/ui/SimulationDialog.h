@@ -12,7 +12,9 @@
 #include "core/WaitCursor.h"
 #include "evaluation/ui/FormF6.h"
 
+class QBoxLayout;
 class QCloseEvent;
+class QPushButton;
 
 class SimulationDialog : public QDialog {
   Q_OBJECT
@@ -45,6 +47,9 @@ class SimulationDialog : public QDialog {
   FormF6* Page() const { return page_; }
   // The page, which Unload then leaves alone.
   QPointer<FormF6> TakePage();
+  // The window's closing button "OK" (cmdOK), alone at the right below what
+  // box holds so far.
+  QPushButton* AddOkButton(QBoxLayout* box);
 
   // Escape and the close box leave like the window's closing button.
   void reject() override;

@@ -1,9 +1,11 @@
 #pragma once
-// Program-wide variables of the project set-up and measurement.
+// The measurement folder's own working state, kept in the program state (a
+// reset clears it; a new project starts it afresh) but reached only from here.
+#include "core/ProgramState.h"
 
 // The sweeping chart of the online page, in the scale units of its picture
-// (one unit per sample). It lives as long as the program; the first sample
-// of a series starts every curve afresh.
+// (one unit per sample). The first sample of a series starts every curve
+// afresh.
 struct OnlineChartState {
   double OnlineChartX = 0;      // column of the sample just stored
   double OnlineChartNextX = 0;  // OnlineChartX + 1, where the cursor runs
@@ -11,6 +13,8 @@ struct OnlineChartState {
   double OnlineChartLastY[50] = {};  // height of each quantity's previous point
 };
 
-struct MeasurementVars {
+struct MeasurementOwnVars : FolderOwnState {
   OnlineChartState OnlineChart;
 };
+
+inline MeasurementOwnVars& MeasurementOwn() { return OwnState<MeasurementOwnVars>(St().MeasurementOwnSlot); }
