@@ -1347,10 +1347,15 @@ bool Database::rebuildReturningFreePages() {
   while (rc == SQLITE_OK) {
     const int left = sqlite3_backup_remaining(backup);
     if (steps > 0 && left <= stepPages) {
+      // Before the last call, as before a long write's commit: the pages
+      // still in the engine's cache go into the file and are flushed.
       PassStep("rebuild-flush");
+      sqlite3_db_cacheflush(db_);
+      EngineWorking();
       flushFile();
       KeepSpentJournal(path_);
       PassStep("rebuild-commit");
+      EngineWorking();
     }
     rc = sqlite3_backup_step(backup, stepPages);
     PassStep("rebuild-step");
