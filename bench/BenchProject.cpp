@@ -1,6 +1,8 @@
 #include "BenchProject.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -157,6 +159,14 @@ QString FreshCopy(const QString& file, const QString& name) {
   QFile::remove(copy);
   QFile::copy(file, copy);
   QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  // The copy goes to the disk now: left in the system's cache, its writeback
+  // would land in the command measured next (the command's first flush of
+  // the file waits for all of it).
+  const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
   return copy;
 }
 

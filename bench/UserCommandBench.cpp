@@ -10,6 +10,8 @@
 //  - BM_UserLeaveMachinePage: page 10 left for page 1 (the machine stored and
 //    every set computed again);
 //  - BM_UserResampleInterval: page 5's "Intervall [s]" from 1 s to 2 s;
+//  - BM_UserResampleOldFile: the same on a file made before files returned
+//    their free pages, which the command's end rebuilds;
 //  - BM_UserExportAll: page 6's "Excel/ASCII Export" of all sets;
 //  - BM_UserPrintValueTables: page 9's print to a PDF file of the machine
 //    value table of sets 1..5000.
@@ -337,6 +339,33 @@ void BM_UserResampleInterval(benchmark::State& state) {
   FileCounters(state, St().ProjectPath);
 }
 BENCHMARK(BM_UserResampleInterval)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same on a file made before files returned their free pages: the
+// command frees half of the file, which is then rebuilt once.
+void BM_UserResampleOldFile(benchmark::State& state) {
+  UserSession& u = Session();
+  FormF5* page = nullptr;
+  u.Measure(
+      state,
+      [&] {
+        const QString file = FreshCopy(u.project, QStringLiteral("RESAMPLE_OLD.MDB"));
+        sqlite3* d = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
+        Exec(d, "PRAGMA auto_vacuum=NONE");
+        Exec(d, "VACUUM");
+        sqlite3_close_v2(d);
+        u.Open(file, 5);
+        page = LoadedPage<FormF5>(5);
+        if (page) page->txtInterval->setText(QStringLiteral("2"));
+        u.boxes.answer(MsgResult::Yes);  // the sets are replaced
+      },
+      [&] {
+        if (page) page->txtInterval_LostFocus();
+      },
+      [] { return St().Interval == 2 && St().SetViewState.SetCount == kMillion / 2; });
+  FileCounters(state, St().ProjectPath);
+}
+BENCHMARK(BM_UserResampleOldFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UserExportAll(benchmark::State& state) {
   UserSession& u = Session();

@@ -29,6 +29,8 @@ ROWS = [
     ("BM_UserLeaveMachinePage", "page 10 left after a machine change (every set computed again)", "rw",
      "at most 3 times; file; pauses"),
     ("BM_UserResampleInterval", "page 5 \"Intervall [s]\" 1 s to 2 s", "rw", "at most 3 times; file; pauses"),
+    ("BM_UserResampleOldFile", "page 5 \"Intervall [s]\" 1 s to 2 s on a file of an older version (rebuilt after)",
+     "rw", "at most 3 times; file; pauses"),
     ("BM_UserDuplicateBlock/5", "page 5 duplicate, the 5 marked rows from set 11", "rw",
      "at most 3 times; file; pauses"),
     ("BM_UserDuplicateBlock/10000", "page 5 duplicate, 10 000 sets from set 11", "rw",

@@ -690,6 +690,17 @@ void KeepSpentJournal(const QString& path) {
   ::link(QFile::encodeName(path + QStringLiteral("-journal")).constData(), spent.constData());
 }
 
+// Frees the blocks of an open file that is no longer needed from its end, a
+// few megabytes a step, each of which hands the window its turn.
+void ShortenInSteps(int fd, off_t size) {
+  constexpr off_t kStep = off_t(4) << 20;
+  while (size > 0) {
+    size = size > kStep ? size - kStep : 0;
+    if (::ftruncate(fd, size) != 0) break;
+    LongOperationTurn();
+  }
+}
+
 // After the commit: the blocks are freed in steps, then the name goes. While
 // the journal still stands under its own name (the commit failed and the
 // engine rolls back from it) only the second name goes.
@@ -702,15 +713,27 @@ void FreeSpentJournal(const QString& path) {
     off_t size = 0;
     if (::fstat(fd, &info) == 0 && !(inUse && journal.st_ino == info.st_ino && journal.st_dev == info.st_dev))
       size = info.st_size;
-    constexpr off_t kStep = off_t(4) << 20;
-    while (size > 0) {
-      size = size > kStep ? size - kStep : 0;
-      if (::ftruncate(fd, size) != 0) break;
-      LongOperationTurn();
-    }
+    ShortenInSteps(fd, size);
     ::close(fd);
   }
   ::unlink(spent.constData());
+}
+
+// The rebuild of an old file (returnFreePagesOnce) first writes a compact
+// copy beside it. The copy is only read back: one left by a crash is junk,
+// removed when the database is next opened.
+QByteArray CompactCopyName(const QString& path) { return QFile::encodeName(path + QStringLiteral("-compact")); }
+
+void RemoveCompactCopy(const QString& path) {
+  const QByteArray copy = CompactCopyName(path);
+  const int fd = ::open(copy.constData(), O_WRONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) ShortenInSteps(fd, info.st_size);
+    ::close(fd);
+  }
+  ::unlink(copy.constData());
+  ::unlink(QFile::encodeName(path + QStringLiteral("-compact-journal")).constData());
 }
 
 // Extended result codes; and no mutex around every call: a connection belongs
@@ -753,7 +776,10 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
   d->mode_ = mode;
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
-  if (mode == Mode::ReadWrite) ::unlink(SpentJournalName(path).constData());
+  if (mode == Mode::ReadWrite) {
+    ::unlink(SpentJournalName(path).constData());
+    RemoveCompactCopy(path);
+  }
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -1265,21 +1291,93 @@ bool Database::commit() {
 
 void Database::returnFreePagesOnce() {
   // A file made before files returned their free pages keeps the pages its
-  // commands free. The engine takes the mode only while it rebuilds the file
-  // in place (after the commit, as a transaction of its own that a crash
-  // rolls back whole, with the window's turns while it copies the tables);
-  // that is done once, when a fifth of the file is free. A rebuild that
-  // cannot run now (a read still pending, the disk full) leaves the file as
-  // the commit left it.
+  // commands free. The engine takes the mode only with a rebuild of the
+  // file; that is done once, when a fifth of the file is free, after the
+  // commit and as a transaction of its own that a crash rolls back whole. A
+  // rebuild that cannot run now (a read still pending, the disk full) leaves
+  // the file as the commit left it.
   if (returnsFreePages_ || mode_ == Mode::ReadOnly) return;
   const qint64 pages = pragmaNumber("PRAGMA page_count");
   const qint64 free = pragmaNumber("PRAGMA freelist_count");
   if (pages < 64 || free * 5 < pages) return;
   finishStatements();
   PassStep("rebuild");
-  if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK)
-    returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
+  rebuildReturningFreePages();
+  RemoveCompactCopy(path_);
+  schemaChanged();
+  returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
   PassStep("rebuilt");
+}
+
+bool Database::rebuildReturningFreePages() {
+  // The engine's own rebuild in place (VACUUM) ends in one call that copies
+  // the whole rebuilt file back and commits it, a second or more on a large
+  // file with no turn for the window. The same is done here in steps: the
+  // engine writes a compact copy beside the file (its statements hand the
+  // window its turns), and the copy's pages go back into the file through
+  // the engine's backup, a few hundred pages a step, in one write
+  // transaction with its journal. The file keeps its name and node
+  // throughout, so another program that holds it open reads the old or the
+  // rebuilt content, never a file that has gone.
+  RemoveCompactCopy(path_);
+  const QByteArray copy = CompactCopyName(path_);
+  // The copy takes the mode; it needs no flush to the disk (a crash leaves
+  // junk), and the engine would flush all of it at once at its end.
+  if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) !=
+      SQLITE_OK)
+    return false;
+  sqlite3_stmt* into = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?", -1, &into, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_text(into, 1, copy.constData(), int(copy.size()), SQLITE_TRANSIENT);
+  if (rc == SQLITE_OK) rc = sqlite3_step(into) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+  sqlite3_finalize(into);
+  sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return false;
+  PassStep("rebuild-copied");
+  LongOperationTurn();
+
+  sqlite3* from = nullptr;
+  if (sqlite3_open_v2(copy.constData(), &from, SQLITE_OPEN_READONLY | kConnectionFlags, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(from);
+    return false;
+  }
+  sqlite3_backup* backup = sqlite3_backup_init(db_, "main", from, "main");
+  if (!backup) {
+    sqlite3_close_v2(from);
+    return false;
+  }
+  // A quarter of a flush step per call; what has gone into the file is
+  // flushed a step's worth at a time, and all of it before the last call,
+  // which commits: its journal is kept for freeing in steps afterwards.
+  const int stepPages = int(std::max<qint64>(SpreadBytes() / 4 / pageSize_, 1));
+  const int flushEvery = 4;
+  int steps = 0;
+  rc = SQLITE_OK;
+  while (rc == SQLITE_OK) {
+    const int left = sqlite3_backup_remaining(backup);
+    if (steps > 0 && left <= stepPages) {
+      // Before the last call, as before a long write's commit: the pages
+      // still in the engine's cache go into the file and are flushed.
+      PassStep("rebuild-flush");
+      sqlite3_db_cacheflush(db_);
+      EngineWorking();
+      flushFile();
+      KeepSpentJournal(path_);
+      PassStep("rebuild-commit");
+      EngineWorking();
+    }
+    rc = sqlite3_backup_step(backup, stepPages);
+    PassStep("rebuild-step");
+    if (++steps % flushEvery == 0 && rc == SQLITE_OK) flushFile();
+    EngineWorking();
+  }
+  // On a failure the engine rolls the file back to what the commit left.
+  const bool done = rc == SQLITE_DONE && sqlite3_backup_finish(backup) == SQLITE_OK;
+  if (rc != SQLITE_DONE) sqlite3_backup_finish(backup);
+  sqlite3_close_v2(from);
+  if (done) PassStep("rebuild-committed");
+  FreeSpentJournal(path_);
+  return done;
 }
 
 bool Database::rollback() {

@@ -292,6 +292,7 @@ class Database {
   bool finishWrite();
   bool compactFreePages();
   void returnFreePagesOnce();
+  bool rebuildReturningFreePages();
   qint64 pragmaNumber(const char* sql);
   int writtenPages() const;
   // A transaction statement without parameters (BEGIN, COMMIT, SAVEPOINT,

@@ -615,46 +615,74 @@ bool ResampleSets() {
   if (count < 1) return u.end(true);
   st.SetViewState.SetCount = count;  // the progress display goes by it
 
-  // The old series as a copy, its set numbers in order; then the value
+  // The old series as a copy, keyed by its set numbers; then the value
   // tables are emptied and the new series is built from the copy.
   if (!OpenValuesRecordset() || !DropTableIfExists(kTemp)) return u.end(u.fail(StoreOwn().DbErrorText));
   if (!CopyIntoTemp(u)) return u.end(false);
-  std::vector<int32_t> old;
-  if (!Numbers(u, QStringLiteral("SELECT \"SampledValues_Set\" FROM \"Temp\" ORDER BY 1"), {}, &old))
-    return u.end(false);
   if (!DeleteAllValues()) return u.end(u.fail(StoreOwn().DbErrorText));
 
-  // The walk below only moves forward, and it looks at the old set it
-  // stopped at once more for the next new set: the set read last is held
+  // The walk below only moves forward through the old sets, in the order of
+  // their numbers, one cursor over the copy's key; it looks at the old set
+  // it stopped at once more for the next new set: the set read last is held
   // (with what ReadSet sets besides the buffer) instead of being read again.
+  std::vector<int32_t> ends;
+  if (!Numbers(u,
+               QStringLiteral("SELECT min(\"SampledValues_Set\") FROM \"Temp\" UNION ALL "
+                              "SELECT max(\"SampledValues_Set\") FROM \"Temp\""),
+               {}, &ends) ||
+      ends.size() != 2)
+    return u.end(false);
+  const QString walkSql = QStringLiteral("SELECT \"SampledValues_Set\" FROM \"Temp\" ORDER BY 1");
+  std::unique_ptr<db::Statement> walk = u.db().prepareUncached(walkSql);
+  if (!walk) return u.end(u.fail(u.db().errorText()));
+  // The end of the command rolls back or drops the copy: the walk ends first.
+  auto stop = [&] {
+    walk.reset();
+    return u.end(false);
+  };
+  int32_t at = 0;  // number of the old set the walk stands on
+  bool atLast = false;
+  auto step = [&] {
+    qint64 v = 0;
+    if (!walk->next()) {
+      if (!walk->ok()) {
+        St().SqlText = walkSql;
+        return u.fail(walk->errorText());
+      }
+      atLast = true;  // the walk stands on the last set it found
+      return true;
+    }
+    at = walk->integer(0, &v) ? static_cast<int32_t>(v) : 0;
+    atLast = at == ends[1];
+    return true;
+  };
   SetRecord& buf = st.SetViewState.SetBuffer;
   struct Held {
-    size_t index = std::numeric_limits<size_t>::max();
+    std::optional<int32_t> number;
     SetRecord set;
     int32_t lastRead = 0;
     QString timeText;
   } held;
-  auto readOld = [&](size_t i) {
-    if (i == held.index) {
+  auto readOld = [&](int32_t number) {
+    if (held.number == number) {
       buf = held.set;
       st.SetViewState.LastReadSet = held.lastRead;
       st.CurrentSetTimeText = held.timeText;
       return true;
     }
-    if (!ReadSet(old[i], true)) return u.fail(StoreOwn().DbErrorText);
-    held.index = i;
+    if (!ReadSet(number, true)) return u.fail(StoreOwn().DbErrorText);
+    held.number = number;
     held.set = buf;
     held.lastRead = st.SetViewState.LastReadSet;
     held.timeText = st.CurrentSetTimeText;
     return true;
   };
-  if (old.empty() || !readOld(old.size() - 1)) return u.end(false);
+  if (!readOld(ends[1])) return stop();
   const double m = vb::Int(buf.t / interval) + 1;  // number of new sets
-  if (!readOld(0) || !AppendEditedSet(1)) return u.end(false);
+  if (!step() || !readOld(at) || !AppendEditedSet(1)) return stop();
 
   {
     progress.emplace();
-    size_t j = 0;       // next old set to look at
     int32_t k = 1;      // new sets built
     bool usedUp = false;
     while (k < m && !usedUp) {
@@ -662,13 +690,14 @@ bool ResampleSets() {
       SetRecord a = buf;  // the new set built last
       const double target = buf.t + interval;
       for (;;) {
-        if (!readOld(j)) return u.end(false);
+        if (!readOld(at)) return stop();
         if (buf.t >= target) break;
         a = buf;
-        if (++j >= old.size()) {
+        if (atLast) {
           usedUp = true;  // the target lies past the last old set
           break;
         }
+        if (!step()) return stop();
       }
       if (usedUp) break;
       // buf holds the first old set at or after the target.
@@ -681,10 +710,11 @@ bool ResampleSets() {
       buf.P_sum = (buf.P_sum - a.P_sum) * r + a.P_sum;
       buf.phi_sum = (buf.phi_sum - a.phi_sum) * r + a.phi_sum;
       ComputeSetValues(true);
-      if (!AppendEditedSet(k)) return u.end(false);
+      if (!AppendEditedSet(k)) return stop();
     }
   }
 
+  walk.reset();  // the copy is dropped next
   if (!DropTableIfExists(kTemp)) return u.end(u.fail(StoreOwn().DbErrorText));
   if (!CountAll(u, &count)) return u.end(false);
   // The new interval and the term go into the file with the new sets: a file

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "evaluation/ExportFile.h"
 #include "measurement/ValueEditor.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/ExchangeScope.h"
 #include "platform/ProgramClock.h"
 #include "platform/RecordingPrintDevice.h"
@@ -351,6 +353,64 @@ TEST_F(LongOperationWindowTest, PagesAndCommandsGiveTheWindowItsTurnsThroughoutA
     EXPECT_EQ(clicks, 0);
     if (::testing::Test::HasFailure()) break;
   }
+}
+
+// A file made before files returned their free pages is rebuilt once a
+// command has freed a fifth of it. The rebuild gives the window its turns
+// like the command before it: while the engine writes the compact copy (its
+// work shows on the program's clock) and while the copy's pages go back into
+// the file, a step at a time (each step takes 5 ms here).
+TEST_F(LongOperationWindowTest, RebuildingAnOldFileGivesTheWindowItsTurnsBetweenItsSteps) {
+  const QString copy = path(QStringLiteral("ALT.MDB"));
+  ASSERT_TRUE(QFile::copy(file, copy));
+  {
+    auto d = db::Database::open(copy);
+    ASSERT_TRUE(d && d->execute(QStringLiteral("PRAGMA auto_vacuum=NONE")) && d->execute(QStringLiteral("VACUUM")));
+  }
+  auto& s = St();
+  s.ProjectPath = copy;
+  struct EngineOnClock {
+    EngineOnClock() { SetEngineWorkObserverForTests([] { ProgramClockNow(); }); }
+    ~EngineOnClock() { SetEngineWorkObserverForTests(nullptr); }
+  } engineOnClock;
+  // Steps of 16 pages, so that even this file goes back in many.
+  struct SmallSteps {
+    SmallSteps() { db::SetWriteSpreadBytes(256 << 10); }
+    ~SmallSteps() { db::SetWriteSpreadBytes(qint64(4) << 20); }
+  } smallSteps;
+  SteppingClock clock(std::chrono::milliseconds(1));
+  std::vector<std::string> steps;
+  db::SetStepHook([&](const char* step) {
+    steps.emplace_back(step);
+    if (steps.back() == "rebuild-step") clock.Advance(std::chrono::milliseconds(5));
+  });
+  WindowTurns turns(clock, [] { return true; });
+  turns.onRun = [&] {
+    if (turns.Runs().size() == 1) PostClick(button);
+  };
+  clicks = 0;
+  turns.Begin();
+  RunBlockCommand(1, {11, kSets / 2});
+  turns.End();
+  db::SetStepHook({});
+  QCoreApplication::processEvents();
+  if (St().ProjectDb) CloseProjectDbChecked();
+  EXPECT_EQ(s.SetViewState.SetCount, kSets / 2);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  // The file was rebuilt, in many steps, and returns its free pages now.
+  EXPECT_GE(std::count(steps.begin(), steps.end(), std::string("rebuild-step")), 20);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("rebuild-committed")), 1);
+  {
+    auto d = db::Database::open(copy, db::Database::Mode::ReadOnly);
+    ASSERT_TRUE(d);
+    auto mode = d->prepareUncached(QStringLiteral("PRAGMA auto_vacuum"));
+    ASSERT_TRUE(mode && mode->next());
+    EXPECT_EQ(mode->value(0).toInt(), 2);
+  }
+  EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-compact")));
+  EXPECT_LE(turns.LargestGap(), kWindowTurnSpacing + 5 * clock.Step() + std::chrono::milliseconds(5))
+      << turns.Runs().size() << " turns in " << turns.Length().count() << " ns";
+  EXPECT_EQ(clicks, 0);
 }
 
 // A report job: the window gets a turn as the job begins (a file dialog

@@ -1,7 +1,8 @@
 // Long writes on real project files: a pass that rewrites or removes many
 // sets lets its pages out and flushes them as it goes, is killed at many
 // points (during those flushes, while the freed pages go back, around the
-// commit) and leaves the old or the new sets every time; and the file it
+// commit, while an old file is rebuilt after it) and leaves the old or the
+// new sets every time; and the file it
 // leaves is about the size of a compact copy of the same content.
 #include <QCryptographicHash>
 #include <QFile>
@@ -98,18 +99,7 @@ class LongWriteTest : public KorvTest {
   // files were made before they returned their free pages.
   void makeProject(int count, bool oldMode = false) {
     St().iNetConfIndex = 0;
-    if (oldMode) {
-      auto d = db::Database::create(St().ProjectPath);
-      ASSERT_TRUE(d);
-      ASSERT_TRUE(d->execute(QStringLiteral("PRAGMA auto_vacuum=NONE")));
-      ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE \"Old\" (x)")));
-      ASSERT_TRUE(d->execute(QStringLiteral("DROP TABLE \"Old\"")));
-      d->close();
-      ASSERT_TRUE(OpenProjectDb() && CreateValueTables() && CreateKeyTables());
-      CloseProjectDb();
-    } else {
-      ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
-    }
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
     auto d = db::Database::open(St().ProjectPath);
     ASSERT_TRUE(d);
     ASSERT_TRUE(d->begin());
@@ -142,6 +132,13 @@ class LongWriteTest : public KorvTest {
           << d->errorText().toStdString();
     }
     ASSERT_TRUE(d->commit());
+    if (oldMode) {
+      // The engine takes the old mode only with a rebuild of the file.
+      ASSERT_TRUE(d->execute(QStringLiteral("PRAGMA auto_vacuum=NONE")) && d->execute(QStringLiteral("VACUUM")));
+      auto mode = d->prepareUncached(QStringLiteral("PRAGMA auto_vacuum"));
+      ASSERT_TRUE(mode && mode->next());
+      ASSERT_EQ(mode->value(0).toInt(), 0);
+    }
   }
   qint64 compactSize() {
     const QString copy = path(QStringLiteral("compact.db"));
@@ -155,18 +152,24 @@ class LongWriteTest : public KorvTest {
 struct Command {
   const char* name;
   std::function<void()> run;
+  int sets;      // of the project the command runs on
+  bool oldFile;  // a file made before files returned their free pages
 };
+
+void DeleteBlock(int32_t length) {
+  St().SetViewState.CurrentSet = 100;
+  St().MarkedBlockLength = length;
+  DeleteSetBlock(100);
+}
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"resampling", [] { St().Interval = 3; ResampleSets(); }},
-      {"deleting a block",
-       [] {
-         St().SetViewState.CurrentSet = 100;
-         St().MarkedBlockLength = 350;
-         DeleteSetBlock(100);
-       }},
-      {"energies pass", [] { RecalcEnergiesAllSets(); }},
+      {"resampling", [] { St().Interval = 3; ResampleSets(); }, 600, false},
+      {"deleting a block", [] { DeleteBlock(350); }, 600, false},
+      {"energies pass", [] { RecalcEnergiesAllSets(); }, 600, false},
+      // The block frees more than a fifth of the file: it is rebuilt after
+      // the commit, in steps of its own.
+      {"deleting a block of an old file", [] { DeleteBlock(1600); }, 2000, true},
   };
   return commands;
 }
@@ -180,7 +183,7 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
   for (const Command& command : Commands()) {
     SCOPED_TRACE(command.name);
     QFile::remove(St().ProjectPath);
-    makeProject(600);
+    makeProject(command.sets, command.oldFile);
     QFile::remove(pristine);
     ASSERT_TRUE(QFile::copy(St().ProjectPath, pristine));
     const Contents before = Read(St().ProjectPath);
@@ -195,6 +198,12 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
     EXPECT_GE(seen.count("spread-flush"), 3u);
     for (const char* phase : {"commit-pages", "commit-flush", "commit", "committed"})
       EXPECT_EQ(seen.count(phase), 1u) << phase;
+    if (command.oldFile) {
+      EXPECT_GE(seen.count("rebuild-step"), 3u);
+      for (const char* phase : {"rebuild-copied", "rebuild-flush", "rebuild-commit", "rebuild-committed"})
+        EXPECT_EQ(seen.count(phase), 1u) << phase;
+    }
+    const size_t committed = size_t(std::find(steps.begin(), steps.end(), std::string("committed")) - steps.begin());
     // A file shrunk by the pages the command freed, in steps after the commit.
     if (FileSize(pristine) - FileSize(St().ProjectPath) > 2 * (16 << 10)) {
       EXPECT_GE(seen.count("shrink"), 1u);
@@ -207,7 +216,7 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
     size_t sampled = 0;
     for (size_t k = 0; k < steps.size(); ++k) {
       const bool many = steps[k] == "spread-flush" || steps[k] == "spread-flushed" || steps[k] == "compact" ||
-                        steps[k] == "shrink";
+                        steps[k] == "shrink" || steps[k] == "rebuild-step";
       if (!many || sampled++ % std::max<size_t>(1, steps.size() / 8) == 0) killAt.push_back(k + 1);
     }
     for (const size_t k : killAt) {
@@ -219,9 +228,10 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
       const Contents found = Read(St().ProjectPath);
       EXPECT_TRUE(found == before || found == after) << ::testing::PrintToString(found);
       // What a crash leaves beside the file is gone once it is opened again.
-      for (const QString& left : {QStringLiteral("-journal"), QStringLiteral("-spent")})
+      for (const QString& left : {QStringLiteral("-journal"), QStringLiteral("-spent"), QStringLiteral("-compact")})
         EXPECT_FALSE(QFile::exists(St().ProjectPath + left)) << left.toStdString();
-      if (steps[k - 1] == "committed" || steps[k - 1] == "shrink") {
+      // From the commit on, also during a rebuild that follows it.
+      if (k - 1 >= committed || steps[k - 1] == "shrink") {
         EXPECT_EQ(found, after);
       }
       if (steps[k - 1] == "commit") {
