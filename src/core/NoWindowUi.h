@@ -10,23 +10,29 @@
 
 class NoWindowUi : public UiBridge {
  public:
+  // Refused without a window: counted as a fault.
+  bool SaveProjectCopyAs(const QString& title) override;
+  // Not offered: the store has warned of the missing file.
+  bool OfferMotorDbSwitch() override;
+
+  // No menus: none is enabled or locked, and there is nothing to tick.
+  bool MenuEnabled(const QString& menuName) const override;
+  bool MainMenusLocked() const override;
+  void SetMenuEnabled(const QString& menuName, bool enabled) override;
+  void LockMainMenus(bool restore) override;
+  void AddLanguageMenuItem(int index, const QString& caption, const QString& file) override;
+  void TickLanguageMenuItem(int index) override;
+  void ApplyMenuCaptions() override;
+
+  // Nothing to show or sound.
   void RefreshCurrentPage() override;
   void ShowProjectFileName() override;
   void SetMainCaption() override;
-  bool SaveProjectCopyAs(const QString& title) override;
   void SetStatusPanelText(int panel, const QString& text) override;
   void SetFileDialogName(const QString& name) override;
   void ProgressBegin() override;
   void ProgressSet(int value, const QString& percentText) override;
   void ProgressEnd() override;
-  void SetMenuEnabled(const QString& menuName, bool enabled) override;
-  bool MenuEnabled(const QString& menuName) const override;
-  void LockMainMenus(bool restore) override;
-  bool MainMenusLocked() const override;
   void Beep() override;
-  bool OfferMotorDbSwitch() override;
-  void AddLanguageMenuItem(int index, const QString& caption, const QString& file) override;
-  void TickLanguageMenuItem(int index) override;
-  void ApplyMenuCaptions() override;
   void UseQtLanguage(const QString& code) override;
 };

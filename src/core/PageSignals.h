@@ -35,6 +35,9 @@ class PageSignals : public QObject {
   // Page 10: its instrument controls usable again (enable) or locked while a
   // diagnosis ("Setup") or a no-load run ("Leer") is under way.
   void SetMotorDataOnlineMode(bool enable, const QString& mode);
+  // SetViewState.CurrentSet now holds set (sent by SelectCurrentSet only
+  // when it changed); the pages that mark the selected set follow it.
+  void currentSetChanged(int32_t set);
 };
 
 // The one sender of the page signals.

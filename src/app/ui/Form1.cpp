@@ -1,5 +1,6 @@
 #include "app/ui/Form1.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -78,7 +79,11 @@ Form1::Form1() {
   AttachExchangeWindow(this);
 }
 
-void Form1::closeEvent(QCloseEvent* event) { HandleMainWindowClose(event); }
+void Form1::closeEvent(QCloseEvent* event) {
+  HandleMainWindowClose(event);
+  // The window's place is kept once the window really closes.
+  if (event->isAccepted()) StorePlace();
+}
 
 void Form1::ShowAtStoredPlace() {
   const clsProgSettings* settings = St().ProgramSettings.get();

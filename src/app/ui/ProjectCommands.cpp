@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include "app/ProjectFiles.h"
-#include "app/ui/Form1.h"
 #include "app/ui/FormH2.h"
 #include "app/ui/MenuState.h"
 #include "app/ui/PageHostUi.h"
@@ -376,7 +375,6 @@ bool MainWindowUnload() {
   if (s.ProjectFlags.ProjectOpen) LeavePage();
   UnloadCurrentPage();
   RecentFiles().StoreSettings(QStringLiteral("KORVELTA"), QStringLiteral("MRU"));
-  if (const Form1* f = Form1::Existing()) f->StorePlace();
   DestroyAllPageForms();
   FormH2::Unload();
   if (s.RestartState == 15) {

@@ -14,6 +14,7 @@
 #include <QStyle>
 
 #include "core/CurrentSet.h"
+#include "core/PageSignals.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/PageModel.h"
@@ -104,7 +105,7 @@ FormF6::FormF6(QWidget* parent) : PageForm(6, QStringLiteral("FormF6"), PageText
     connect(cmdSet[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSet_Click(i); });
     connect(cmdOptions[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
   }
-  connect(&CurrentSetNotice(), &CurrentSetNotifier::currentSetChanged, this, [this] { FollowCurrentSet(); });
+  connect(&Pages(), &PageSignals::currentSetChanged, this, [this] { FollowCurrentSet(); });
   flxvalues->viewport()->setMouseTracking(true);
   flxvalues->viewport()->installEventFilter(this);
   LayoutValueGrid();

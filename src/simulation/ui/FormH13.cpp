@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/CurrentSet.h"
+#include "core/PageSignals.h"
 #include "core/LangText.h"
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
@@ -152,7 +153,7 @@ FormH13::FormH13(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   connect(scrDaten, &QScrollBar::valueChanged, this, [this](int v) { scrDaten_Change(v); });
   connect(flxDaten, &QTableWidget::currentCellChanged, this,
           [this](int row, int, int, int) { flxDaten_RowColChange(row); });
-  connect(&CurrentSetNotice(), &CurrentSetNotifier::currentSetChanged, this, [this] { SyncCompareGrid(); });
+  connect(&Pages(), &PageSignals::currentSetChanged, this, [this] { SyncCompareGrid(); });
 
   ShowMachineComparison();
 }
