@@ -189,9 +189,8 @@ class ManualPictures : public StartFixture {
   // shipped motor database in the program folder, the main window at the
   // size of the pictures.
   void startProgram(bool english) {
-    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("MOTORDATABASE")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"),
-                            path(QStringLiteral("MOTORDATABASE/MOTOR_DB.MDB"))));
+    putShippedMotorDb();
+    if (HasFatalFailure()) return;
     if (english) {
       SetLocaleDecimalSeparatorForTests(QChar(u'.'));
       langrig::WriteLanguageFile(tmp.path(), QStringLiteral("English.lng"), langrig::EnglishFileBytes());

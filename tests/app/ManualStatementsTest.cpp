@@ -416,9 +416,8 @@ class ManualStatements : public StartFixture {
   // Start-up as the program runs it, in the language of the manual, with the
   // shipped motor database in the program folder.
   void startProgram(bool english) {
-    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("MOTORDATABASE")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"),
-                            path(QStringLiteral("MOTORDATABASE/MOTOR_DB.MDB"))));
+    putShippedMotorDb();
+    if (HasFatalFailure()) return;
     if (english) {
       const QByteArray bytes = langrig::EnglishFileBytes();
       ASSERT_FALSE(bytes.isEmpty());

@@ -43,6 +43,7 @@
 #include "store/Recompute.h"
 #include "store/SetAccess.h"
 #include "store/SetEditing.h"
+#include "support/GeneratedProject.h"
 #include "support/StartRig.h"
 #include "support/SteppingClock.h"
 #include "support/TestEnv.h"
@@ -75,32 +76,13 @@ MachineData Motor() {
 // 1..kSets one second apart around the motor's rated point. The rows go in
 // through two statements; the program made the file and its tables.
 QString LargeProject() {
-  static QTemporaryDir dir;
-  static QString file;
-  if (!file.isEmpty()) return file;
-  const QString path = dir.filePath(QStringLiteral("GROSS.MDB"));
-  St().iNetConfIndex = 2;
-  if (!CreateProjectDb(path)) return {};
-  St().ProjectPath = path;
-  if (!OpenProjectDbChecked()) return {};
-  db::Database& d = *St().ProjectDb;
-  const QString numbers = QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) ")
-                              .arg(kSets);
-  const bool made =
-      d.begin() &&
-      d.execute(numbers +
-                QStringLiteral("INSERT INTO \"SampledValues\" (\"Set\", \"U sum\", \"I sum\", \"f sum\", \"P sum\", "
-                               "\"phi sum\", \"t\", \"Edit\") "
-                               "SELECT n, 400 + n % 7, 6 + n % 5, 50, 3000 + 10 * (n % 300), 35, n - 1, 0 FROM k")) &&
-      d.execute(numbers +
-                QStringLiteral("INSERT INTO \"ComputedValues\" (\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", "
-                               "\"Wp+\", \"Wp-\", \"Wq\", \"n\", \"M\", \"Pmech\", \"eta\", \"Method\") "
-                               "SELECT n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n, 1450, 20, 3000, 0.8, "
-                               "'P' FROM k")) &&
-      d.commit();
-  CloseProjectDbChecked();
-  if (made) file = path;
-  return file;
+  return GeneratedProject(
+      QStringLiteral("GROSS.MDB"), 2, kSets,
+      {QStringLiteral("\"Set\", \"U sum\", \"I sum\", \"f sum\", \"P sum\", \"phi sum\", \"t\", \"Edit\""),
+       QStringLiteral("n, 400 + n % 7, 6 + n % 5, 50, 3000 + 10 * (n % 300), 35, n - 1, 0"),
+       QStringLiteral("\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", \"Wp+\", \"Wp-\", \"Wq\", \"n\", "
+                      "\"M\", \"Pmech\", \"eta\", \"Method\""),
+       QStringLiteral("n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n, 1450, 20, 3000, 0.8, 'P'")});
 }
 
 // A click of the left mouse button posted to the middle of b.

@@ -23,6 +23,7 @@
 #include "platform/ui/Grid.h"
 #include "store/ProjectDb.h"
 #include "support/NamedControl.h"
+#include "support/GeneratedProject.h"
 #include "support/StartRig.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -35,30 +36,12 @@ constexpr int kSets = 1000000;
 // Configuration 0, sets 1..kSets one second apart, made once per test
 // program: the program makes the file, two statements fill it.
 QString MillionSetProject() {
-  static QTemporaryDir dir;
-  static QString file;
-  if (!file.isEmpty()) return file;
-  const QString path = dir.filePath(QStringLiteral("MILLION.MDB"));
-  St().iNetConfIndex = 0;
-  if (!CreateProjectDb(path)) return {};
-  St().ProjectPath = path;
-  if (!OpenProjectDbChecked()) return {};
-  db::Database& d = *St().ProjectDb;
-  const QString numbers = QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) ")
-                              .arg(kSets);
-  const bool made =
-      d.begin() &&
-      d.execute(numbers +
-                QStringLiteral("INSERT INTO \"SampledValues\" (\"Set\", \"U sum\", \"I sum\", \"f sum\", \"P sum\", "
-                               "\"phi sum\", \"t\", \"Edit\") SELECT n, 400, 6, 50, 3000, 35, n - 1, 0 FROM k")) &&
-      d.execute(numbers +
-                QStringLiteral("INSERT INTO \"ComputedValues\" (\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", "
-                               "\"Wp+\", \"Wp-\", \"Wq\") "
-                               "SELECT n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n FROM k")) &&
-      d.commit();
-  CloseProjectDbChecked();
-  if (made) file = path;
-  return file;
+  return GeneratedProject(
+      QStringLiteral("MILLION.MDB"), 0, kSets,
+      {QStringLiteral("\"Set\", \"U sum\", \"I sum\", \"f sum\", \"P sum\", \"phi sum\", \"t\", \"Edit\""),
+       QStringLiteral("n, 400, 6, 50, 3000, 35, n - 1, 0"),
+       QStringLiteral("\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", \"Wp+\", \"Wp-\", \"Wq\""),
+       QStringLiteral("n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n")});
 }
 
 class ValueTableRoomTest : public StartFixture {

@@ -2,6 +2,7 @@
 // Tests of the start-up run in the test's program folder: the working folder
 // is restored and the start-up windows are unloaded after each test.
 #include <QDir>
+#include <QFile>
 
 #include "app/ui/Start.h"
 #include "support/TestEnv.h"
@@ -16,6 +17,14 @@ class StartFixture : public KorvTest {
     UnloadStartForms();
     QDir::setCurrent(savedFolder);
     KorvTest::TearDown();
+  }
+
+  // The shipped motor database in the test's program folder, where the
+  // start-up looks for it.
+  void putShippedMotorDb() {
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("MOTORDATABASE")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"),
+                            path(QStringLiteral("MOTORDATABASE/MOTOR_DB.MDB"))));
   }
 
   QString savedFolder;
