@@ -164,14 +164,7 @@ TEST_F(ProjectCommandsTest, ConversionBlamesTheOldFileForASpeedThatIsNoNumber) {
   using oldqor::FieldId;
   oldqor::OldProjectWriter w;
   w.version()
-      .int32(FieldId("F2", 0), 1 << 14)
-      .flag(FieldId("F2", 1), true)
-      .optional(FieldId("F3", 0), 4000)
-      .optional(FieldId("F3", 1), 400)
-      .optional(FieldId("F3", 3), 1440)
-      .optional(FieldId("F3", 4), 8.5)
-      .optional(FieldId("F3", 5), 50)
-      .optional(FieldId("F3", 6), 0.82)
+      .fourKilowattMotor()
       .int16(FieldId("F3", 21), 2)
       .text(FieldId("F3", 22), QStringLiteral("D"))
       .int16(FieldId("F5", 1), 1);

@@ -44,6 +44,17 @@ OldProjectWriter& OldProjectWriter::add(const QByteArray& id, int32_t length, QB
 
 OldProjectWriter& OldProjectWriter::version(const QString& text) { return this->text("$VER", text); }
 
+OldProjectWriter& OldProjectWriter::fourKilowattMotor() {
+  return int32(FieldId("F2", 0), 1 << 14)
+      .flag(FieldId("F2", 1), true)
+      .optional(FieldId("F3", 0), 4000)
+      .optional(FieldId("F3", 1), 400)
+      .optional(FieldId("F3", 3), 1440)
+      .optional(FieldId("F3", 4), 8.5)
+      .optional(FieldId("F3", 5), 50)
+      .optional(FieldId("F3", 6), 0.82);
+}
+
 OldProjectWriter& OldProjectWriter::text(const QByteArray& id, const QString& value) {
   QByteArray data = EncodeWindows1252(value);
   const auto length = static_cast<int32_t>(data.size());

@@ -54,6 +54,9 @@ class OldProjectWriter {
   // A chunk the reader skips: data padded to a multiple of 4.
   OldProjectWriter& skipped(const QByteArray& id, const QByteArray& data);
   // The sets; with angles every record carries phi, and "BODX" must follow.
+  // The configuration word of a measured motor and the rated point of a
+  // 4 kW machine (400 V, 1440 rpm, 8.5 A, 50 Hz, cos phi 0.82).
+  OldProjectWriter& fourKilowattMotor();
   OldProjectWriter& body(const std::vector<OldSet>& sets, bool angles);
   // Edit marks, tag 2 each, or entries with any tags.
   OldProjectWriter& marks(const std::vector<int>& values);
