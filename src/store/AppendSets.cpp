@@ -147,8 +147,12 @@ bool AppendSetRows(const SetRecord& rec, int32_t setNumber, vb::Date time, bool 
   // NaN or an infinity would leave a column no reader can take back.
   for (const auto& [column, field] : plan.numbers)
     if (!std::isfinite(field.number(rec))) return WriteFailure(NonFiniteFieldText(column));
+  // Both rows of the set go in together. Inside a command's own unit (the
+  // value editor, the resampling) that unit covers them, as every such
+  // command rolls back when a row fails: a savepoint per set would make the
+  // engine copy every page it touches into a statement journal.
   std::optional<db::Transaction> unit;
-  if (ownUnit) {
+  if (ownUnit && !d.inTransaction()) {
     unit.emplace(d);
     if (!unit->active()) {
       StoreOwn().DbErrorText = d.errorText();

@@ -27,7 +27,9 @@ SetRecord EditedSetRecord(const SetRecord& b);
 
 // Stores rec as set setNumber, every column of the configuration from the
 // field of its name, Time from time (0: none), as it is (no Edit or energy of
-// its own). With ownUnit the two rows are one unit of work; without it the
+// its own). With ownUnit the two rows are one unit of work (inside a unit the
+// caller opened, that unit; the callers that open one roll it back on a
+// failure, as AppendSampleSet and AppendEditedSet leave them to); without it the
 // caller runs a unit around a loop of them and rolls it back on a failure
 // (a failure may leave one of the two rows stored until then). The database
 // must be open. Failure as AppendSampleSet.

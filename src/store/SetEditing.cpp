@@ -417,7 +417,11 @@ bool RetimeSets(EditUnit& u) {
 // its columns named as ReadSet(n, true) reads them (the key of both sides
 // after its table, SampledValues_Set and ComputedValues_Set) and
 // SampledValues_Set as Temp's own key, so that an old set is found at once,
-// not by a search through the whole copy. Filled in set order.
+// not by a search through the whole copy. Filled in set order. The copy lies
+// in the connection's own temporary store, not in the project file: the
+// file's journal, its syncing and its compaction never see it, and it goes
+// with the connection when the command closes the file (or with the
+// rollback), also when the program is killed.
 bool CopyIntoTemp(EditUnit& u) {
   const QString select = QStringLiteral("SELECT * FROM %1 ORDER BY SampledValues.\"Set\"").arg(kJoinedTables);
   QStringList definitions;
@@ -440,7 +444,8 @@ bool CopyIntoTemp(EditUnit& u) {
     }
   }
   St().SqlText = select;
-  if (!u.db().execute(QStringLiteral("CREATE TABLE %1 (%2)")
+  if (!u.db().execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(db::QuoteName(kTemp))) ||
+      !u.db().execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
                           .arg(db::QuoteName(kTemp), definitions.join(QStringLiteral(", ")))) ||
       !u.db().execute(QStringLiteral("INSERT INTO %1 %2").arg(db::QuoteName(kTemp), select)))
     return u.fail(u.db().errorText());
@@ -615,8 +620,9 @@ bool ResampleSets() {
   if (count < 1) return u.end(true);
   st.SetViewState.SetCount = count;  // the progress display goes by it
 
-  // The old series as a copy, keyed by its set numbers; then the value
-  // tables are emptied and the new series is built from the copy.
+  // The old series as a copy, keyed by its set numbers (a copy that an
+  // earlier program left in the file goes first); then the value tables are
+  // emptied and the new series is built from the copy.
   if (!OpenValuesRecordset() || !DropTableIfExists(kTemp)) return u.end(u.fail(StoreOwn().DbErrorText));
   if (!CopyIntoTemp(u)) return u.end(false);
   if (!DeleteAllValues()) return u.end(u.fail(StoreOwn().DbErrorText));
@@ -713,9 +719,9 @@ bool ResampleSets() {
       if (!AppendEditedSet(k)) return stop();
     }
   }
-
-  walk.reset();  // the copy is dropped next
-  if (!DropTableIfExists(kTemp)) return u.end(u.fail(StoreOwn().DbErrorText));
+  // The copy goes with the connection when the file is closed: dropping it
+  // here would free its pages in one step of the engine.
+  walk.reset();
   if (!CountAll(u, &count)) return u.end(false);
   // The new interval and the term go into the file with the new sets: a file
   // never holds sets on one grid and keys that name another.

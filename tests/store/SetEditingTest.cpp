@@ -33,8 +33,12 @@ struct ProgressRecorder : NoWindowUi {
   int begins = 0, ends = 0;
   std::vector<int> values;
   bool endedWithFileOpen = false;
+  std::function<void()> onSet;  // looks at the file while the command runs
   void ProgressBegin() override { ++begins; }
-  void ProgressSet(int value, const QString&) override { values.push_back(value); }
+  void ProgressSet(int value, const QString&) override {
+    values.push_back(value);
+    if (onSet) onSet();
+  }
   void ProgressEnd() override {
     ++ends;
     endedWithFileOpen |= St().ProjectDb != nullptr;
@@ -583,8 +587,22 @@ TEST_F(SetEditingTest, ResamplingStopsWhenTheOldSetsAreUsedUp) {
   St().SetViewState.ProgressThreshold = 10;  // the progress display is shown
   ProgressRecorder ui;
   SetUiBridge(&ui);
+  // The copy of the old series lies beside the project file, in the
+  // connection's temporary store, never in the file itself.
+  int copyInFile = 0, copyAside = 0;
+  ui.onSet = [&] {
+    auto count = [](const char* schema) {
+      auto q = St().ProjectDb->prepareUncached(
+          QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = 'Temp'").arg(QLatin1String(schema)));
+      return q && q->next() ? q->value(0).toInt() : -1;
+    };
+    copyInFile += count("main");
+    copyAside += count("temp");
+  };
   St().Interval = 5;
   ASSERT_TRUE(ResampleSets());
+  EXPECT_EQ(copyInFile, 0);
+  EXPECT_GT(copyAside, 0);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(St().SetViewState.SetCount, 4);
   QList<int> t;
