@@ -305,6 +305,13 @@ class GraphCurveCollector {
   int32_t first() const { return first_; }
   int32_t last() const { return last_; }
   int32_t pixelWidth() const { return pixelWidth_; }
+  // The fields of the sets that the curves show.
+  std::vector<double SetRecord::*> fields() const {
+    std::vector<double SetRecord::*> out;
+    for (const GraphValueSource& s : sources_)
+      if (s.field) out.push_back(s.field);
+    return out;
+  }
   bool thinned() const { return thin_; }
   // Every set of the view came, once each and in order.
   bool complete() const { return !broken_ && next_ == int64_t(last_) + 1; }
@@ -318,9 +325,6 @@ class GraphCurveCollector {
     next_ = int64_t(i) + 1;
     if (read || !any_) {
       for (size_t k = 0; k < values_.size(); ++k) values_[k] = sources_[k].field ? sources_[k](b) : 0;
-      // The text in storage of its own: the reader rewrites its text in place.
-      lastTime_.resize(time.size());
-      std::copy(time.cbegin(), time.cend(), lastTime_.begin());
       any_ = true;
     }
     const int64_t column = thin_ ? GraphPixelColumn((i - viewLeft_) * pixelWidth_ / viewWidth_) : 0;
@@ -334,10 +338,12 @@ class GraphCurveCollector {
         out_.curves[k].y.push_back(-v);
       }
     }
+    // The reader's time text is that of the set read last also when this
+    // set was not read; it is taken (as a copy) only where it is shown.
     if (i >= viewLeft_) {
-      if (out_.firstTime.isEmpty()) out_.firstTime = lastTime_;
+      if (out_.firstTime.isEmpty()) out_.firstTime = QString(time.constData(), time.size());
       // The last set read is the last one drawn.
-      if (i == last_) out_.lastTime = lastTime_;
+      if (i == last_) out_.lastTime = QString(time.constData(), time.size());
     }
   }
 
@@ -389,7 +395,6 @@ class GraphCurveCollector {
   std::vector<GraphColumnThinner> thinners_;
   std::vector<double> values_;
   std::vector<GraphValueSource> sources_;
-  QString lastTime_;
 };
 
 std::vector<GraphCurve> ShownGraphCurves(const std::vector<int>& legendCodes) {
@@ -413,7 +418,7 @@ GraphCurves ReadShownCurves(const GraphLayout& layout, std::vector<GraphCurve> s
   ProgressScope progress;
   if (OpenProjectDbChecked()) {
     {
-      SetPassReader reading;
+      SetPassReader reading(collector.fields());
       int lastPercent = -1;
       for (int32_t i = first; i <= last; ++i) {
         // A set that cannot be read leaves the record as it was: the previous

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -253,6 +254,35 @@ ReadPlan MakePlan(const db::Statement* st, int conf) {
     const bool runs = (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) && p.index[i] >= 0;
     if (runs)
       p.offset[i] = reinterpret_cast<const char*>(&(probe.*(f.member))) - reinterpret_cast<const char*>(&probe);
+    p.runEnd[i] = !runs ? i : i + 1 < n && p.runEnd[i + 1] > i + 1 ? p.runEnd[i + 1] : i + 1;
+  }
+  return p;
+}
+
+// The plan of a pass that looks at the given number fields only, out of the
+// plan of all fields of the same statement.
+ReadPlan NarrowPlan(const ReadPlan& full, const std::vector<double SetRecord::*>& wanted) {
+  ReadPlan p;
+  p.database = full.database;
+  p.generation = full.generation;
+  p.statement = full.statement;
+  p.conf = full.conf;
+  p.columnCount = full.columnCount;
+  p.timeIndex = full.timeIndex;
+  p.setIndex = full.setIndex;
+  for (size_t i = 0; i < full.fields.size(); ++i) {
+    const Field& f = full.fields[i];
+    if ((f.kind != FieldKind::Double && f.kind != FieldKind::Whole) ||
+        std::find(wanted.begin(), wanted.end(), f.member) == wanted.end())
+      continue;
+    p.fields.push_back(f);
+    p.index.push_back(full.index[i]);
+    p.offset.push_back(full.offset[i]);
+  }
+  const size_t n = p.fields.size();
+  p.runEnd.resize(n);
+  for (size_t i = n; i-- > 0;) {
+    const bool runs = p.index[i] >= 0;
     p.runEnd[i] = !runs ? i : i + 1 < n && p.runEnd[i + 1] > i + 1 ? p.runEnd[i + 1] : i + 1;
   }
   return p;
@@ -712,15 +742,40 @@ bool ReadSet(int32_t setNumber, bool fromTemp) {
   });
 }
 
+// The fields of a narrow pass and its plan, made again when the plan of all
+// fields it comes from is another one.
+struct SetPassReader::Narrow {
+  std::vector<double SetRecord::*> fields;
+  const ReadPlan* from = nullptr;
+  const db::Statement* statement = nullptr;
+  quint64 generation = 0;
+  int conf = -1;
+  ReadPlan plan;
+
+  ReadPlan& planFor(const ReadPlan& full) {
+    if (from != &full || statement != full.statement || generation != full.generation || conf != full.conf) {
+      plan = NarrowPlan(full, fields);
+      from = &full;
+      statement = full.statement;
+      generation = full.generation;
+      conf = full.conf;
+    }
+    return plan;
+  }
+};
+
 SetPassReader::SetPassReader() = default;
+SetPassReader::SetPassReader(std::vector<double SetRecord::*> fields) : narrow_(std::make_unique<Narrow>()) {
+  narrow_->fields = std::move(fields);
+}
 SetPassReader::~SetPassReader() = default;
 
 bool SetPassReader::read(int32_t setNumber) {
   const int next = 1 - current_;
   const bool loaded = SetRows::read(setNumber, false, false, [&](const db::Statement& q, ReadPlan& plan) {
-    // Both records hold only fields the configuration stores: the row
-    // overwrites every one of them.
-    return LoadRow(q, plan, records_[next], times_[next]);
+    // Both records hold only fields the configuration stores (a narrow pass:
+    // only its own): the row overwrites every one of them.
+    return LoadRow(q, narrow_ ? narrow_->planFor(plan) : plan, records_[next], times_[next]);
   });
   if (loaded) {
     current_ = next;

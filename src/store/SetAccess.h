@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Database.h"
 #include "store/ProjectDb.h"
@@ -81,6 +82,11 @@ void DropSetCursors();
 class SetPassReader {
  public:
   SetPassReader();
+  // A pass that looks at some number fields only (the graph): a row gives
+  // those fields and the time stamp, the record's other fields stay 0, and
+  // the columns the pass does not look at are not read (nor is a failure of
+  // theirs reported).
+  explicit SetPassReader(std::vector<double SetRecord::*> fields);
   ~SetPassReader();
   SetPassReader(const SetPassReader&) = delete;
   SetPassReader& operator=(const SetPassReader&) = delete;
@@ -100,6 +106,8 @@ class SetPassReader {
   QString times_[2];
   int current_ = 0;
   int32_t lastRead_ = 0;
+  struct Narrow;
+  std::unique_ptr<Narrow> narrow_;  // only with the fields of a pass
 };
 
 // The value-table column that holds a record field and back. Column names as

@@ -315,6 +315,34 @@ TEST_P(SetAccessTest, PassReaderReadsWhatReadSetReadsAndLeavesTheBuffer) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A pass that draws a few quantities reads only their columns: the same
+// values and time text as a whole read, every other field 0, and a column it
+// does not look at may be broken.
+TEST_P(SetAccessTest, NarrowPassReaderReadsOnlyItsFields) {
+  insertDirect(1);
+  insertDirect(2);
+  std::vector<SetRecord> whole;
+  std::vector<QString> times;
+  for (int n : {1, 2}) {
+    ASSERT_TRUE(ReadSet(n));
+    whole.push_back(buf());
+    times.push_back(St().CurrentSetTimeText);
+  }
+  ASSERT_TRUE(St().ProjectDb->execute(QStringLiteral("UPDATE \"SampledValues\" SET \"f sum\" = NULL WHERE \"Set\" = 2")));
+  SetPassReader pass({&SetRecord::U_sum, &SetRecord::t});
+  for (int n : {1, 2}) {
+    ASSERT_TRUE(pass.read(n)) << n;
+    const SetRecord& want = whole[size_t(n - 1)];
+    EXPECT_EQ(pass.record().U_sum, want.U_sum) << n;
+    EXPECT_EQ(pass.record().t, want.t) << n;
+    EXPECT_EQ(pass.timeText(), times[size_t(n - 1)]) << n;
+    for (const QString& c : kAllDoubleColumns)
+      if (c != u"U sum" && c != u"t") EXPECT_EQ(SetFieldValue(pass.record(), c).toDouble(), 0) << n << ' ' << c.toStdString();
+    EXPECT_TRUE(pass.record().Method.isEmpty());
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Configurations, SetAccessTest, ::testing::Range(0, 7));
 
 class SetAccessFailures : public KorvTest {

@@ -154,17 +154,18 @@ void InstallMainWindowParts(Form1& form) {
   }
 }
 
-QProgressBar* ProgressBarOf(Form1& form) {
-  auto* bar = form.findChild<QProgressBar*>(QStringLiteral("PBar"));
-  if (!bar) {
-    bar = new QProgressBar(&form);
-    bar->setObjectName(QStringLiteral("PBar"));
-    bar->setRange(0, 100);
-    bar->setTextVisible(false);
-    bar->hide();
+QProgressBar* Form1::ProgressBar() {
+  if (!progressBar_) {
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("PBar"));
+    progressBar_->setRange(0, 100);
+    progressBar_->setTextVisible(false);
+    progressBar_->hide();
   }
-  return bar;
+  return progressBar_;
 }
+
+QProgressBar* ProgressBarOf(Form1& form) { return form.ProgressBar(); }
 
 bool ProgressShown() { return progressShown(); }
 

@@ -8,6 +8,8 @@
 // There is exactly one Form1, created on first use (Form1::Instance()).
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <vector>
@@ -44,6 +46,9 @@ class Form1 : public QMainWindow {
   // Keeps the shown window's place in the per-user settings.
   void StorePlace() const;
 
+  // The progress bar "PBar" (created on first use), wherever it is placed.
+  QProgressBar* ProgressBar();
+
  protected:
   // The main window's unload; ignored when the user cancels the save question.
   void closeEvent(QCloseEvent* event) override;
@@ -56,6 +61,8 @@ class Form1 : public QMainWindow {
   std::vector<QLabel*> panels_;
   QWidget* pageHost_ = nullptr;
   QVBoxLayout* pageLayout_ = nullptr;
+  // Found once: a pass sets it up to two hundred times.
+  QPointer<QProgressBar> progressBar_;
 };
 
 // The window side of the logic's UiBridge: writes status panels of Form1.
@@ -90,7 +97,6 @@ class Form1UiBridge : public UiBridge {
 // The parts of the main window beyond its shell: the menu tree and its
 // commands, the recent-files list, the page host of the page model, the
 // common dialogs and the status-bar progress display.
-class QProgressBar;
 
 void InstallMainWindowParts(Form1& form);
 
