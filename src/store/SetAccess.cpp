@@ -231,6 +231,18 @@ struct ReadPlan {
   TimeTexts times;
 };
 
+bool IsNumberField(const Field& f) { return f.kind == FieldKind::Double || f.kind == FieldKind::Whole; }
+
+// The runs of numeric fields with a column, which a row reads in one call.
+void MarkRuns(ReadPlan& p) {
+  const size_t n = p.fields.size();
+  p.runEnd.resize(n);
+  for (size_t i = n; i-- > 0;) {
+    const bool runs = IsNumberField(p.fields[i]) && p.index[i] >= 0;
+    p.runEnd[i] = !runs ? i : i + 1 < n && p.runEnd[i + 1] > i + 1 ? p.runEnd[i + 1] : i + 1;
+  }
+}
+
 ReadPlan MakePlan(const db::Statement* st, int conf) {
   ReadPlan p;
   p.database = St().ProjectDb.get();
@@ -246,45 +258,31 @@ ReadPlan MakePlan(const db::Statement* st, int conf) {
   p.timeIndex = st->columnIndex(QStringLiteral("Time"));
   p.setIndex = st->columnIndex(QStringLiteral("SampledValues.Set"));
   const SetRecord probe;
-  const size_t n = p.fields.size();
-  p.offset.assign(n, 0);
-  p.runEnd.resize(n);
-  for (size_t i = n; i-- > 0;) {
-    const Field& f = p.fields[i];
-    const bool runs = (f.kind == FieldKind::Double || f.kind == FieldKind::Whole) && p.index[i] >= 0;
-    if (runs)
-      p.offset[i] = reinterpret_cast<const char*>(&(probe.*(f.member))) - reinterpret_cast<const char*>(&probe);
-    p.runEnd[i] = !runs ? i : i + 1 < n && p.runEnd[i + 1] > i + 1 ? p.runEnd[i + 1] : i + 1;
-  }
+  p.offset.assign(p.fields.size(), 0);
+  for (size_t i = 0; i < p.fields.size(); ++i)
+    if (IsNumberField(p.fields[i]))
+      p.offset[i] =
+          reinterpret_cast<const char*>(&(probe.*(p.fields[i].member))) - reinterpret_cast<const char*>(&probe);
+  MarkRuns(p);
   return p;
 }
 
 // The plan of a pass that looks at the given number fields only, out of the
 // plan of all fields of the same statement.
 ReadPlan NarrowPlan(const ReadPlan& full, const std::vector<double SetRecord::*>& wanted) {
-  ReadPlan p;
-  p.database = full.database;
-  p.generation = full.generation;
-  p.statement = full.statement;
-  p.conf = full.conf;
-  p.columnCount = full.columnCount;
-  p.timeIndex = full.timeIndex;
-  p.setIndex = full.setIndex;
+  ReadPlan p = full;  // the statement's positions; the fields are chosen anew
+  p.fields.clear();
+  p.index.clear();
+  p.offset.clear();
+  p.readsMethod = false;
   for (size_t i = 0; i < full.fields.size(); ++i) {
     const Field& f = full.fields[i];
-    if ((f.kind != FieldKind::Double && f.kind != FieldKind::Whole) ||
-        std::find(wanted.begin(), wanted.end(), f.member) == wanted.end())
-      continue;
+    if (!IsNumberField(f) || std::find(wanted.begin(), wanted.end(), f.member) == wanted.end()) continue;
     p.fields.push_back(f);
     p.index.push_back(full.index[i]);
     p.offset.push_back(full.offset[i]);
   }
-  const size_t n = p.fields.size();
-  p.runEnd.resize(n);
-  for (size_t i = n; i-- > 0;) {
-    const bool runs = p.index[i] >= 0;
-    p.runEnd[i] = !runs ? i : i + 1 < n && p.runEnd[i + 1] > i + 1 ? p.runEnd[i + 1] : i + 1;
-  }
+  MarkRuns(p);
   return p;
 }
 
