@@ -321,13 +321,15 @@ void BM_UserLeaveMachinePage(benchmark::State& state) {
 }
 BENCHMARK(BM_UserLeaveMachinePage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_UserResampleInterval(benchmark::State& state) {
+// Page 5's "Intervall [s]" from 1 s to 2 s on the file that makeFile
+// leaves, with the question answered yes.
+void MeasureResampling(benchmark::State& state, const std::function<QString()>& makeFile) {
   UserSession& u = Session();
   FormF5* page = nullptr;
   u.Measure(
       state,
       [&] {
-        u.Open(FreshCopy(u.project, QStringLiteral("RESAMPLE.MDB")), 5);
+        u.Open(makeFile(), 5);
         page = LoadedPage<FormF5>(5);
         if (page) page->txtInterval->setText(QStringLiteral("2"));
         u.boxes.answer(MsgResult::Yes);  // the sets are replaced
@@ -338,32 +340,24 @@ void BM_UserResampleInterval(benchmark::State& state) {
       [] { return St().Interval == 2 && St().SetViewState.SetCount == kMillion / 2; });
   FileCounters(state, St().ProjectPath);
 }
+
+void BM_UserResampleInterval(benchmark::State& state) {
+  MeasureResampling(state, [] { return FreshCopy(Session().project, QStringLiteral("RESAMPLE.MDB")); });
+}
 BENCHMARK(BM_UserResampleInterval)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same on a file made before files returned their free pages: the
 // command frees half of the file, which is then rebuilt once.
 void BM_UserResampleOldFile(benchmark::State& state) {
-  UserSession& u = Session();
-  FormF5* page = nullptr;
-  u.Measure(
-      state,
-      [&] {
-        const QString file = FreshCopy(u.project, QStringLiteral("RESAMPLE_OLD.MDB"));
-        sqlite3* d = nullptr;
-        sqlite3_open_v2(file.toUtf8().constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
-        Exec(d, "PRAGMA auto_vacuum=NONE");
-        Exec(d, "VACUUM");
-        sqlite3_close_v2(d);
-        u.Open(file, 5);
-        page = LoadedPage<FormF5>(5);
-        if (page) page->txtInterval->setText(QStringLiteral("2"));
-        u.boxes.answer(MsgResult::Yes);  // the sets are replaced
-      },
-      [&] {
-        if (page) page->txtInterval_LostFocus();
-      },
-      [] { return St().Interval == 2 && St().SetViewState.SetCount == kMillion / 2; });
-  FileCounters(state, St().ProjectPath);
+  MeasureResampling(state, [] {
+    const QString file = FreshCopy(Session().project, QStringLiteral("RESAMPLE_OLD.MDB"));
+    sqlite3* d = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
+    Exec(d, "PRAGMA auto_vacuum=NONE");
+    Exec(d, "VACUUM");
+    sqlite3_close_v2(d);
+    return file;
+  });
 }
 BENCHMARK(BM_UserResampleOldFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -189,16 +189,9 @@ class ManualPictures : public StartFixture {
   // shipped motor database in the program folder, the main window at the
   // size of the pictures.
   void startProgram(bool english) {
-    putShippedMotorDb();
+    if (english) SetLocaleDecimalSeparatorForTests(QChar(u'.'));
+    StartFixture::startProgram(english);
     if (HasFatalFailure()) return;
-    if (english) {
-      SetLocaleDecimalSeparatorForTests(QChar(u'.'));
-      langrig::WriteLanguageFile(tmp.path(), QStringLiteral("English.lng"), langrig::EnglishFileBytes());
-      SaveSetting(QStringLiteral("Settings"), QStringLiteral("LangFile"), QStringLiteral("English.lng"));
-    }
-    Main();
-    ASSERT_NE(Form1::Existing(), nullptr);
-    ASSERT_EQ(LanguageFileInUse(), english);
     Form1::Existing()->showNormal();
     Form1::Existing()->resize(960, 720);
     Settle();

@@ -413,22 +413,6 @@ class ManualStatements : public StartFixture {
     SetPageHost(nullptr);
   }
 
-  // Start-up as the program runs it, in the language of the manual, with the
-  // shipped motor database in the program folder.
-  void startProgram(bool english) {
-    putShippedMotorDb();
-    if (HasFatalFailure()) return;
-    if (english) {
-      const QByteArray bytes = langrig::EnglishFileBytes();
-      ASSERT_FALSE(bytes.isEmpty());
-      langrig::WriteLanguageFile(tmp.path(), QStringLiteral("English.lng"), bytes);
-      SaveSetting(QStringLiteral("Settings"), QStringLiteral("LangFile"), QStringLiteral("English.lng"));
-    }
-    Main();
-    ASSERT_NE(Form1::Existing(), nullptr);
-    ASSERT_EQ(LanguageFileInUse(), english);
-  }
-
   // A motor project with sets and a usable machine, opened as the user opens
   // a project.
   void openMotorProject() {

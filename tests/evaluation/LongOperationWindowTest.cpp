@@ -85,6 +85,15 @@ QString LargeProject() {
        QStringLiteral("n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n, 1450, 20, 3000, 0.8, 'P'")});
 }
 
+// While it lives, the engine's work shows on the program's clock: every call
+// the engine makes during a statement reads the clock once.
+struct EngineOnClock {
+  EngineOnClock() { SetEngineWorkObserverForTests([] { ProgramClockNow(); }); }
+  ~EngineOnClock() { SetEngineWorkObserverForTests(nullptr); }
+  EngineOnClock(const EngineOnClock&) = delete;
+  EngineOnClock& operator=(const EngineOnClock&) = delete;
+};
+
 // A click of the left mouse button posted to the middle of b.
 void PostClick(QPushButton* b) {
   const QPointF at = b->rect().center();
@@ -249,10 +258,7 @@ TEST_F(LongOperationWindowTest, PagesAndCommandsGiveTheWindowItsTurnsThroughoutA
   ASSERT_TRUE(QFile::copy(file, copy));
   auto& s = St();
   s.ProjectPath = copy;
-  struct EngineOnClock {
-    EngineOnClock() { SetEngineWorkObserverForTests([] { ProgramClockNow(); }); }
-    ~EngineOnClock() { SetEngineWorkObserverForTests(nullptr); }
-  } engineOnClock;
+  EngineOnClock engineOnClock;
   // As just after opening the project: no count of the file is known.
   const auto opened = [&] {
     StoreOwn().CountedPath.clear();
@@ -351,10 +357,7 @@ TEST_F(LongOperationWindowTest, RebuildingAnOldFileGivesTheWindowItsTurnsBetween
   }
   auto& s = St();
   s.ProjectPath = copy;
-  struct EngineOnClock {
-    EngineOnClock() { SetEngineWorkObserverForTests([] { ProgramClockNow(); }); }
-    ~EngineOnClock() { SetEngineWorkObserverForTests(nullptr); }
-  } engineOnClock;
+  EngineOnClock engineOnClock;
   // Steps of 16 pages, so that even this file goes back in many.
   struct SmallSteps {
     SmallSteps() { db::SetWriteSpreadBytes(256 << 10); }

@@ -99,6 +99,18 @@ class ValueEditorPageTest : public MainWindowFixture<KorvTest> {
     UnloadAndOpen(5);
     return LoadedPage<FormF5>(5);
   }
+  // Page 5 open on two stored sets of configuration 0; the grid columns of U
+  // and Q.
+  void openOnTwoSets(FormF5*& page, int& cU, int& cQ) {
+    createProject(0);
+    storeSets(2);
+    page = openPage();
+    ASSERT_NE(page, nullptr);
+    cU = ColumnOf(page->flxvalues, 0);
+    cQ = ColumnOf(page->flxvalues, 5);
+    ASSERT_GT(cU, 0);
+    ASSERT_GT(cQ, 0);
+  }
   static SetRecord readSet(int n) {
     SetRecord out;
     if (!OpenProjectDbChecked()) return out;
@@ -232,13 +244,9 @@ TEST_F(ValueEditorPageTest, VoltageIsCheckedAgainstItsBoundsAndWrittenToTheFile)
 }
 
 TEST_F(ValueEditorPageTest, EntryThatIsNotAFiniteNumberLeavesTheStoredSetAlone) {
-  createProject(0);
-  storeSets(2);
-  FormF5* page = openPage();
-  ASSERT_NE(page, nullptr);
-  const int cU = ColumnOf(page->flxvalues, 0), cQ = ColumnOf(page->flxvalues, 5);
-  ASSERT_GT(cU, 0);
-  ASSERT_GT(cQ, 0);
+  FormF5* page = nullptr;
+  int cU = 0, cQ = 0;
+  ASSERT_NO_FATAL_FAILURE(openOnTwoSets(page, cU, cQ));
   for (const char* text : {"1e400", "NaN", "inf"}) {
     SCOPED_TRACE(text);
     boxes.clear();
@@ -267,13 +275,9 @@ TEST_F(ValueEditorPageTest, EntryThatIsNotAFiniteNumberLeavesTheStoredSetAlone) 
 }
 
 TEST_F(ValueEditorPageTest, EscapeEndsTheEditWithoutStoring) {
-  createProject(0);
-  storeSets(2);
-  FormF5* page = openPage();
-  ASSERT_NE(page, nullptr);
-  const int cU = ColumnOf(page->flxvalues, 0), cQ = ColumnOf(page->flxvalues, 5);
-  ASSERT_GT(cU, 0);
-  ASSERT_GT(cQ, 0);
+  FormF5* page = nullptr;
+  int cU = 0, cQ = 0;
+  ASSERT_NO_FATAL_FAILURE(openOnTwoSets(page, cU, cQ));
   // A typed value, a refused value still in the box, a flipped sign: Escape drops each.
   struct Case { int col; const char* text; bool refusedFirst; bool flipSign; };
   for (const Case& c : {Case{cU, "240", false, false}, Case{cU, "100001", true, false},

@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/ui/Form1.h"
 #include "app/ui/Start.h"
+#include "core/LanguageFiles.h"
+#include "platform/SettingsStore.h"
+#include "support/LanguageRig.h"
 #include "support/TestEnv.h"
 
 class StartFixture : public KorvTest {
@@ -25,6 +29,22 @@ class StartFixture : public KorvTest {
     ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("MOTORDATABASE")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"),
                             path(QStringLiteral("MOTORDATABASE/MOTOR_DB.MDB"))));
+  }
+
+  // The program's own start-up with the shipped motor database in the
+  // program folder, in German or with the English language file chosen.
+  void startProgram(bool english) {
+    putShippedMotorDb();
+    if (HasFatalFailure()) return;
+    if (english) {
+      const QByteArray bytes = langrig::EnglishFileBytes();
+      ASSERT_FALSE(bytes.isEmpty());
+      langrig::WriteLanguageFile(tmp.path(), QStringLiteral("English.lng"), bytes);
+      SaveSetting(QStringLiteral("Settings"), QStringLiteral("LangFile"), QStringLiteral("English.lng"));
+    }
+    Main();
+    ASSERT_NE(Form1::Existing(), nullptr);
+    ASSERT_EQ(LanguageFileInUse(), english);
   }
 
   QString savedFolder;

@@ -181,12 +181,7 @@ void FormF6::LayoutValueGrid() {
 
 void FormF6::FitValueTable() {
   if (flxvalues->Rows() < 1 || St().SetViewState.SetCount < 1) return;
-  ScrollBarPaging bar(ScrollFlex);
-  {
-    SuppressScope quiet;
-    InitSetScrollBar(bar, 0, ValueTablePageRows() - 1);
-  }
-  KeepFirstSetInRange(bar, 0, ValueTablePageRows());
+  RepageSetGrids({ScrollFlex}, 0, ValueTablePageRows());
   FillGridF6();
 }
 

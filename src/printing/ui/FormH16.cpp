@@ -156,12 +156,7 @@ void FormH16::LayoutPrintSelGrid(int index) {
   // grids page through the same sets and are filled anew together.
   new SetGridRoom(flxMotor[size_t(index)], scrMotor[size_t(index)], 5, 1, [this] {
     if (flxMotor[0]->Rows() < 1 || St().SetViewState.SetCount < 1) return;
-    for (int i = 0; i < 2; ++i) {
-      ScrollBarPaging bar(scrMotor[size_t(i)]);
-      SuppressScope quiet;
-      InitSetScrollBar(bar, 0, SimPrintRows() - 1);
-      if (i == 0) KeepFirstSetInRange(bar, 0, SimPrintRows());
-    }
+    RepageSetGrids({scrMotor[0], scrMotor[1]}, 0, SimPrintRows());
     FillPrintSelGridMeasured();
     FillPrintSelGridSimulated();
   });

@@ -122,12 +122,7 @@ FormH13::FormH13(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   // grid's own, as many as the dialog's height leaves the grid.
   new SetGridRoom(flxDaten, scrDaten, 4, 1, [this] {
     if (flxDaten->Rows() < 1 || St().SetViewState.SetCount < 1) return;
-    ScrollBarPaging bar(scrDaten);
-    {
-      SuppressScope quiet;
-      InitSetScrollBar(bar, 0, CompareGridPageRows() - 1);
-    }
-    KeepFirstSetInRange(bar, 0, CompareGridPageRows());
+    RepageSetGrids({scrDaten}, 0, CompareGridPageRows());
     FillCompareGrid();
   });
 

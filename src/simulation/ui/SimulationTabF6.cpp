@@ -109,12 +109,7 @@ void SimulationTabF6::LayoutSimGrid(int index) {
   // of their rows pages both anew.
   new SetGridRoom(flxSimul[size_t(index)], scrSimul[size_t(index)], 3, 1, [this] {
     if (flxSimul[0]->Rows() < 1 || St().SetViewState.SetCount < 1) return;
-    for (int i = 0; i < 2; ++i) {
-      ScrollBarPaging bar(scrSimul[size_t(i)]);
-      SuppressScope quiet;
-      InitSetScrollBar(bar, 1, GridRows(3) - 1);
-      if (i == 0) KeepFirstSetInRange(bar, 1, GridRows(3));
-    }
+    RepageSetGrids({scrSimul[0], scrSimul[1]}, 1, GridRows(3));
     FillSimGridMeasured();
     if (!flxSimul[1]->isHidden()) FillSimGridSimulated();
   });

@@ -8,6 +8,7 @@
 
 #include "core/ProgramState.h"
 #include "store/SetGridPaging.h"
+#include "store/ui/ScrollBarPaging.h"
 
 SetGridRoom::SetGridRoom(QTableWidget* grid, QScrollBar* bar, int k, int captionRows, std::function<void()> refit)
     : QObject(grid), grid_(grid), bar_(bar), k_(k), captionRows_(captionRows), refit_(std::move(refit)) {
@@ -36,4 +37,17 @@ void SetGridRoom::Fit() {
 bool SetGridRoom::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) Fit();
   return QObject::eventFilter(watched, event);
+}
+
+void RepageSetGrids(std::initializer_list<QScrollBar*> bars, int k, int32_t rows) {
+  bool first = true;
+  for (QScrollBar* b : bars) {
+    ScrollBarPaging bar(b);
+    {
+      SuppressScope quiet;
+      InitSetScrollBar(bar, k, rows - 1);
+    }
+    if (first) KeepFirstSetInRange(bar, k, rows);
+    first = false;
+  }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A set grid that takes the height its page gives it: it shows as many sets
 // as that height holds (GridRows), never fewer than its VisibleRows entry.
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include <QObject>
 
@@ -34,3 +36,9 @@ class SetGridRoom : public QObject {
   int captionRows_;
   std::function<void()> refit_;
 };
+
+// After a refit: the scroll bars of a page of rows sets from the bar index k
+// on (one grid's bar, or the bars of grids side by side that page together)
+// get their new range, and the first shown set stays where it is unless it
+// would run past the bars' last step. The caller fills its grids afterwards.
+void RepageSetGrids(std::initializer_list<QScrollBar*> bars, int k, int32_t rows);
