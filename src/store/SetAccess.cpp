@@ -745,18 +745,13 @@ bool ReadSet(int32_t setNumber, bool fromTemp) {
 struct SetPassReader::Narrow {
   std::vector<double SetRecord::*> fields;
   const ReadPlan* from = nullptr;
-  const db::Statement* statement = nullptr;
-  quint64 generation = 0;
-  int conf = -1;
-  ReadPlan plan;
+  ReadPlan plan;  // keeps the statement, generation and configuration of its source
 
   ReadPlan& planFor(const ReadPlan& full) {
-    if (from != &full || statement != full.statement || generation != full.generation || conf != full.conf) {
+    if (from != &full || plan.statement != full.statement || plan.generation != full.generation ||
+        plan.conf != full.conf) {
       plan = NarrowPlan(full, fields);
       from = &full;
-      statement = full.statement;
-      generation = full.generation;
-      conf = full.conf;
     }
     return plan;
   }
