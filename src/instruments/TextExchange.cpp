@@ -39,6 +39,60 @@ bool HasNumberAt(const QString& text) {
   return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
 
+bool IsGarbledValueText(QStringView field, int width) {
+  const int n = int(field.size());
+  auto at = [&](int k) { return k < n ? field[k].unicode() : char16_t(0); };
+  auto digit = [&](int k) { return at(k) >= u'0' && at(k) <= u'9'; };
+  auto sign = [&](int k) { return at(k) == u'+' || at(k) == u'-'; };
+  auto blankOrEnd = [&](int k) { return k >= n || at(k) == u' ' || at(k) == u'\t'; };
+  auto exponentLetter = [&](int k) { return at(k) == u'E' || at(k) == u'e' || at(k) == u'D' || at(k) == u'd'; };
+
+  // A number longer than its place: sign and digits from the first to the
+  // last character of the field.
+  if (width > 0 && n == width) {
+    int k = sign(0) ? 1 : 0;
+    if (k < n) {
+      while (digit(k)) ++k;
+      if (k == n) return true;
+    }
+  }
+
+  // The number as the lenient reader takes it.
+  int i = 0;
+  while (i < n && (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\r' || at(i) == u'\n')) ++i;
+  if (sign(i)) ++i;
+  bool digits = false, dot = false;
+  for (; i < n; ++i) {
+    if (digit(i)) {
+      digits = true;
+    } else if (at(i) == u'.' && !dot) {
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (exponentLetter(i)) {
+    int j = i + 1;
+    if (sign(j)) ++j;
+    if (digit(j)) {
+      while (digit(j)) ++j;
+      i = j;  // the exponent belongs to the number
+    }
+  }
+
+  // The character right after it.
+  const char16_t c = at(i);
+  if (c == u'x' || c == u'X') return true;
+  if (c == u'.' && dot) return true;
+  if (c == u',' && digit(i + 1)) return true;
+  if (exponentLetter(i)) {
+    const int j = sign(i + 1) ? i + 2 : i + 1;
+    if (blankOrEnd(j)) return true;
+  }
+  return false;
+}
+
 QString Piece(const QString& text, int col, int len) {
   if (col < 1 || len <= 0 || col > text.size()) return QString();
   return text.mid(col - 1, len);

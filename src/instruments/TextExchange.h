@@ -21,6 +21,20 @@ bool IsPlainText(const QString& answer);
 // (after blanks: an optional sign and at least one digit, "." allowed).
 bool HasNumberAt(const QString& text);
 
+// A value text that the line has garbled although the number reader takes
+// a number from its start ("0x10" reads as 0, "1e" as 1, "1,5" as 1, and a
+// number longer than its place is cut to it). field is the value's field as
+// the answer holds it, up to the field's end; width is the width of the
+// field's fixed place in the answer (0: the value has no fixed place). True
+// when the character right after the number is "x" or "X", a second ".", a
+// "," followed by a digit, or an exponent letter ("E", "e", "D", "d") without
+// exponent digits that is followed by a blank or the field's end (its sign,
+// if any, in between); or when the field has its full width and holds a sign
+// and digits only from its first to its last character. Nothing else after
+// the number counts: units, prefixes, blanks and marks read as ever. False
+// for a field without a number (HasNumberAt tells that apart).
+bool IsGarbledValueText(QStringView field, int width);
+
 // The piece of text from 1-based column col, len characters; shorter (or
 // empty) when the text ends before. Never reads past the text.
 QString Piece(const QString& text, int col, int len);

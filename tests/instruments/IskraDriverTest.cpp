@@ -1,6 +1,8 @@
 // The ISKRA MI71XX drivers against the simulated instrument.
 #include "instruments/iskra/IskraProtocol.h"
 #include "instruments/IskraFixture.h"
+#include "support/SimDriverRig.h"
+#include "support/ValueTexts.h"
 
 #include <cstddef>
 #include <cstring>
@@ -257,7 +259,7 @@ TEST_F(IskraSimTest, AnswerWithoutANumberMarksTheSampleInvalid) {
       {"cut after M", 33, [](const QByteArray& req) { return req.left(2); }, false},
       {"cut after the third character", 33, [](const QByteArray& req) { return req.left(3); }, false},
       {"no digits", 33, [](const QByteArray& req) { return req.left(3) + "  .  V"; }, false},
-      {"number and more", 33, [](const QByteArray& req) { return req.left(3) + "230.0xyz"; }, true},
+      {"number and more", 33, [](const QByteArray& req) { return req.left(3) + "230.0Vxyz"; }, true},
   };
   const struct {
     const char16_t* name;
@@ -289,6 +291,99 @@ TEST_F(IskraSimTest, AnswerWithoutANumberMarksTheSampleInvalid) {
       EXPECT_EQ(ValueRegisters().size(), d.requests) << what;
     }
   }
+}
+
+// The simulated instrument with its waits shortened, for tests of many
+// samples of the single-phase recorder wiring (13 requests each).
+class IskraRecorderTest : public DriverRigTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    StartRig(std::make_unique<IskraResponder>(), QStringLiteral("ISKRA MI71XX 1Ø2W (1b) Rec"));
+    port.factor = 0.02;
+    port.minimum = 0.005;
+  }
+  void SetValue(int reg, const QByteArray& text) {
+    Device<IskraResponder>([&](IskraResponder& d) { d.values[reg] = text; });
+  }
+};
+
+// A value text the line has garbled is no reading, whatever its kind: the
+// sample is invalid, the value 0, and the other values are still requested.
+// The instrument's own texts (a leading blank, unit prefixes, units cut short
+// by the window, "kvar C" and "kvar L") and the bytes after a value text read
+// as ever.
+TEST_F(IskraRecorderTest, GarbledValueTextsAreNoReading) {
+  OpenPort();
+  for (const IskraValueRegister& r : kIskraValueRegisters) {
+    // Every garbled text in the voltage's window; in the others those whose
+    // reach depends on the window's width.
+    std::vector<QByteArray> garbled{"0x10", "1,5", "1e", " 1e kvar C"};
+    if (r.reg == 16) garbled = GarbledValueTexts();
+    garbled.push_back(DigitsFilling(r.width, false));
+    garbled.push_back(DigitsFilling(r.width, true));
+    garbled.push_back(QByteArray(40, '3'));  // a number longer than the window
+    for (const QByteArray& text : garbled) {
+      const std::string what = "register " + std::to_string(r.reg) + " [" + text.constData() + "]";
+      SetValue(r.reg, text);
+      sim->ClearLog();
+      Sample() = SetRecord();
+      Sample().*r.field = 111;
+      EXPECT_TRUE(Measure()) << what;
+      EXPECT_TRUE(Error().isEmpty()) << what;
+      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+      EXPECT_EQ(Sample().*r.field, 0) << what;
+      EXPECT_EQ(sim->Requests().size(), 13u) << what;
+      port.Drain();
+    }
+    SetValue(r.reg, "  0.000 ");
+  }
+
+  const struct {
+    int reg;
+    QByteArray text;
+    double value;
+  } plain[] = {
+      {16, " 230.5 V", 230.5},         {16, "230.5 V", 230.5},
+      {16, "  230.5", 230.5},          {12, "  12.5mA", 12.5 * double(0.001f)},
+      {28, " 50.00 Hz", 50},           {28, "50.00 Hz", 50},  // the window ends in the unit
+      {4, " 1.234kW", 1.234 * 1000.0}, {8, " 1.234kvar C", -1234.0},
+      {8, " 1.234kvar L", 1234.0},     {20, "  2.5MVA", 2.5e6},
+      {24, " 0.8660 ", 0.866},         {32, "-36.87 ", -36.87},
+      {0, "  5000.00000 Wh", 5000.0 * 3600},
+      {16, DigitsFilling(6, false) + " ", 777777},  // one digit short of the window
+  };
+  auto measure = [&](int reg, const QByteArray& text, double value) {
+    const std::string what = "register " + std::to_string(reg) + " [" + text.constData() + "]";
+    SetValue(reg, text);
+    EXPECT_TRUE(Measure()) << what;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
+    for (const IskraValueRegister& r : kIskraValueRegisters) {
+      if (r.reg == reg) {
+        EXPECT_NEAR(Sample().*r.field, value, 1e-9 * std::fabs(value)) << what;
+      }
+    }
+    SetValue(reg, "  0.000 ");
+  };
+  for (const auto& p : plain) measure(p.reg, p.text, p.value);
+  for (const PlainValueText& p : PlainValueTexts()) measure(16, p.text.leftJustified(7, ' '), p.value);
+
+  // A value text that ends with its number, followed by check bytes that
+  // start with "x" or ".": the bytes after the value text are not looked at.
+  int found = 0;
+  for (int k = 1000; k < 10000 && found < 2; ++k) {
+    const QByteArray text = QByteArray::number(k / 10.0, 'f', 1);
+    QByteArray head;
+    head.append(char(33));
+    head.append('M');
+    head.append(char(16));
+    const QByteArray answer = AppendCrc16(head + text);
+    const char lo = answer[answer.size() - 2], hi = answer[answer.size() - 1];
+    if ((lo != 'x' && lo != '.') || QByteArray("mkM").contains(hi)) continue;
+    ++found;
+    measure(16, text, k / 10.0);
+  }
+  EXPECT_EQ(found, 2);
 }
 
 TEST_F(IskraSimTest, VoltageOnlyLeavesTheOtherFields) {

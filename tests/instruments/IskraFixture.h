@@ -16,6 +16,21 @@
 #include "support/SimInstrument.h"
 #include "support/TestEnv.h"
 
+// One value register of each value kind, as the single-phase recorder
+// wiring reads them: the width of the value text that kind takes, the field
+// of the sample it fills and the factor of the kind (Wh to Ws).
+struct IskraValueRegister {
+  int reg;
+  int width;
+  double SetRecord::*field;
+  double factor;
+};
+inline const IskraValueRegister kIskraValueRegisters[] = {
+    {16, 7, &SetRecord::U_sum, 1},      {12, 7, &SetRecord::I_sum, 1},   {28, 7, &SetRecord::f_sum, 1},
+    {4, 8, &SetRecord::P_sum, 1},       {8, 12, &SetRecord::Q_sum, 1},   {20, 7, &SetRecord::S_sum, 1},
+    {24, 8, &SetRecord::cosphi_sum, 1}, {32, 7, &SetRecord::phi_sum, 1}, {0, 15, &SetRecord::Wp_plus_abs, 3600},
+};
+
 class IskraSimTest : public KorvTest {
  protected:
   void SetUp() override {

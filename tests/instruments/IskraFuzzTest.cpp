@@ -8,8 +8,10 @@
 
 #include "instruments/SerialLink.h"
 #include "instruments/TextExchange.h"
+#include "instruments/IskraFixture.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "support/SimDriverRig.h"
+#include "support/ValueTexts.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace iskra_fuzz_test_file {
@@ -109,6 +111,42 @@ TEST_F(IskraFuzzTest, FuzzedSamples) {
   EXPECT_GT(valid, 0);
   EXPECT_GT(invalid, 0);
   EXPECT_GT(failed, 0);
+}
+
+// One value text of each sample of the single-phase recorder wiring mutated
+// as a damaged line would or harmlessly, in each value kind's window: a
+// garbled text is no reading (the sample invalid, the value 0), a harmless
+// one gives its number.
+TEST_F(IskraFuzzTest, FuzzedValueTexts) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().MeasurementDevice = QStringLiteral("ISKRA MI71XX 1Ø2W (1b) Rec");
+  ValueTextMutator mutate(73);
+  OpenPort();
+  int garbled = 0, plain = 0;
+  for (int n = 0; n < 150; ++n) {
+    const IskraValueRegister& r = kIskraValueRegisters[mutate.Pick(0, 8)];
+    const MutatedValueText t = mutate.Next(r.width);
+    Device<IskraResponder>([&](IskraResponder& d) {
+      d.values.clear();
+      d.values[r.reg] = t.text;
+    });
+    Sample() = SetRecord();
+    Sample().*r.field = 111;
+    const std::string what = "register " + std::to_string(r.reg) + " [" + t.text.constData() + "]";
+    ASSERT_TRUE(Measure()) << what << " " << Error().toStdString();
+    if (t.garbled) {
+      ++garbled;
+      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+      EXPECT_EQ(Sample().*r.field, 0) << what;
+      continue;
+    }
+    ++plain;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
+    EXPECT_DOUBLE_EQ(Sample().*r.field, t.value * r.factor) << what;
+  }
+  EXPECT_GT(garbled, 30);
+  EXPECT_GT(plain, 30);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(IskraProtocol, ValueTextsByKind) {
       {"230.5 V", 7, 0.0},                      // unknown kind
       {"12", iskra::KindVoltage, 12.0},         // shorter than the kind's width
       {"1e-999 V", iskra::KindVoltage, 0.0},    // too small to hold: no overflow
-      {"230.5xyz", iskra::KindVoltage, 230.5},  // other characters after the number
+      {"230.5Vxyz", iskra::KindVoltage, 230.5}, // other characters after the number
   };
   for (const Case& c : cases) {
     const std::optional<double> v = DecodeValueAnswer(answer(c.text), c.kind);

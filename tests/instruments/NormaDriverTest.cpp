@@ -6,6 +6,7 @@
 #include "instruments/TextExchange.h"
 #include "support/SimDriverRig.h"
 #include "support/SimNorma.h"
+#include "support/ValueTexts.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace norma_driver_test_file {
@@ -193,6 +194,45 @@ TEST_F(NormaTest, OverflowEndsTheCommandAndACutAnswerIsInvalid) {
   }
 }
 
+// A garbled answer to any value query makes the sample invalid and leaves
+// that value as it was, as an unreadable answer does; all queries are still
+// sent. What the instrument writes after a number reads as ever.
+TEST_F(NormaTest, GarbledValueTextsMakeTheSampleInvalid) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  const struct {
+    const char* query;
+    double SetRecord::*field;
+  } queries[] = {{"pow:act?", &SetRecord::P_sum},  {"pow:rea?", &SetRecord::Q_sum}, {"volt:rms?", &SetRecord::U_sum},
+                 {"curr:rms?", &SetRecord::I_sum}, {"freq?", &SetRecord::f_sum}};
+  OpenPort();
+  for (const auto& q : queries) {
+    for (const QByteArray& text : GarbledValueTexts()) {
+      const std::string what = std::string(q.query) + " [" + text.constData() + "]";
+      Meter([&](NormaResponder& m) {
+        m.values = NormaResponder().values;
+        m.values[q.query] = text;
+      });
+      Sample().*q.field = 111;
+      sim->ClearLog();
+      EXPECT_TRUE(Measure()) << what;
+      EXPECT_TRUE(Error().isEmpty()) << what;
+      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+      EXPECT_EQ(Sample().*q.field, 111) << what;
+      EXPECT_EQ(int(sim->Requests().size()), 5) << what;
+    }
+  }
+  Meter([](NormaResponder& m) { m.values = NormaResponder().values; });
+  for (const PlainValueText& p : PlainValueTexts()) {
+    for (const QByteArray& text : {p.text, "  " + p.text}) {
+      Meter([&](NormaResponder& m) { m.values["freq?"] = text; });
+      EXPECT_TRUE(Measure()) << text.constData();
+      EXPECT_EQ(Status(), QStringLiteral("NNNN")) << text.constData();
+      EXPECT_DOUBLE_EQ(Sample().f_sum, p.value) << text.constData();
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -238,6 +278,44 @@ TEST_F(NormaTest, FuzzedExchanges) {
       }
     }
   }
+}
+
+// One answer of each sample mutated as a damaged line would or harmlessly: a
+// garbled text never gives a valid sample, a harmless one gives its number.
+TEST_F(NormaTest, FuzzedValueTexts) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  const struct {
+    const char* query;
+    double SetRecord::*field;
+  } queries[] = {{"pow:act?", &SetRecord::P_sum},
+                 {"pow:rea?", &SetRecord::Q_sum},
+                 {"curr:rms?", &SetRecord::I_sum},
+                 {"freq?", &SetRecord::f_sum}};
+  ValueTextMutator mutate(4357);
+  OpenPort();
+  int garbled = 0, plain = 0;
+  for (int n = 0; n < 150; ++n) {
+    const auto& q = queries[mutate.Pick(0, 3)];
+    const MutatedValueText t = mutate.Next(0);
+    Meter([&](NormaResponder& m) {
+      m.values = NormaResponder().values;
+      m.values[q.query] = t.text;
+    });
+    Sample() = SetRecord();
+    const std::string what = std::string(q.query) + " [" + t.text.constData() + "]";
+    ASSERT_TRUE(Measure()) << what << " " << Error().toStdString();
+    if (t.garbled) {
+      ++garbled;
+      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+      continue;
+    }
+    ++plain;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
+    EXPECT_DOUBLE_EQ(Sample().*q.field, t.value) << what;
+  }
+  EXPECT_GT(garbled, 30);
+  EXPECT_GT(plain, 30);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "instruments/TextExchange.h"
 #include "support/SimDriverRig.h"
 #include "support/SimWt130.h"
+#include "support/ValueTexts.h"
 #include "instruments/InstrumentOwn.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -222,6 +223,68 @@ TEST_F(Wt130Test, OverflowingFieldEndsTheCommand) {
   EXPECT_EQ(Sample().phi_sum, 0);
 }
 
+// A value text the line has garbled makes the sample invalid, as a garbled
+// answer does, in every field the driver reads; what the instrument writes
+// after a number, and a number one digit short of its field, read as ever.
+TEST_F(Wt130Test, GarbledValueTextsMakeTheSampleInvalid) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  const struct {
+    QString name;
+    int column;
+  } fields[] = {
+      {k1P2W, 7}, {k1P2W, 80}, {k1P2W, 153}, {k1P2W, 226}, {k1P2W, 244},  // U, I, P, f, angle
+      {k3P3W, 61}, {k3P4W, 188}, {k3P4W, 244},                            // U, the sign field, angle
+  };
+  std::vector<QByteArray> garbled = GarbledValueTexts();
+  garbled.push_back(DigitsFilling(wt130::FieldLength, false));
+  garbled.push_back(DigitsFilling(wt130::FieldLength, true));
+  auto answerWith = [](const QString& name, int column, const QByteArray& field) {
+    Wt130Responder m;
+    m.threePhase = name != k1P2W;
+    m.angle = 30;
+    QByteArray reply = m.DataAnswer();
+    reply.replace(column - 1, int(field.size()), field);
+    return reply;
+  };
+  OpenPort();
+  for (const auto& f : fields) {
+    St().MeasurementDevice = f.name;
+    for (const QByteArray& text : garbled) {
+      for (const QByteArray& field : {text.rightJustified(11, ' '), text.leftJustified(11, ' ')}) {
+        const std::string what = f.name.toStdString() + " column " + std::to_string(f.column) + " [" +
+                                 field.constData() + "]";
+        Sample().U_sum = 111;
+        sim->SetReplyAt(int(sim->Requests().size()), answerWith(f.name, f.column, field));
+        EXPECT_TRUE(Measure()) << what;
+        EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+        EXPECT_TRUE(Error().isEmpty()) << what;
+        EXPECT_EQ(Sample().U_sum, 111) << what;  // nothing was written
+      }
+    }
+  }
+  // Under the same tolerance as a garbled answer: with RetryCounter 1 the
+  // command fails.
+  St().MeasurementDevice = k1P2W;
+  St().ErrorCounters.RetryCounter = 1;
+  sim->SetReplyAt(int(sim->Requests().size()), answerWith(k1P2W, 7, QByteArray("1,5").rightJustified(11, ' ')));
+  EXPECT_FALSE(Measure());
+  EXPECT_EQ(Error(), InvalidReplyText());
+  St().ErrorCounters.RetryCounter = 5;
+
+  std::vector<PlainValueText> plain = PlainValueTexts();
+  plain.push_back({" " + DigitsFilling(10, false), 7777777777.0});
+  plain.push_back({" " + DigitsFilling(10, true), -777777777.0});
+  for (const PlainValueText& p : plain) {
+    const QByteArray field = p.text.rightJustified(11, ' ');
+    sim->SetReplyAt(int(sim->Requests().size()), answerWith(k1P2W, 7, field));
+    EXPECT_TRUE(Measure()) << field.constData();
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << field.constData();
+    EXPECT_DOUBLE_EQ(Sample().U_sum, p.value) << field.constData();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -279,6 +342,39 @@ TEST_F(Wt130Test, FuzzedExchanges) {
     }
   }
   EXPECT_GT(validSamples, 0);
+}
+
+// One field of each answer mutated as a damaged line would or harmlessly: a
+// garbled text never gives a valid sample, a harmless one gives its number.
+TEST_F(Wt130Test, FuzzedValueTexts) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  ValueTextMutator mutate(132);
+  const int columns[] = {7, 80, 153, 226};  // U, I, P, f of the 1Ø2W answer
+  OpenPort();
+  int garbled = 0, plain = 0;
+  for (int n = 0; n < 200; ++n) {
+    const int field = mutate.Pick(0, 3);
+    const MutatedValueText t = mutate.Next(wt130::FieldLength);
+    QByteArray reply = Wt130Responder().DataAnswer();
+    reply.replace(columns[field] - 1, int(t.text.size()), t.text);
+    sim->SetReplyAt(int(sim->Requests().size()), reply);
+    Sample() = SetRecord();
+    const std::string what = "[" + std::string(t.text.constData()) + "]";
+    ASSERT_TRUE(Measure()) << what << " " << Error().toStdString();
+    if (t.garbled) {
+      ++garbled;
+      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+      continue;
+    }
+    ++plain;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
+    const double read[] = {Sample().U_sum, Sample().I_sum, Sample().P_sum, Sample().f_sum};
+    EXPECT_DOUBLE_EQ(read[field], t.value) << what;
+  }
+  EXPECT_GT(garbled, 40);
+  EXPECT_GT(plain, 40);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "instruments/TextExchange.h"
 #include "support/SimDriverRig.h"
 #include "support/SimY2535.h"
+#include "support/ValueTexts.h"
 #include "instruments/InstrumentOwn.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -205,6 +206,106 @@ TEST_F(Y2535Test, OverflowingFieldEndsTheCommand) {
   }
 }
 
+// A value text the line has garbled makes the sample invalid, as a garbled
+// answer does; what the instrument writes after a number, its mark 888888
+// and a number one digit short of its field read as ever.
+TEST_F(Y2535Test, GarbledValueTextsMakeTheSampleInvalid) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  const struct {
+    int wiring;
+    int column;
+  } fields[] = {{1, 7}, {1, 25}, {1, 43}, {1, 78}, {3, 93}, {4, 231}};
+  std::vector<QByteArray> garbled = GarbledValueTexts();
+  garbled.push_back(DigitsFilling(y2535::FieldLength, false));
+  garbled.push_back(DigitsFilling(y2535::FieldLength, true));
+  auto answerWith = [](int wiring, int column, const QByteArray& field) {
+    Y2535Responder m;
+    m.wiring = wiring;
+    QByteArray reply = m.DataAnswer();
+    reply.replace(column - 1, int(field.size()), field);
+    return reply;
+  };
+  OpenPort();
+  ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));  // scaling off
+  for (const auto& f : fields) {
+    St().MeasurementDevice = f.wiring == 1 ? k1P2W : f.wiring == 3 ? k3P3W : k3P4W;
+    for (const QByteArray& text : garbled) {
+      for (const QByteArray& field : {text.rightJustified(10, ' '), text.leftJustified(10, ' ')}) {
+        const std::string what =
+            std::to_string(f.wiring) + " column " + std::to_string(f.column) + " [" + field.constData() + "]";
+        Sample().U_sum = 111;
+        sim->SetReplyAt(int(sim->Requests().size()), answerWith(f.wiring, f.column, field));
+        EXPECT_TRUE(Measure()) << what;
+        EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+        EXPECT_TRUE(Error().isEmpty()) << what;
+        EXPECT_EQ(Sample().U_sum, 111) << what;
+      }
+    }
+  }
+  St().MeasurementDevice = k1P2W;
+  St().ErrorCounters.RetryCounter = 1;
+  sim->SetReplyAt(int(sim->Requests().size()), answerWith(1, 7, QByteArray("1e").rightJustified(10, ' ')));
+  EXPECT_FALSE(Measure());
+  EXPECT_EQ(Error(), InvalidReplyText());
+  St().ErrorCounters.RetryCounter = 5;
+
+  std::vector<PlainValueText> plain = PlainValueTexts();
+  plain.push_back({" " + DigitsFilling(9, false), 777777777.0});
+  for (const PlainValueText& p : plain) {
+    const QByteArray field = p.text.rightJustified(10, ' ');
+    sim->SetReplyAt(int(sim->Requests().size()), answerWith(1, 7, field));
+    EXPECT_TRUE(Measure()) << field.constData();
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << field.constData();
+    EXPECT_DOUBLE_EQ(Sample().U_sum, p.value) << field.constData();
+  }
+  for (const QByteArray& mark : {QByteArray("    888888"), QByteArray("888888    ")}) {
+    sim->SetReplyAt(int(sim->Requests().size()), answerWith(1, 78, mark));
+    EXPECT_TRUE(Measure()) << mark.constData();
+    EXPECT_EQ(Status(), QStringLiteral("NNNN"));
+    EXPECT_EQ(Sample().f_sum, 0);
+  }
+}
+
+// A voltage or current so small that the apparent power all but vanishes
+// puts the power factor beyond every range: the command ends with the
+// overflow text, as for a value read beyond it, and the sample is not kept.
+// A vanishing active power is an ordinary reading.
+TEST_F(Y2535Test, DerivedValueBeyondTheRangeEndsTheCommand) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  OpenPort();
+  ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));
+  const struct {
+    int wiring;
+    int column;
+    bool overflow;
+  } cases[] = {
+      {1, 7, true}, {1, 25, true}, {3, 41, true}, {3, 93, true}, {4, 58, true}, {4, 127, true},
+      {1, 43, false},  // P = 1e-320: cos phi 0, phi 90
+  };
+  for (const auto& c : cases) {
+    St().MeasurementDevice = c.wiring == 1 ? k1P2W : c.wiring == 3 ? k3P3W : k3P4W;
+    Y2535Responder m;
+    m.wiring = c.wiring;
+    QByteArray reply = m.DataAnswer();
+    reply.replace(c.column - 1, 10, QByteArray("1e-320").rightJustified(10, ' '));
+    sim->SetReplyAt(int(sim->Requests().size()), reply);
+    const std::string what = std::to_string(c.wiring) + " column " + std::to_string(c.column);
+    St().ErrorCounters.RetryCounter = 5;
+    EXPECT_NE(Measure(), c.overflow) << what;
+    EXPECT_EQ(Error(), c.overflow ? LT(u"DeviceMessages", u"Overflow") : QString()) << what;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;  // a failure, not an invalid sample
+    if (!c.overflow) {
+      EXPECT_NEAR(Sample().cosphi_sum, 0, 1e-300) << what;
+      EXPECT_NEAR(Sample().phi_sum, 90, 1e-9) << what;
+      EXPECT_NEAR(Sample().Q_sum, 2300, 1e-9) << what;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -269,6 +370,41 @@ TEST_F(Y2535Test, FuzzedExchanges) {
     }
   }
   EXPECT_GT(validSamples, 0);
+}
+
+// One field of each answer mutated as a damaged line would or harmlessly: a
+// garbled text never gives a valid sample, a harmless one gives its number.
+TEST_F(Y2535Test, FuzzedValueTexts) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  ValueTextMutator mutate(2537);
+  const int columns[] = {7, 25, 43, 78};  // U, I, P, f of the 1Ø2W answer
+  OpenPort();
+  ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));  // scaling off
+  int garbled = 0, plain = 0;
+  for (int n = 0; n < 200; ++n) {
+    const int field = mutate.Pick(0, 3);
+    const MutatedValueText t = mutate.Next(y2535::FieldLength);
+    QByteArray reply = Y2535Responder().DataAnswer();
+    reply.replace(columns[field] - 1, int(t.text.size()), t.text);
+    sim->SetReplyAt(int(sim->Requests().size()), reply);
+    Sample() = SetRecord();
+    const std::string what = "[" + std::string(t.text.constData()) + "]";
+    ASSERT_TRUE(Measure()) << what << " " << Error().toStdString();
+    if (t.garbled) {
+      ++garbled;
+      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
+      continue;
+    }
+    ++plain;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
+    const double read[] = {Sample().U_sum, Sample().I_sum, Sample().P_sum, Sample().f_sum};
+    const double expected = field == 3 && t.value == 888888 ? 0.0 : t.value;
+    EXPECT_DOUBLE_EQ(read[field], expected) << what;
+  }
+  EXPECT_GT(garbled, 40);
+  EXPECT_GT(plain, 40);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "instruments/iskra/IskraProtocol.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Common.h"
@@ -115,6 +116,10 @@ std::optional<double> DecodeValueAnswer(const QByteArray& answer, int16_t kind) 
   }
   const QString text = QString::fromLatin1(answer.mid(3, len));
   if (!HasNumberAt(text)) return std::nullopt;
+  // The last two bytes of an answer are the place of its check bytes, never
+  // part of the value text: what follows the value text is not looked at.
+  const QString field = QString::fromLatin1(answer.mid(3, std::clamp<qsizetype>(answer.size() - 5, 0, len)));
+  if (IsGarbledValueText(field, len)) return std::nullopt;
   const double number = ReadDecimal(text);
   switch (kind) {
     case iskra::KindAngle:

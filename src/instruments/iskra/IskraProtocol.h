@@ -110,7 +110,8 @@ float UnitPrefixFactor(const QString& text);
 bool IsValueAnswer(const QByteArray& answer, uint8_t address);
 // The number of an "M" answer by value kind (from character 4 on); nullopt
 // when the value text starts with no number (an answer cut short, or the
-// request echoed back), which is no reading. A number beyond the range of a
+// request echoed back) or the line garbled it (IsGarbledValueText), which is
+// no reading. A number beyond the range of a
 // double, or a product with the unit prefix or the energy factor beyond it,
 // ends the running driver with the overflow text (DeviceFault).
 std::optional<double> DecodeValueAnswer(const QByteArray& answer, int16_t kind);

@@ -85,7 +85,7 @@ void Measure() {
   b.P_sum = CheckedSingle(p * ru * ri);
   b.S_sum = CheckedSingle(sa * ru * ri);
   b.Q_sum = CheckedSingle(q * ru * ri);
-  b.f_sum = f;
+  b.f_sum = CheckedSingle(f);
   // The instrument's power factor carries the sense of the angle; the sign
   // of the active power gives the direction of the energy flow.
   double c = pf;
@@ -95,8 +95,8 @@ void Measure() {
     c = -c;
   }
   c *= (b.P_sum > 0) - (b.P_sum < 0);
-  b.cosphi_sum = c;
-  b.phi_sum = (c >= 1 || c <= -1) ? 0.0 : sign * PhaseAngleFromCos(c);
+  b.cosphi_sum = CheckedSingle(c);
+  b.phi_sum = CheckedSingle((c >= 1 || c <= -1) ? 0.0 : sign * PhaseAngleFromCos(c));
   if (NanovipStatusByte(InstrumentOwn().DeviceReply) & StatusOverrange) os.SampleStatus = QStringLiteral("EENN");
 }
 

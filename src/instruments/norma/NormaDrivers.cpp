@@ -83,8 +83,8 @@ void Measure(bool fourWire) {
   b.U_sum = CheckedSingle(fourWire ? b.U_sum * ru * s.Sqrt3 : b.U_sum * ru);
   b.I_sum = CheckedSingle(b.I_sum * ri);
   b.S_sum = CheckedSingle(std::sqrt(b.P_sum * b.P_sum + b.Q_sum * b.Q_sum));
-  b.cosphi_sum = b.S_sum == 0 ? 0.0 : b.P_sum / b.S_sum;
-  b.phi_sum = PhaseAngleFromCos(b.cosphi_sum);
+  b.cosphi_sum = CheckedSingle(b.S_sum == 0 ? 0.0 : b.P_sum / b.S_sum);
+  b.phi_sum = CheckedSingle(PhaseAngleFromCos(b.cosphi_sum));
   if (b.Q_sum < 0) b.phi_sum = -b.phi_sum;
 }
 

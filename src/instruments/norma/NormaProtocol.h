@@ -35,7 +35,8 @@ constexpr double MinVoltage = 0.5;
 
 // The number of one query answer. False (value untouched) for an empty
 // answer, for one cut short (without its closing CR LF) and for one that
-// holds no number or garbled characters. A number beyond the range of a
+// holds no number, garbled characters or a garbled number
+// (IsGarbledValueText). A number beyond the range of a
 // double ends the running driver with the overflow text.
 bool ParseNormaNumber(const QString& answer, double* value);
 // The self-test answer passes: it begins with "0" and has at most 3

@@ -88,11 +88,14 @@ void Measure(Wiring wiring) {
       b.S_sum = CheckedSingle(b.I_sum * b.U_sum * s.Sqrt3);
       break;
   }
-  b.cosphi_sum = b.S_sum == 0 ? 0.0 : b.P_sum / b.S_sum;
+  // The derived values are checked as the read ones: a tiny apparent power
+  // (U or I read as 1e-320) puts the power factor beyond every range.
+  b.cosphi_sum = CheckedSingle(b.S_sum == 0 ? 0.0 : b.P_sum / b.S_sum);
   // The reactive power is never negative; an instrument's rounding that puts
   // |P| above |S| gives 0.
-  b.Q_sum = std::fabs(b.P_sum) >= std::fabs(b.S_sum) ? 0.0 : std::sqrt(b.S_sum * b.S_sum - b.P_sum * b.P_sum);
-  b.phi_sum = PhaseAngleFromCos(b.cosphi_sum);
+  b.Q_sum = CheckedSingle(std::fabs(b.P_sum) >= std::fabs(b.S_sum) ? 0.0
+                                                                    : std::sqrt(b.S_sum * b.S_sum - b.P_sum * b.P_sum));
+  b.phi_sum = CheckedSingle(PhaseAngleFromCos(b.cosphi_sum));
 }
 
 void Run(Wiring wiring, const char16_t* ownName, DeviceCommand code) {

@@ -49,7 +49,7 @@ bool ParseY2535Data(const QString& answer, y2535::Wiring wiring, Y2535Reading* r
   const QString p = Piece(answer, l.power, FieldLength);
   const QString f = Piece(answer, l.frequency, FieldLength);
   for (const QString* field : {&u, &i, &p, &f}) {
-    if (!HasNumberAt(*field)) return false;
+    if (!HasNumberAt(*field) || IsGarbledValueText(*field, FieldLength)) return false;
   }
   Y2535Reading r;
   r.voltage = ReadNumber(u);

@@ -52,7 +52,7 @@ bool ParseY2535Scaling(const QString& status, float* scaleU, float* scaleI);
 struct Y2535Reading {
   double voltage = 0, current = 0, power = 0, frequency = 0;
 };
-// Checks a data answer (exact length, plain text, a number in every field)
-// and reads its fields; the frequency mark 888888 reads as 0. A field beyond
+// Checks a data answer (exact length, plain text, a number the line has not
+// garbled in every field) and reads its fields; the frequency mark 888888 reads as 0. A field beyond
 // the range of a double ends the running driver with the overflow text.
 bool ParseY2535Data(const QString& answer, y2535::Wiring wiring, Y2535Reading* reading);

@@ -52,7 +52,7 @@ void Measure(Wiring wiring) {
   b.f_sum = CheckedSingle(r.frequency);
   b.phi_sum = CheckedSingle(r.phi);
   const double rad = b.phi_sum * s.Pi / 180.0;
-  b.cosphi_sum = std::cos(rad);
+  b.cosphi_sum = CheckedSingle(std::cos(rad));
   const double sn = std::sin(rad);
   switch (wiring) {
     case Wiring::W1P2W:

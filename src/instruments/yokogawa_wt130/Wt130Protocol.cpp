@@ -22,12 +22,14 @@ bool ParseWt130Data(const QString& answer, wt130::Wiring wiring, Wt130Reading* r
   const QString flag = Piece(answer, ColAngleFlag, 1);
   const QString angle = Piece(answer, ColAngle, FieldLength);
   const QString sign = Piece(answer, ColSign, FieldLength);
+  // Every field that is read holds a number the line has not garbled.
+  auto readable = [](const QString& field) { return HasNumberAt(field) && !IsGarbledValueText(field, FieldLength); };
   for (const QString* field : {&u, &i, &p, &f}) {
-    if (!HasNumberAt(*field)) return false;
+    if (!readable(*field)) return false;
   }
   const bool noAngle = flag == QStringLiteral("O");
-  if (!noAngle && !HasNumberAt(angle)) return false;
-  if (!noAngle && threePhase && !HasNumberAt(sign)) return false;
+  if (!noAngle && !readable(angle)) return false;
+  if (!noAngle && threePhase && !readable(sign)) return false;
 
   Wt130Reading r;
   r.voltage = ReadNumber(u);

@@ -51,8 +51,8 @@ struct Wt130Reading {
   double phi = 0;  // degrees, with its sign
 };
 
-// Checks a data answer (exact length, plain text, a number in every field
-// that is used) and reads it. False for any answer that fails a check; then
+// Checks a data answer (exact length, plain text, a number the line has not
+// garbled in every field that is used) and reads it. False for any answer that fails a check; then
 // reading is left untouched. A field beyond the range of a double ends the
 // running driver with the overflow text.
 bool ParseWt130Data(const QString& answer, wt130::Wiring wiring, Wt130Reading* reading);
