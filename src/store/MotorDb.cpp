@@ -354,12 +354,15 @@ struct NumberColumn {
   double factor;  // table unit -> record unit
 };
 constexpr NumberColumn kNumberColumns[] = {
-    {"Polpaarzahl", NumberKind::Whole, 1},  {"Pmech", NumberKind::Number, 1000}, {"U", NumberKind::Number, 1},
-    {"M", NumberKind::Number, 1},           {"n", NumberKind::Number, 1},        {"I", NumberKind::Number, 1},
-    {"f", NumberKind::Number, 1},           {"cosphi", NumberKind::Number, 1},   {"eta", NumberKind::Number, 1},
-    {"Po", NumberKind::Number, 1000},       {"Uo", NumberKind::Number, 1},       {"Io", NumberKind::Number, 1},
-    {"fo", NumberKind::Number, 1},          {"Rs", NumberKind::Number, 1},       {"Mkipp_Mn", NumberKind::Number, 1},
-    {"Tth", NumberKind::Number, 60},        {"Masse", NumberKind::Number, 1},    {"Mreib", NumberKind::YesNo, 1},
+    {"Polpaarzahl", NumberKind::Whole, 1}, {"Pmech", NumberKind::Number, 1000},
+    {"U", NumberKind::Number, 1},          {"M", NumberKind::Number, 1},
+    {"n", NumberKind::Number, 1},          {"I", NumberKind::Number, 1},
+    {"f", NumberKind::Number, 1},          {"cosphi", NumberKind::Number, 1},
+    {"eta", NumberKind::Number, 1},        {"Po", NumberKind::Number, 1000},
+    {"Uo", NumberKind::Number, 1},         {"Io", NumberKind::Number, 1},
+    {"fo", NumberKind::Number, 1},         {"Rs", NumberKind::Number, 1},
+    {"Mkipp_Mn", NumberKind::Number, 1},   {"Tth", NumberKind::Number, 60},
+    {"Masse", NumberKind::Number, 1},      {"Mreib", NumberKind::YesNo, 1},
 };
 
 // Can the record take the value of the column as what it is? A missing value
@@ -377,9 +380,12 @@ bool NumberFits(const QVariant& v, const NumberColumn& c) {
     return false;
   if (!std::isfinite(d * c.factor)) return false;
   switch (c.kind) {
-    case NumberKind::Whole: return std::floor(d) == d;
-    case NumberKind::YesNo: return d == 0 || d == 1 || d == -1;
-    default: return true;
+    case NumberKind::Whole:
+      return std::floor(d) == d;
+    case NumberKind::YesNo:
+      return d == 0 || d == 1 || d == -1;
+    default:
+      return true;
   }
 }
 

@@ -58,9 +58,10 @@ void RebuildMotorTable(const QString& path, const QStringList& columns, bool typ
 const struct {
   const char* name;
   double factor;
-} kNumberColumns[] = {{"Polpaarzahl", 1}, {"Pmech", 1000}, {"U", 1},  {"M", 1},        {"n", 1},  {"I", 1},
-                      {"f", 1},           {"cosphi", 1},   {"eta", 1}, {"Po", 1000},    {"Uo", 1}, {"Io", 1},
-                      {"fo", 1},          {"Rs", 1},       {"Mkipp_Mn", 1}, {"Tth", 60}, {"Masse", 1}, {"Mreib", 1}};
+} kNumberColumns[] = {{"Polpaarzahl", 1}, {"Pmech", 1000}, {"U", 1},      {"M", 1},   {"n", 1},
+                      {"I", 1},           {"f", 1},        {"cosphi", 1}, {"eta", 1}, {"Po", 1000},
+                      {"Uo", 1},          {"Io", 1},       {"fo", 1},     {"Rs", 1},  {"Mkipp_Mn", 1},
+                      {"Tth", 60},        {"Masse", 1},    {"Mreib", 1}};
 
 // The first number column of row key whose value a machine cannot take, as
 // the engine types the value: a text or a blob, a number that is not finite
@@ -382,19 +383,22 @@ TEST_F(MotorDbChecks, BadNumbersAreRefusedByPageTenAndTheChoice) {
   const struct {
     const char* what;
     const char* literal;
-  } kinds[] = {{"a text", "'abc'"},          {"a number as text", "'1,5'"},
-               {"a blob", "x'00ff'"},        {"a text too long", "printf('%.300c', 'y')"},
-               {"+Inf", "9e999"},            {"-Inf", "-9e999"},
+  } kinds[] = {{"a text", "'abc'"},   {"a number as text", "'1,5'"},
+               {"a blob", "x'00ff'"}, {"a text too long", "printf('%.300c', 'y')"},
+               {"+Inf", "9e999"},     {"-Inf", "-9e999"},
                {"\"NaN\"", "'NaN'"}};
   for (const auto& c : kNumberColumns)
     for (const auto& k : kinds)
-      cases.push_back({std::string(c.name) + ": " + k.what, QString::fromLatin1(c.name), QString::fromLatin1(k.literal)});
+      cases.push_back(
+          {std::string(c.name) + ": " + k.what, QString::fromLatin1(c.name), QString::fromLatin1(k.literal)});
   // What only some columns refuse: a Yes/No that is none, pole pairs that are
   // no whole number, a number finite in the table but not once in W or s.
-  for (const auto& [column, literal] : std::vector<std::pair<const char*, const char*>>{
-           {"Mreib", "1.5"}, {"Mreib", "2"}, {"Polpaarzahl", "2.5"}, {"Pmech", "1e308"}, {"Po", "-1e308"},
-           {"Tth", "1e308"}})
-    cases.push_back({std::string(column) + " = " + literal, QString::fromLatin1(column), QString::fromLatin1(literal)});
+  const std::pair<const char*, const char*> special[] = {{"Mreib", "1.5"}, {"Mreib", "2"},
+                                                         {"Polpaarzahl", "2.5"}, {"Pmech", "1e308"},
+                                                         {"Po", "-1e308"}, {"Tth", "1e308"}};
+  for (const auto& [column, literal] : special)
+    cases.push_back(
+        {std::string(column) + " = " + literal, QString::fromLatin1(column), QString::fromLatin1(literal)});
   {
     // Each case a copy of the good machine under a key and a remark of its
     // own, with the one value changed.
@@ -423,8 +427,9 @@ TEST_F(MotorDbChecks, BadNumbersAreRefusedByPageTenAndTheChoice) {
                                             "SELECT ?, ?, %1 FROM \"Motor\" WHERE \"set_ID\" = 1")
                                  .arg(columns),
                              {QVariant(key), QVariant(QStringLiteral("Mreib %1").arg(QLatin1String(yes)))}));
-      ASSERT_TRUE(d->execute(QStringLiteral("UPDATE \"Motor\" SET \"Mreib\" = %1 WHERE \"set_ID\" = ?").arg(QLatin1String(yes)),
-                             {QVariant(key++)}));
+      ASSERT_TRUE(d->execute(
+          QStringLiteral("UPDATE \"Motor\" SET \"Mreib\" = %1 WHERE \"set_ID\" = ?").arg(QLatin1String(yes)),
+          {QVariant(key++)}));
     }
   }
   auto expected = [this](const Case& c) {
@@ -552,8 +557,9 @@ TEST_F(MotorDbChecks, RepeatedAndTextKeysAreLeftOutOfBothLists) {
   // key of 6 kW).
   ASSERT_NO_FATAL_FAILURE(
       setKeys(QStringLiteral("UPDATE \"Motor\" SET \"set_ID\" = (CAST(\"Pmech\" AS INTEGER) * 7) % 8 + 1")));
-  ASSERT_NO_FATAL_FAILURE(setKeys(QStringLiteral("UPDATE \"Motor\" SET \"set_ID\" = CASE \"set_ID\" "
-                                                 "WHEN 8 THEN 7 WHEN 6 THEN '5' WHEN 4 THEN 3.0 ELSE \"set_ID\" END")));
+  ASSERT_NO_FATAL_FAILURE(
+      setKeys(QStringLiteral("UPDATE \"Motor\" SET \"set_ID\" = CASE \"set_ID\" "
+                             "WHEN 8 THEN 7 WHEN 6 THEN '5' WHEN 4 THEN 3.0 ELSE \"set_ID\" END")));
   const QList<int32_t> listed = {KeyOf(4, rows), KeyOf(7, rows), KeyOf(8, rows)};
   ASSERT_EQ(listed, (QList<int32_t>{5, 2, 1}));
   const QString some = CannotRead() + LT(u"MotorDbMessages", u"UnusableKeys").arg(5);
@@ -700,7 +706,8 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
       for (int i = 0; i < binds.size(); ++i) st->bind(i + 1, binds[i]);
       return st->next() ? st->value(0).toInt() : -1;
     };
-    EXPECT_EQ(browser.RowCount() + browser.UnusableKeyRows(), count(QStringLiteral("SELECT COUNT(*) FROM \"Motor\"")))
+    EXPECT_EQ(browser.RowCount() + browser.UnusableKeyRows(),
+              count(QStringLiteral("SELECT COUNT(*) FROM \"Motor\"")))
         << what;
     // One new project per file, whose machine table is made from this one;
     // every machine read is stored into it in turn.
@@ -711,7 +718,8 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
       ++listed;
       const std::optional<int32_t> key = browser.KeyAt(row);
       ASSERT_TRUE(key) << what;
-      EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Motor\" WHERE \"set_ID\" = ?"), {*key}), 1) << what;
+      EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Motor\" WHERE \"set_ID\" = ?"), {*key}), 1)
+          << what;
       // What the row holds that a machine cannot take: a text too long, or a
       // number column's value of another kind or not finite.
       const bool tooLong =
@@ -729,7 +737,8 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
         EXPECT_TRUE(tooLong || !bad.isEmpty()) << what << ": " << boxes.lastText().toStdString();
         if (!tooLong && !bad.isEmpty()) {
           ++badNumbers;
-          auto st = raw->prepareUncached(QStringLiteral("SELECT \"Hersteller\" FROM \"Motor\" WHERE \"set_ID\" = ?"));
+          auto st = raw->prepareUncached(
+              QStringLiteral("SELECT \"Hersteller\" FROM \"Motor\" WHERE \"set_ID\" = ?"));
           ASSERT_TRUE(st);
           st->bind(1, *key);
           ASSERT_TRUE(st->next());
