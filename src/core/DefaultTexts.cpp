@@ -800,6 +800,10 @@ constexpr DefaultTextRow kRows[] = {
     R(u"MotorDbMessages", u"TextTooLong",
       u"Der Text der Spalte \"%1\" ist zu lang (%2 Zeichen, höchstens %3 erlaubt).", kDialogues, 173),
     R(u"MotorDbMessages", u"ColumnMissing", u"Der Tabelle Motor fehlt die Spalte \"%1\".", kDialogues, 174),
+    R(u"MotorDbMessages", u"BadValue",
+      u"Die Spalte \"%1\" der Maschine \"%2\" (Schlüssel %3) enthält keinen gültigen Wert; "
+      u"die Maschine wird nicht übernommen.",
+      kDialogues, 176),
     R(u"MotorDbMessages", u"4",
       u"Die Bemessungsdaten sind unvollständig.\r\nMaschine ohne Bemessungsdaten übernehmen?",
       kDialogues, 50),

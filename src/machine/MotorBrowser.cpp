@@ -42,11 +42,14 @@ bool MotorBrowser::Refresh() {
   unusableKeys_ = 0;
   auto d = OpenMotorDbForBrowsing(false);
   QString fault;
+  MotorKeyRule keyRule;
   if (!d) {
     error_ = LT(u"FileMessages", 3) + QStringLiteral("\r") + St().MotorDbPath;
   } else if (fault = MotorTableFault(*d); !fault.isEmpty()) {
     // A table without every column the program reads is refused as a whole.
     error_ = ReadError(fault);
+  } else if (!keyRule.Read(*d)) {
+    error_ = ReadError(d->errorText());
   } else {
     const MotorBrowseQuery q = MotorBrowseSql(filter_);
     auto st = d->prepareUncached(q.sql);
@@ -60,8 +63,9 @@ bool MotorBrowser::Refresh() {
       }
       const int keyColumn = st->columnIndex(QStringLiteral("set_ID"));
       while (st->next()) {
-        // A row whose key is no set_ID could not be read back: it stays out.
-        const std::optional<int32_t> key = UsableMotorKey(keyColumn >= 0 ? st->value(keyColumn) : QVariant());
+        // A row whose key does not name it alone could not be read back by
+        // it: it stays out.
+        const std::optional<int32_t> key = keyRule.Key(keyColumn >= 0 ? st->value(keyColumn) : QVariant());
         if (!key) {
           ++unusableKeys_;
           continue;

@@ -2,8 +2,9 @@
 // The rows of the motor database that the machine page browses, as a table
 // model: every column of table Motor in table order, the rows in the browse
 // order, all of them or those of a search. A table without one of the
-// columns the program reads is refused; rows whose key is no set_ID are left
-// out. The rows are read at once and kept until the next Refresh; the file is
+// columns the program reads is refused; rows whose key does not name them
+// alone (MotorKeyRule: no whole number of 32 bits, or one of several rows)
+// are left out. The rows are read at once and kept until the next Refresh; the file is
 // not held open. The column captions are the table's column names; under a
 // language file the pole pairs and the manufacturer/comment column take their
 // words from the text table.
@@ -29,9 +30,10 @@ class MotorBrowser : public QAbstractTableModel {
   bool SetFilter(const std::optional<MotorSearchFilter>& filter);
   const std::optional<MotorSearchFilter>& Filter() const { return filter_; }
   QString ErrorText() const { return error_; }
-  // Rows of the last Refresh left out because their key does not fit set_ID
-  // (beyond 32 bits, a real number, a text, no value), and the message that
-  // names the database and their number (empty when there are none).
+  // Rows of the last Refresh left out because their key does not name them
+  // alone (beyond 32 bits, a real number, a text, no value, or the key of
+  // another row as well), and the message that names the database and their
+  // number (empty when there are none).
   int UnusableKeyRows() const { return unusableKeys_; }
   QString UnusableKeysText() const;
 

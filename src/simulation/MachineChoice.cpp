@@ -150,7 +150,7 @@ std::optional<MachineData> ReadMotorDbMachine(int32_t id, bool* partialNoLoad) {
   }
   MachineData m;
   bool found = false;
-  if (!ReadMotorRecord(*d, m, id, &found)) {
+  if (!ReadMotorDbRecord(*d, m, id, &found)) {
     ShowWarning(FileFailureText(5, St().MotorDbPath, d->errorText()));
     return std::nullopt;
   }

@@ -77,9 +77,11 @@ class MachineChoiceModel : public QAbstractTableModel {
 };
 
 // The row of the motor database with key id, converted as the program holds
-// a machine (W, s); nullopt after the warning that the file could not be
-// opened or read, or holds no such row ("Kann Datei nicht lesen!", the path
-// and the reason). With partialNoLoad: whether
+// a machine (W, s), read as the machine page reads it (ReadMotorDbRecord);
+// nullopt after the warning that the file could not be opened or read, holds
+// no such row, or holds a value in a number column that the machine cannot
+// take ("Kann Datei nicht lesen!", the path and the reason, which names the
+// column and the machine). With partialNoLoad: whether
 // the row holds a no-load power without its voltage or frequency (data the
 // record leaves out).
 std::optional<MachineData> ReadMotorDbMachine(int32_t id, bool* partialNoLoad = nullptr);

@@ -109,10 +109,14 @@ FindResult FindRow(db::Database* db, MachineData& rec, bool excludeSelf,
   } else if (id) {
     conds << QStringLiteral("\"set_ID\" = ?");
     params << QVariant(*id);
-  } else {
-    // The key found names the row from now on: only a key the program can
-    // use will do.
-    conds << UsableMotorKeySql();
+  }
+  // Without a key condition the key found names the row from now on: only a
+  // key that names that row alone will do.
+  const bool keyed = excludeSelf || id;
+  MotorKeyRule rule;
+  if (!keyed && !rule.Read(*db)) {
+    *error = db->errorText();
+    return FindResult::Failed;
   }
   const QString sql = QStringLiteral("SELECT \"set_ID\" FROM %1 WHERE %2 ORDER BY \"set_ID\"")
                           .arg(db::QuoteName(kMotorTable), conds.join(QStringLiteral(" AND ")));
@@ -122,14 +126,17 @@ FindResult FindRow(db::Database* db, MachineData& rec, bool excludeSelf,
     return FindResult::Failed;
   }
   for (int i = 0; i < params.size(); ++i) st->bind(i + 1, params[i]);
-  const bool found = st->next();
+  bool found = false;
+  std::optional<int32_t> key;
+  while (!found && st->next()) {
+    key = keyed ? std::nullopt : rule.Key(st->value(0));
+    found = keyed || key;
+  }
   if (!st->ok()) {
     *error = st->errorText();
     return FindResult::Failed;
   }
-  if (!excludeSelf && !id) {
-    rec.set_ID = found ? UsableMotorKey(st->value(0)) : std::nullopt;
-  }
+  if (!keyed) rec.set_ID = key;
   return found ? FindResult::Found : FindResult::NotFound;
 }
 
@@ -214,8 +221,37 @@ std::optional<int32_t> UsableMotorKey(const QVariant& value) {
   return static_cast<int32_t>(k);
 }
 
-QString UsableMotorKeySql() {
-  return QStringLiteral("(typeof(\"set_ID\") = 'integer' AND \"set_ID\" BETWEEN -2147483648 AND 2147483647)");
+bool MotorKeyRule::Read(db::Database& db) {
+  read_ = false;
+  repeated_.clear();
+  // The engine's own equality groups the keys, as it finds a row by its key.
+  auto st = db.prepareUncached(QStringLiteral("SELECT \"set_ID\" FROM %1 WHERE \"set_ID\" IS NOT NULL "
+                                              "GROUP BY \"set_ID\" HAVING COUNT(*) > 1")
+                                   .arg(db::QuoteName(kMotorTable)));
+  if (!st) return false;
+  while (st->next()) {
+    const QVariant v = st->value(0);
+    if (v.typeId() == QMetaType::LongLong) {
+      repeated_.append(v.toLongLong());
+    } else if (v.typeId() == QMetaType::Double) {
+      // 7.0 beside 7: the whole number is taken twice as well.
+      const double d = v.toDouble();
+      if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) <= 2147483648.0) repeated_.append(qint64(d));
+    }
+  }
+  if (!st->ok()) {
+    db.setError(st->errorText());
+    return false;
+  }
+  read_ = true;
+  return true;
+}
+
+std::optional<int32_t> MotorKeyRule::Key(const QVariant& value) const {
+  if (!read_) return std::nullopt;
+  const std::optional<int32_t> key = UsableMotorKey(value);
+  if (key && repeated_.contains(qint64(*key))) return std::nullopt;
+  return key;
 }
 
 // ---- the motor database file ------------------------------------------------
@@ -278,11 +314,12 @@ bool IsMotorDbFile(const QString& path) {
   auto st = d->prepareUncached(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"Polpaarzahl\", \"U\", \"Pmech\", "
                                               "\"M\", \"n\", \"I\", \"eta\", \"Hersteller\"")
                                    .arg(columns.join(QStringLiteral(", ")), db::QuoteName(kMotorTable)));
-  if (!st) return false;
+  MotorKeyRule rule;
+  if (!st || !rule.Read(*d)) return false;
   bool usableRow = false;
   while (st->next()) {
     const QVariantList row = st->row();
-    if (!row.isEmpty() && UsableMotorKey(row.first())) usableRow = true;
+    if (!row.isEmpty() && rule.Key(row.first())) usableRow = true;
   }
   return st->ok() && usableRow;
 }
@@ -306,7 +343,53 @@ bool MotorDbWriteAllowed() {
 
 // ---- rows ----------------------------------------------------------------------
 
-bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found) {
+namespace {
+
+// The columns of a machine that hold numbers, in the table's order, with what
+// the record takes from them.
+enum class NumberKind { Number, Whole, YesNo };
+struct NumberColumn {
+  const char* name;
+  NumberKind kind;
+  double factor;  // table unit -> record unit
+};
+constexpr NumberColumn kNumberColumns[] = {
+    {"Polpaarzahl", NumberKind::Whole, 1}, {"Pmech", NumberKind::Number, 1000},
+    {"U", NumberKind::Number, 1},          {"M", NumberKind::Number, 1},
+    {"n", NumberKind::Number, 1},          {"I", NumberKind::Number, 1},
+    {"f", NumberKind::Number, 1},          {"cosphi", NumberKind::Number, 1},
+    {"eta", NumberKind::Number, 1},        {"Po", NumberKind::Number, 1000},
+    {"Uo", NumberKind::Number, 1},         {"Io", NumberKind::Number, 1},
+    {"fo", NumberKind::Number, 1},         {"Rs", NumberKind::Number, 1},
+    {"Mkipp_Mn", NumberKind::Number, 1},   {"Tth", NumberKind::Number, 60},
+    {"Masse", NumberKind::Number, 1},      {"Mreib", NumberKind::YesNo, 1},
+};
+
+// Can the record take the value of the column as what it is? A missing value
+// can; a text or a blob cannot, nor a number that is not finite once in the
+// record's unit, a pole pair count that is no whole number, or a Yes/No
+// other than 0, 1 and -1.
+bool NumberFits(const QVariant& v, const NumberColumn& c) {
+  if (v.isNull() || !v.isValid()) return true;
+  double d = 0;
+  if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+    d = double(v.toLongLong());
+  else if (v.typeId() == QMetaType::Double)
+    d = v.toDouble();
+  else
+    return false;
+  if (!std::isfinite(d * c.factor)) return false;
+  switch (c.kind) {
+    case NumberKind::Whole:
+      return std::floor(d) == d;
+    case NumberKind::YesNo:
+      return d == 0 || d == 1 || d == -1;
+    default:
+      return true;
+  }
+}
+
+bool ReadRow(db::Database& db, MachineData& rec, int32_t id, bool* found, bool checkNumbers) {
   if (found) *found = false;
   auto st = db.prepareUncached(
       QStringLiteral("SELECT * FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)));
@@ -330,12 +413,22 @@ bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found
       return false;
     }
   }
+  if (checkNumbers) {
+    for (const NumberColumn& c : kNumberColumns)
+      if (!NumberFits(v(c.name), c)) {
+        db.setError(LT(u"MotorDbMessages", u"BadValue")
+                        .arg(QString::fromLatin1(c.name), v("Hersteller").toString(), QString::number(id)));
+        return false;
+      }
+  }
   if (found) *found = true;
   // The row was found by its key, so the key is id.
   rec.set_ID = id;
   rec.Hersteller = v("Hersteller").toString();
   // Pole pairs outside what a 16-bit field holds count as not given.
-  const qlonglong ppz = v("Polpaarzahl").toLongLong();
+  const QVariant ppzValue = v("Polpaarzahl");
+  const double ppz =
+      ppzValue.typeId() == QMetaType::Double ? ppzValue.toDouble() : double(ppzValue.toLongLong());
   rec.Polpaarzahl = ppz >= 0 && ppz <= 32767 ? static_cast<int16_t>(ppz) : int16_t{0};
   rec.Pmech = ToOpt(v("Pmech"), 1000.0);
   rec.U = ToOpt(v("U"));
@@ -359,6 +452,16 @@ bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found
   // A row may hold what the data fields never accept.
   TidyMachineRecord(rec);
   return true;
+}
+
+}  // namespace
+
+bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found) {
+  return ReadRow(db, rec, id, found, false);
+}
+
+bool ReadMotorDbRecord(db::Database& db, MachineData& rec, int32_t id, bool* found) {
+  return ReadRow(db, rec, id, found, true);
 }
 
 int32_t LowestFreeMotorKey(db::Database& db) {
@@ -431,9 +534,10 @@ QList<int32_t> MotorKeysInBrowseOrder(db::Database& db) {
       QStringLiteral("SELECT \"set_ID\" FROM %1 ORDER BY \"Polpaarzahl\", \"U\", \"Pmech\", \"M\", "
                      "\"n\", \"I\", \"eta\", \"Hersteller\"")
           .arg(db::QuoteName(kMotorTable)));
-  if (!st) return keys;
+  MotorKeyRule rule;
+  if (!st || !rule.Read(db)) return keys;
   while (st->next())
-    if (const std::optional<int32_t> key = UsableMotorKey(st->value(0))) keys.append(*key);
+    if (const std::optional<int32_t> key = rule.Key(st->value(0))) keys.append(*key);
   return keys;
 }
 

@@ -41,7 +41,7 @@ std::unique_ptr<db::Database> OpenMotorDbForBrowsing(bool writable);
 // True when the file is a motor database: it has none of the project tables
 // Overview, SampledValues, Settings, and its table Motor, read in the browse
 // order over every column the program reads, has at least one row whose key
-// the program can use.
+// names it alone (MotorKeyRule).
 bool IsMotorDbFile(const QString& path);
 // May the motor database in use be written? Before the first write to a
 // MotorDbPath in a program run its file is checked once with IsMotorDbFile;
@@ -58,8 +58,23 @@ QString MotorTableFault(db::Database& db);
 // A value of column set_ID as the key of a machine: only a whole number that
 // fits 32 bits; nullopt for a larger one, a real number, a text or no value.
 std::optional<int32_t> UsableMotorKey(const QVariant& value);
-// The condition of the same test in SQL, for column set_ID.
-QString UsableMotorKeySql();
+
+// The keys of a table Motor that name one machine each: a key as
+// UsableMotorKey takes it that stands on no other row (equal as the engine
+// compares keys, so 7 and 7.0 are one key). A row with any other key is left
+// out of every list of machines and is never found by its key.
+class MotorKeyRule {
+ public:
+  // Reads which keys of db's table Motor stand on more than one row. False
+  // on a database failure (the reason in db.errorText()); the rule then
+  // takes no key at all.
+  bool Read(db::Database& db);
+  std::optional<int32_t> Key(const QVariant& value) const;
+
+ private:
+  bool read_ = false;
+  QList<qint64> repeated_;
+};
 
 // ---- rows ----------------------------------------------------------------------
 
@@ -69,6 +84,14 @@ QString UsableMotorKeySql();
 // failure, a missing column, or a text longer than the program keeps (the
 // reason is in db.errorText()); rec is then unchanged.
 bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found = nullptr);
+// The read of a machine from the motor database, as the machine page and the
+// simulation's choice take it: as ReadMotorRecord, but a row whose number
+// column holds a value of another kind (a text, a blob, a pole pair count
+// that is no whole number, a Yes/No other than 0, 1 or -1) or a number that
+// is not finite in the record's units is refused as well; the reason names
+// the column and the machine (its remark and key). Nothing of such a row
+// reaches rec.
+bool ReadMotorDbRecord(db::Database& db, MachineData& rec, int32_t id, bool* found = nullptr);
 // Writes rec as a new row (isNew) or over its row rec.set_ID. A new row takes
 // the key id when given; otherwise the lowest free key, which is also put
 // into rec.set_ID. False on a database failure. A write to St().MotorDb runs
@@ -85,15 +108,15 @@ bool DeleteMotorRecord();
 // True when db holds a row equal to rec (a missing value matches only a
 // missing column; M and eta compare rounded to two decimals). excludeSelf: the
 // row rec.set_ID does not count; else with id: only row id counts; else every
-// row whose key the program can use counts and rec.set_ID becomes the first
-// matching key, or missing. A
+// row whose key names it alone (MotorKeyRule) counts and rec.set_ID becomes
+// the lowest such matching key, or missing. A
 // database failure shows a plain warning ("Kann Datei nicht lesen!", the file
 // and the engine's description) and gives false; the project title stays.
 bool FindMotorRecord(db::Database* db, MachineData& rec, bool excludeSelf,
                      std::optional<int32_t> id = std::nullopt);
 // The keys of table Motor in the browse order of the machine page
-// (Polpaarzahl, U, Pmech, M, n, I, eta, Hersteller); rows whose key the
-// program cannot use are left out.
+// (Polpaarzahl, U, Pmech, M, n, I, eta, Hersteller); rows whose key does not
+// name them alone (MotorKeyRule) are left out.
 QList<int32_t> MotorKeysInBrowseOrder(db::Database& db);
 
 // ---- project machines ---------------------------------------------------------

@@ -155,7 +155,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"PrintTexts", 21},         {"ReportKinds", 2},          {"PhaseHeadings", 4},
       {"MessageTitles", 4},       {"FileMessages", 8},         {"QueryMessages", 6},
       {"RangeMessage", 1},        {"DeviceMessages", 22},      {"AsmErrorMessages", 9},
-      {"MotorDbMessages", 12},     {"MachineMessages", 4},      {"SearchPrompts", 4},
+      {"MotorDbMessages", 13},     {"MachineMessages", 4},      {"SearchPrompts", 4},
       {"ConversionMessages", 4},  {"GraphHelpTexts", 4},       {"PrintMessages", 3},
       {"ScheduleMessages", 5},    {"ModbusSearchTexts", 10},
       {"DbErrorTexts", 7},        {"FileCopyTexts", 5},        {"RecentFileMessages", 1},

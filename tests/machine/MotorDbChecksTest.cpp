@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <cmath>
 #include <random>
 
 #include "computation/MachineModel.h"
@@ -16,6 +17,7 @@
 #include "machine/ui/FormF10.h"
 #include "platform/Database.h"
 #include "simulation/MachineChoice.h"
+#include "simulation/ui/FormH12.h"
 #include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 #include "support/MainWindowRig.h"
@@ -31,16 +33,57 @@ using namespace motorrig;
 // Rebuilds table Motor of the file with the columns given, in the program's
 // order. The table made keeps the values, but no longer declares set_ID its
 // primary key: any value can stand there, as in a table of another tool.
-void RebuildMotorTable(const QString& path, const QStringList& columns) {
+// Untyped, its columns declare no type either, so that a key "5" stays a
+// text beside the number 5 and 7.0 stays a real number beside 7.
+void RebuildMotorTable(const QString& path, const QStringList& columns, bool typed = true) {
   auto d = db::Database::open(path);
   ASSERT_TRUE(d);
   QStringList quoted;
   for (const QString& c : columns) quoted << db::QuoteName(c);
+  const QString list = quoted.join(QStringLiteral(", "));
   ASSERT_TRUE(d->execute(QStringLiteral("ALTER TABLE \"Motor\" RENAME TO \"Old\"")));
-  ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE \"Motor\" AS SELECT %1 FROM \"Old\"")
-                             .arg(quoted.join(QStringLiteral(", ")))))
-      << d->errorText().toStdString();
+  if (typed) {
+    ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE \"Motor\" AS SELECT %1 FROM \"Old\"").arg(list)))
+        << d->errorText().toStdString();
+  } else {
+    ASSERT_TRUE(d->execute(QStringLiteral("CREATE TABLE \"Motor\" (%1)").arg(list)));
+    ASSERT_TRUE(d->execute(QStringLiteral("INSERT INTO \"Motor\" SELECT %1 FROM \"Old\"").arg(list)))
+        << d->errorText().toStdString();
+  }
   ASSERT_TRUE(d->execute(QStringLiteral("DROP TABLE \"Old\"")));
+}
+
+// The columns of a machine that hold numbers, in the table's order, with the
+// factor from the table's unit to the record's.
+const struct {
+  const char* name;
+  double factor;
+} kNumberColumns[] = {{"Polpaarzahl", 1}, {"Pmech", 1000}, {"U", 1},      {"M", 1},   {"n", 1},
+                      {"I", 1},           {"f", 1},        {"cosphi", 1}, {"eta", 1}, {"Po", 1000},
+                      {"Uo", 1},          {"Io", 1},       {"fo", 1},     {"Rs", 1},  {"Mkipp_Mn", 1},
+                      {"Tth", 60},        {"Masse", 1},    {"Mreib", 1}};
+
+// The first number column of row key whose value a machine cannot take, as
+// the engine types the value: a text or a blob, a number that is not finite
+// in the record's unit, pole pairs that are no whole number, a Yes/No other
+// than 0, 1 and -1. Empty when every value fits.
+QString FirstBadNumberColumn(db::Database& d, int32_t key) {
+  for (const auto& c : kNumberColumns) {
+    auto st = d.prepareUncached(QStringLiteral("SELECT typeof(%1), %1 FROM \"Motor\" WHERE \"set_ID\" = ?")
+                                    .arg(db::QuoteName(QString::fromLatin1(c.name))));
+    if (!st) return QStringLiteral("?");
+    st->bind(1, QVariant(key));
+    if (!st->next()) return QStringLiteral("?");
+    const QString type = st->value(0).toString();
+    if (type == u"null") continue;
+    const bool number = type == u"integer" || type == u"real";
+    const double v = st->value(1).toDouble();
+    const QString name = QString::fromLatin1(c.name);
+    if (!number || !std::isfinite(v * c.factor)) return name;
+    if (name == u"Polpaarzahl" && std::floor(v) != v) return name;
+    if (name == u"Mreib" && v != 0 && v != 1 && v != -1) return name;
+  }
+  return {};
 }
 
 void DropColumn(const QString& path, const QString& column) {
@@ -323,13 +366,264 @@ TEST_F(MotorDbChecks, ATextTooLongIsTheMotorDatabasesFault) {
   EXPECT_EQ(st->value(0).toString(), QStringLiteral("Motor 1 kW"));
 }
 
+// A value of the wrong kind or one that is not finite, in each number
+// column: page 10 and "Auswahl" refuse the row with the same message, which
+// names the motor database, the column and the machine; the machine shown
+// before stays, machine II is not taken, and nothing of the row is stored.
+TEST_F(MotorDbChecks, BadNumbersAreRefusedByPageTenAndTheChoice) {
+  const QString p = St().MotorDbPath;
+  ASSERT_NO_FATAL_FAILURE(FillMotorDb(p, 1));  // "Motor 1 kW", key 1
+  struct Case {
+    std::string what;
+    QString column;
+    QString literal;
+    int32_t key = 0;
+  };
+  std::vector<Case> cases;
+  const struct {
+    const char* what;
+    const char* literal;
+  } kinds[] = {{"a text", "'abc'"},   {"a number as text", "'1,5'"},
+               {"a blob", "x'00ff'"}, {"a text too long", "printf('%.300c', 'y')"},
+               {"+Inf", "9e999"},     {"-Inf", "-9e999"},
+               {"\"NaN\"", "'NaN'"}};
+  for (const auto& c : kNumberColumns)
+    for (const auto& k : kinds)
+      cases.push_back(
+          {std::string(c.name) + ": " + k.what, QString::fromLatin1(c.name), QString::fromLatin1(k.literal)});
+  // What only some columns refuse: a Yes/No that is none, pole pairs that are
+  // no whole number, a number finite in the table but not once in W or s.
+  const std::pair<const char*, const char*> special[] = {{"Mreib", "1.5"}, {"Mreib", "2"},
+                                                         {"Polpaarzahl", "2.5"}, {"Pmech", "1e308"},
+                                                         {"Po", "-1e308"}, {"Tth", "1e308"}};
+  for (const auto& [column, literal] : special)
+    cases.push_back(
+        {std::string(column) + " = " + literal, QString::fromLatin1(column), QString::fromLatin1(literal)});
+  {
+    // Each case a copy of the good machine under a key and a remark of its
+    // own, with the one value changed.
+    auto d = db::Database::open(p);
+    QStringList copied;
+    for (const QString& c : MotorColumns())
+      if (c != u"set_ID" && c != u"Hersteller") copied << db::QuoteName(c);
+    const QString columns = copied.join(QStringLiteral(", "));
+    int32_t key = 100;
+    for (Case& c : cases) {
+      c.key = key++;
+      ASSERT_TRUE(d->execute(QStringLiteral("INSERT INTO \"Motor\" (\"set_ID\", \"Hersteller\", %1) "
+                                            "SELECT ?, ?, %1 FROM \"Motor\" WHERE \"set_ID\" = 1")
+                                 .arg(columns),
+                             {QVariant(c.key), QVariant(QString::fromStdString(c.what))}))
+          << c.what << d->errorText().toStdString();
+      ASSERT_TRUE(d->execute(QStringLiteral("UPDATE \"Motor\" SET %1 = %2 WHERE \"set_ID\" = ?")
+                                 .arg(db::QuoteName(c.column), c.literal),
+                             {QVariant(c.key)}))
+          << c.what << d->errorText().toStdString();
+      ASSERT_EQ(FirstBadNumberColumn(*d, c.key), c.column) << c.what;
+    }
+    // Yes/No as the engine or the old file stores it.
+    for (const char* yes : {"1", "-1"}) {
+      ASSERT_TRUE(d->execute(QStringLiteral("INSERT INTO \"Motor\" (\"set_ID\", \"Hersteller\", %1) "
+                                            "SELECT ?, ?, %1 FROM \"Motor\" WHERE \"set_ID\" = 1")
+                                 .arg(columns),
+                             {QVariant(key), QVariant(QStringLiteral("Mreib %1").arg(QLatin1String(yes)))}));
+      ASSERT_TRUE(d->execute(
+          QStringLiteral("UPDATE \"Motor\" SET \"Mreib\" = %1 WHERE \"set_ID\" = ?").arg(QLatin1String(yes)),
+          {QVariant(key++)}));
+    }
+  }
+  auto expected = [this](const Case& c) {
+    return CannotRead() + LT(u"MotorDbMessages", u"BadValue")
+                              .arg(c.column, QString::fromStdString(c.what), QString::number(c.key));
+  };
+  auto& s = St();
+  const QString project = newProject(QStringLiteral("p"));
+  s.iNetConfIndex = 2;
+
+  // Page 10, from the good machine to each bad row.
+  FormF10* f = Open();
+  ASSERT_NE(f, nullptr);
+  const int good = f->browser->FindKey(1);
+  ASSERT_GE(good, 0);
+  ASSERT_EQ(f->browser->RowCount(), int(cases.size()) + 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f->MoveToRow(good);
+    ASSERT_EQ(s.MachineI.Hersteller, QStringLiteral("Motor 1 kW"));
+    const MachineData before = s.MachineI;
+    boxes.clear();
+    const int row = f->browser->FindKey(c.key);
+    ASSERT_GE(row, 0);
+    f->GridBemess->setCurrentIndex(f->browser->index(row, 0));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.lastText(), expected(c));
+    EXPECT_EQ(s.MachineI.set_ID, 1);
+    EXPECT_EQ(s.MachineI.Pmech, before.Pmech);
+    EXPECT_EQ(s.MachineI.Polpaarzahl, before.Polpaarzahl);
+    EXPECT_EQ(s.MachineI.Mreib, before.Mreib);
+    EXPECT_EQ(f->CurrentRow(), good);
+    EXPECT_EQ(f->txtComment->text(), QStringLiteral("Motor 1 kW"));
+  }
+  // A Yes/No stored as 1 or -1 is taken.
+  for (const char* yes : {"1", "-1"}) {
+    boxes.clear();
+    const int row = f->browser->FindKey(int32_t(100 + cases.size() + (yes[0] == '-' ? 1 : 0)));
+    ASSERT_GE(row, 0);
+    f->GridBemess->setCurrentIndex(f->browser->index(row, 0));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    EXPECT_EQ(s.MachineI.Hersteller, QStringLiteral("Mreib %1").arg(QLatin1String(yes)));
+    EXPECT_TRUE(s.MachineI.Mreib);
+  }
+  f->MoveToRow(good);
+  UnloadAndOpen(1);  // the good machine is the project's
+
+  // "Auswahl": OK on each bad row takes nothing.
+  FormH12* h = FormH12::Open(nullptr);
+  ASSERT_NE(h, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int row = h->browser->FindKey(c.key);
+    ASSERT_GE(row, 0);
+    h->GridBemess->setCurrentIndex(h->model->index(row, 0));
+    boxes.clear();
+    h->cmdOK_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.lastText(), expected(c));
+    EXPECT_FALSE(s.bASMSim);
+    EXPECT_FALSE(s.MachineII.set_ID);
+    EXPECT_EQ(FormH12::Current(), h);
+  }
+  delete h;
+  // The project holds the good machine as row 1 and no machine II.
+  auto d = db::Database::open(project, db::Database::Mode::ReadOnly);
+  auto st = d->prepareUncached(QStringLiteral("SELECT \"set_ID\", \"Hersteller\" FROM \"Motor\" ORDER BY 1"));
+  ASSERT_TRUE(st && st->next());
+  EXPECT_EQ(st->value(0).toInt(), 1);
+  EXPECT_EQ(st->value(1).toString(), QStringLiteral("Motor 1 kW"));
+  EXPECT_FALSE(st->next());
+}
+
+// Keys that stand on more than one row (all 7; 7 beside 7.0) or are texts
+// ("5" beside the number 5): those rows are left out of the lists of page 10
+// and of "Auswahl" with the message of the keys out of range, and every row
+// listed loads its own machine.
+TEST_F(MotorDbChecks, RepeatedAndTextKeysAreLeftOutOfBothLists) {
+  const QString p = St().MotorDbPath;
+  ASSERT_NO_FATAL_FAILURE(RebuildMotorTable(p, MotorColumns(), false));
+  auto setKeys = [&p](const QString& sql) {
+    auto d = db::Database::open(p);
+    ASSERT_TRUE(d->execute(sql)) << d->errorText().toStdString();
+  };
+  auto& s = St();
+  newProject(QStringLiteral("p"));
+  s.iNetConfIndex = 2;
+
+  // All keys 7: no row names a machine of its own.
+  ASSERT_NO_FATAL_FAILURE(setKeys(QStringLiteral("UPDATE \"Motor\" SET \"set_ID\" = 7")));
+  const QString all = CannotRead() + LT(u"MotorDbMessages", u"UnusableKeys").arg(rows);
+  EXPECT_FALSE(IsMotorDbFile(p));
+  {
+    auto d = db::Database::open(p);
+    EXPECT_TRUE(MotorKeysInBrowseOrder(*d).isEmpty());
+    MachineData m = Motor(1, QStringLiteral("Motor 1 kW"));
+    s.MachineI = m;
+    ComputeAsmModel();
+    m = s.MachineI;
+    EXPECT_FALSE(FindMotorRecord(d.get(), m, false));
+    EXPECT_FALSE(m.set_ID);
+    s.MachineI = MachineData();
+  }
+  boxes.clear();
+  FormF10* f = Open();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), all);
+  EXPECT_EQ(f->browser->RowCount(), 0);
+  EXPECT_FALSE(s.MachineI.set_ID);
+  UnloadAndOpen(1);
+  boxes.clear();
+  {
+    FormH12* h = FormH12::Open(nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.lastText(), all);
+    EXPECT_EQ(h->browser->RowCount(), 0);
+    h->cmdOK_Click();
+    EXPECT_FALSE(s.bASMSim);
+    delete h;
+  }
+
+  // The motor of k kW back under its key; then 1 kW shares the key of 2 kW,
+  // 3 kW takes the text "5" (4 kW keeps the number 5), 5 kW takes 3.0 (the
+  // key of 6 kW).
+  ASSERT_NO_FATAL_FAILURE(
+      setKeys(QStringLiteral("UPDATE \"Motor\" SET \"set_ID\" = (CAST(\"Pmech\" AS INTEGER) * 7) % 8 + 1")));
+  ASSERT_NO_FATAL_FAILURE(
+      setKeys(QStringLiteral("UPDATE \"Motor\" SET \"set_ID\" = CASE \"set_ID\" "
+                             "WHEN 8 THEN 7 WHEN 6 THEN '5' WHEN 4 THEN 3.0 ELSE \"set_ID\" END")));
+  const QList<int32_t> listed = {KeyOf(4, rows), KeyOf(7, rows), KeyOf(8, rows)};
+  ASSERT_EQ(listed, (QList<int32_t>{5, 2, 1}));
+  const QString some = CannotRead() + LT(u"MotorDbMessages", u"UnusableKeys").arg(5);
+  EXPECT_TRUE(IsMotorDbFile(p));
+  {
+    auto d = db::Database::open(p);
+    EXPECT_EQ(MotorKeysInBrowseOrder(*d), listed);
+    // A machine whose key stands twice is not found under it; one whose key
+    // stands once is.
+    for (int kw : {2, 4}) {
+      s.MachineI = Motor(kw, QStringLiteral("Motor %1 kW").arg(kw));
+      ComputeAsmModel();
+      MachineData m = s.MachineI;
+      EXPECT_EQ(FindMotorRecord(d.get(), m, false), kw == 4) << kw;
+      EXPECT_EQ(m.set_ID, kw == 4 ? std::optional<int32_t>(5) : std::nullopt) << kw;
+    }
+    s.MachineI = MachineData();
+  }
+  // A new project, without the empty machine the first one stored.
+  newProject(QStringLiteral("q"));
+  s.iNetConfIndex = 2;
+  boxes.clear();
+  f = Open();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), some);
+  ASSERT_EQ(f->browser->RowCount(), 3);
+  const int kws[] = {4, 7, 8};
+  for (int row = 0; row < 3; ++row) {
+    f->MoveToRow(row);
+    EXPECT_EQ(f->browser->KeyAt(row), listed[row]);
+    EXPECT_EQ(s.MachineI.set_ID, listed[row]);
+    EXPECT_EQ(s.MachineI.Hersteller, QStringLiteral("Motor %1 kW").arg(kws[row]));
+    EXPECT_EQ(s.MachineI.Pmech, kws[row] * 1000.0);
+  }
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  UnloadAndOpen(1);
+  boxes.clear();
+  FormH12* h = FormH12::Open(nullptr);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), some);
+  ASSERT_EQ(h->browser->RowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    const std::optional<int32_t> key = h->browser->KeyAt(row);
+    ASSERT_EQ(key, listed[row]);
+    const std::optional<MachineData> m = ReadMotorDbMachine(*key);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Hersteller, QStringLiteral("Motor %1 kW").arg(kws[row]));
+  }
+  delete h;
+  EXPECT_TRUE(TakeChosenMachine(5));
+  EXPECT_EQ(s.MachineII.Hersteller, QStringLiteral("Motor 4 kW"));
+  EXPECT_EQ(s.MachineII.Pmech, 4000.0);
+}
+
 // Hundreds of motor databases changed as a foreign tool would change them:
 // columns dropped or renamed, values of another kind, huge or not finite,
 // keys of every kind, rows doubled, no rows. Each is refused as a whole with
-// the motor database's path, or its rows are listed, and every listed row is
-// read as a machine with finite values and stored into a project, or
-// refused with the motor database's path. Nothing crashes or blames the
-// project.
+// the motor database's path, or its rows are listed or counted as left out,
+// each listed key naming its row alone; every listed row is read as a machine
+// with finite values and stored into a project, or refused with the motor
+// database's path, a number column's value of another kind or not finite
+// with the message that names the column and the machine. Nothing crashes
+// or blames the project.
 TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
   // The files go to memory where the system offers it: the database's syncs
   // to disk would take most of the time.
@@ -348,11 +642,12 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
                               QStringLiteral("4294967297"), QStringLiteral("-1"),
                               QStringLiteral("0"),          QStringLiteral("2.5"),
                               QStringLiteral("x'00ff'"),    QStringLiteral("printf('%.300c', 'y')"),
-                              QStringLiteral("65538"),      QStringLiteral("3")};
+                              QStringLiteral("65538"),      QStringLiteral("3"),
+                              QStringLiteral("'NaN'"),      QStringLiteral("1.5")};
   std::mt19937 random(213);
   auto pick = [&](int n) { return int(random() % unsigned(n)); };
   auto& s = St();
-  int listed = 0, refused = 0;
+  int listed = 0, refused = 0, badNumbers = 0;
   for (int n = 0; n < 213; ++n) {
     const std::string what = "mutant " + std::to_string(n);
     QFile::remove(file);
@@ -401,6 +696,19 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
     if (browser.UnusableKeyRows() > 0) {
       EXPECT_TRUE(browser.UnusableKeysText().startsWith(CannotRead())) << what;
     }
+    // Every row is listed or counted, and the key of a listed row finds that
+    // row alone.
+    auto raw = db::Database::open(file, db::Database::Mode::ReadOnly);
+    ASSERT_TRUE(raw);
+    auto count = [&raw](const QString& sql, const QVariantList& binds = {}) {
+      auto st = raw->prepareUncached(sql);
+      if (!st) return -1;
+      for (int i = 0; i < binds.size(); ++i) st->bind(i + 1, binds[i]);
+      return st->next() ? st->value(0).toInt() : -1;
+    };
+    EXPECT_EQ(browser.RowCount() + browser.UnusableKeyRows(),
+              count(QStringLiteral("SELECT COUNT(*) FROM \"Motor\"")))
+        << what;
     // One new project per file, whose machine table is made from this one;
     // every machine read is stored into it in turn.
     QFile::remove(project);
@@ -410,13 +718,39 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
       ++listed;
       const std::optional<int32_t> key = browser.KeyAt(row);
       ASSERT_TRUE(key) << what;
+      EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"Motor\" WHERE \"set_ID\" = ?"), {*key}), 1)
+          << what;
+      // What the row holds that a machine cannot take: a text too long, or a
+      // number column's value of another kind or not finite.
+      const bool tooLong =
+          count(QStringLiteral("SELECT COUNT(*) FROM \"Motor\" WHERE \"set_ID\" = ? AND ("
+                               "(typeof(\"Hersteller\") = 'text' AND length(\"Hersteller\") > 255) OR "
+                               "(typeof(\"Schaltungsart\") = 'text' AND length(\"Schaltungsart\") > 255) OR "
+                               "(typeof(\"I_CL\") = 'text' AND length(\"I_CL\") > 255))"),
+                {*key}) > 0;
+      const QString bad = FirstBadNumberColumn(*raw, *key);
       boxes.clear();
       const std::optional<MachineData> m = ReadMotorDbMachine(*key);
       if (!m) {
         ASSERT_EQ(boxes.shown.size(), 1u) << what;
         ExpectOnlyMotorDbBlamed(what);
+        EXPECT_TRUE(tooLong || !bad.isEmpty()) << what << ": " << boxes.lastText().toStdString();
+        if (!tooLong && !bad.isEmpty()) {
+          ++badNumbers;
+          auto st = raw->prepareUncached(
+              QStringLiteral("SELECT \"Hersteller\" FROM \"Motor\" WHERE \"set_ID\" = ?"));
+          ASSERT_TRUE(st);
+          st->bind(1, *key);
+          ASSERT_TRUE(st->next());
+          EXPECT_EQ(boxes.lastText(),
+                    CannotRead() + LT(u"MotorDbMessages", u"BadValue")
+                                       .arg(bad, st->value(0).toString(), QString::number(*key)))
+              << what;
+        }
         continue;
       }
+      EXPECT_FALSE(tooLong) << what;
+      EXPECT_EQ(bad, QString()) << what;
       EXPECT_EQ(m->set_ID, key) << what;
       s.MachineI = *m;
       ComputeAsmModel();
@@ -429,6 +763,7 @@ TEST_F(MotorDbChecks, MutatedMotorDatabasesAreUsedOrRefusedWithTheirPath) {
   }
   EXPECT_GT(listed, 100);
   EXPECT_GT(refused, 10);
+  EXPECT_GT(badNumbers, 10);
 }
 
 }  // namespace

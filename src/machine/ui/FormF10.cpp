@@ -563,7 +563,7 @@ void FormF10::BrowseBemess_MoveComplete(int row) {
   BrowseBemess->setText(browser->PositionText(row));
   if (!OpenMotorDb()) return;  // reported by the opening
   bool found = false;
-  const bool read = ReadMotorRecord(*s.MotorDb, s.MachineI, *key, &found);
+  const bool read = ReadMotorDbRecord(*s.MotorDb, s.MachineI, *key, &found);
   const QString err = s.MotorDb->errorText();
   CloseMotorDb();
   if (!read || !found) {
