@@ -638,6 +638,13 @@ constexpr DefaultTextRow kRows[] = {
     R(u"StoreMessages", u"FurtherFailures", u"Weitere Fehler bei anderen Datensätzen: %1 (nicht einzeln gemeldet).",
       kDialogues, 162),
 
+    // A change of the per-user settings that cannot be written (%1 the
+    // settings file, %2 why, one of the File... reasons below).
+    R(u"SettingsMessages", u"CannotWrite",
+      u"Die Einstellungsdatei \"%1\" kann nicht geschrieben werden: %2 Geänderte Einstellungen gelten nur bis "
+      u"zum Ende des Programms.",
+      kDialogues, 177),
+
     // The platform's reasons (database engine, serial port), keyed by the
     // name of their id in platform/PlatformTexts.h.
     R(u"PlatformTexts", u"DbNotANumber", u"Der Wert \"%1\" ist keine Zahl.", kDialogues, 118),

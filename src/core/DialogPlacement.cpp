@@ -20,15 +20,41 @@ QPoint DialogFramePosition(QSize size, const QMargins& frame, QPoint remembered,
   return at;
 }
 
+namespace {
+// The area cut to the screen along each side that is longer than the
+// screen's: that side then covers the screen's whole length.
+QRect CutToScreen(const QRect& area, const QRect& screen) {
+  QRect out = area;
+  if (area.width() > screen.width()) {
+    out.setLeft(screen.left());
+    out.setWidth(screen.width());
+  }
+  if (area.height() > screen.height()) {
+    out.setTop(screen.top());
+    out.setHeight(screen.height());
+  }
+  return out;
+}
+}  // namespace
+
 QRect MainWindowOpeningArea(const QRect& stored, const QList<QRect>& screens, const QRect& primary) {
   // The strip along the top edge that must be reachable: as wide as a title
   // with its buttons, as high as a menu bar.
   const QRect strip(stored.x(), stored.y(), stored.width(), std::min(stored.height(), 20));
   const int reachable = std::min(stored.width(), 100);
+  // The window opens on the screen that holds most of the strip.
+  const QRect* on = nullptr;
+  qint64 most = -1;
   for (const QRect& screen : screens) {
     const QRect common = screen.intersected(strip);
-    if (common.width() >= reachable && common.height() >= strip.height()) return stored;
+    if (common.width() < reachable || common.height() < strip.height()) continue;
+    const qint64 held = qint64(common.width()) * common.height();
+    if (held > most) {
+      most = held;
+      on = &screen;
+    }
   }
+  if (on) return CutToScreen(stored, *on);
   if (primary.isEmpty()) return stored;
   QRect out(QPoint(0, 0), stored.size().boundedTo(primary.size()));
   out.moveCenter(primary.center());

@@ -5,6 +5,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include <QDir>
+
+#include "core/Common.h"
+#include "core/LangText.h"
+#include "core/ProgramState.h"
+#include "platform/PlatformTexts.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserFolders.h"
@@ -28,6 +34,27 @@ bool storedInteger(const QString& text, T& out) {
   return true;
 }
 }  // namespace
+
+void InstallSettingsFailureReport() {
+  SetSettingsFailureListener([](const QString& file, PlatformTextId reason) {
+    ProgramState& s = St();
+    if (s.SettingsFailureTold || !s.SettingsFailureFile.isEmpty()) return;
+    s.SettingsFailureFile = file;
+    s.SettingsFailureReason = int(reason);
+    if (!s.LangText.groups().empty()) ShowWaitingSettingsFailure();
+  });
+}
+
+void ShowWaitingSettingsFailure() {
+  ProgramState& s = St();
+  if (s.SettingsFailureTold || s.SettingsFailureFile.isEmpty()) return;
+  s.SettingsFailureTold = true;
+  const QString text = LT(u"SettingsMessages", u"CannotWrite")
+                           .arg(QDir::toNativeSeparators(s.SettingsFailureFile),
+                                PlatformText(PlatformTextId(s.SettingsFailureReason)));
+  s.SettingsFailureFile.clear();
+  ShowWarning(text);
+}
 
 QString ProjectsFolder() { return UserDocumentsFolder() + QStringLiteral("/KORVELTA"); }
 

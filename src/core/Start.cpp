@@ -66,6 +66,7 @@ void InitDefaults() {
   s.TimeSchedule = std::make_unique<clsTimeSchedule>();
   s.GraphColourSet = std::make_unique<clsGraphColours>();
   s.SymbolSet = std::make_unique<clsSymbols>();
+  InstallSettingsFailureReport();
   s.ProgramSettings = std::make_unique<clsProgSettings>();
 
   s.ComPort = 1;

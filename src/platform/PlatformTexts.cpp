@@ -99,12 +99,16 @@ QString PlatformText(PlatformTextId id) {
   return PlatformTextFallback(id);
 }
 
-QString FileWriteReason(QFileDevice::FileError error, const QString& path) {
+PlatformTextId FileWriteReasonId(QFileDevice::FileError error, const QString& path) {
   const QFileInfo file(path);
   const QFileInfo folder(file.absolutePath());
-  if (error == QFileDevice::ResourceError) return PlatformText(PlatformTextId::FileDiskFull);
-  if (file.exists() && !file.isWritable()) return PlatformText(PlatformTextId::FileReadOnly);
-  if (!folder.isDir() || !folder.isWritable()) return PlatformText(PlatformTextId::FileNoFolder);
-  if (error == QFileDevice::PermissionsError) return PlatformText(PlatformTextId::FileReadOnly);
-  return PlatformText(PlatformTextId::FileWriteFailed);
+  if (error == QFileDevice::ResourceError) return PlatformTextId::FileDiskFull;
+  if (file.exists() && !file.isWritable()) return PlatformTextId::FileReadOnly;
+  if (!folder.isDir() || !folder.isWritable()) return PlatformTextId::FileNoFolder;
+  if (error == QFileDevice::PermissionsError) return PlatformTextId::FileReadOnly;
+  return PlatformTextId::FileWriteFailed;
+}
+
+QString FileWriteReason(QFileDevice::FileError error, const QString& path) {
+  return PlatformText(FileWriteReasonId(error, path));
 }

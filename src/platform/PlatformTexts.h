@@ -78,3 +78,5 @@ QString PlatformTextFallback(PlatformTextId id);
 // disk is full, the file is read-only, its folder is missing or not
 // writable, or else a write error.
 QString FileWriteReason(QFileDevice::FileError error, const QString& path);
+// The same reason as the id of its text (one of the File... ids).
+PlatformTextId FileWriteReasonId(QFileDevice::FileError error, const QString& path);

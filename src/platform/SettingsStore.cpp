@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSettings>
 #include <QStringList>
+#include <errno.h>
 #include <stdio.h>
 
 #include <functional>
@@ -138,18 +139,72 @@ QString storeFileName() {
   return openStore()->fileName();
 }
 
+SettingsFailureListener& failureListener() {
+  static SettingsFailureListener listener;
+  return listener;
+}
+
+// The file a change writes: the settings file, or the file it points to when
+// it is a symbolic link, links to links followed to the end. A chain that
+// never ends is left at its last link (which then cannot be written).
+QString fileWritten(const QString& file) {
+  QString at = QFileInfo(file).absoluteFilePath();
+  for (int hops = 0; hops < 40; ++hops) {
+    const QFileInfo info(at);
+    if (!info.isSymLink()) break;
+    at = info.symLinkTarget();
+  }
+  return at;
+}
+
+// A name beside the file for its new copy: "<file>.new", or, when a thing of
+// that name is there that is not a plain file (a folder, a link, ...), the
+// first "<file>.new1", "<file>.new2", ... that is free or a plain file. A
+// plain file of the name is one left by a crash and is removed.
+std::optional<QString> copyName(const QString& file) {
+  for (int n = 0; n < 100; ++n) {
+    const QString name = file + QStringLiteral(".new") + (n == 0 ? QString() : QString::number(n));
+    const QFileInfo info(name);
+    if (info.isSymLink() || (info.exists() && !info.isFile())) continue;
+    if (info.exists() && !QFile::remove(name)) continue;
+    return name;
+  }
+  return std::nullopt;
+}
+
+// Why a rename over path failed, from the system's error number.
+PlatformTextId renameFailure(int error, const QString& path) {
+  QFileDevice::FileError kind = QFileDevice::RenameError;
+  if (error == ENOSPC || error == EDQUOT) kind = QFileDevice::ResourceError;
+  if (error == EACCES || error == EPERM || error == EROFS) kind = QFileDevice::PermissionsError;
+  return FileWriteReasonId(kind, path);
+}
+
+// Tells the listener and gives false.
+bool failed(const QString& file, PlatformTextId reason) {
+  if (const SettingsFailureListener& listener = failureListener()) listener(file, reason);
+  return false;
+}
+
 // One change of the store, however many values it touches: the file is
 // written once and replaced whole. The change is made on a copy beside the
 // file, which is flushed to the disk and then renamed over the file; a crash
-// on the way leaves the old file or the new one, never a part of either.
-// Errors of the store are not reported: the file then stays as it was.
-void ChangeStore(const std::function<void(QSettings&)>& change) {
-  const QString file = storeFileName();
+// on the way leaves the old file or the new one, never a part of either. A
+// failure leaves the file as it was and is told to the failure listener.
+bool ChangeStore(const std::function<void(QSettings&)>& change) {
+  const QString file = fileWritten(storeFileName());
   const QFileInfo info(file);
-  if (!QDir().mkpath(info.absolutePath())) return;
-  const QString next = file + QStringLiteral(".new");
-  QFile::remove(next);  // one left by an earlier crash
-  if (info.exists() && !QFile::copy(file, next)) return;
+  if (!QDir().mkpath(info.absolutePath())) return failed(file, PlatformTextId::FileNoFolder);
+  const std::optional<QString> copy = copyName(file);
+  if (!copy) return failed(file, FileWriteReasonId(QFileDevice::OpenError, file + QStringLiteral(".new")));
+  const QString& next = *copy;
+  if (info.exists()) {
+    QFile source(file);
+    if (!source.copy(next)) {
+      QFile::remove(next);
+      return failed(file, FileWriteReasonId(source.error(), next));
+    }
+  }
   {
     QSettings s(next, QSettings::IniFormat);
     KeepSplitValues(s);
@@ -157,42 +212,44 @@ void ChangeStore(const std::function<void(QSettings&)>& change) {
     s.sync();
     if (s.status() != QSettings::NoError) {
       QFile::remove(next);
-      return;
+      return failed(file, FileWriteReasonId(QFileDevice::WriteError, next));
     }
   }
   if (!db::FlushToDisk(next)) {
     QFile::remove(next);
-    return;
+    return failed(file, FileWriteReasonId(QFileDevice::WriteError, next));
   }
   db::PassStep("settings-written");
   if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(file).constData()) != 0) {
+    const int error = errno;
     QFile::remove(next);
-    return;
+    return failed(file, renameFailure(error, file));
   }
   ++fileWrites();
   db::PassStep("settings-placed");
   db::FlushToDisk(info.absolutePath());
+  return true;
 }
 }  // namespace
 
-void SaveSetting(const QString& section, const QString& key, const QString& value) {
-  ChangeStore([&](QSettings& s) {
+bool SaveSetting(const QString& section, const QString& key, const QString& value) {
+  return ChangeStore([&](QSettings& s) {
     s.beginGroup(section);
     s.setValue(key, value);
     s.endGroup();
   });
 }
 
-void SaveSettings(const QString& section, const SettingPairs& pairs) {
-  ChangeStore([&](QSettings& s) {
+bool SaveSettings(const QString& section, const SettingPairs& pairs) {
+  return ChangeStore([&](QSettings& s) {
     s.beginGroup(section);
     for (const auto& [key, value] : pairs) s.setValue(key, value);
     s.endGroup();
   });
 }
 
-void ReplaceSettingsSection(const QString& section, const SettingPairs& pairs) {
-  ChangeStore([&](QSettings& s) {
+bool ReplaceSettingsSection(const QString& section, const SettingPairs& pairs) {
+  return ChangeStore([&](QSettings& s) {
     s.remove(section);
     s.beginGroup(section);
     for (const auto& [key, value] : pairs) s.setValue(key, value);
@@ -222,9 +279,11 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
   return ValueText(file, section, key, v);
 }
 
-void DeleteSetting(const QString& section) {
-  ChangeStore([&](QSettings& s) { s.remove(section); });
+bool DeleteSetting(const QString& section) {
+  return ChangeStore([&](QSettings& s) { s.remove(section); });
 }
+
+void SetSettingsFailureListener(SettingsFailureListener listener) { failureListener() = std::move(listener); }
 
 void SetSettingsFileForTests(const QString& iniPath) { testFile() = iniPath; }
 

@@ -5,22 +5,35 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
+
+#include "platform/PlatformTexts.h"
 
 using SettingPairs = QList<QPair<QString, QString>>;
 
 // Every change writes the file once and replaces it whole (a copy beside it,
-// flushed, renamed over it): a crash leaves the old file or the new one.
-void SaveSetting(const QString& section, const QString& key, const QString& value);
+// flushed, renamed over it): a crash leaves the old file or the new one. A
+// settings file that is a symbolic link stays one: the file it points to is
+// replaced, its copy made beside that file. A change that cannot be written
+// leaves the file as it was, tells the failure listener and returns false.
+bool SaveSetting(const QString& section, const QString& key, const QString& value);
 // Writes the pairs given into a section, in one write of the file; the
 // section's other keys stay.
-void SaveSettings(const QString& section, const SettingPairs& pairs);
+bool SaveSettings(const QString& section, const SettingPairs& pairs);
 // Replaces a whole section by the pairs given, in one write of the file.
-void ReplaceSettingsSection(const QString& section, const SettingPairs& pairs);
+bool ReplaceSettingsSection(const QString& section, const SettingPairs& pairs);
 // All key/value pairs of a section, keys sorted; empty for a missing section.
 SettingPairs GetAllSettings(const QString& section);
 // One value, or defaultValue when the key is missing.
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = {});
-void DeleteSetting(const QString& section);
+bool DeleteSetting(const QString& section);
+
+// Told of every change of the store that could not be written: the file that
+// was to be written and why not (one of the File... texts). The program
+// installs it to tell the user; without one a failure is only returned.
+using SettingsFailureListener = std::function<void(const QString& file, PlatformTextId reason)>;
+// Installs the listener; an empty function removes it.
+void SetSettingsFailureListener(SettingsFailureListener listener);
 
 // Points the store at an INI file of the caller's choosing (tests); an empty
 // path restores the user's own store.

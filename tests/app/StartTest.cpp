@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -220,6 +221,71 @@ TEST_F(StartTest, MainWindowOpensWhereTheUserLeftIt) {
     EXPECT_TRUE(screen.contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y();
     EXPECT_EQ(f->size(), left.size());
   }
+}
+
+// A window kept larger than the screen (the settings take up to 100 000
+// pixels a side) opens cut to the screen, and is kept so.
+TEST_F(StartTest, MainWindowKeptLargerThanTheScreenOpensCutToIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QString settings = QStringLiteral("Settings");
+  SaveSettings(settings, {{QStringLiteral("WinLeft"), QString::number(screen.x() + 30)},
+                          {QStringLiteral("WinTop"), QString::number(screen.y() + 40)},
+                          {QStringLiteral("WinWidth"), QStringLiteral("100000")},
+                          {QStringLiteral("WinHeight"), QStringLiteral("100000")}});
+  Main();
+  Form1* f = Form1::Existing();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  // The window system may move the window by its frame.
+  EXPECT_EQ(f->size(), screen.size());
+  EXPECT_TRUE(screen.contains(f->frameGeometry().topLeft()));
+  mnuEnd_Click();
+  EXPECT_EQ(GetSetting(settings, QStringLiteral("WinWidth")).toInt(), screen.width());
+  EXPECT_EQ(GetSetting(settings, QStringLiteral("WinHeight")).toInt(), screen.height());
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+}
+
+// A settings folder that cannot be written: the first start, which stores
+// the user's motor database, tells it once the main window is shown, naming
+// the settings file and why, and goes on with the values it holds; no later
+// setting of the run tells it again.
+TEST_F(StartTest, SettingsThatCannotBeWrittenAreToldOnceAndTheProgramGoesOn) {
+  struct Box {
+    QString text;
+    bool mainWindowShown;
+  };
+  class Boxes : public MessageBoxService {
+   public:
+    MsgResult show(const MessageBoxRequest& request) override {
+      const Form1* f = Form1::Existing();
+      shown.push_back({request.text, f && f->isVisible()});
+      return MsgResult::Ok;
+    }
+    std::vector<Box> shown;
+  } seen;
+  putShippedMotorDb();
+  QFile blocker(path(QStringLiteral("config")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString file = path(QStringLiteral("config/KORVELTA.ini"));
+  SetSettingsFileForTests(file);
+  St().LangText.clear();  // as in a fresh process: the text table is filled by the start-up
+  SetMessageBoxService(&seen);
+  Main();
+  ASSERT_NE(Form1::Existing(), nullptr);
+  EXPECT_TRUE(Form1::Existing()->isVisible());
+  // The user's copy of the motor database is in use for this run.
+  EXPECT_EQ(St().MotorDbPath, UserMotorDatabase());
+  EXPECT_TRUE(QFileInfo(UserMotorDatabase()).isFile());
+  St().ProgramSettings->setExportPath(path(QStringLiteral("export/")));
+  mnuEnd_Click();
+  SetMessageBoxService(&boxes);
+  ASSERT_EQ(seen.shown.size(), 1u);
+  EXPECT_TRUE(seen.shown[0].mainWindowShown);
+  EXPECT_EQ(seen.shown[0].text, QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden: Der "
+                                               "Ordner fehlt oder ist nicht beschreibbar. Geänderte Einstellungen "
+                                               "gelten nur bis zum Ende des Programms.")
+                                    .arg(file));
 }
 
 }  // namespace

@@ -67,6 +67,36 @@ TEST(DialogPlacementTest, MainWindowOpensOnAScreenItCanBeTakenHoldOf) {
   for (const Case& c : cases) EXPECT_EQ(MainWindowOpeningArea(c.stored, screens, primary), c.expected) << c.what;
 }
 
+// A window kept larger than the screen it opens on is cut to that screen's
+// available area; the screens are given as Qt reports them, so under a scale
+// factor in the units the window is placed in.
+TEST(DialogPlacementTest, MainWindowIsNoLargerThanTheScreenItOpensOn) {
+  const QRect primary(0, 0, 1920, 1040);
+  const QRect right(1920, 0, 1280, 1024);
+  // A 1280 x 1024 screen with a 40 pixel panel under a scale factor of 1.5.
+  const QRect scaled(0, 0, 853, 656);
+  struct Case {
+    const char* what;
+    QList<QRect> screens;
+    QRect stored;
+    QRect expected;
+  } cases[] = {
+      {"the largest size the settings take", {primary, right}, {0, 0, 100000, 100000}, {0, 0, 1920, 1040}},
+      {"as large as Qt allows", {primary, right}, {300, 200, 32767, 32767}, {0, 0, 1920, 1040}},
+      {"exactly the screen", {primary, right}, primary, primary},
+      {"higher than the second screen only", {primary, right}, {2000, 100, 1000, 1500}, {2000, 0, 1000, 1024}},
+      {"wider than the second screen only", {primary, right}, {2000, 100, 1500, 700}, {1920, 100, 1280, 700}},
+      {"across both, most of its top on the second", {primary, right}, {1800, 100, 2000, 1100},
+       {1920, 0, 1280, 1024}},
+      {"mostly left of the screen, wider than it", {primary, right}, {-3000, 50, 3200, 800}, {0, 50, 1920, 800}},
+      {"kept before a scale factor", {scaled}, {100, 50, 960, 720}, {0, 0, 853, 656}},
+      {"under a scale factor, fitting", {scaled}, {100, 50, 640, 480}, {100, 50, 640, 480}},
+      {"under a scale factor, off the screen", {scaled}, {2000, 50, 960, 720}, {0, 0, 853, 656}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MainWindowOpeningArea(c.stored, c.screens, c.screens.front()), c.expected) << c.what;
+}
+
 TEST_F(DialogPlacementWindowTest, FirstDialogCentredOnTheMainWindowLaterOnesInsideTheScreen) {
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);

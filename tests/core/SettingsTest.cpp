@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/ProgSettings.h"
+#include "core/ProgramState.h"
 #include "core/RecentFiles.h"
 #include "support/TestEnv.h"
 
@@ -204,6 +205,41 @@ TEST_F(SettingsTest, MainWindowPlaceIsKeptWhole) {
     if (c.text) store(QString::fromLatin1(c.key), QString::fromLatin1(c.text));
     EXPECT_FALSE(clsProgSettings().MainWindowArea());
   }
+}
+
+// Settings that cannot be written are told once a run, naming the file and
+// why; the values set stay in use until the program ends.
+TEST_F(SettingsTest, SettingsThatCannotBeWrittenAreToldOnceARun) {
+  QFile blocker(path(QStringLiteral("config")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString file = path(QStringLiteral("config/KORVELTA.ini"));
+  SetSettingsFileForTests(file);
+  InstallSettingsFailureReport();  // as start-up does
+  clsProgSettings s;
+  s.setMotorDatabase(QStringLiteral("/data/MOTOR_DB.MDB"));
+  s.setCycles(7);
+  s.setMainWindowGeometry(QRect(10, 20, 800, 600), false);
+  SaveSettings(QStringLiteral("MRU"), {{QStringLiteral("1"), QStringLiteral("/p/a.qor")}});
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText(), QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden: Der Ordner "
+                                             "fehlt oder ist nicht beschreibbar. Geänderte Einstellungen gelten nur "
+                                             "bis zum Ende des Programms.")
+                                  .arg(file));
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(s.MotorDatabase(), QStringLiteral("/data/MOTOR_DB.MDB"));
+  EXPECT_EQ(s.Cycles(), 7);
+
+  // The next run tells it again, in the language of its text table.
+  ResetProgramState();
+  SetDefaultTexts();
+  St().LangText.set(QStringLiteral("SettingsMessages"), QStringLiteral("CannotWrite"), QStringLiteral("%1 | %2"));
+  St().LangText.set(QStringLiteral("PlatformTexts"), QStringLiteral("FileNoFolder"), QStringLiteral("no folder"));
+  clsProgSettings().setCycles(8);
+  clsProgSettings().setCycles(9);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.lastText(), file + QStringLiteral(" | no folder"));
+  SetSettingsFailureListener({});
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ void Form1::ShowAtStoredPlace() {
   const clsProgSettings* settings = St().ProgramSettings.get();
   const std::optional<QRect> stored = settings ? settings->MainWindowArea() : std::nullopt;
   if (stored) {
+    // The stored area and the screens' available areas are both in the units
+    // Qt places windows in (a scale factor already applied to the screens).
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/UiBridge.h"
@@ -36,6 +37,7 @@ void ShowMainWindow() {
   f.SetPanelText(1, info.AppTitle + info.VersionText);
   InitLanguage();
   f.ShowAtStoredPlace();
+  ShowWaitingSettingsFailure();
 }
 
 void Main() {

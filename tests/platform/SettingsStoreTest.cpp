@@ -1,0 +1,213 @@
+// The settings file as it lies on the disk: a file kept elsewhere behind a
+// link, things left beside it under the name of its copy, and folders the
+// store cannot write.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/PlatformTexts.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnv.h"
+
+// This file's names, kept apart from those of the other test files.
+namespace settings_store_test_file {
+
+namespace {
+
+struct Failure {
+  QString file;
+  PlatformTextId reason;
+};
+
+class SettingsStoreTest : public KorvTest {
+ protected:
+  void SetUp() override {
+    KorvTest::SetUp();
+    SetSettingsFailureListener([this](const QString& file, PlatformTextId reason) {
+      failures.push_back({file, reason});
+    });
+  }
+  void TearDown() override {
+    SetSettingsFailureListener({});
+    KorvTest::TearDown();
+  }
+
+  static void writeFile(const QString& file, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  static QByteArray readFile(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+  // The names in a folder, hidden ones included.
+  static QStringList names(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+  }
+  static QString value(const QString& key) {
+    return GetSetting(QStringLiteral("Settings"), key, QStringLiteral("<absent>"));
+  }
+
+  std::vector<Failure> failures;
+};
+
+// A settings file kept in another folder behind a link stays a link; the
+// file it points to gets the new values and keeps the old ones, and its copy
+// is made and gone beside it, not beside the link.
+TEST_F(SettingsStoreTest, LinkedSettingsFileStaysLinked) {
+  struct Case {
+    const char* what;
+    QString linkTarget;  // as written into the link
+    bool viaSecondLink;
+    bool targetPresent;
+  } cases[] = {
+      {"link with a path relative to its folder", QStringLiteral("../kept/KORVELTA.ini"), false, true},
+      {"link with an absolute path", path(QStringLiteral("kept/KORVELTA.ini")), false, true},
+      {"link to a link", QStringLiteral("../kept/second.ini"), true, true},
+      {"link to a file not there yet", QStringLiteral("../kept/KORVELTA.ini"), false, false},
+  };
+  const QString config = path(QStringLiteral("config"));
+  const QString kept = path(QStringLiteral("kept"));
+  const QString link = config + QStringLiteral("/KORVELTA.ini");
+  const QString target = kept + QStringLiteral("/KORVELTA.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(config).removeRecursively();
+    QDir(kept).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    if (c.targetPresent) writeFile(target, "[Settings]\nExport=/old/export\n");
+    if (c.viaSecondLink) {
+      ASSERT_TRUE(QFile::link(QStringLiteral("KORVELTA.ini"), kept + QStringLiteral("/second.ini")));
+    }
+    ASSERT_TRUE(QFile::link(c.linkTarget, link));
+    SetSettingsFileForTests(link);
+
+    EXPECT_TRUE(SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/MOTOR_DB.MDB")));
+    EXPECT_TRUE(SaveSettings(QStringLiteral("MRU"), {{QStringLiteral("1"), QStringLiteral("/p/a.qor")}}));
+
+    const QFileInfo linkInfo(link);
+    EXPECT_TRUE(linkInfo.isSymLink());
+    EXPECT_EQ(QFile::symLinkTarget(link), c.viaSecondLink ? kept + QStringLiteral("/second.ini") : target);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    const QByteArray text = readFile(target);
+    EXPECT_TRUE(text.contains("Mdb=/new/MOTOR_DB.MDB")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1=/p/a.qor")) << text.toStdString();
+    EXPECT_EQ(text.contains("Export=/old/export"), c.targetPresent) << text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("Mdb")), QStringLiteral("/new/MOTOR_DB.MDB"));
+    // Nothing but the link beside the link; nothing but the file (and the
+    // second link) beside the file.
+    const QStringList besideTarget = c.viaSecondLink
+                                         ? QStringList{QStringLiteral("KORVELTA.ini"), QStringLiteral("second.ini")}
+                                         : QStringList{QStringLiteral("KORVELTA.ini")};
+    EXPECT_EQ(names(config), QStringList{QStringLiteral("KORVELTA.ini")});
+    EXPECT_EQ(names(kept), besideTarget);
+  }
+  EXPECT_TRUE(failures.empty());
+}
+
+// What lies under the name of the file's copy: a plain file left by a crash
+// is replaced; a folder or a link is passed by and left as it is, and so is
+// the file the link points to.
+TEST_F(SettingsStoreTest, LeftoverCopyThatIsNoPlainFileIsPassedBy) {
+  const QString file = path(QStringLiteral("settings.ini"));
+  const QString copy = file + QStringLiteral(".new");
+  const QString other = path(QStringLiteral("other.txt"));
+  enum Kind { PlainFile, Folder, Link, HardLink };
+  struct Case {
+    const char* what;
+    Kind kind;
+  } cases[] = {
+      {"a plain file", PlainFile}, {"a folder", Folder}, {"a link to another file", Link},
+      {"a hard link of another file", HardLink}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(copy);
+    QDir(copy).removeRecursively();
+    writeFile(file, "[Settings]\nExport=/old/export\n");
+    writeFile(other, "another file\n");
+    switch (c.kind) {
+      case PlainFile: writeFile(copy, "[Settings]\nExport=half written\n"); break;
+      case Folder: writeFile(copy + QStringLiteral("/inside.txt"), "kept\n"); break;
+      case Link: ASSERT_TRUE(QFile::link(other, copy)); break;
+      case HardLink:
+        ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(copy).constData()), 0);
+        break;
+    }
+
+    EXPECT_TRUE(SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db")));
+
+    EXPECT_EQ(value(QStringLiteral("Mdb")), QStringLiteral("/new/db"));
+    EXPECT_EQ(value(QStringLiteral("Export")), QStringLiteral("/old/export"));
+    EXPECT_EQ(readFile(other), QByteArray("another file\n"));
+    const QFileInfo left(copy);
+    switch (c.kind) {
+      case PlainFile:
+      case HardLink: EXPECT_FALSE(left.exists() || left.isSymLink()); break;
+      case Folder: EXPECT_EQ(readFile(copy + QStringLiteral("/inside.txt")), QByteArray("kept\n")); break;
+      case Link: EXPECT_TRUE(left.isSymLink()); break;
+    }
+    // The copy of this write is gone, whatever name it had.
+    const QStringList beside = names(tmp.path()).filter(QStringLiteral("settings.ini.new"));
+    EXPECT_EQ(beside, c.kind == Folder || c.kind == Link ? QStringList{QStringLiteral("settings.ini.new")}
+                                                         : QStringList{});
+  }
+  EXPECT_TRUE(failures.empty());
+}
+
+// A change that cannot be written leaves the file as it was, returns false
+// and tells the listener the file and why.
+TEST_F(SettingsStoreTest, ChangeThatCannotBeWrittenIsToldWithItsReason) {
+  // A file stands where the settings folder would be.
+  writeFile(path(QStringLiteral("config")), "not a folder\n");
+  SetSettingsFileForTests(path(QStringLiteral("config/settings.ini")));
+  EXPECT_FALSE(SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db")));
+  EXPECT_FALSE(ReplaceSettingsSection(QStringLiteral("MRU"), {{QStringLiteral("1"), QStringLiteral("/p/a.qor")}}));
+  EXPECT_FALSE(DeleteSetting(QStringLiteral("MRU")));
+  ASSERT_EQ(failures.size(), 3u);
+  for (const Failure& f : failures) {
+    EXPECT_EQ(f.file, path(QStringLiteral("config/settings.ini")));
+    EXPECT_EQ(f.reason, PlatformTextId::FileNoFolder);
+  }
+  EXPECT_EQ(readFile(path(QStringLiteral("config"))), QByteArray("not a folder\n"));
+
+  // The settings file's own name taken by a folder.
+  failures.clear();
+  const QString file = path(QStringLiteral("settings.ini"));
+  ASSERT_TRUE(QDir().mkpath(file));
+  SetSettingsFileForTests(file);
+  EXPECT_FALSE(SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db")));
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].file, file);
+  EXPECT_EQ(failures[0].reason, PlatformTextId::FileWriteFailed);
+  EXPECT_TRUE(QFileInfo(file).isDir());
+  EXPECT_TRUE(names(file).isEmpty());
+  EXPECT_TRUE(names(tmp.path()).filter(QStringLiteral("settings.ini.new")).isEmpty());
+
+  // A folder the user may not write (root writes every folder: then the
+  // case says nothing).
+  failures.clear();
+  const QString locked = path(QStringLiteral("locked"));
+  writeFile(locked + QStringLiteral("/settings.ini"), "[Settings]\nExport=/old/export\n");
+  SetSettingsFileForTests(locked + QStringLiteral("/settings.ini"));
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  if (!QFileInfo(locked).isWritable()) {
+    EXPECT_FALSE(SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db")));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].reason, PlatformTextId::FileNoFolder);
+    EXPECT_EQ(value(QStringLiteral("Export")), QStringLiteral("/old/export"));
+    EXPECT_EQ(value(QStringLiteral("Mdb")), QStringLiteral("<absent>"));
+  }
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+}  // namespace
+
+}  // namespace settings_store_test_file
