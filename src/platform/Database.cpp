@@ -767,6 +767,26 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
   return d;
 }
 
+namespace {
+// What a crash left beside the file is junk, but only while no other
+// program (another instance of this one) uses the file: the copy of a
+// rebuild that is running there must stay. They go under the engine's
+// exclusive lock, taken by a connection of its own that does not wait for
+// it: a rebuild running elsewhere holds the file from the making of its copy
+// to the end of the copy's way back (see rebuildReturningFreePages).
+void RemoveLeftovers(const QString& path) {
+  sqlite3* probe = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | kConnectionFlags, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    ::unlink(SpentJournalName(path).constData());
+    RemoveCompactCopy(path);
+    sqlite3_exec(probe, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(probe);
+}
+}  // namespace
+
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString* error) {
   QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) {
@@ -778,10 +798,6 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
   d->mode_ = mode;
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
-  if (mode == Mode::ReadWrite) {
-    ::unlink(SpentJournalName(path).constData());
-    RemoveCompactCopy(path);
-  }
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -789,6 +805,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
     d->db_ = nullptr;
     return nullptr;
   }
+  if (mode == Mode::ReadWrite) RemoveLeftovers(path);
   return d;
 }
 
@@ -1436,6 +1453,15 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   sqlite3_finalize(into);
   sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return false;
+  // The copy as it was made: another instance that opens the file while
+  // this one holds no lock on it (during the turn below) removes it as junk.
+  struct stat made {};
+  if (::stat(copy.constData(), &made) != 0) return false;
+  const auto copyAsMade = [&] {
+    struct stat now {};
+    return ::stat(copy.constData(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev &&
+           now.st_size == made.st_size;
+  };
   PassStep("rebuild-copied");
   if (progress) progress(0.5);
   LongOperationTurn();
@@ -1458,6 +1484,12 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   int steps = 0;
   rc = SQLITE_OK;
   while (rc == SQLITE_OK) {
+    // From the first step on this connection holds the file, and no other
+    // opening removes the copy; one removed before is not taken back.
+    if (steps > 0 && !copyAsMade()) {
+      rc = SQLITE_ABORT;
+      break;
+    }
     const int left = sqlite3_backup_remaining(backup);
     if (steps > 0 && left <= stepPages) {
       // Before the last call, as before a long write's commit: the pages
@@ -1470,7 +1502,7 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
       PassStep("rebuild-commit");
       EngineWorking();
     }
-    rc = sqlite3_backup_step(backup, stepPages);
+    rc = sqlite3_backup_step(backup, steps == 0 ? 1 : stepPages);
     PassStep("rebuild-step");
     // The copy made, half of the work; its pages going back, the other half.
     const int all = sqlite3_backup_pagecount(backup);

@@ -30,6 +30,7 @@
 #include "store/SetEditing.h"
 #include "store/ValueTableSwap.h"
 #include "support/CrashRig.h"
+#include "support/SteppingClock.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -221,6 +222,9 @@ const std::vector<Command>& Commands() {
 // sets as they were or as the command leaves them, and is sound.
 TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) {
   db::SetWriteSpreadBytes(16 << 10);
+  // The freed pages go back in pieces of a bounded time: on a clock that
+  // moves only with the program's reads, every run passes the same steps.
+  SteppingClock clock(std::chrono::microseconds(10));
   const QString pristine = path(QStringLiteral("pristine.db"));
   for (const Command& command : Commands()) {
     SCOPED_TRACE(command.name);
@@ -420,6 +424,38 @@ TEST_F(LongWriteTest, ARebuildThatCouldNotRunWaitsForTheNextOpening) {
   EXPECT_EQ(Read(St().ProjectPath).rows, 2 * 500);
 }
 
+// Another instance of the program opens the project while this one rebuilds
+// it. Between the making of the compact copy and its way back this one holds
+// no lock on the file, and the other removes the copy as junk: the rebuild
+// gives up and the file stays as it was. Opened before the copy is made, it
+// finds none, and the rebuild ends. (While the copy goes back, the file is
+// held: the other cannot open it.) Both read every set.
+TEST_F(LongWriteTest, ASecondInstanceOpeningTheProjectDuringARebuildLosesNothing) {
+  db::SetWriteSpreadBytes(32 << 10);
+  for (const std::string opensAt : {"rebuild-copied", "rebuild"}) {
+    SCOPED_TRACE(opensAt);
+    QFile::remove(St().ProjectPath);
+    ForgetRefusedUpkeep();  // a new file
+    makeProject(3000, true);
+    deleteSetsAbove(1000);
+    St().SetViewState.SetCount = 1000;
+    std::optional<Contents> seen;
+    db::SetStepHook([&](const char* step) {
+      if (!seen && step == opensAt) seen = Read(St().ProjectPath);
+    });
+    ASSERT_TRUE(RecalcSetTimes());
+    db::SetStepHook({});
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->integrity, QStringLiteral("ok"));
+    EXPECT_EQ(seen->rows, 2 * 1000);
+    const Contents after = Read(St().ProjectPath);
+    EXPECT_EQ(after, *seen);
+    EXPECT_EQ(autoVacuum(), opensAt == "rebuild" ? 2 : 0);
+    EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-compact")));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  }
+}
+
 // A nearly full disk: the files of the process cannot grow past a limit
 // while this lives (a write past it fails as on a full disk).
 class FileSizeLimit {
@@ -483,6 +519,8 @@ TEST_F(LongWriteTest, AFailingReturnOfFreePagesStillDeletesTheSets) {
 // long operation brings it back without a command that frees pages.
 TEST_F(LongWriteTest, AFileAKillLeftLargeIsBroughtBackByTheNextLongOperation) {
   db::SetWriteSpreadBytes(16 << 10);
+  // Every run passes the same steps, the pieces of the freed pages many.
+  SteppingClock clock(std::chrono::milliseconds(1));
   const QString pristine = path(QStringLiteral("pristine.db"));
   makeProject(3000);
   ASSERT_TRUE(QFile::copy(St().ProjectPath, pristine));
