@@ -226,10 +226,20 @@ void TidyProjectFile() {
   auto& s = St();
   if (s.ProjectDb || s.ProjectPath.isEmpty() || StoreOwn().UpkeepRefusedPath == s.ProjectPath) return;
   const QString failure = StoreOwn().DbErrorText;
-  {
-    // The closing does the upkeep, inside this operation.
+  bool due = false;
+  if (OpenProjectDb()) {
+    due = s.ProjectDb->upkeepDue();
+    CloseProjectDb();
+  }
+  if (due) {
+    // A long operation of its own. Its progress display goes by the count of
+    // the sets, which the upkeep does not change; the closing does the work.
     QuietWindow quiet;
+    const int32_t errors = s.ErrorCounters.DbErrorCount;
+    RefreshSetCountWhenChanged();
+    const bool counted = s.ErrorCounters.DbErrorCount == errors;
     if (OpenProjectDb()) CloseProjectDb();
+    if (counted) NoteSetCount(s.SetViewState.SetCount);
   }
   StoreOwn().DbErrorText = failure;  // nothing of it is reported
 }

@@ -416,7 +416,17 @@ TEST_F(LongWriteTest, ARebuildThatCouldNotRunWaitsForTheNextOpening) {
   steps = crash_rig::RecordSteps([] { EXPECT_TRUE(RecalcSetTimes()); });
   EXPECT_EQ(rebuilds(steps), 0);
 
-  steps = crash_rig::RecordSteps([&] { LoadProject(St().ProjectPath); });
+  // As an operation of its own, with the progress display.
+  steps.clear();
+  bool shown = true;
+  db::SetStepHook([&](const char* step) {
+    steps.emplace_back(step);
+    if (steps.back() == "rebuild-step") shown = shown && LongOperationRunning() && St().SetViewState.ProgressDisplayed;
+  });
+  LoadProject(St().ProjectPath);
+  db::SetStepHook({});
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(St().SetViewState.ProgressDisplayed);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("rebuild-committed")), 1);
   EXPECT_EQ(autoVacuum(), 2);
   EXPECT_TRUE(compactEnough()) << FileSize(St().ProjectPath) << " bytes beside " << compactSize();
