@@ -11,7 +11,10 @@
 //    every set computed again);
 //  - BM_UserResampleInterval: page 5's "Intervall [s]" from 1 s to 2 s;
 //  - BM_UserResampleOldFile: the same on a file made before files returned
-//    their free pages, which the command's end rebuilds;
+//    their free pages, which is rebuilt right after the command;
+//  - BM_UserOpenOldFileRebuilt: "Öffnen..." of a file of 1 000 000 sets made
+//    before files returned their free pages, of which half is free: the
+//    opening rebuilds it;
 //  - BM_UserExportAll: page 6's "Excel/ASCII Export" of all sets;
 //  - BM_UserPrintValueTables: page 9's print to a PDF file of the machine
 //    value table of sets 1..5000.
@@ -360,6 +363,33 @@ void BM_UserResampleOldFile(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_UserResampleOldFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A file of an older version that another program left half free (the sets
+// of the second half deleted), opened through the menu: the opening rebuilds
+// it as an operation of its own.
+void BM_UserOpenOldFileRebuilt(benchmark::State& state) {
+  UserSession& u = Session();
+  const QString saved = u.SavedProject();
+  QString file;
+  u.Measure(
+      state,
+      [&] {
+        mnuClose_Click();
+        file = FreshCopy(saved, QStringLiteral("REBUILD_OLD.MDB"));
+        sqlite3* d = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
+        Exec(d, "PRAGMA auto_vacuum=NONE");
+        Exec(d, "VACUUM");
+        Exec(d, "DELETE FROM \"SampledValues\" WHERE \"Set\" > 500000");
+        Exec(d, "DELETE FROM \"ComputedValues\" WHERE \"Set\" > 500000");
+        sqlite3_close_v2(d);
+        u.dialogs.answerFile(file);
+      },
+      [] { Open_File(0, 0); },
+      [&] { return St().ProjectFlags.ProjectOpen && St().ProjectPath == file && St().ErrorCounters.DbErrorCount == 0; });
+  FileCounters(state, file);
+}
+BENCHMARK(BM_UserOpenOldFileRebuilt)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UserExportAll(benchmark::State& state) {
   UserSession& u = Session();

@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "platform/DatabaseFiles.h"
 #include "platform/ExchangeScope.h"
 #include "platform/PlatformTexts.h"
+#include "platform/ProgramClock.h"
 #include "platform/VbRuntime.h"
 
 namespace db {
@@ -719,7 +721,7 @@ void FreeSpentJournal(const QString& path) {
   ::unlink(spent.constData());
 }
 
-// The rebuild of an old file (returnFreePagesOnce) first writes a compact
+// The rebuild of an old file (upkeep) first writes a compact
 // copy beside it. The copy is only read back: one left by a crash is junk,
 // removed when the database is next opened.
 QByteArray CompactCopyName(const QString& path) { return QFile::encodeName(path + QStringLiteral("-compact")); }
@@ -765,6 +767,26 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
   return d;
 }
 
+namespace {
+// What a crash left beside the file is junk, but only while no other
+// program (another instance of this one) uses the file: the copy of a
+// rebuild that is running there must stay. They go under the engine's
+// exclusive lock, taken by a connection of its own that does not wait for
+// it: a rebuild running elsewhere holds the file from the making of its copy
+// to the end of the copy's way back (see rebuildReturningFreePages).
+void RemoveLeftovers(const QString& path) {
+  sqlite3* probe = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | kConnectionFlags, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    ::unlink(SpentJournalName(path).constData());
+    RemoveCompactCopy(path);
+    sqlite3_exec(probe, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(probe);
+}
+}  // namespace
+
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString* error) {
   QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) {
@@ -776,10 +798,6 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
   d->mode_ = mode;
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
-  if (mode == Mode::ReadWrite) {
-    ::unlink(SpentJournalName(path).constData());
-    RemoveCompactCopy(path);
-  }
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -787,6 +805,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
     d->db_ = nullptr;
     return nullptr;
   }
+  if (mode == Mode::ReadWrite) RemoveLeftovers(path);
   return d;
 }
 
@@ -865,15 +884,17 @@ int Database::writtenPages() const {
   return written;
 }
 
-void Database::spreadWrites() {
+void Database::spreadWrites() { flushWritten(SpreadBytes(), "spread-flush", "spread-flushed"); }
+
+void Database::flushWritten(qint64 bytes, const char* step, const char* done) {
   if (!db_ || mode_ == Mode::ReadOnly || sqlite3_get_autocommit(db_)) return;
   const int written = writtenPages();
-  if (qint64(written - writtenAtFlush_) * pageSize_ < SpreadBytes()) return;
+  if (written == writtenAtFlush_ || qint64(written - writtenAtFlush_) * pageSize_ < bytes) return;
   writtenAtFlush_ = written;
   ++flushes_;
-  PassStep("spread-flush");
+  PassStep(step);
   flushFile();
-  PassStep("spread-flushed");
+  PassStep(done);
 }
 
 bool Database::flushFile() {
@@ -899,44 +920,87 @@ qint64 Database::pragmaNumber(const char* sql) {
   return out;
 }
 
-bool Database::compactFreePages() {
-  if (!returnsFreePages_) return true;
-  const qint64 pages = pragmaNumber("PRAGMA page_count");
-  qint64 free = pragmaNumber("PRAGMA freelist_count");
-  // A few free pages wait for the next rows; more go back to the disk.
-  if (pages <= 0 || free <= 0 || (free < 256 && free * 32 < pages)) return true;
+namespace {
+// The free pages go back in pieces, each of which ends once it has run this
+// long less what the flush after the piece before took, but never shorter
+// than the least; the window has its turn after each. With the flush of its
+// pages a piece stays well under 50 ms, however slow the file and the disk.
+constexpr std::chrono::milliseconds kPieceTime{15};
+constexpr std::chrono::milliseconds kLeastPieceTime{2};
+}  // namespace
+
+bool Database::compactFreePages(const std::function<void(double)>& progress) {
+  const qint64 total = pragmaNumber("PRAGMA freelist_count");
+  if (total <= 0) return true;
   // A pending read would keep the engine from moving the pages it reads.
   finishStatements();
-  // In pieces, each of which hands the window its turn.
-  while (free > 0) {
+  if (!begin()) return false;
+  // The engine moves one page per row of the statement: a piece is a run of
+  // rows, ended by the time it took; the statement, reset, keeps what it did
+  // and goes on where it stopped when stepped again.
+  sqlite3_stmt* piece = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA incremental_vacuum", -1, &piece, nullptr);
+  // The first piece is the shortest: how long a flush takes is not known
+  // before it.
+  std::chrono::nanoseconds flushTook = kPieceTime - kLeastPieceTime;
+  qint64 returned = 0;
+  while (rc == SQLITE_OK) {
     PassStep("compact");
-    if (!control("PRAGMA incremental_vacuum(1024)")) return false;
-    spreadWrites();
-    LongOperationTurn();
-    const qint64 left = pragmaNumber("PRAGMA freelist_count");
-    if (left < 0 || left >= free) break;
-    free = left;
+    const std::chrono::nanoseconds start = ProgramClockNow();
+    const std::chrono::nanoseconds length =
+        std::max<std::chrono::nanoseconds>(kPieceTime - flushTook, kLeastPieceTime);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(piece)) == SQLITE_ROW) {
+      ++returned;
+      if (ProgramClockNow() - start >= length) break;
+    }
+    sqlite3_reset(piece);
+    if (step != SQLITE_ROW && step != SQLITE_DONE) {
+      rc = step;
+      break;
+    }
+    // The piece's pages go into the file and to the disk now, not all at
+    // the commit.
+    const std::chrono::nanoseconds flushStart = ProgramClockNow();
+    if (sqlite3_db_cacheflush(db_) != SQLITE_OK) {
+      rc = SQLITE_ERROR;
+      break;
+    }
+    flushWritten(1, "compact-flush", "compact-flushed");
+    flushTook = ProgramClockNow() - flushStart;
+    if (progress) progress(std::min(0.99, double(returned) / double(total)));
+    LongOperationTurnNow();
+    if (step == SQLITE_DONE) break;
   }
-  return true;
+  if (rc != SQLITE_OK) error_ = EngineError(db_);
+  sqlite3_finalize(piece);
+  static constexpr WriteEndSteps kCompactionEnd{"compact-pages", "compact-end-flush", "compact-commit",
+                                                "compact-committed"};
+  if (rc == SQLITE_OK && commitWrite(kCompactionEnd)) return true;
+  // The engine may have rolled the transaction back itself (a full disk).
+  const QString err = error_;
+  if (inTransaction()) rollback();
+  FreeSpentJournal(path_);
+  error_ = err;
+  return false;
 }
 
-bool Database::finishWrite() {
-  if (!compactFreePages()) return false;
+bool Database::finishWrite(const WriteEndSteps& steps) {
   if (flushes_ == 0) return true;
   // A long write: the pages still in the engine's cache go into the file
   // and are flushed before the commit, which then writes the file's first
   // page, flushes little and removes the journal.
-  PassStep("commit-pages");
+  PassStep(steps.pages);
   LongOperationTurn();
   if (sqlite3_db_cacheflush(db_) != SQLITE_OK) {
     error_ = EngineError(db_);
     return false;
   }
-  PassStep("commit-flush");
+  PassStep(steps.flush);
   LongOperationTurn();
   flushFile();
   KeepSpentJournal(path_);
-  PassStep("commit");
+  PassStep(steps.commit);
   LongOperationTurn();
   return true;
 }
@@ -1275,41 +1339,96 @@ bool Database::commit() {
     error_ = PlatformText(PlatformTextId::DbNotOpen);
     return false;
   }
-  if (inTransaction() && !finishWrite()) return false;
+  static constexpr WriteEndSteps kCommandEnd{"commit-pages", "commit-flush", "commit", "committed"};
+  return commitWrite(kCommandEnd);
+}
+
+bool Database::commitWrite(const WriteEndSteps& steps) {
+  if (inTransaction() && !finishWrite(steps)) return false;
   const bool longWrite = flushes_ > 0;
   const bool committed = control("COMMIT");
   flushes_ = 0;
   if (longWrite) {
     // Also when the commit failed: the journal keeps its own name then.
-    if (committed) PassStep("committed");
+    if (committed) PassStep(steps.committed);
     FreeSpentJournal(path_);
   }
-  if (!committed) return false;
-  returnFreePagesOnce();
-  return true;
+  return committed;
 }
 
-void Database::returnFreePagesOnce() {
-  // A file made before files returned their free pages keeps the pages its
-  // commands free. The engine takes the mode only with a rebuild of the
-  // file; that is done once, when a fifth of the file is free, after the
-  // commit and as a transaction of its own that a crash rolls back whole. A
-  // rebuild that cannot run now (a read still pending, the disk full) leaves
-  // the file as the commit left it.
-  if (returnsFreePages_ || mode_ == Mode::ReadOnly) return;
+Database::Upkeep Database::neededUpkeep() {
+  if (!db_ || mode_ == Mode::ReadOnly || inTransaction()) return Upkeep::None;
   const qint64 pages = pragmaNumber("PRAGMA page_count");
   const qint64 free = pragmaNumber("PRAGMA freelist_count");
-  if (pages < 64 || free * 5 < pages) return;
-  finishStatements();
-  PassStep("rebuild");
-  rebuildReturningFreePages();
-  RemoveCompactCopy(path_);
-  schemaChanged();
-  returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
-  PassStep("rebuilt");
+  if (pages <= 0 || free < 0) return Upkeep::None;
+  if (returnsFreePages_) {
+    // A few free pages wait for the next rows; more go back to the disk.
+    if (free > 0 && (free >= 256 || free * 32 >= pages)) return Upkeep::ReturnPages;
+  } else if (pages >= 64 && free * 5 >= pages) {
+    // A file made before files returned their free pages keeps the pages its
+    // commands free; the engine takes the mode only with a rebuild.
+    return Upkeep::Rebuild;
+  }
+  // The file's first page names its size; a crash while the file was
+  // being shortened leaves it longer.
+  if (QFileInfo(path_).size() > pages * pageSize_) return Upkeep::Shorten;
+  return Upkeep::None;
 }
 
-bool Database::rebuildReturningFreePages() {
+bool Database::upkeepDue() { return neededUpkeep() != Upkeep::None; }
+
+bool Database::upkeep(const std::function<void(double)>& progress) {
+  switch (neededUpkeep()) {
+    case Upkeep::None: return true;
+    case Upkeep::Shorten: return shortenToLastPage();
+    case Upkeep::ReturnPages:
+      if (!compactFreePages(progress)) return false;
+      break;
+    case Upkeep::Rebuild: {
+      // As a transaction of its own that a crash rolls back whole; one that
+      // cannot run now (a read still pending, the disk full) leaves the
+      // file as it was.
+      finishStatements();
+      PassStep("rebuild");
+      const bool rebuilt = rebuildReturningFreePages(progress);
+      const QString err = error_;
+      RemoveCompactCopy(path_);
+      schemaChanged();
+      returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
+      PassStep("rebuilt");
+      error_ = err;
+      if (!rebuilt) return false;
+      break;
+    }
+  }
+  // What is left: a file still longer than its pages.
+  return neededUpkeep() != Upkeep::Shorten || shortenToLastPage();
+}
+
+bool Database::shortenToLastPage() {
+  // Under the engine's exclusive lock, so that no other program reads the
+  // file meanwhile; the engine reads the file's length anew with the next
+  // transaction. Shortened in steps, each of which hands the window its turn.
+  finishStatements();
+  if (!control("BEGIN EXCLUSIVE")) return false;
+  const qint64 pages = pragmaNumber("PRAGMA page_count");
+  sqlite3_file* file = nullptr;
+  bool done = pages > 0 &&
+              sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+              file->pMethods;
+  if (done) {
+    PassStep("shorten");
+    done = file->pMethods->xTruncate(file, pages * pageSize_) == SQLITE_OK;
+    if (!done) error_ = Utf16(sqlite3_errstr(SQLITE_IOERR));
+  }
+  if (!control("COMMIT")) {
+    rollback();
+    return false;
+  }
+  return done;
+}
+
+bool Database::rebuildReturningFreePages(const std::function<void(double)>& progress) {
   // The engine's own rebuild in place (VACUUM) ends in one call that copies
   // the whole rebuilt file back and commits it, a second or more on a large
   // file with no turn for the window. The same is done here in steps: the
@@ -1330,10 +1449,21 @@ bool Database::rebuildReturningFreePages() {
   int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?", -1, &into, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_bind_text(into, 1, copy.constData(), int(copy.size()), SQLITE_TRANSIENT);
   if (rc == SQLITE_OK) rc = sqlite3_step(into) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+  if (rc != SQLITE_OK) error_ = EngineError(db_);
   sqlite3_finalize(into);
   sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return false;
+  // The copy as it was made: another instance that opens the file while
+  // this one holds no lock on it (during the turn below) removes it as junk.
+  struct stat made {};
+  if (::stat(copy.constData(), &made) != 0) return false;
+  const auto copyAsMade = [&] {
+    struct stat now {};
+    return ::stat(copy.constData(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev &&
+           now.st_size == made.st_size;
+  };
   PassStep("rebuild-copied");
+  if (progress) progress(0.5);
   LongOperationTurn();
 
   sqlite3* from = nullptr;
@@ -1354,6 +1484,12 @@ bool Database::rebuildReturningFreePages() {
   int steps = 0;
   rc = SQLITE_OK;
   while (rc == SQLITE_OK) {
+    // From the first step on this connection holds the file, and no other
+    // opening removes the copy; one removed before is not taken back.
+    if (steps > 0 && !copyAsMade()) {
+      rc = SQLITE_ABORT;
+      break;
+    }
     const int left = sqlite3_backup_remaining(backup);
     if (steps > 0 && left <= stepPages) {
       // Before the last call, as before a long write's commit: the pages
@@ -1366,14 +1502,20 @@ bool Database::rebuildReturningFreePages() {
       PassStep("rebuild-commit");
       EngineWorking();
     }
-    rc = sqlite3_backup_step(backup, stepPages);
+    rc = sqlite3_backup_step(backup, steps == 0 ? 1 : stepPages);
     PassStep("rebuild-step");
+    // The copy made, half of the work; its pages going back, the other half.
+    const int all = sqlite3_backup_pagecount(backup);
+    if (progress && all > 0) progress(0.5 + 0.49 * double(all - sqlite3_backup_remaining(backup)) / all);
     if (++steps % flushEvery == 0 && rc == SQLITE_OK) flushFile();
     EngineWorking();
   }
   // On a failure the engine rolls the file back to what the commit left.
   const bool done = rc == SQLITE_DONE && sqlite3_backup_finish(backup) == SQLITE_OK;
-  if (rc != SQLITE_DONE) sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) {
+    sqlite3_backup_finish(backup);
+    error_ = Utf16(sqlite3_errstr(rc));
+  }
   sqlite3_close_v2(from);
   if (done) PassStep("rebuild-committed");
   FreeSpentJournal(path_);

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -244,15 +245,29 @@ class Database {
   QList<ColumnInfo> columns(const QString& table);
   ColType columnType(const QString& table, const QString& column);
 
-  // Transactions. begin() fails inside a running transaction. commit()
-  // first gives the disk back the pages the transaction freed when they are
-  // many (a file made by create returns them in place; an older file is
-  // rebuilt once after the commit when a fifth of it is free), and ends a
-  // long write in short steps (see SetWriteSpreadBytes).
+  // Transactions. begin() fails inside a running transaction. commit() ends
+  // a long write in short steps (see SetWriteSpreadBytes); the pages the
+  // transaction freed stay in the file until upkeep() returns them.
   bool begin();
   bool commit();
   bool rollback();
   bool inTransaction() const;
+
+  // The upkeep of a file opened for writing, outside a transaction: a file
+  // made by create gives the disk back its free pages once they are many
+  // (at least 256, or a thirty-second of the file); a file made before files
+  // returned their free pages is rebuilt into one that does once a fifth of
+  // it is free; and a file that runs past its last page (a crash while it
+  // was being shortened) is shortened. It may take long: the pages go back
+  // in pieces of a bounded time, each followed by the window's turn
+  // (LongOperationTurn), so it belongs in a long operation; progress gets
+  // the share done (0..1) now and then. Each part is a transaction of its
+  // own that a crash rolls back whole, and the content is the same before
+  // and after. upkeepDue tells whether there is anything to do; upkeep is
+  // false when something could not be done (another program reading the
+  // file, the disk full), and the file is then as the last commit left it.
+  bool upkeepDue();
+  bool upkeep(const std::function<void(double)>& progress = {});
 
   // Rowid of the last inserted row and rows changed by the last statement.
   qint64 lastInsertId() const;
@@ -286,13 +301,26 @@ class Database {
   void spreadWrites();
   // Flushes the written data of the database file to the disk.
   bool flushFile();
-  // The end of a write before its commit: free pages go back to the disk,
-  // and a long write lets out and flushes its last pages, so that the commit
-  // itself is short.
-  bool finishWrite();
-  bool compactFreePages();
-  void returnFreePagesOnce();
-  bool rebuildReturningFreePages();
+  // The names of the steps at the end of a write (PassStep).
+  struct WriteEndSteps {
+    const char* pages;
+    const char* flush;
+    const char* commit;
+    const char* committed;
+  };
+  // The end of a write before its commit: a long write lets out and flushes
+  // its last pages, so that the commit itself is short.
+  bool finishWrite(const WriteEndSteps& steps);
+  // finishWrite, COMMIT and the freeing of a long write's journal.
+  bool commitWrite(const WriteEndSteps& steps);
+  enum class Upkeep { None, Shorten, ReturnPages, Rebuild };
+  Upkeep neededUpkeep();
+  bool compactFreePages(const std::function<void(double)>& progress);
+  bool rebuildReturningFreePages(const std::function<void(double)>& progress);
+  bool shortenToLastPage();
+  // Flushes what the running write has put into the file once at least
+  // bytes have gone there since the last flush.
+  void flushWritten(qint64 bytes, const char* step, const char* done);
   qint64 pragmaNumber(const char* sql);
   int writtenPages() const;
   // A transaction statement without parameters (BEGIN, COMMIT, SAVEPOINT,

@@ -91,6 +91,8 @@ WatchOperation*& watchOperation() {
 }
 }  // namespace
 
+bool LongCommandRunning() { return ExchangeStateNow().operations > (watchOperation() ? 1 : 0); }
+
 LongStatementWatch::LongStatementWatch() {
   ExchangeState& s = ExchangeStateNow();
   if (s.watch || s.operations > 0) return;

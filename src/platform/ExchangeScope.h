@@ -66,6 +66,9 @@ class LongOperationMark {
 
 // True while a mark lives.
 bool LongOperationRunning();
+// True while a mark lives that the program set as an operation began, not
+// only the one of a watched statement that ran long (LongStatementWatch).
+bool LongCommandRunning();
 
 // Inside a long operation (or an exchange): lets the window's pending events
 // other than input run, at most every 20 ms of the program's clock

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/MessageText.h"
+#include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "platform/DatabaseFiles.h"
 #include "platform/ExchangeScope.h"
@@ -115,6 +117,19 @@ void ReleaseRecordsets() {
   DropSetCursors();  // their statements end before the database
 }
 
+// The upkeep of the open project file, when it needs one and it was not
+// refused since the project was opened. The progress display goes with the
+// caller's scope, which removes it once the file is closed (the page drawn
+// anew then may read the file).
+void RunUpkeep(std::optional<ProgressScope>& progress) {
+  db::Database& d = *St().ProjectDb;
+  auto& own = StoreOwn();
+  if (own.UpkeepRefusedPath == d.path() || !d.upkeepDue()) return;
+  progress.emplace();
+  const ProgressScope& shown = *progress;
+  if (!d.upkeep([&shown](double done) { shown.set(done); })) own.UpkeepRefusedPath = d.path();
+}
+
 }  // namespace
 
 ColumnList SampledColumns(int configuration) { return Typed(SampledNames(configuration)); }
@@ -200,10 +215,36 @@ bool OpenProjectDb() {
 bool CloseProjectDb() {
   if (!St().ProjectDb) return Fail(NotOpenText());
   ReleaseRecordsets();  // their statements end with the database
+  std::optional<ProgressScope> progress;
+  if (LongCommandRunning()) RunUpkeep(progress);
   St().ProjectDb->close();
   St().ProjectDb.reset();
   return true;
 }
+
+void TidyProjectFile() {
+  auto& s = St();
+  if (s.ProjectDb || s.ProjectPath.isEmpty() || StoreOwn().UpkeepRefusedPath == s.ProjectPath) return;
+  const QString failure = StoreOwn().DbErrorText;
+  bool due = false;
+  if (OpenProjectDb()) {
+    due = s.ProjectDb->upkeepDue();
+    CloseProjectDb();
+  }
+  if (due) {
+    // A long operation of its own. Its progress display goes by the count of
+    // the sets, which the upkeep does not change; the closing does the work.
+    QuietWindow quiet;
+    const int32_t errors = s.ErrorCounters.DbErrorCount;
+    RefreshSetCountWhenChanged();
+    const bool counted = s.ErrorCounters.DbErrorCount == errors;
+    if (OpenProjectDb()) CloseProjectDb();
+    if (counted) NoteSetCount(s.SetViewState.SetCount);
+  }
+  StoreOwn().DbErrorText = failure;  // nothing of it is reported
+}
+
+void ForgetRefusedUpkeep() { StoreOwn().UpkeepRefusedPath.clear(); }
 
 bool OpenProjectDbChecked() {
   if (OpenProjectDb()) return true;

@@ -37,6 +37,14 @@ bool CreateProjectDb(const QString& path, const QString& shownPath = QString());
 // first). A missing file fails and creates nothing.
 bool OpenProjectDb();
 // Closes St().ProjectDb and sets it to none. False when none was open.
+// Inside a long operation of the program's (a command, not a sample, a key
+// save or a cell edit) the file's upkeep comes first, as a long operation of
+// its own with the progress display: the pages the command freed go back to
+// the disk, a file made before files returned them is rebuilt once a fifth
+// of it is free, a file that a crash left longer than its pages is
+// shortened (db::Database::upkeep). An upkeep that could not be done is not
+// reported and not tried again before the project is next opened
+// (LoadProject); the file stays as the command left it.
 bool CloseProjectDb();
 // OpenProjectDb with a failure report ("Kann Datei nicht öffnen!" CR error
 // "."; DbErrorCount + 1).
@@ -44,6 +52,14 @@ bool OpenProjectDbChecked();
 // Releases AllSetsRecordset and OneSetRecordset, then CloseProjectDb, with a
 // failure report ("Kann Datei nicht schließen!" CR error "."; DbErrorCount + 1).
 bool CloseProjectDbChecked();
+
+// The upkeep of the project file (see CloseProjectDb) when it needs one, as
+// a long operation of its own; the database must be closed. For the opening
+// and the closing of a project.
+void TidyProjectFile();
+// The project file was opened anew: an upkeep that could not be done
+// before is tried again.
+void ForgetRefusedUpkeep();
 
 // Needs the database open. Names compare without regard to case.
 bool TableExists(const QString& name);

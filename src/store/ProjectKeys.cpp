@@ -301,6 +301,7 @@ void LoadProject(const QString& path) {
   s.ProjectPath = path;
   NewProjectData();
   StoreOwn().DbErrorText.clear();
+  ForgetRefusedUpkeep();
 
   // Interval keys that cannot be used keep their defaults and are named
   // once the file is accepted.
@@ -311,6 +312,8 @@ void LoadProject(const QString& path) {
                   LoadProjectMotor();
   if (accepted) {
     CloseProjectDb();
+    // Free pages a command or a crash left in the file go back now.
+    TidyProjectFile();
     if (s.iNetConfIndex == 2 || s.iNetConfIndex == 5) Ui().SetMenuEnabled(QStringLiteral("mnuEngine"), true);
     if (s.ProjectFileInfo.MeasureDurationText.isEmpty()) UpdateMeasureDuration();
     BuildColumnList();

@@ -49,6 +49,9 @@ struct StoreOwnVars : FolderOwnState {
   // a ShownProjectPath lives (a project built under a temporary name).
   QString ShownProjectPath;
   OldImportContext OldImport;
+  // The project file whose upkeep (db::Database::upkeep) could not be done:
+  // not tried again before the project is next opened (none: empty).
+  QString UpkeepRefusedPath;
 };
 
 }  // namespace store

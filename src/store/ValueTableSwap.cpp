@@ -1,5 +1,6 @@
 #include "store/ValueTableSwap.h"
 
+#include "core/LongOperation.h"
 #include "core/ProgramState.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
@@ -7,6 +8,9 @@
 
 bool ReplaceValueTables(int configuration) {
   auto& s = St();
+  // Dropping the value tables of a large project takes long, and so does
+  // giving their pages back to the disk as the file is closed.
+  QuietWindow quiet;
   if (!OpenProjectDb()) return false;
   QString error;
   bool ok = false;

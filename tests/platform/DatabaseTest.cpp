@@ -9,7 +9,9 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
+#include "platform/DatabaseFiles.h"
 #include "platform/ExchangeScope.h"
 #include "platform/VbRuntime.h"
 #include "support/SteppingClock.h"
@@ -430,6 +432,96 @@ TEST_F(DatabaseTest, AWatchedStatementThatRunsLongGivesTheWindowItsTurns) {
     if (c.minTurns > 0) EXPECT_LE(window.gap, milliseconds(20) + 3 * clock.Step());
   }
   SetEngineWorkObserverForTests(nullptr);
+}
+
+// The free pages of a file go back in pieces sized by the time they take,
+// not by a number of pages: each page the engine moves reads the program's
+// clock once, so on a clock that moves 1 ms per read a piece holds a few
+// pages, on one that moves 10 us most of them. Whatever a page and the
+// flush after a piece take, the window gets its turn after each piece, well
+// within 20 ms of the clock here.
+TEST_F(DatabaseTest, FreePagesGoBackInPiecesOfBoundedTime) {
+  using std::chrono::microseconds;
+  using std::chrono::milliseconds;
+  using std::chrono::nanoseconds;
+  struct Window : ExchangeWindow {
+    const SteppingClock* clock = nullptr;
+    int turns = 0;
+    nanoseconds last{0}, gap{0};
+    void ExchangeBegins() override {}
+    void ExchangeWaiting() override {
+      ++turns;
+      gap = std::max(gap, clock->Time() - last);
+      last = clock->Time();
+    }
+    void ExchangeEnds() override {}
+  };
+  struct Case {
+    const char* name;
+    nanoseconds perRead, perFlush;
+    // Pieces at least and at most.
+    int fewest, most;
+  };
+  const Case cases[] = {
+      {"slow pages", milliseconds(1), nanoseconds(0), 20, 1000000},
+      {"fast pages", microseconds(10), nanoseconds(0), 1, 3},
+      // The flush takes much of a piece's time: the pieces get shorter.
+      {"slow pages, slow disk", milliseconds(1), milliseconds(10), 60, 1000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(d->execute(QStringLiteral("DELETE FROM V")));
+    ASSERT_TRUE(d->execute(QStringLiteral("INSERT INTO V (\"Set\", Name, \"U sum\") WITH RECURSIVE k(n) AS (SELECT 1 "
+                                          "UNION ALL SELECT n + 1 FROM k WHERE n < 30000) SELECT n, "
+                                          "printf('%.40c', 'x'), n * 0.5 FROM k")));
+    ASSERT_TRUE(d->begin());
+    ASSERT_TRUE(d->execute(QStringLiteral("DELETE FROM V WHERE \"Set\" > 1000")));
+    ASSERT_TRUE(d->commit());
+    // The commit leaves the freed pages in the file.
+    const auto freePages = [&] {
+      auto st = d->prepareUncached(QStringLiteral("PRAGMA freelist_count"));
+      return st && st->next() ? st->value(0).toLongLong() : -1;
+    };
+    const qint64 freed = freePages();
+    ASSERT_GE(freed, 300);
+    ASSERT_TRUE(d->upkeepDue());
+
+    SteppingClock clock(c.perRead);
+    Window window;
+    window.clock = &clock;
+    window.last = clock.Time();
+    int pieces = 0;
+    db::SetStepHook([&](const char* step) {
+      const std::string name = step;
+      if (name == "compact") ++pieces;
+      if (name == "compact-flush") clock.Advance(c.perFlush);
+    });
+    double lastShare = 0;
+    bool ok = false;
+    SetExchangeWindow(&window);
+    {
+      LongOperationMark mark;
+      ExchangeScope input;
+      ok = d->upkeep([&](double share) {
+        EXPECT_GE(share, lastShare);
+        lastShare = share;
+      });
+    }
+    SetExchangeWindow(nullptr);
+    db::SetStepHook({});
+    ASSERT_TRUE(ok) << d->errorText().toStdString();
+    EXPECT_EQ(freePages(), 0);
+    EXPECT_FALSE(d->upkeepDue());
+    EXPECT_GT(lastShare, 0.5);
+    auto rows = d->prepareUncached(QStringLiteral("SELECT count(*), sum(\"U sum\") FROM V"));
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_EQ(rows->value(0).toLongLong(), 1000);
+    EXPECT_DOUBLE_EQ(rows->value(1).toDouble(), 0.5 * 1000 * 1001 / 2);
+    EXPECT_GE(pieces, c.fewest) << freed << " pages";
+    EXPECT_LE(pieces, c.most) << freed << " pages";
+    EXPECT_GE(window.turns, pieces);
+    EXPECT_LE(window.gap, milliseconds(20)) << pieces << " pieces";
+  }
 }
 
 TEST(DatabaseFileTest, OpenAndCreateRespectExistingFiles) {

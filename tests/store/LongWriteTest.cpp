@@ -4,23 +4,33 @@
 // commit, while an old file is rebuilt after it) and leaves the old or the
 // new sets every time; and the file it
 // leaves is about the size of a compact copy of the same content.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/ProgramState.h"
+#include "measurement/ValueEditor.h"
 #include "platform/Database.h"
 #include "platform/DatabaseFiles.h"
+#include "platform/ExchangeScope.h"
 #include "store/ProjectDb.h"
+#include "store/ProjectKeys.h"
+#include "store/SetAccess.h"
 #include "store/Recompute.h"
 #include "store/SetEditing.h"
 #include "store/ValueTableSwap.h"
 #include "support/CrashRig.h"
+#include "support/SteppingClock.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -140,6 +150,39 @@ class LongWriteTest : public KorvTest {
       ASSERT_EQ(mode->value(0).toInt(), 0);
     }
   }
+  // Another program's command frees the sets above keep, without giving
+  // the pages back.
+  void deleteSetsAbove(int keep) {
+    auto d = db::Database::open(St().ProjectPath);
+    ASSERT_TRUE(d && d->begin());
+    for (const QString& table : {kSampled, kComputed})
+      ASSERT_TRUE(d->execute(QStringLiteral("DELETE FROM %1 WHERE \"Set\" > ?").arg(db::QuoteName(table)),
+                             {keep}));
+    ASSERT_TRUE(d->commit());
+  }
+  int autoVacuum() {
+    auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+    auto mode = d ? d->prepareUncached(QStringLiteral("PRAGMA auto_vacuum")) : nullptr;
+    return mode && mode->next() ? mode->value(0).toInt() : -1;
+  }
+  // A stored value changed through the value editor: the set is read, one
+  // value taken and the set stored.
+  void editCell(int32_t set) {
+    ASSERT_TRUE(OpenProjectDbChecked() && OpenValuesRecordset() && ReadSet(set));
+    CloseProjectDbChecked();
+    St().SetViewState.CurrentSet = set;
+    St().SetViewState.SetBuffer.U_sum += 1;
+    StoreEditedSet();
+  }
+  // One sample of an online run.
+  void storeSample(int32_t set) {
+    ASSERT_TRUE(OpenProjectDbChecked());
+    EXPECT_TRUE(InsertSetRows({{QStringLiteral("Set"), set}, {QStringLiteral("t"), 2 * (set - 1)}},
+                              {{QStringLiteral("Set"), set}}));
+    CloseProjectDbChecked();
+  }
+  // Within a fifth of a compact copy of the same content.
+  bool compactEnough() { return FileSize(St().ProjectPath) * 5 <= compactSize() * 6; }
   qint64 compactSize() {
     const QString copy = path(QStringLiteral("compact.db"));
     QFile::remove(copy);
@@ -179,6 +222,9 @@ const std::vector<Command>& Commands() {
 // sets as they were or as the command leaves them, and is sound.
 TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) {
   db::SetWriteSpreadBytes(16 << 10);
+  // The freed pages go back in pieces of a bounded time: on a clock that
+  // moves only with the program's reads, every run passes the same steps.
+  SteppingClock clock(std::chrono::microseconds(10));
   const QString pristine = path(QStringLiteral("pristine.db"));
   for (const Command& command : Commands()) {
     SCOPED_TRACE(command.name);
@@ -216,7 +262,8 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
     size_t sampled = 0;
     for (size_t k = 0; k < steps.size(); ++k) {
       const bool many = steps[k] == "spread-flush" || steps[k] == "spread-flushed" || steps[k] == "compact" ||
-                        steps[k] == "shrink" || steps[k] == "rebuild-step";
+                        steps[k] == "compact-flush" || steps[k] == "compact-flushed" || steps[k] == "shrink" ||
+                        steps[k] == "rebuild-step";
       if (!many || sampled++ % std::max<size_t>(1, steps.size() / 8) == 0) killAt.push_back(k + 1);
     }
     for (const size_t k : killAt) {
@@ -237,6 +284,11 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
       if (steps[k - 1] == "commit") {
         EXPECT_EQ(found, before);
       }
+      // Opened again by the program, the file is brought back to about the
+      // size of its content, whatever the kill left.
+      TidyProjectFile();
+      EXPECT_TRUE(compactEnough()) << FileSize(St().ProjectPath) << " bytes beside " << compactSize();
+      EXPECT_EQ(Read(St().ProjectPath), found);
     }
   }
 }
@@ -279,6 +331,238 @@ TEST_F(LongWriteTest, RewritingCommandsLeaveACompactFile) {
       ASSERT_TRUE(mode && mode->next());
       EXPECT_EQ(mode->value(0).toInt(), 2);
     }
+  }
+}
+
+
+// The free pages of a command go back, and a file made before files returned
+// them is rebuilt, only in a long operation: a sample of an online run, a
+// key save and a cell edit leave them where they are, however many there
+// are; the next command does it right after its own work, as an operation
+// of its own with the progress display.
+TEST_F(LongWriteTest, FreePagesGoBackInTheNextCommandNeverInASampleAKeySaveOrACellEdit) {
+  db::SetWriteSpreadBytes(32 << 10);
+  for (const bool oldMode : {true, false}) {
+    SCOPED_TRACE(oldMode ? "old file" : "new file");
+    QFile::remove(St().ProjectPath);
+    makeProject(3000, oldMode);
+    deleteSetsAbove(1000);
+    St().SetViewState.SetCount = 1000;
+    const qint64 left = FileSize(St().ProjectPath);
+    ASSERT_FALSE(compactEnough());
+
+    std::vector<std::string> steps;
+    bool shown = true;
+    db::SetStepHook([&](const char* step) {
+      steps.emplace_back(step);
+      if (steps.back() == "rebuild-step" || steps.back() == "compact")
+        shown = shown && LongOperationRunning() && St().SetViewState.ProgressDisplayed;
+    });
+    storeSample(1001);
+    SaveProjectSettings();
+    editCell(5);
+    for (const char* upkeep : {"compact", "rebuild"})
+      EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string(upkeep)), 0) << upkeep;
+    EXPECT_EQ(FileSize(St().ProjectPath), left);
+    EXPECT_EQ(autoVacuum(), oldMode ? 0 : 2);
+
+    ASSERT_TRUE(RecalcSetTimes());
+    db::SetStepHook({});
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("rebuild-committed")), oldMode ? 1 : 0);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("compact-committed")), oldMode ? 0 : 1);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(St().SetViewState.ProgressDisplayed);
+    EXPECT_TRUE(compactEnough()) << FileSize(St().ProjectPath) << " bytes beside " << compactSize();
+    EXPECT_EQ(autoVacuum(), 2);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    EXPECT_EQ(Read(St().ProjectPath).rows, 2 * 1001);
+  }
+}
+
+// A rebuild that cannot run (here the compact copy cannot be made: a folder
+// stands in its place) leaves the file as the command left it, says
+// nothing, and is not tried again by the commands that follow; the next
+// opening of the project tries it again.
+TEST_F(LongWriteTest, ARebuildThatCouldNotRunWaitsForTheNextOpening) {
+  db::SetWriteSpreadBytes(32 << 10);
+  for (bool& available : St().NetConfAvailable) available = true;
+  makeProject(3000, true);
+  SaveProjectSettings();
+  const QString blocker = St().ProjectPath + QStringLiteral("-compact");
+  ASSERT_TRUE(QDir().mkpath(blocker));
+  const auto rebuilds = [](const std::vector<std::string>& steps) {
+    return std::count(steps.begin(), steps.end(), std::string("rebuild"));
+  };
+
+  std::vector<std::string> steps = crash_rig::RecordSteps([] { EXPECT_TRUE([] {
+    St().SetViewState.CurrentSet = 100;
+    St().MarkedBlockLength = 2500;
+    return DeleteSetBlock(100);
+  }()); });
+  EXPECT_EQ(St().SetViewState.SetCount, 500);
+  EXPECT_EQ(rebuilds(steps), 1);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("rebuild-committed")), 0);
+  EXPECT_EQ(autoVacuum(), 0);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+
+  steps = crash_rig::RecordSteps([] { EXPECT_TRUE(RecalcSetTimes()); });
+  EXPECT_EQ(rebuilds(steps), 0);
+
+  // Opened again: tried again, and again it cannot run.
+  steps = crash_rig::RecordSteps([&] { LoadProject(St().ProjectPath); });
+  EXPECT_FALSE(St().OperationFailed) << boxes.lastText().toStdString();
+  EXPECT_EQ(rebuilds(steps), 1);
+  ASSERT_TRUE(QDir(blocker).removeRecursively());
+  steps = crash_rig::RecordSteps([] { EXPECT_TRUE(RecalcSetTimes()); });
+  EXPECT_EQ(rebuilds(steps), 0);
+
+  // As an operation of its own, with the progress display.
+  steps.clear();
+  bool shown = true;
+  db::SetStepHook([&](const char* step) {
+    steps.emplace_back(step);
+    if (steps.back() == "rebuild-step") shown = shown && LongOperationRunning() && St().SetViewState.ProgressDisplayed;
+  });
+  LoadProject(St().ProjectPath);
+  db::SetStepHook({});
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(St().SetViewState.ProgressDisplayed);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("rebuild-committed")), 1);
+  EXPECT_EQ(autoVacuum(), 2);
+  EXPECT_TRUE(compactEnough()) << FileSize(St().ProjectPath) << " bytes beside " << compactSize();
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_EQ(Read(St().ProjectPath).rows, 2 * 500);
+}
+
+// Another instance of the program opens the project while this one rebuilds
+// it. Between the making of the compact copy and its way back this one holds
+// no lock on the file, and the other removes the copy as junk: the rebuild
+// gives up and the file stays as it was. Opened before the copy is made, it
+// finds none, and the rebuild ends. (While the copy goes back, the file is
+// held: the other cannot open it.) Both read every set.
+TEST_F(LongWriteTest, ASecondInstanceOpeningTheProjectDuringARebuildLosesNothing) {
+  db::SetWriteSpreadBytes(32 << 10);
+  for (const std::string opensAt : {"rebuild-copied", "rebuild"}) {
+    SCOPED_TRACE(opensAt);
+    QFile::remove(St().ProjectPath);
+    ForgetRefusedUpkeep();  // a new file
+    makeProject(3000, true);
+    deleteSetsAbove(1000);
+    St().SetViewState.SetCount = 1000;
+    std::optional<Contents> seen;
+    db::SetStepHook([&](const char* step) {
+      if (!seen && step == opensAt) seen = Read(St().ProjectPath);
+    });
+    ASSERT_TRUE(RecalcSetTimes());
+    db::SetStepHook({});
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->integrity, QStringLiteral("ok"));
+    EXPECT_EQ(seen->rows, 2 * 1000);
+    const Contents after = Read(St().ProjectPath);
+    EXPECT_EQ(after, *seen);
+    EXPECT_EQ(autoVacuum(), opensAt == "rebuild" ? 2 : 0);
+    EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-compact")));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  }
+}
+
+// A nearly full disk: the files of the process cannot grow past a limit
+// while this lives (a write past it fails as on a full disk).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    signalBefore_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, signalBefore_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t signalBefore_ = SIG_DFL;
+};
+
+// The disk fills up after a command has deleted sets, while the freed pages
+// go back: the sets stay deleted, nothing is reported, and the pages go
+// back once the project is opened again.
+TEST_F(LongWriteTest, AFailingReturnOfFreePagesStillDeletesTheSets) {
+  db::SetWriteSpreadBytes(32 << 10);
+  for (bool& available : St().NetConfAvailable) available = true;
+  makeProject(3000);
+  SaveProjectSettings();
+  std::optional<FileSizeLimit> full;
+  std::vector<std::string> steps;
+  db::SetStepHook([&](const char* step) {
+    steps.emplace_back(step);
+    if (steps.back() == "edit-committed") full.emplace(16 << 10);
+  });
+  St().SetViewState.CurrentSet = 10;
+  St().MarkedBlockLength = 2500;
+  EXPECT_TRUE(DeleteSetBlock(10));
+  full.reset();
+  db::SetStepHook({});
+  EXPECT_GE(std::count(steps.begin(), steps.end(), std::string("compact")), 1);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("compact-committed")), 0);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_EQ(St().SetViewState.SetCount, 500);
+  const Contents deleted = Read(St().ProjectPath);
+  EXPECT_EQ(deleted.integrity, QStringLiteral("ok"));
+  EXPECT_EQ(deleted.rows, 2 * 500);
+  EXPECT_FALSE(compactEnough());
+
+  LoadProject(St().ProjectPath);
+  EXPECT_FALSE(St().OperationFailed) << boxes.lastText().toStdString();
+  EXPECT_TRUE(compactEnough()) << FileSize(St().ProjectPath) << " bytes beside " << compactSize();
+  EXPECT_EQ(Read(St().ProjectPath), deleted);
+}
+
+// A kill while the freed pages go back, or while the file is shortened
+// after that, leaves the command's sets in a file much larger than they
+// are. Opening the file, a key save and a cell edit leave it so; the next
+// long operation brings it back without a command that frees pages.
+TEST_F(LongWriteTest, AFileAKillLeftLargeIsBroughtBackByTheNextLongOperation) {
+  db::SetWriteSpreadBytes(16 << 10);
+  // Every run passes the same steps, the pieces of the freed pages many.
+  SteppingClock clock(std::chrono::milliseconds(1));
+  const QString pristine = path(QStringLiteral("pristine.db"));
+  makeProject(3000);
+  ASSERT_TRUE(QFile::copy(St().ProjectPath, pristine));
+  const auto command = [] {
+    St().SetViewState.CurrentSet = 10;
+    St().MarkedBlockLength = 2500;
+    DeleteSetBlock(10);
+  };
+  const std::vector<std::string> steps = crash_rig::RecordSteps(command);
+  for (const char* killedIn : {"compact", "shrink"}) {
+    SCOPED_TRACE(killedIn);
+    std::vector<size_t> at;
+    for (size_t k = 0; k < steps.size(); ++k)
+      if (steps[k] == killedIn) at.push_back(k + 1);
+    ASSERT_GE(at.size(), 3u);
+    QFile::remove(St().ProjectPath);
+    db::RemoveCompanionFiles(St().ProjectPath);
+    ASSERT_TRUE(QFile::copy(pristine, St().ProjectPath));
+    ASSERT_TRUE(crash_rig::RunKilledAtStep(int(at[at.size() / 2]), command));
+    const Contents killed = Read(St().ProjectPath);
+    EXPECT_EQ(killed.integrity, QStringLiteral("ok"));
+    EXPECT_EQ(killed.rows, 2 * 500);
+    EXPECT_FALSE(compactEnough());
+
+    St().SetViewState.SetCount = 500;
+    SaveProjectSettings();
+    editCell(5);
+    EXPECT_FALSE(compactEnough());
+    ASSERT_TRUE(RecalcSetTimes());
+    EXPECT_TRUE(compactEnough()) << FileSize(St().ProjectPath) << " bytes beside " << compactSize();
+    EXPECT_EQ(Read(St().ProjectPath).rows, 2 * 500);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   }
 }
 

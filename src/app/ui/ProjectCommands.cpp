@@ -113,6 +113,8 @@ bool CloseProject() {
     }
     if (r == MsgResult::Yes) mnuSaveAs_Click();
   }
+  // Free pages the project's commands left in its file go back now.
+  TidyProjectFile();
   s.ProjectFileInfo.ProjectTitle.clear();
   s.ProjectFlags.ProjectOpen = false;
   ClearProjectResults();
