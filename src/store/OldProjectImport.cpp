@@ -188,7 +188,7 @@ QString TimePartOfStamp(const QString& stamp) { return stamp.mid(FindStampComma(
 
 std::optional<double> DurationTextSeconds(const QString& text) {
   static const QRegularExpression form(
-      QStringLiteral("^\\s*([0-9]{1,9}):([0-9]{1,2}):([0-9]{1,2})(?:[.,]([0-9]{1,9}))?\\s*$"));
+      QStringLiteral("^\\s*([0-9]{1,6}):([0-9]{1,2}):([0-9]{1,2})(?:[.,]([0-9]{1,9}))?\\s*$"));
   const QRegularExpressionMatch m = form.match(text);
   if (!m.hasMatch()) return std::nullopt;
   const int minutes = m.captured(2).toInt();

@@ -56,7 +56,7 @@ vb::Date StampToDate(const QString& stamp);
 vb::Date RegionalTextToDate(const QString& text, bool* ok = nullptr);
 
 // The seconds of a duration written as hours, minutes and seconds
-// ("h:mm:ss", hours of any length, a decimal fraction of the seconds after
-// "," or "."), as the measurement's duration is written; nothing for any
-// other text.
+// ("h:mm:ss", up to six digits of hours, a decimal fraction of the seconds
+// after "," or "."), as the measurement's duration is written; nothing for
+// any other text.
 std::optional<double> DurationTextSeconds(const QString& text);
