@@ -42,8 +42,8 @@ CREATE TABLE "Motor" (
 -- Po, Uo, Io, fo, Schaltungsart, Rs, Mkipp_Mn, Tth, I_CL, Masse, Mreib
 
 -- 2-pole machines (synchronous speed 3000/min)
-INSERT INTO "Motor" VALUES (1, 'Normmotor 2-polig 0,37 kW IE3', 1, 0.37, 400, 1.26, 2810, 0.92, 50, 0.79, 0.73, NULL, NULL, NULL, NULL, 'Y', NULL, 2.9, NULL, 'F', 5, 0);
-INSERT INTO "Motor" VALUES (2, 'Normmotor 2-polig 0,75 kW IE3', 1, 0.75, 400, 2.52, 2840, 1.64, 50, 0.82, 0.80, NULL, NULL, NULL, NULL, 'Y', NULL, 2.9, NULL, 'F', 9, 0);
+INSERT INTO "Motor" VALUES (1, 'Normmotor 2-polig 0,37 kW IE3', 1, 0.37, 400, 1.26, 2810, 0.91, 50, 0.79, 0.74, NULL, NULL, NULL, NULL, 'Y', NULL, 2.9, NULL, 'F', 5, 0);
+INSERT INTO "Motor" VALUES (2, 'Normmotor 2-polig 0,75 kW IE3', 1, 0.75, 400, 2.52, 2840, 1.63, 50, 0.82, 0.81, NULL, NULL, NULL, NULL, 'Y', NULL, 2.9, NULL, 'F', 9, 0);
 INSERT INTO "Motor" VALUES (3, 'Normmotor 2-polig 1,5 kW IE3', 1, 1.5, 400, 4.99, 2870, 3.06, 50, 0.84, 0.84, NULL, NULL, NULL, NULL, 'Y', NULL, 2.9, NULL, 'F', 14, 0);
 INSERT INTO "Motor" VALUES (4, 'Normmotor 2-polig 2,2 kW IE3', 1, 2.2, 400, 7.29, 2880, 4.35, 50, 0.85, 0.86, NULL, NULL, NULL, NULL, 'Y', NULL, 2.9, NULL, 'F', 17, 0);
 INSERT INTO "Motor" VALUES (5, 'Normmotor 2-polig 4 kW IE3', 1, 4, 400, 13.17, 2900, 7.53, 50, 0.87, 0.88, NULL, NULL, NULL, NULL, 'D', NULL, 2.9, NULL, 'F', 27, 0);

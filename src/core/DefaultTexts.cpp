@@ -587,6 +587,13 @@ constexpr DefaultTextRow kRows[] = {
     R(u"FileMessages", u"8", u"Ungültiges Dateiformat:", kDialogues, 8, AppendColon),
     R(u"FileMessages", u"9", u"Konnte Pfad/Datei nicht finden: ", kDialogues, 9, AppendColonSpace),
     R(u"FileMessages", u"10", u"Keine Datei ausgewählt!", kDialogues, 10),
+    // F1 and "? / Nachschlagen" when the manual cannot be shown (%1 its path).
+    R(u"FileMessages", u"ManualMissing", u"Das Handbuch konnte nicht angezeigt werden: Die Datei fehlt.\r\n%1",
+      kDialogues, 178),
+    R(u"FileMessages", u"ManualNotShown",
+      u"Das Handbuch konnte nicht angezeigt werden: Es ist kein Programm für PDF-Dateien eingerichtet. Die "
+      u"Datei lässt sich von Hand öffnen:\r\n%1",
+      kDialogues, 179),
 
     // The database engine's common failures, as the reason of a file message.
     R(u"DbErrorTexts", u"0",

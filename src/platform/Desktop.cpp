@@ -57,10 +57,17 @@ QString ManualFilePath(const QString& programFolder, const QString& helpPath) {
   return fi.absoluteFilePath();
 }
 
-bool OpenManual(const QString& programFolder, const QString& helpPath) {
+ManualResult OpenManual(const QString& programFolder, const QString& helpPath) {
   const QString file = ManualFilePath(programFolder, helpPath);
-  if (file.isEmpty()) return false;
-  return Desktop().openUrl(QUrl::fromLocalFile(file));
+  if (file.isEmpty()) {
+    // Named where the text table puts it, below the program folder.
+    QString rel = helpPath;
+    rel.replace(u'\\', u'/');
+    const QString expected = QDir::cleanPath(QDir(programFolder).absolutePath() + u'/' + rel);
+    return {ManualOutcome::Missing, QDir::toNativeSeparators(expected)};
+  }
+  const bool shown = Desktop().openUrl(QUrl::fromLocalFile(file));
+  return {shown ? ManualOutcome::Shown : ManualOutcome::NotShown, QDir::toNativeSeparators(file)};
 }
 
 bool RunMailto(const QString& target) {
@@ -90,6 +97,6 @@ DesktopRecorder::~DesktopRecorder() {
 }
 bool DesktopRecorder::openUrl(const QUrl& url) {
   opened.push_back(url);
-  return true;
+  return opens;
 }
 void DesktopRecorder::scheduleRestart(const QString& executablePath) { restarts << executablePath; }

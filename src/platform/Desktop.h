@@ -26,8 +26,19 @@ DesktopService& Desktop();
 // Returns the absolute path of an existing manual, else the empty text.
 QString ManualFilePath(const QString& programFolder, const QString& helpPath);
 
-// Opens the manual when ManualFilePath allows it; false when refused or missing.
-bool OpenManual(const QString& programFolder, const QString& helpPath);
+// What became of a request to show the manual: shown, no manual file at the
+// place named (or a place outside the LANGUAGES folder), or the desktop has
+// no program that shows it.
+enum class ManualOutcome { Shown, Missing, NotShown };
+struct ManualResult {
+  ManualOutcome outcome = ManualOutcome::Missing;
+  // The manual's absolute path in the system's notation (for a message the
+  // user can open it by hand from); where it should lie when it is missing.
+  QString file;
+};
+
+// Opens the manual when ManualFilePath allows it.
+ManualResult OpenManual(const QString& programFolder, const QString& helpPath);
 
 // Opens target when it is a "mailto:" address; any other target is refused.
 bool RunMailto(const QString& target);
@@ -50,6 +61,9 @@ class DesktopRecorder : public DesktopService {
 
   std::vector<QUrl> opened;
   QStringList restarts;
+  // What openUrl answers: false stands for a desktop without a program for
+  // the target (the target is recorded all the same).
+  bool opens = true;
 
  private:
   DesktopService* previous_ = nullptr;

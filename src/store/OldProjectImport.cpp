@@ -186,6 +186,19 @@ QString DatePartOfStamp(const QString& stamp) {
 
 QString TimePartOfStamp(const QString& stamp) { return stamp.mid(FindStampComma(stamp)).trimmed(); }
 
+std::optional<double> DurationTextSeconds(const QString& text) {
+  static const QRegularExpression form(
+      QStringLiteral("^\\s*([0-9]{1,6}):([0-9]{1,2}):([0-9]{1,2})(?:[.,]([0-9]{1,9}))?\\s*$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  const int minutes = m.captured(2).toInt();
+  const int seconds = m.captured(3).toInt();
+  if (minutes > 59 || seconds > 59) return std::nullopt;
+  const QString fraction = m.captured(4);
+  const double part = fraction.isEmpty() ? 0 : fraction.toDouble() / std::pow(10.0, fraction.size());
+  return m.captured(1).toDouble() * 3600 + minutes * 60 + seconds + part;
+}
+
 vb::Date StampToDate(const QString& stamp) {
   if (FindStampComma(stamp) == 0) return RegionalTextToDate(stamp);
   return RegionalTextToDate(DatePartOfStamp(stamp) + u' ' + TimePartOfStamp(stamp));
@@ -401,6 +414,8 @@ class OldFileImport {
   // The edit marks of a "BODX" chunk that directly follows the sets: stored
   // with the sets, so that the chunk itself need not write them again.
   bool marksStored_ = false;
+  // t of the last set as stored, when the file held sets.
+  std::optional<double> lastSetTime_;
 
   bool dbFailed() const { return s.ErrorCounters.DbErrorCount != dbErrorsBefore_; }
   bool dbStep(bool ok) {
@@ -485,7 +500,14 @@ bool OldFileImport::run() {
   }
   // Bytes after the last chunk may stay, as long as they form no chunk.
   if (chunkFollows()) throw BadFile{};
-  if (s.ProjectFileInfo.MeasureDurationText.isEmpty()) UpdateMeasureDuration();
+  // The end of the measurement: its start and the duration the file gives,
+  // else the time of its last set; none without a start.
+  auto& info = s.ProjectFileInfo;
+  if (info.MeasureStart != 0) {
+    const std::optional<double> duration = DurationTextSeconds(info.MeasureDurationText);
+    info.MeasureEnd = info.MeasureStart + duration.value_or(lastSetTime_.value_or(0)) / 86400.0;
+  }
+  if (info.MeasureDurationText.isEmpty()) UpdateMeasureDuration();
   if (!newNumbering_ && s.MachineI.Pmech.has_value()) {
     s.ProjectMachinePresent = true;
     s.iNetConfIndex = 2;
@@ -965,6 +987,7 @@ void OldFileImport::readBody() {
   if (ok && n > 0) {
     // The buffer ends on the last set as stored, as after a pass over them.
     ReadSet(n);
+    lastSetTime_ = s.SetViewState.SetBuffer.t;
     s.EvaluationValid = 0;
     marksStored_ = marksAhead.has_value();
   }

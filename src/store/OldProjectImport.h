@@ -3,6 +3,7 @@
 // into the program's variables and the open, new project file (ProjectPath).
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/VbRuntime.h"
 
@@ -53,3 +54,9 @@ vb::Date StampToDate(const QString& stamp);
 // alone gives the time of day on day 0. *ok is false, and the result 0, when
 // the text is empty or cannot be read.
 vb::Date RegionalTextToDate(const QString& text, bool* ok = nullptr);
+
+// The seconds of a duration written as hours, minutes and seconds
+// ("h:mm:ss", up to six digits of hours, a decimal fraction of the seconds
+// after "," or "."), as the measurement's duration is written; nothing for
+// any other text.
+std::optional<double> DurationTextSeconds(const QString& text);

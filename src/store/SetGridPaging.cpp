@@ -27,7 +27,13 @@ void SetScrollValueForFirstSet(SetScrollBar& bar, int k) {
   const auto& v = St().SetViewState;
   if (v.FirstVisibleSet[k] <= 0) return;
   const int32_t scale = v.ScrollScale[k] > 0 ? v.ScrollScale[k] : 1;
-  bar.SetValue(static_cast<int16_t>(UpToWhole(double(v.FirstVisibleSet[k]) / scale)));
+  auto value = static_cast<int32_t>(UpToWhole(double(v.FirstVisibleSet[k]) / scale));
+  // A window that starts after the first set of the step before the last is
+  // the last page, which the bar's last step shows; its first set alone
+  // would put the bar one step up, onto a window further from the end.
+  const int32_t last = bar.Max();
+  if (last > 1 && value == last - 1 && v.FirstVisibleSet[k] > FirstSetForScrollValue(last - 1, k)) value = last;
+  bar.SetValue(static_cast<int16_t>(value));
 }
 
 void CenterOnCurrentSet(const SetScrollBar& bar, int k, int32_t rows) {

@@ -39,7 +39,9 @@ class PlainScrollBar : public SetScrollBar {
 // ScrollScale(k) and the range (Min 1, Max) for SetCount sets in a window of
 // rows rows.
 void InitSetScrollBar(SetScrollBar& bar, int k, int32_t rows);
-// The value that shows FirstVisibleSet(k); nothing while it is 0.
+// The value that shows FirstVisibleSet(k); nothing while it is 0. A first
+// set after the first set of the bar's step before the last gives the last
+// step (the last page, when a step stands for many sets).
 void SetScrollValueForFirstSet(SetScrollBar& bar, int k);
 // FirstVisibleSet(k) so that CurrentSet lies in the window (the bar's value
 // is left to the fill that follows).
@@ -48,7 +50,8 @@ void CenterOnCurrentSet(const SetScrollBar& bar, int k, int32_t rows);
 int32_t FirstSetForScrollValue(int32_t value, int k);
 // The same for a grid of rows rows, but never past the last page (one row
 // less than the grid, as the scroll range is made): with many sets to a
-// step, the bar's last step would otherwise start after the last set.
+// step, the bar's last step would otherwise start after the last set. A bar
+// whose range is made for all of its grid's rows passes those rows + 1.
 int32_t PageFirstSetForScrollValue(int32_t value, int k, int32_t rows);
 
 // Grid k of VisibleRows (0 online grid, 1 value editor, 2 value table of

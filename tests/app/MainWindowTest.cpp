@@ -381,10 +381,17 @@ TEST_F(MainWindowTest, ManualAndMailTargets) {
   ASSERT_EQ(desktop.opened.size(), 1u);
   EXPECT_EQ(desktop.opened[0].toLocalFile(), path(QStringLiteral("LANGUAGES/Documentation_deu.pdf")));
 
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // A place outside the LANGUAGES folder is refused like a missing file.
   for (const char* bad : {"/LANGUAGES/../secret.pdf", "\\LANGUAGES\\..\\secret.pdf", "/LANGUAGES/sub/x.pdf",
                           "/secret.pdf", "/LANGUAGES/missing.pdf", "/LANGUAGES/"}) {
     St().LangText.set(QStringLiteral("HelpDocumentPath"), QStringLiteral("0"), QString::fromUtf8(bad));
+    boxes.clear();
     mnuBook_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u) << bad;
+    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Das Handbuch konnte nicht angezeigt werden: Die Datei fehlt.\r\n")))
+        << boxes.lastText().toStdString();
   }
   EXPECT_EQ(desktop.opened.size(), 1u);
 
@@ -393,6 +400,50 @@ TEST_F(MainWindowTest, ManualAndMailTargets) {
   RunBrowser(QStringLiteral("https://labor.test"));
   ASSERT_EQ(desktop.opened.size(), 2u);
   EXPECT_EQ(desktop.opened[1].scheme(), QStringLiteral("mailto"));
+}
+
+// F1 through the help menu's entry: a manual that is missing, or that no
+// program shows, is named with its path in a warning; a shown one says
+// nothing.
+TEST_F(MainWindowTest, F1NamesTheManualItCannotShow) {
+  QAction* book = item("mnuBook");
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->shortcut(), QKeySequence(Qt::Key_F1));
+  const QString manual = path(QStringLiteral("LANGUAGES/Documentation_deu.pdf"));
+  const QString shown = QDir::toNativeSeparators(manual);
+  struct Case {
+    const char* what;
+    bool present, opens;
+    QString message;  // empty: no message
+  } cases[] = {
+      {"no manual", false, true, QStringLiteral("Das Handbuch konnte nicht angezeigt werden: Die Datei fehlt.\r\n") + shown},
+      {"no program for PDF files", true, false,
+       QStringLiteral("Das Handbuch konnte nicht angezeigt werden: Es ist kein Programm für PDF-Dateien "
+                      "eingerichtet. Die Datei lässt sich von Hand öffnen:\r\n") +
+           shown},
+      {"shown", true, true, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.present) {
+      ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("LANGUAGES")));
+      QFile f(manual);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    desktop.opens = c.opens;
+    desktop.opened.clear();
+    boxes.clear();
+    book->trigger();
+    EXPECT_EQ(desktop.opened.size(), c.present ? 1u : 0u);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+      continue;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.lastText().toStdString(), c.message.toStdString());
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(boxes.lastTitle(), QStringLiteral("Fehlermeldung"));
+  }
 }
 
 // The open dialog as the program shows it: its size, type and date columns

@@ -9,7 +9,8 @@
 //    list, the smallest interval and the configurations that offer it;
 //  - the tabs it lists for a window are those of the window, in its order;
 //  - what a right click into page 8's diagram lists: every shown curve that
-//    passes near the click, with its value in the nearest set.
+//    passes near the click, with its value in the nearest set;
+//  - every shortcut key it names for a menu entry is that entry's key.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -101,12 +102,13 @@ QString Attribute(const QString& attributes, const QString& name) {
 
 // One statement of the manual, with the line it starts on.
 struct Statement {
-  enum class Kind { Menu, Button, Device, Tabs, CursorList };
+  enum class Kind { Menu, Button, Device, Tabs, CursorList, Key };
   Kind kind;
-  QStringList path;     // a menu path; a button's caption; a device's name; tab captions
+  QStringList path;     // a menu path (also of a key); a button's caption; a device's name; tab captions
   QStringList windows;  // the windows a button, a tab list or the right click belongs to
   QString interval;     // a device's smallest interval ("2 s")
   QString confs;        // a device's configurations ("1, 2")
+  QString key;          // a menu entry's shortcut key ("F1")
   int row = -1;         // the table row of a device
   int line = 0;
 };
@@ -131,7 +133,7 @@ Manual ReadManual(const QString& file) {
   const QString html = QString::fromUtf8(f.readAll());
   static const QRegularExpression token(
       QStringLiteral("<(h[1-6])\\b([^>]*)>|<tr\\b[^>]*>|"
-                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs|tabs|cursorlist)\"[^>]*)>(.*?)</\\3\\s*>"),
+                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs|tabs|cursorlist|key)\"[^>]*)>(.*?)</\\3\\s*>"),
       QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
   QString window;
   QStringList rowMenu;
@@ -192,6 +194,15 @@ Manual ReadManual(const QString& file) {
                                                 QRegularExpression::DotMatchesEverythingOption);
         for (auto c = caption.globalMatch(m.captured(6)); c.hasNext();) s.path << HtmlText(c.next().captured(1));
       }
+    } else if (kind == u"key") {
+      s.kind = Statement::Kind::Key;
+      s.key = text;
+      const QString entry = Attribute(m.captured(4), QStringLiteral("data-entry"));
+      if (entry.isEmpty()) {
+        manual.errors << at + QStringLiteral("the key \"%1\" names no menu entry").arg(text);
+        continue;
+      }
+      s.path = HtmlText(entry).split(QStringLiteral(" / "));
     } else if (kind == u"device") {
       s.kind = Statement::Kind::Device;
       s.path = {text};
@@ -242,6 +253,24 @@ QString MenuPathProblem(const QMenuBar* bar, const QStringList& path) {
     }
   }
   return {};
+}
+
+// The entry at the end of a menu path (visible entries only); null when the
+// path leads nowhere.
+const QAction* MenuEntry(const QMenuBar* bar, const QStringList& path) {
+  QList<QAction*> entries = bar->actions();
+  const QAction* hit = nullptr;
+  for (const QString& step : path) {
+    hit = nullptr;
+    for (const QAction* a : entries)
+      if (!a->isSeparator() && a->isVisible() && Plain(a->text()) == step) {
+        hit = a;
+        break;
+      }
+    if (!hit) return nullptr;
+    entries = hit->menu() ? hit->menu()->actions() : QList<QAction*>();
+  }
+  return hit;
 }
 
 // The names of a window's buttons: each caption as shown (a closing colon
@@ -443,10 +472,17 @@ class ManualStatements : public StartFixture {
     // The menus, as start-up leaves them.
     const QMenuBar* bar = Form1::Existing()->menuBar();
     for (const Statement& s : manual.statements)
-      if (s.kind == Statement::Kind::Menu)
+      if (s.kind == Statement::Kind::Menu || s.kind == Statement::Kind::Key)
         if (const QString problem = MenuPathProblem(bar, s.path); !problem.isEmpty())
           ADD_FAILURE() << "line " << s.line << ": \"" << s.path.join(QStringLiteral(" / ")).toStdString() << "\": "
                         << problem.toStdString();
+    // The keys it names: the entry's own shortcut (F1 for the manual).
+    ASSERT_GE(manual.count(Statement::Kind::Key), 1) << "the manual's key for itself is not marked";
+    for (const Statement& s : manual.statements)
+      if (s.kind == Statement::Kind::Key)
+        if (const QAction* entry = MenuEntry(bar, s.path))
+          EXPECT_EQ(entry->shortcut().toString(QKeySequence::PortableText).toStdString(), s.key.toStdString())
+              << "line " << s.line << ": the key of \"" << s.path.join(QStringLiteral(" / ")).toStdString() << "\"";
 
     // The windows the manual names buttons of, each opened once.
     std::set<QString> named;

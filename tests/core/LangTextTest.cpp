@@ -153,7 +153,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"MachineTexts", 6},        {"MachineParamLabels", 8},   {"ConnectionNames", 2},
       {"QualityLabels", 4},       {"TypePlateLabels", 5},      {"MethodNames", 2},
       {"PrintTexts", 21},         {"ReportKinds", 2},          {"PhaseHeadings", 4},
-      {"MessageTitles", 4},       {"FileMessages", 8},         {"QueryMessages", 6},
+      {"MessageTitles", 4},       {"FileMessages", 10},         {"QueryMessages", 6},
       {"RangeMessage", 1},        {"DeviceMessages", 22},      {"AsmErrorMessages", 9},
       {"MotorDbMessages", 13},     {"MachineMessages", 4},      {"SearchPrompts", 4},
       {"ConversionMessages", 4},  {"GraphHelpTexts", 4},       {"PrintMessages", 3},

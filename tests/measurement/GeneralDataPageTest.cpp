@@ -110,6 +110,34 @@ TEST_F(GeneralDataPageTest, KeysThatOnlyMoveTheCursorOrFocusLeaveTheProjectAndIt
   EXPECT_TRUE(St().ProjectFlags.ProjectModified);
 }
 
+// Tab and Shift+Tab leave the description box for the neighbouring
+// controls; neither becomes a character of the description.
+TEST_F(GeneralDataPageTest, TabLeavesTheDescription) {
+  form().show();
+  QApplication::setActiveWindow(&form());
+  const QString text = page->txtDescr->toPlainText();
+  St().ProjectFlags.ProjectModified = false;
+  auto* saveAs = page->findChild<QWidget*>(QStringLiteral("cmdEdit"));
+  ASSERT_NE(saveAs, nullptr);
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* next;
+  } moves[] = {{Qt::Key_Tab, Qt::NoModifier, saveAs},
+               {Qt::Key_Backtab, Qt::ShiftModifier, page->txtWho}};
+  for (const auto& m : moves) {
+    page->txtDescr->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(page->txtDescr->hasFocus());
+    QKeyEvent e(QEvent::KeyPress, m.key, m.modifiers);
+    QApplication::sendEvent(page->txtDescr, &e);
+    EXPECT_TRUE(m.next->hasFocus()) << m.key << ": " << (QApplication::focusWidget()
+                                                             ? QApplication::focusWidget()->objectName().toStdString()
+                                                             : std::string("none"));
+    EXPECT_EQ(page->txtDescr->toPlainText(), text);
+  }
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+}
+
 TEST_F(GeneralDataPageTest, EditsReachTheVariablesAndTheNameTheCaptions) {
   St().ProjectFlags.ProjectModified = false;
   page->txtName->setText(QStringLiteral("Prüfstand 7"));

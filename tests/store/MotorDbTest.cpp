@@ -2,11 +2,13 @@
 // database files.
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 
 #include "computation/MachineModel.h"
 #include "machine/MachineTestUtil.h"
 #include "machine/MotorDbRig.h"
 #include "platform/Database.h"
+#include "platform/VbRuntime.h"
 #include "store/MotorDb.h"
 #include "store/ProjectDb.h"
 
@@ -486,6 +488,59 @@ TEST(ShippedMotorDb, OpensAndEveryMachineIdentifies) {
     EXPECT_NEAR(*St().MachineI.eta, *m.eta, 0.006);
   }
   EXPECT_GT(withNoLoad, 5);
+  EXPECT_TRUE(boxes.shown.empty());
+  d.reset();
+  ResetProgramState();
+}
+
+// The shipped machines are named for efficiency class IE3: each keeps at
+// least the IE3 minimum of IEC 60034-30-1 (50 Hz) for its pole count and
+// rated power, rounded to two decimals as the table stores efficiencies, and
+// its rated current and power factor give that efficiency,
+// eta = P / (sqrt(3) U I cos phi), to the same two decimals.
+TEST(ShippedMotorDb, EveryIE3MachineReachesTheIE3Minimum) {
+  ResetProgramState();
+  InitDefaults();
+  SetDefaultTexts();
+  MessageBoxRecorder boxes;
+  // Rated power in W, then the minimum efficiency in per mille for 2, 4 and
+  // 6 poles.
+  struct Minimum {
+    double watts;
+    int perMille[3];
+  };
+  constexpr Minimum kIE3[] = {
+      {370, {738, 773, 735}},    {550, {778, 808, 772}},    {750, {807, 825, 789}},
+      {1100, {827, 841, 810}},   {1500, {842, 853, 825}},   {2200, {859, 867, 843}},
+      {3000, {871, 877, 856}},   {4000, {881, 886, 868}},   {5500, {892, 896, 880}},
+      {7500, {901, 904, 891}},   {11000, {912, 914, 903}},  {15000, {919, 921, 912}},
+      {18500, {924, 926, 917}},  {22000, {927, 930, 922}},  {30000, {933, 936, 929}},
+      {37000, {937, 939, 933}},  {45000, {940, 942, 937}},  {55000, {943, 946, 941}},
+      {75000, {947, 950, 946}},  {90000, {950, 952, 949}},
+  };
+  St().MotorDbPath = kShipped;
+  auto d = OpenMotorDbForBrowsing(false);
+  ASSERT_TRUE(d);
+  int checked = 0;
+  for (int32_t key : MotorKeysInBrowseOrder(*d)) {
+    MachineData m;
+    ASSERT_TRUE(ReadMotorRecord(*d, m, key));
+    if (!m.Hersteller.endsWith(QStringLiteral(" IE3"))) continue;
+    SCOPED_TRACE(m.Hersteller.toStdString());
+    ASSERT_TRUE(m.Pmech && m.U && m.I && m.cosphi && m.eta);
+    const int poles = 2 * m.Polpaarzahl;
+    ASSERT_TRUE(poles == 2 || poles == 4 || poles == 6) << poles;
+    const Minimum* row = nullptr;
+    for (const Minimum& r : kIE3)
+      if (std::fabs(r.watts - *m.Pmech) < 0.5) row = &r;
+    ASSERT_NE(row, nullptr) << "no IE3 minimum for " << *m.Pmech << " W";
+    const double minimum = vb::RoundHalfEven(row->perMille[poles / 2 - 1] / 1000.0, 2);
+    EXPECT_GE(*m.eta, minimum - 1E-9) << poles << " poles, " << *m.Pmech << " W";
+    const double electric = *m.Pmech / (std::sqrt(3.0) * *m.U * *m.I * *m.cosphi);
+    EXPECT_NEAR(vb::RoundHalfEven(electric, 2), *m.eta, 1E-9) << "P / (sqrt(3) U I cos phi) = " << electric;
+    ++checked;
+  }
+  EXPECT_GE(checked, 50);
   EXPECT_TRUE(boxes.shown.empty());
   d.reset();
   ResetProgramState();

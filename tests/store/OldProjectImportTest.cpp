@@ -203,6 +203,18 @@ TEST(DateStampTest, ReadsTheSameWithAndWithoutTheWeekday) {
     EXPECT_EQ(StampToDate(QString::fromUtf8(bad)), 0) << bad;
 }
 
+TEST(DurationTextTest, ReadsHoursMinutesAndSeconds) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"1:02:03", 3723},           {"00:00:20", 20},        {"0:00:10,5", 10.5},
+      {" 0:01:02.25 ", 62.25},     {"100:00:00", 360000},   {"999999:00:00", 3599996400.0},
+      {"1:60:00", std::nullopt},   {"1:00:60", std::nullopt}, {"", std::nullopt},
+      {"10,5", std::nullopt},      {"1:02", std::nullopt},  {"-1:00:00", std::nullopt},
+      {"1 h", std::nullopt},       {"1000000:00:00", std::nullopt},
+  };
+  for (const auto& [text, seconds] : cases)
+    EXPECT_EQ(DurationTextSeconds(QString::fromLatin1(text)), seconds) << text;
+}
+
 TEST_F(OldImportTest, OldNumberingFillsItsFieldTables) {
   St().MachineI.Hersteller.clear();
   QorBytes q;

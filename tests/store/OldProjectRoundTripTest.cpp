@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMap>
 #include <QTemporaryDir>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "store/Recompute.h"
 #include "store/SetAccess.h"
 #include "support/MainWindowRig.h"
+#include "support/NamedControl.h"
 #include "support/OldProjectWriter.h"
 #include "support/TestEnv.h"
 
@@ -345,6 +347,8 @@ class OldProjectRoundTripTest : public MainWindowFixture<KorvTest> {
 // The stamp 12.03.2001, 14:22:05 and the start 12.03.2001 14:30:00.
 double Created() { return vb::FromDateTime(QDateTime(QDate(2001, 3, 12), QTime(14, 22, 5))); }
 double Begin() { return vb::FromDateTime(QDateTime(QDate(2001, 3, 12), QTime(14, 30, 0))); }
+// A time of 12.03.2001.
+double At(int h, int m, int sec) { return vb::FromDateTime(QDateTime(QDate(2001, 3, 12), QTime(h, m, sec))); }
 
 // The newer numbering: configuration 2 with a project machine, every family,
 // sets with angles and their marks.
@@ -449,6 +453,7 @@ TEST_F(OldProjectRoundTripTest, NewerNumberingKeepsEveryKeyTheMachineAndTheMarke
       {"Editor", "J. Weiß"},
       {"Description", "Lastlauf\r\nmit Bremse"},
       {"Measurement Begin", Begin()},
+      {"Measurement End", At(14, 30, 10)},  // start and duration, stored to the whole second
       {"Measurement Term", "0:00:10,5"},
       {"Measurement Device", "YOKOGAWA WT130 3Ø3W"},
       {"Measurement Interval", 2.0},
@@ -596,6 +601,7 @@ TEST_F(OldProjectRoundTripTest, OlderNumberingTakesTheMachineFromRatedDataAndSto
       {"Description", QStringLiteral("Alt\r\n") + LT(u"TypePlateLabels", 2) + QStringLiteral("0,45\r\n") +
                           LT(u"TypePlateLabels", 4) + QStringLiteral("0,3")},
       {"Measurement Begin", Begin()},
+      {"Measurement End", At(14, 30, 20)},  // start and the last set's t
       {"Measurement Term", FormatSeconds(4 * 5.0, false)},
       {"Measurement Device", "NORMA D4355 3Ø4W"},
       {"Measurement Interval", 5.0},
@@ -645,6 +651,48 @@ TEST_F(OldProjectRoundTripTest, OlderNumberingTakesTheMachineFromRatedDataAndSto
 
 // Configuration 0 of the newer numbering: the triangle without sqrt 3, a mark
 // for every set; the flag word needs 256 or more for a single-phase net.
+// Page 6 of a converted project shows the end of its measurement: the start
+// and the duration the file gives, else the start and the last set's t; with
+// no start none, as before.
+TEST_F(OldProjectRoundTripTest, ConvertedProjectShowsTheEndOfItsMeasurementOnPage6) {
+  const std::vector<OldSet> sets = {{400, 6, 50, 3000, 0, 0}, {400, 6, 50, 3000, 0, 5}, {400, 6, 50, 3000, 0, 10}};
+  struct Case {
+    const char* name;
+    bool newer;
+    const char* start;
+    const char* duration;  // nullptr: none in the file
+    double end;            // 0: none
+  } cases[] = {
+      {"duration", true, "12.03.2001 14:30:00", "1:02:03", At(15, 32, 3)},
+      {"unreadable duration", true, "12.03.2001 14:30:00", "lang", At(14, 30, 10)},
+      {"older numbering", false, "12.03.2001 14:30:00", nullptr, At(14, 30, 10)},
+      {"no start", true, "", "1:02:03", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldProjectWriter w;
+    if (c.newer) w.version();
+    w.text(FieldId("R1", c.newer ? 0 : 16), QString::fromLatin1(c.start));
+    if (c.duration) w.text(FieldId("R1", 1), QString::fromLatin1(c.duration));
+    w.body(sets, false);
+    const QString file = roundTrip(w, QString::fromLatin1(c.name).replace(u' ', u'_'));
+    ASSERT_FALSE(file.isEmpty());
+
+    dialogs.answerFile(file);
+    Open_File(0, 0);
+    ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
+    UnloadAndOpen(6);
+    auto* page = LoadedPage<QWidget>(6);
+    ASSERT_NE(page, nullptr);
+    auto* end = Control<QLabel>(*page, QStringLiteral("lblTime_1"));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(vb::ToDateTime(St().ProjectFileInfo.MeasureEnd), vb::ToDateTime(c.end));
+    EXPECT_EQ(Str(end->text()), Str(DateTimeToText(c.end)));
+    if (c.end != 0) EXPECT_NE(end->text(), DateTimeToText(0));
+    mnuClose_Click();
+  }
+}
+
 TEST_F(OldProjectRoundTripTest, SinglePhaseSetsKeepTheirAnglesAndEveryMark) {
   const std::vector<OldSet> sets = {
       {230, 5, 50, 1000, 29.6f, 0}, {231, 4, 50, 800, -30, 1}, {0, 4, 50, 0, 12, 2}, {229, 2, 50, -300, 130, 3}};

@@ -50,6 +50,29 @@ TEST_F(SetGridPagingTest, ScrollValueForTheFirstVisibleSet) {
   v().FirstVisibleSet[0] = 12;
   SetScrollValueForFirstSet(bar, 0);
   EXPECT_EQ(bar.value, 3);
+
+  // A million sets in 5 rows, 32 to a step: the last page (from 999 996),
+  // or any window starting after the first set of the step before, is the
+  // last step; that step's own first set keeps its step.
+  v().SetCount = 1000000;
+  InitSetScrollBar(bar, 0, 5);
+  ASSERT_EQ(bar.max, 31251);
+  const struct {
+    int32_t first, value;
+  } cases[] = {{999996, 31251}, {999999, 31251}, {999970, 31251}, {999969, 31250}, {999968, 31249}, {32, 1}, {33, 2}};
+  for (const auto& [first, value] : cases) {
+    v().FirstVisibleSet[0] = first;
+    SetScrollValueForFirstSet(bar, 0);
+    EXPECT_EQ(bar.value, value) << first;
+  }
+  // Where a step is one set the value is the set, up to the last.
+  v().SetCount = 50;
+  InitSetScrollBar(bar, 0, 5);
+  for (int32_t first : {44, 45, 46}) {
+    v().FirstVisibleSet[0] = first;
+    SetScrollValueForFirstSet(bar, 0);
+    EXPECT_EQ(bar.value, first);
+  }
 }
 
 TEST_F(SetGridPagingTest, CentringKeepsTheCurrentSetInTheWindow) {

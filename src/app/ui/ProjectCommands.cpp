@@ -356,7 +356,15 @@ void mnuEnd_Click() {
   if (QWidget* f = MainWindowWidget()) f->close();
 }
 
-void mnuBook_Click() { OpenManual(ProgramFolder(), LT(u"HelpDocumentPath", 0)); }
+void mnuBook_Click() {
+  const ManualResult r = OpenManual(ProgramFolder(), LT(u"HelpDocumentPath", 0));
+  // A manual that cannot be shown is named with its path, so that it can be
+  // found and opened by hand.
+  if (r.outcome == ManualOutcome::Missing)
+    ShowWarning(LT(u"FileMessages", u"ManualMissing").arg(r.file));
+  else if (r.outcome == ManualOutcome::NotShown)
+    ShowWarning(LT(u"FileMessages", u"ManualNotShown").arg(r.file));
+}
 
 
 void mnuInfo_Click() { FormH2::ShowModal(); }

@@ -36,6 +36,8 @@ FormF1::FormF1(QWidget* parent)
   txtWho = lineBox("txtWho");
   txtDescr = new QPlainTextEdit(this);
   txtDescr->setObjectName(QStringLiteral("txtDescr"));
+  // Tab leaves the box for the next control, as in the other boxes.
+  txtDescr->setTabChangesFocus(true);
   txtDescr->installEventFilter(this);
   form->addRow(NamedLabel(this, "lblProject", LT(u"ProjectInfoLabels", 11).trimmed()), txtName);
   form->addRow(NamedLabel(this, "lblFirm", LT(u"GeneralDataLabels", u"Optional")));

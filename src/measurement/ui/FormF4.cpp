@@ -408,7 +408,9 @@ void FormF4::cboEngine_Click(int index) {
 
 void FormF4::ScrollFlex_Change(int value) {
   if (St().SuppressEvents) return;
-  St().SetViewState.FirstVisibleSet[0] = FirstSetForScrollValue(value, 0);
+  // The bar's range is made for the grid's rows: its last step shows the
+  // last sets, not a window past them.
+  St().SetViewState.FirstVisibleSet[0] = PageFirstSetForScrollValue(value, 0, GridRows(0) + 1);
   FillGridF4();
 }
 

@@ -514,7 +514,10 @@ void FormF5::cmdSimulation_Click() {
 
 void FormF5::ScrollFlex_Change(int value) {
   if (St().SuppressEvents) return;
-  St().SetViewState.FirstVisibleSet[0] = FirstSetForScrollValue(value, 0);
+  // The bar's range is made for the grid's rows: its last step shows the
+  // last sets, not a window past them.
+  const int32_t rows = St().SetViewState.VisibleRows[1];
+  St().SetViewState.FirstVisibleSet[0] = PageFirstSetForScrollValue(value, 0, rows + 1);
   FillGridF5();
 }
 
