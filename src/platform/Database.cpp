@@ -771,6 +771,20 @@ bool RemoveCompactCopy(const QString& path) {
   return FreeName(QFile::encodeName(path + QStringLiteral("-compact-journal"))) && copyFree;
 }
 
+// Frees and removes the file the program made under the name, as long as the
+// name still stands for it; whoever the file system names as its owner.
+void DropMadeFile(const QByteArray& name, const struct stat& made) {
+  struct stat now {};
+  if (::lstat(name.constData(), &now) != 0 || now.st_dev != made.st_dev || now.st_ino != made.st_ino) return;
+  const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    if (::fstat(fd, &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino && now.st_nlink == 1)
+      ShortenInSteps(fd, now.st_size);
+    ::close(fd);
+  }
+  ::unlink(name.constData());
+}
+
 // Extended result codes; and no mutex around every call: a connection belongs
 // to the one thread that opened it (the program's user-interface thread), so
 // the engine need not guard it against others.
@@ -1367,6 +1381,12 @@ bool Database::rebuildReturningFreePages() {
     ::close(fd);
     if (!seen) return false;
   }
+  // It goes again on every way out of here.
+  struct Dropped {
+    const QByteArray& name;
+    const struct stat& made;
+    ~Dropped() { DropMadeFile(name, made); }
+  } dropped{copy, made};
   // The copy takes the mode; it needs no flush to the disk (a crash leaves
   // junk), and the engine would flush all of it at once at its end.
   if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) !=
