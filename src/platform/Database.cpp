@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -677,6 +678,43 @@ QString Statement::sql() const { return Utf16(sqlite3_sql(stmt_)); }
 // ---------------------------------------------------------------- Database
 
 namespace {
+// The names beside the file that the program keeps for itself (the journal's
+// second name, the compact copy of a rebuild) may hold something else: a
+// link, a second name of another file, a folder, another user's file. What
+// stands there is the program's to remove only when it is a file or a link
+// of the user; it is removed by its name alone, never opened through a
+// link. A file is shortened only when it opens without following a link as
+// a file of the user with no more names than the program gave it; anything
+// else is left as it is.
+bool IsOwnName(const struct stat& info) {
+  return info.st_uid == ::geteuid() && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode));
+}
+
+// Removes what stands under the name when it is the program's to remove;
+// true when the name is free afterwards.
+bool FreeName(const QByteArray& name) {
+  struct stat info {};
+  if (::lstat(name.constData(), &info) != 0) return errno == ENOENT;
+  if (!IsOwnName(info)) return false;
+  return ::unlink(name.constData()) == 0 || errno == ENOENT;
+}
+
+// The file under the name, open for shortening, or -1 when it is not one the
+// program may shorten: a file of the user with at most `names` names.
+int OpenOwnFile(const QByteArray& name, nlink_t names, off_t* size) {
+  struct stat info {};
+  // A pipe or a device is not opened at all.
+  if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink > names) {
+    ::close(fd);
+    return -1;
+  }
+  *size = info.st_size;
+  return fd;
+}
+
 // The journal of a long write is about as large as the part of the file the
 // write changed. The engine removes it at the end of the commit, and freeing
 // that many blocks at once would hold the commit up. A second name for it,
@@ -684,12 +722,12 @@ namespace {
 // its own name; after the commit they are freed in steps, each of which
 // hands the window its turn. The second name is no file the engine knows:
 // one left by a crash is junk, removed when the database is next opened.
+// Where the name cannot be had, the engine frees the blocks itself.
 QByteArray SpentJournalName(const QString& path) { return QFile::encodeName(path + QStringLiteral("-spent")); }
 
 void KeepSpentJournal(const QString& path) {
   const QByteArray spent = SpentJournalName(path);
-  ::unlink(spent.constData());
-  ::link(QFile::encodeName(path + QStringLiteral("-journal")).constData(), spent.constData());
+  if (FreeName(spent)) ::link(QFile::encodeName(path + QStringLiteral("-journal")).constData(), spent.constData());
 }
 
 // Frees the blocks of an open file that is no longer needed from its end, a
@@ -705,37 +743,48 @@ void ShortenInSteps(int fd, off_t size) {
 
 // After the commit: the blocks are freed in steps, then the name goes. While
 // the journal still stands under its own name (the commit failed and the
-// engine rolls back from it) only the second name goes.
+// engine rolls back from it) it has two names, and only the second goes.
 void FreeSpentJournal(const QString& path) {
   const QByteArray spent = SpentJournalName(path);
-  const int fd = ::open(spent.constData(), O_WRONLY | O_CLOEXEC);
+  off_t size = 0;
+  const int fd = OpenOwnFile(spent, 1, &size);
   if (fd >= 0) {
-    struct stat info {}, journal {};
-    const bool inUse = ::stat(QFile::encodeName(path + QStringLiteral("-journal")).constData(), &journal) == 0;
-    off_t size = 0;
-    if (::fstat(fd, &info) == 0 && !(inUse && journal.st_ino == info.st_ino && journal.st_dev == info.st_dev))
-      size = info.st_size;
     ShortenInSteps(fd, size);
     ::close(fd);
   }
-  ::unlink(spent.constData());
+  FreeName(spent);
 }
 
 // The rebuild of an old file (upkeep) first writes a compact
 // copy beside it. The copy is only read back: one left by a crash is junk,
-// removed when the database is next opened.
+// removed when the database is next opened. True when both the copy's name
+// and its journal's are free afterwards.
 QByteArray CompactCopyName(const QString& path) { return QFile::encodeName(path + QStringLiteral("-compact")); }
 
-void RemoveCompactCopy(const QString& path) {
+bool RemoveCompactCopy(const QString& path) {
   const QByteArray copy = CompactCopyName(path);
-  const int fd = ::open(copy.constData(), O_WRONLY | O_CLOEXEC);
+  off_t size = 0;
+  const int fd = OpenOwnFile(copy, 1, &size);
   if (fd >= 0) {
-    struct stat info {};
-    if (::fstat(fd, &info) == 0) ShortenInSteps(fd, info.st_size);
+    ShortenInSteps(fd, size);
     ::close(fd);
   }
-  ::unlink(copy.constData());
-  ::unlink(QFile::encodeName(path + QStringLiteral("-compact-journal")).constData());
+  const bool copyFree = FreeName(copy);
+  return FreeName(QFile::encodeName(path + QStringLiteral("-compact-journal"))) && copyFree;
+}
+
+// Frees and removes the file the program made under the name, as long as the
+// name still stands for it; whoever the file system names as its owner.
+void DropMadeFile(const QByteArray& name, const struct stat& made) {
+  struct stat now {};
+  if (::lstat(name.constData(), &now) != 0 || now.st_dev != made.st_dev || now.st_ino != made.st_ino) return;
+  const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    if (::fstat(fd, &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino && now.st_nlink == 1)
+      ShortenInSteps(fd, now.st_size);
+    ::close(fd);
+  }
+  ::unlink(name.constData());
 }
 
 // Extended result codes; and no mutex around every call: a connection belongs
@@ -779,7 +828,7 @@ void RemoveLeftovers(const QString& path) {
   if (sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | kConnectionFlags, nullptr) ==
           SQLITE_OK &&
       sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-    ::unlink(SpentJournalName(path).constData());
+    FreeName(SpentJournalName(path));
     RemoveCompactCopy(path);
     sqlite3_exec(probe, "COMMIT", nullptr, nullptr, nullptr);
   }
@@ -1438,8 +1487,25 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   // transaction with its journal. The file keeps its name and node
   // throughout, so another program that holds it open reads the old or the
   // rebuilt content, never a file that has gone.
-  RemoveCompactCopy(path_);
+  // A name beside the file that is not the program's to free leaves the
+  // file as it is. The copy is made new and empty here, before the engine
+  // writes into it, so that it is nothing but the program's own.
+  if (!RemoveCompactCopy(path_)) return false;
   const QByteArray copy = CompactCopyName(path_);
+  struct stat made {};
+  {
+    const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool seen = ::fstat(fd, &made) == 0;
+    ::close(fd);
+    if (!seen) return false;
+  }
+  // It goes again on every way out of here.
+  struct Dropped {
+    const QByteArray& name;
+    const struct stat& made;
+    ~Dropped() { DropMadeFile(name, made); }
+  } dropped{copy, made};
   // The copy takes the mode; it needs no flush to the disk (a crash leaves
   // junk), and the engine would flush all of it at once at its end.
   if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) !=
@@ -1452,15 +1518,20 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   if (rc != SQLITE_OK) error_ = EngineError(db_);
   sqlite3_finalize(into);
   sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return false;
-  // The copy as it was made: another instance that opens the file while
-  // this one holds no lock on it (during the turn below) removes it as junk.
-  struct stat made {};
-  if (::stat(copy.constData(), &made) != 0) return false;
+  // What is read back is the copy written just now; another instance that
+  // opens the file while this one holds no lock on it (during the turn
+  // below) takes it for junk and removes it.
+  {
+    struct stat now {};
+    if (rc != SQLITE_OK || ::lstat(copy.constData(), &now) != 0 || now.st_dev != made.st_dev ||
+        now.st_ino != made.st_ino || now.st_nlink != 1)
+      return false;
+    made.st_size = now.st_size;
+  }
   const auto copyAsMade = [&] {
     struct stat now {};
-    return ::stat(copy.constData(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev &&
-           now.st_size == made.st_size;
+    return ::lstat(copy.constData(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev &&
+           now.st_nlink == 1 && now.st_size == made.st_size;
   };
   PassStep("rebuild-copied");
   if (progress) progress(0.5);

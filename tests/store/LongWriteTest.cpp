@@ -6,6 +6,10 @@
 // leaves is about the size of a compact copy of the same content.
 #include <signal.h>
 #include <sys/resource.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -564,6 +568,215 @@ TEST_F(LongWriteTest, AFileAKillLeftLargeIsBroughtBackByTheNextLongOperation) {
     EXPECT_EQ(Read(St().ProjectPath).rows, 2 * 500);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   }
+}
+
+// What may stand under a name the program keeps beside a project (the
+// journal's second name, the compact copy of a rebuild) besides its own
+// file: a link to another file, a second name of it, a folder, a file or a
+// link of another user. The program frees the name only where it is the
+// user's file or link, and never empties the file it reaches.
+enum class Kind { Link, HardLink, Folder, ForeignFile, ForeignLink };
+
+struct KindCase {
+  Kind kind;
+  const char* name;
+  bool freed;  // the program may take the name
+};
+
+constexpr uid_t kOtherUser = 4321;
+
+// Plants the kind under name; returns the file whose content must stay.
+QString Plant(Kind kind, const QString& name, const QString& other, const QByteArray& content) {
+  const QByteArray n = QFile::encodeName(name);
+  auto write = [&](const QString& file) {
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+  };
+  switch (kind) {
+    case Kind::Link:
+    case Kind::ForeignLink:
+      write(other);
+      EXPECT_EQ(::symlink(QFile::encodeName(other).constData(), n.constData()), 0);
+      if (kind == Kind::ForeignLink) EXPECT_EQ(::lchown(n.constData(), kOtherUser, kOtherUser), 0);
+      return other;
+    case Kind::HardLink:
+      write(other);
+      EXPECT_EQ(::link(QFile::encodeName(other).constData(), n.constData()), 0);
+      return other;
+    case Kind::Folder:
+      EXPECT_EQ(::mkdir(n.constData(), 0755), 0);
+      write(name + QStringLiteral("/other.txt"));
+      return name + QStringLiteral("/other.txt");
+    case Kind::ForeignFile:
+      write(name);
+      EXPECT_EQ(::chown(n.constData(), kOtherUser, kOtherUser), 0);
+      return name;
+  }
+  return {};
+}
+
+// The sets of a long write on an old file come out the same and the file
+// reached through what stands beside the project keeps its size and content,
+// whether it stands there as the project is opened for writing, is put there
+// just before the write's commit, or before the rebuild that follows or its
+// commit. The rebuild runs only where the copy's name could be had.
+TEST_F(LongWriteTest, NamesBesideTheProjectThatAreNotItsOwnAreLeftAsTheyAre) {
+  db::SetWriteSpreadBytes(16 << 10);
+  const auto run = [] { DeleteBlock(1600); };
+  makeProject(2000, true);
+  const QString pristine = path(QStringLiteral("pristine.db"));
+  ASSERT_TRUE(QFile::copy(St().ProjectPath, pristine));
+  ASSERT_TRUE(QFile::remove(St().ProjectPath) && QFile::copy(pristine, St().ProjectPath));
+  // The command on its own: a long write, then the rebuild with its own.
+  const std::vector<std::string> clean = crash_rig::RecordSteps(run);
+  ASSERT_TRUE(boxes.shown.empty());
+  for (const char* step : {"commit-flush", "rebuild", "rebuild-copied", "rebuild-flush", "rebuild-committed"})
+    ASSERT_EQ(std::count(clean.begin(), clean.end(), std::string(step)), 1) << step;
+  const Contents after = Read(St().ProjectPath);
+  ASSERT_EQ(after.integrity, QStringLiteral("ok"));
+
+  std::vector<KindCase> kinds = {
+      {Kind::Link, "a link to another file", true},
+      {Kind::HardLink, "a second name of another file", true},
+      {Kind::Folder, "a folder", false},
+  };
+  // Another user's file or link needs the right to give a file away.
+  if (::geteuid() == 0) {
+    kinds.push_back({Kind::ForeignFile, "another user's file", false});
+    kinds.push_back({Kind::ForeignLink, "another user's link to another file", false});
+  }
+  struct Where {
+    const char* suffix;
+    const char* step;  // planted as the command passes it; nullptr: before it opens the file
+  };
+  const std::vector<Where> wheres = {
+      {"-compact", nullptr}, {"-spent", nullptr},          {"-compact-journal", nullptr},
+      {"-spent", "commit-flush"}, {"-compact", "rebuild"}, {"-spent", "rebuild-flush"},
+  };
+  // 9 000 bytes of text, not a whole number of pages.
+  QByteArray content;
+  for (int k = 0; content.size() < 9000; ++k) content += QByteArray::number(k) + ' ';
+  content.truncate(9000);
+
+  for (const Where& where : wheres) {
+    for (const KindCase& kind : kinds) {
+      SCOPED_TRACE(std::string(kind.name) + " as " + where.suffix + " " +
+                   (where.step ? std::string("at ") + where.step : std::string("when opened")));
+      QDir(path(QStringLiteral("beside"))).removeRecursively();
+      ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("beside")));
+      const QString other = path(QStringLiteral("beside/other.txt"));
+      const QString name = St().ProjectPath + QString::fromLatin1(where.suffix);
+      ASSERT_TRUE(QFile::remove(St().ProjectPath) && QFile::copy(pristine, St().ProjectPath));
+      QString reached;
+      if (!where.step) reached = Plant(kind.kind, name, other, content);
+      db::SetStepHook([&, planted = false](const char* step) mutable {
+        if (!planted && where.step && std::string(step) == where.step) {
+          planted = true;
+          reached = Plant(kind.kind, name, other, content);
+        }
+      });
+      run();
+      db::SetStepHook({});
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+      ASSERT_FALSE(reached.isEmpty());
+      QFile file(reached);
+      EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+      const QByteArray found = file.readAll();
+      EXPECT_EQ(found.size(), content.size());
+      EXPECT_TRUE(found == content);
+      struct stat info {};
+      EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &info) != 0, kind.freed);
+      EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-journal")));
+      // The sets as the command leaves them; the file is rebuilt unless the
+      // copy's name could not be had.
+      EXPECT_EQ(Read(St().ProjectPath), after);
+      const bool rebuilt = kind.freed || std::string(where.suffix) == "-spent";
+      auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+      ASSERT_TRUE(d);
+      auto mode = d->prepareUncached(QStringLiteral("PRAGMA auto_vacuum"));
+      ASSERT_TRUE(mode && mode->next());
+      EXPECT_EQ(mode->value(0).toInt(), rebuilt ? 2 : 0);
+      d.reset();
+      if (!kind.freed) {
+        if (kind.kind == Kind::Folder)
+          QDir(name).removeRecursively();
+        else
+          QFile::remove(name);
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// In a folder shared by all, where each may remove only their own names
+// (the sticky bit), another user has put links under both names the program
+// keeps beside a project of the user, each to a file of the user. The
+// program, run as the user, cannot remove them: it does not follow them, the
+// long write and its commit still go through, and the rebuild is left out.
+TEST_F(LongWriteTest, ALinkOfAnotherUserInASharedFolderIsNeitherRemovedNorFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as the user and as another needs the right to change users";
+  constexpr uid_t kUser = 4321, kOther = 4322;
+  db::SetWriteSpreadBytes(16 << 10);
+  const QString shared = path(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("shared")));
+  ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  St().ProjectPath = shared + QStringLiteral("/P.MDB");
+  makeProject(2000, true);
+  const Contents before = Read(St().ProjectPath);
+  ASSERT_EQ(::chown(QFile::encodeName(St().ProjectPath).constData(), kUser, kUser), 0);
+  // 900 000 bytes and 73 728 bytes of the user's own.
+  std::vector<std::pair<QString, QByteArray>> others;
+  for (const auto& [suffix, size] : {std::pair{"-spent", 900000}, std::pair{"-compact", 73728}}) {
+    const QString other = shared + QStringLiteral("/other") + QString::fromLatin1(suffix);
+    QByteArray content(size, '\0');
+    for (int k = 0; k < size; ++k) content[k] = char('a' + k % 23);
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(content) == size);
+    f.close();
+    ASSERT_EQ(::chown(QFile::encodeName(other).constData(), kUser, kUser), 0);
+    const QByteArray name = QFile::encodeName(St().ProjectPath + QString::fromLatin1(suffix));
+    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), name.constData()), 0);
+    ASSERT_EQ(::lchown(name.constData(), kOther, kOther), 0);
+    others.emplace_back(other, content);
+  }
+
+  // The command, run as the user in a process of its own.
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::vector<std::string> steps = crash_rig::RecordSteps([] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) _exit(3);
+      St().SetViewState.CurrentSet = 100;
+      St().MarkedBlockLength = 1600;
+      if (!DeleteSetBlock(100)) _exit(4);
+    });
+    // A long write that committed, and no rebuild.
+    const bool committed = std::count(steps.begin(), steps.end(), std::string("committed")) == 1;
+    _exit(!committed ? 5 : std::count(steps.begin(), steps.end(), std::string("rebuild-copied")) ? 6 : 0);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  for (const auto& [other, content] : others) {
+    SCOPED_TRACE(other.toStdString());
+    QFile f(other);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray found = f.readAll();
+    EXPECT_EQ(found.size(), content.size());
+    EXPECT_TRUE(found == content);
+  }
+  for (const char* suffix : {"-spent", "-compact"}) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(St().ProjectPath + QString::fromLatin1(suffix)).constData(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << suffix;
+  }
+  EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-journal")));
+  const Contents after = Read(St().ProjectPath);
+  EXPECT_EQ(after.integrity, QStringLiteral("ok"));
+  EXPECT_EQ(after.rows, before.rows - 2 * 1600);
 }
 
 }  // namespace
