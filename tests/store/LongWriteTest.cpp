@@ -667,6 +667,7 @@ TEST_F(LongWriteTest, NamesBesideTheProjectThatAreNotItsOwnAreLeftAsTheyAre) {
       const QString other = path(QStringLiteral("beside/other.txt"));
       const QString name = St().ProjectPath + QString::fromLatin1(where.suffix);
       ASSERT_TRUE(QFile::remove(St().ProjectPath) && QFile::copy(pristine, St().ProjectPath));
+      ForgetRefusedUpkeep();  // a new file
       QString reached;
       if (!where.step) reached = Plant(kind.kind, name, other, content);
       db::SetStepHook([&, planted = false](const char* step) mutable {
