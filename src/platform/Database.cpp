@@ -865,7 +865,8 @@ void TruncateFileInSteps(sqlite3* db) {
 // statement of a long operation (copying, renumbering or deleting a million
 // rows, dropping a table) still gives the window its turns, and so does a
 // watched one that runs long (LongStatementWatch); what it has written so far
-// goes to the disk in steps. Otherwise it does nothing but the tests.
+// goes to the disk in steps. A write that another program kept from the file
+// (busyTurn) stops here. Otherwise it does nothing but the tests.
 int Database::statementTurn(void* database) {
   Database& d = *static_cast<Database*>(database);
   // The statement is working again: a wait for the file that follows is a
