@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "platform/DatabaseFiles.h"
 #include "platform/ExchangeScope.h"
@@ -378,7 +379,9 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 bool Statement::fail(int rc) {
   Q_UNUSED(rc);
   ok_ = false;
-  error_ = EngineError(db_->db_);
+  // A write stopped because the file was held says so, not that it was
+  // interrupted or aborted.
+  error_ = db_->writeRefused_ ? Database::lockedText() : EngineError(db_->db_);
   db_->error_ = error_;
   return false;
 }
@@ -532,11 +535,15 @@ bool Statement::exec() {
   if (!ok_) return false;
   done_ = false;
   if (started_) sqlite3_reset(stmt_);
+  if (db_->writeRefused_) {
+    started_ = false;
+    return failWith(Database::lockedText());
+  }
   started_ = true;
   int rc;
   while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
   }
-  if (rc != SQLITE_DONE) {
+  if (rc != SQLITE_DONE || db_->writeRefused_) {
     fail(rc);
     sqlite3_reset(stmt_);
     started_ = false;
@@ -551,10 +558,15 @@ bool Statement::exec() {
 
 bool Statement::next() {
   if (!ok_ || done_) return false;
+  if (db_->writeRefused_) {
+    finish();
+    done_ = true;
+    return failWith(Database::lockedText());
+  }
   started_ = true;
   int rc = sqlite3_step(stmt_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) fail(rc);
+  if (rc == SQLITE_ROW && !db_->writeRefused_) return true;
+  if (rc != SQLITE_DONE || db_->writeRefused_) fail(rc);
   // At the end the statement lets go of the file at once; it stays at its end
   // until it is reset or bound again.
   sqlite3_reset(stmt_);
@@ -920,12 +932,57 @@ void TruncateFileInSteps(sqlite3* db) {
 // statement of a long operation (copying, renumbering or deleting a million
 // rows, dropping a table) still gives the window its turns, and so does a
 // watched one that runs long (LongStatementWatch); what it has written so far
-// goes to the disk in steps. Otherwise it does nothing but the tests.
+// goes to the disk in steps. A write that another program kept from the file
+// (busyTurn) stops here. Otherwise it does nothing but the tests.
 int Database::statementTurn(void* database) {
-  static_cast<Database*>(database)->spreadWrites();
+  Database& d = *static_cast<Database*>(database);
+  // The statement is working again: a wait for the file that follows is a
+  // new one.
+  d.waiting_ = false;
+  // A write whose pages could not go into the file stops here.
+  if (d.writeRefused_) return 1;
+  d.spreadWrites();
   EngineWorking();
-  return 0;  // never interrupts the statement
+  return 0;
 }
+
+namespace {
+// How long the program waits for a file that another program holds, on the
+// program's clock, and the longest step of the wait.
+constexpr std::chrono::seconds kLockWait{5};
+constexpr int kLockWaitStepMs = 5;
+}  // namespace
+
+// The engine's own wait (sqlite3_busy_timeout) sleeps in steps of up to
+// 100 ms and hands nobody a turn meanwhile; where it waits to let the pages
+// of a long write out into the file and gives up, it keeps them in memory
+// and goes on without a word. This wait sleeps a few milliseconds at a time
+// and hands the window its turns between; when it gives up inside a write,
+// the write fails (see writeRefused_).
+int Database::busyTurn(void* database, int count) {
+  Database& d = *static_cast<Database*>(database);
+  const std::chrono::nanoseconds now = ProgramClockNow();
+  // The engine counts the calls of one statement; a count that does not go
+  // on from the last call (or a statement that worked meanwhile) begins a
+  // new wait.
+  if (!d.waiting_ || count == 0 || count != d.waitCount_ + 1) {
+    d.waiting_ = true;
+    d.waitBegan_ = now;
+    PassStep("busy-wait");
+  }
+  d.waitCount_ = count;
+  if (now - d.waitBegan_ >= kLockWait) {
+    d.waiting_ = false;
+    if (!d.committing_ && sqlite3_txn_state(d.db_, nullptr) == SQLITE_TXN_WRITE) d.writeRefused_ = true;
+    PassStep("busy-refused");
+    return 0;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(count + 1, kLockWaitStepMs)));
+  EngineWorking();
+  return 1;
+}
+
+QString Database::lockedText() { return Utf16(sqlite3_errstr(SQLITE_BUSY)); }
 
 int Database::writtenPages() const {
   int written = 0, highest = 0;
@@ -1041,8 +1098,8 @@ bool Database::finishWrite(const WriteEndSteps& steps) {
   // page, flushes little and removes the journal.
   PassStep(steps.pages);
   LongOperationTurn();
-  if (sqlite3_db_cacheflush(db_) != SQLITE_OK) {
-    error_ = EngineError(db_);
+  if (const int rc = sqlite3_db_cacheflush(db_); rc != SQLITE_OK) {
+    error_ = writeRefused_ ? lockedText() : Utf16(sqlite3_errstr(rc));
     return false;
   }
   PassStep(steps.flush);
@@ -1055,7 +1112,7 @@ bool Database::finishWrite(const WriteEndSteps& steps) {
 }
 
 bool Database::applyPragmas(QString* error) {
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_handler(db_, &Database::busyTurn, this);
   sqlite3_progress_handler(db_, 10000, &Database::statementTurn, this);
   // A double-quoted name is a column or table, never a text: a misspelt or
   // missing column is an error instead of a constant that matches nothing.
@@ -1103,6 +1160,8 @@ void Database::close() {
   cache_.clear();
   columnCache_.clear();
   generation_ = nextGeneration();
+  writeRefused_ = false;
+  waiting_ = false;
   if (db_) {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -1377,6 +1436,11 @@ bool Database::begin() {
     error_ = PlatformText(PlatformTextId::DbTransactionRunning);
     return false;
   }
+  // A refused write that the engine ended on its own is rolled back first.
+  if (writeRefused_) {
+    error_ = lockedText();
+    return false;
+  }
   if (!control("BEGIN IMMEDIATE")) return false;
   writtenAtFlush_ = writtenPages();
   flushes_ = 0;
@@ -1388,6 +1452,10 @@ bool Database::commit() {
     error_ = PlatformText(PlatformTextId::DbNotOpen);
     return false;
   }
+  if (writeRefused_) {
+    error_ = lockedText();
+    return false;
+  }
   static constexpr WriteEndSteps kCommandEnd{"commit-pages", "commit-flush", "commit", "committed"};
   return commitWrite(kCommandEnd);
 }
@@ -1395,7 +1463,9 @@ bool Database::commit() {
 bool Database::commitWrite(const WriteEndSteps& steps) {
   if (inTransaction() && !finishWrite(steps)) return false;
   const bool longWrite = flushes_ > 0;
+  committing_ = true;
   const bool committed = control("COMMIT");
+  committing_ = false;
   flushes_ = 0;
   if (longWrite) {
     // Also when the commit failed: the journal keeps its own name then.
@@ -1446,6 +1516,8 @@ bool Database::upkeep(const std::function<void(double)>& progress) {
       returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
       PassStep("rebuilt");
       error_ = err;
+      // A rebuild that could not get the file has rolled itself back.
+      writeRefused_ = false;
       if (!rebuilt) return false;
       break;
     }
@@ -1594,6 +1666,7 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
 }
 
 bool Database::rollback() {
+  writeRefused_ = false;
   if (!inTransaction()) return true;
   return control("ROLLBACK");
 }

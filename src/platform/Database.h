@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -248,6 +249,16 @@ class Database {
   // Transactions. begin() fails inside a running transaction. commit() ends
   // a long write in short steps (see SetWriteSpreadBytes); the pages the
   // transaction freed stay in the file until upkeep() returns them.
+  //
+  // While another connection or program holds the file (a read of its own
+  // under way), the engine waits for it in short steps, each of which hands
+  // the window its turn as the engine's calls during a statement do
+  // (EngineWorking); after 5 s of the program's clock without getting the
+  // file it gives up with its text for a locked file (ErrorKind::Busy). A
+  // write that could not let its pages out into the file then fails as a
+  // whole: the statement stops, every further statement and the commit fail
+  // with the same text until the write is rolled back, so that the pages do
+  // not pile up in memory for the rest of the write.
   bool begin();
   bool commit();
   bool rollback();
@@ -296,6 +307,11 @@ class Database {
   bool applyPragmas(QString* error);
   // The engine's call every few thousand steps of its machine.
   static int statementTurn(void* database);
+  // The engine's call while another connection or program holds the file:
+  // count is the number of calls so far in this wait. Non-zero: try again.
+  static int busyTurn(void* database, int count);
+  // The text of a failure because another program holds the file.
+  static QString lockedText();
   // Flushes what the running write has put into the file when a step's
   // worth has gone there since the last flush.
   void spreadWrites();
@@ -346,6 +362,19 @@ class Database {
   // flushes of the running transaction.
   int writtenAtFlush_ = 0;
   int flushes_ = 0;
+  // The wait for the file under way (busyTurn): since when, on the
+  // program's clock, and the engine's count at its last call.
+  bool waiting_ = false;
+  std::chrono::nanoseconds waitBegan_{};
+  int waitCount_ = 0;
+  // The COMMIT statement runs: a wait that gives up there fails the commit
+  // alone, which may be tried again.
+  bool committing_ = false;
+  // A wait inside the running write gave up: the engine could not let its
+  // pages out into the file and would go on keeping all of them in memory.
+  // Every statement fails from then on, and so does the commit, until the
+  // write is rolled back.
+  bool writeRefused_ = false;
 };
 
 // Commits on commit(); rolls back when it goes out of scope otherwise. Inside

@@ -103,7 +103,8 @@ class LongStatementWatch {
   std::chrono::nanoseconds start_{};
 };
 
-// Called by the database engine every few thousand steps of a statement:
+// Called by the database engine every few thousand steps of a statement, and
+// between the short steps of its wait for a file that another program holds:
 // inside a long operation, or once a watched statement has run long, the
 // window gets its turn (LongOperationTurn). A turn's own events that run a
 // statement take no turn inside it.

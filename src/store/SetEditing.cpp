@@ -70,14 +70,16 @@ class HeldReports : public MessageBoxService {
     if (!held_) {
       held_ = true;
       // The box reads "<what failed>" CR "<file>" CR "<reason>."; the reason
-      // is kept.
+      // is kept, and whether it was another program holding the file.
       const qsizetype cr = request.text.lastIndexOf(u'\r');
       reason_ = cr < 0 ? request.text : request.text.mid(cr + 1);
+      fileHeld_ = db::ErrorKindOf(LastStoreFailureText()) == db::ErrorKind::Busy;
     }
     return MsgResult::Ok;
   }
   bool any() const { return held_; }
   QString reason() const { return reason_; }
+  bool fileHeld() const { return fileHeld_; }
   void release() {
     if (!installed_) return;
     installed_ = false;
@@ -89,6 +91,7 @@ class HeldReports : public MessageBoxService {
   int16_t seen_;
   bool installed_ = true;
   bool held_ = false;
+  bool fileHeld_ = false;
   QString reason_;
 };
 
@@ -123,6 +126,7 @@ class EditUnit {
     if (!failed_) {
       failed_ = true;
       reason_ = reason;
+      fileHeld_ = db::ErrorKindOf(reason) == db::ErrorKind::Busy;
     }
     return false;
   }
@@ -155,7 +159,10 @@ class EditUnit {
     if (ok) db::PassStep("edit-committed");
     if (!ok) {
       if (termBefore_) St().ProjectFileInfo.MeasureDurationText = *termBefore_;
-      if (!failed_ && held_ && held_->any()) fail(held_->reason());
+      if (!failed_ && held_ && held_->any()) {
+        fail(held_->reason());
+        fileHeld_ = held_->fileHeld();
+      }
       if (unit_ && unit_->active()) unit_->rollback();
       // The rollback took away a copy made here; one left over from an
       // earlier run goes now, without a further message when it cannot.
@@ -168,7 +175,9 @@ class EditUnit {
     if (!ok) {
       // The held reports raised the error count; the command counts once.
       St().ErrorCounters.DbErrorCount = errorsBefore_;
-      ReportStoreFailure(kMsgEdit, reason_);
+      // Another program holding the file kept the command from writing it:
+      // told as the short commands tell it.
+      ReportStoreFailure(fileHeld_ ? kMsgWrite : kMsgEdit, reason_);
     }
     return ok;
   }
@@ -176,6 +185,7 @@ class EditUnit {
  private:
   bool opened_ = false;
   bool failed_ = false;
+  bool fileHeld_ = false;  // the first failure: another program holds the file
   bool dropTemp_ = false;
   int16_t errorsBefore_ = 0;
   QString reason_;

@@ -524,6 +524,87 @@ TEST_F(DatabaseTest, FreePagesGoBackInPiecesOfBoundedTime) {
   }
 }
 
+// Another connection holds the file: the program's waits give up after 5 s
+// of the program's clock with the engine's text for a locked file, and what
+// may be tried again can be. A write too large for the engine's cache, which
+// cannot let its pages out into the file, fails at the statement itself and
+// every statement after it until it is rolled back; the connection then
+// works as before. A wait that gives up outside a write leaves nothing
+// behind.
+TEST_F(DatabaseTest, WaitsForAHeldFileGiveUpAfterFiveSecondsAndLeaveNothingBehind) {
+  // Each read of the clock moves it on by 50 ms: the waits end soon in real
+  // time.
+  SteppingClock clock(std::chrono::milliseconds(50));
+  // A cache of a few pages, which the long insert outgrows at once.
+  struct SmallCache {
+    SmallCache() { db::SetWriteSpreadBytes(16 << 10); }
+    ~SmallCache() { db::SetWriteSpreadBytes(qint64(4) << 20); }
+  } smallCache;
+  d.reset();
+  d = Database::open(file);
+  ASSERT_TRUE(d);
+  const QString insertMany = QStringLiteral(
+      "INSERT INTO V (\"Set\", \"Name\") WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k "
+      "WHERE n < 20000) SELECT n + 1, 'Satz ' || n FROM k");
+  const auto rows = [&] {
+    auto st = d->prepareUncached(QStringLiteral("SELECT COUNT(*) FROM V"));
+    return st && st->next() ? st->value(0).toInt() : -1;
+  };
+  auto other = Database::open(file);
+  ASSERT_TRUE(other);
+
+  // The other connection writes: no write of ours can begin.
+  ASSERT_TRUE(other->begin());
+  EXPECT_FALSE(d->begin());
+  EXPECT_EQ(d->errorKind(), db::ErrorKind::Busy);
+  ASSERT_TRUE(other->rollback());
+  ASSERT_TRUE(d->begin());
+  ASSERT_TRUE(d->rollback());
+
+  // The other connection reads: a short write is done but its commit has to
+  // wait; it is tried again once the reader has let go.
+  ASSERT_TRUE(other->execute(QStringLiteral("BEGIN")));
+  auto read = other->prepareUncached(QStringLiteral("SELECT COUNT(*) FROM V"));
+  ASSERT_TRUE(read && read->next());
+  ASSERT_TRUE(d->begin());
+  ASSERT_TRUE(d->insertRow(QStringLiteral("V"), {{"Set", 1}}));
+  EXPECT_FALSE(d->commit());
+  EXPECT_EQ(d->errorKind(), db::ErrorKind::Busy);
+  read.reset();
+  ASSERT_TRUE(other->commit());
+  EXPECT_TRUE(d->commit());
+  EXPECT_EQ(rows(), 1);
+
+  // The other connection reads again: the long insert stops at its first
+  // wait, the next statement and the commit fail as well.
+  ASSERT_TRUE(other->execute(QStringLiteral("BEGIN")));
+  read = other->prepareUncached(QStringLiteral("SELECT COUNT(*) FROM V"));
+  ASSERT_TRUE(read && read->next());
+  {
+    db::Transaction unit(*d);
+    ASSERT_TRUE(unit.active());
+    EXPECT_FALSE(d->execute(insertMany));
+    EXPECT_EQ(d->errorKind(), db::ErrorKind::Busy);
+    EXPECT_FALSE(d->insertRow(QStringLiteral("V"), {{"Set", 30000}}));
+    EXPECT_EQ(d->errorKind(), db::ErrorKind::Busy);
+    EXPECT_FALSE(d->begin());
+    EXPECT_FALSE(unit.commit());
+    EXPECT_EQ(d->errorKind(), db::ErrorKind::Busy);
+  }
+  EXPECT_FALSE(d->inTransaction());
+  read.reset();
+  ASSERT_TRUE(other->commit());
+  EXPECT_EQ(rows(), 1);
+  // Run again with the file free, the same write goes through.
+  {
+    db::Transaction unit(*d);
+    EXPECT_TRUE(d->execute(QStringLiteral("DELETE FROM V")));
+    EXPECT_TRUE(d->execute(insertMany)) << d->errorText().toStdString();
+    EXPECT_TRUE(unit.commit());
+  }
+  EXPECT_EQ(rows(), 20000);
+}
+
 TEST(DatabaseFileTest, OpenAndCreateRespectExistingFiles) {
   QTemporaryDir tmp;
   const QString missing = tmp.filePath(QStringLiteral("missing.MDB"));
