@@ -1583,6 +1583,25 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) !=
       SQLITE_OK)
     return false;
+  // From the making of the copy until the first step of its way back takes
+  // the file, a reading connection of this program holds it: another
+  // instance that opens the file meanwhile cannot take it for itself and so
+  // leaves the copy alone (see RemoveLeftovers).
+  sqlite3* holder = nullptr;
+  if (sqlite3_open_v2(path_.toUtf8().constData(), &holder, SQLITE_OPEN_READONLY | kConnectionFlags, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(holder);
+    return false;
+  }
+  const auto release = [&holder] {
+    if (holder) sqlite3_close_v2(holder);  // its read ends with it
+    holder = nullptr;
+  };
+  struct Released {
+    const std::function<void()> release;
+    ~Released() { release(); }
+  } released{release};
   sqlite3_stmt* into = nullptr;
   int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?", -1, &into, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_bind_text(into, 1, copy.constData(), int(copy.size()), SQLITE_TRANSIENT);
@@ -1600,6 +1619,8 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
       return false;
     made.st_size = now.st_size;
   }
+  // A copy removed all the same (by a program that does not ask) is not
+  // taken back.
   const auto copyAsMade = [&] {
     struct stat now {};
     return ::lstat(copy.constData(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev &&
@@ -1645,6 +1666,9 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
       PassStep("rebuild-commit");
       EngineWorking();
     }
+    // The first step takes the file for this connection alone; the holder
+    // lets go just before it.
+    if (steps == 0) release();
     rc = sqlite3_backup_step(backup, steps == 0 ? 1 : stepPages);
     PassStep("rebuild-step");
     // The copy made, half of the work; its pages going back, the other half.

@@ -439,11 +439,11 @@ TEST_F(LongWriteTest, ARebuildThatCouldNotRunWaitsForTheNextOpening) {
 }
 
 // Another instance of the program opens the project while this one rebuilds
-// it. Between the making of the compact copy and its way back this one holds
-// no lock on the file, and the other removes the copy as junk: the rebuild
-// gives up and the file stays as it was. Opened before the copy is made, it
-// finds none, and the rebuild ends. (While the copy goes back, the file is
-// held: the other cannot open it.) Both read every set.
+// it. Between the making of the compact copy and its way back this one still
+// reads the file, so the other cannot take it for itself and leaves the copy
+// alone; opened before the copy is made, it finds none. Either way the
+// rebuild ends. (While the copy goes back, the file is held: the other
+// cannot open it.) Both read every set.
 TEST_F(LongWriteTest, ASecondInstanceOpeningTheProjectDuringARebuildLosesNothing) {
   db::SetWriteSpreadBytes(32 << 10);
   for (const std::string opensAt : {"rebuild-copied", "rebuild"}) {
@@ -464,7 +464,7 @@ TEST_F(LongWriteTest, ASecondInstanceOpeningTheProjectDuringARebuildLosesNothing
     EXPECT_EQ(seen->rows, 2 * 1000);
     const Contents after = Read(St().ProjectPath);
     EXPECT_EQ(after, *seen);
-    EXPECT_EQ(autoVacuum(), opensAt == "rebuild" ? 2 : 0);
+    EXPECT_EQ(autoVacuum(), 2);  // the second instance left the copy to the first
     EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-compact")));
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   }
