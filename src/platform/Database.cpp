@@ -991,10 +991,11 @@ bool Database::applyPragmas(QString* error) {
                nullptr, nullptr, nullptr);
   returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
   if (mode_ != Mode::ReadOnly) TruncateFileInSteps(db_);
-  if (TempStoreLimit() > 0)
-    sqlite3_exec(db_, QByteArray("PRAGMA temp.max_page_count=" +
-                                 QByteArray::number(std::max<qint64>(TempStoreLimit() / 4096, 1))).constData(),
-                 nullptr, nullptr, nullptr);
+  if (TempStoreLimit() > 0) {
+    // In pages of the temporary store (the engine's default size of 4 KiB).
+    const QByteArray pages = QByteArray::number(std::max<qint64>(TempStoreLimit() / 4096, 1));
+    sqlite3_exec(db_, ("PRAGMA temp.max_page_count=" + pages).constData(), nullptr, nullptr, nullptr);
+  }
   return true;
 }
 

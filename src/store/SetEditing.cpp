@@ -420,15 +420,6 @@ bool RetimeSets(EditUnit& u) {
   return Run(u, sql, {interval, kHalfBand});
 }
 
-// The old series for the resampling: the join as the transient table Temp,
-// its columns named as ReadSet(n, true) reads them (the key of both sides
-// after its table, SampledValues_Set and ComputedValues_Set) and
-// SampledValues_Set as Temp's own key, so that an old set is found at once,
-// not by a search through the whole copy. Filled in set order. The copy lies
-// in the connection's own temporary store, not in the project file: the
-// file's journal, its syncing and its compaction never see it, and it goes
-// with the connection when the command closes the file (or with the
-// rollback), also when the program is killed.
 // The reason given when the temporary store had no room for the copy: the
 // system's temporary folder, and the room the copy takes there (about the
 // size of the value tables, which make up nearly all of the file).
@@ -439,11 +430,20 @@ QString TempFolderFullText(db::Database& d) {
                      "FROM pragma_page_count, pragma_freelist_count, pragma_page_size"));
   if (!q || !q->next() || !q->integer(0, &used)) used = 0;
   constexpr qint64 kMB = 1000 * 1000;
+  const qint64 megabytes = std::max<qint64>((used + kMB - 1) / kMB, 1);
   return LT(u"EditorMessages", u"TempFolderFull")
-      .arg(QDir::toNativeSeparators(db::TempFolder()))
-      .arg(std::max<qint64>((used + kMB - 1) / kMB, 1));
+      .arg(QDir::toNativeSeparators(db::TempFolder()), QString::number(megabytes));
 }
 
+// The old series for the resampling: the join as the transient table Temp,
+// its columns named as ReadSet(n, true) reads them (the key of both sides
+// after its table, SampledValues_Set and ComputedValues_Set) and
+// SampledValues_Set as Temp's own key, so that an old set is found at once,
+// not by a search through the whole copy. Filled in set order. The copy lies
+// in the connection's own temporary store, not in the project file: the
+// file's journal, its syncing and its compaction never see it, and it goes
+// with the connection when the command closes the file (or with the
+// rollback), also when the program is killed.
 bool CopyIntoTemp(EditUnit& u) {
   // The copy alone writes into the connection's temporary store: a full disk
   // here is that of the system's temporary folder, not the project's.
