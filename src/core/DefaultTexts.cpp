@@ -921,6 +921,13 @@ constexpr DefaultTextRow kRows[] = {
       u"(aus den gemessenen interpoliert). Die gemessenen Sätze und ihre Zeitpunkte gehen dabei "
       u"verloren.\rSollen die Datensätze ersetzt werden?",
       kDialogues, 159),
+    // Resampling found the system's temporary folder (%1) full; %2 the room
+    // its copy of the sets takes there, in MB.
+    R(u"EditorMessages", u"TempFolderFull",
+      u"Der temporäre Ordner %1 ist voll. Das Neuberechnen der Datensätze legt dort vorübergehend eine "
+      u"Kopie der Messwerte ab und braucht etwa so viel Platz wie die Wertetabellen des Projekts, rund "
+      u"%2 MB. Die Datensätze sind unverändert.",
+      kDialogues, 180),
     N(u"OnlineTexts", u"LiveTableHeading", u" |Sum|L1|L2|L3"),
     R(u"OnlineTexts", u"CopyFailed",
       u"Die Messreihe konnte nicht in eine eigene Projektdatei kopiert werden.\r"

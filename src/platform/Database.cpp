@@ -881,6 +881,27 @@ void SetWriteSpreadBytes(qint64 bytes) { SpreadBytes() = std::max<qint64>(bytes,
 qint64 WriteSpreadBytes() { return SpreadBytes(); }
 
 namespace {
+qint64& TempStoreLimit() {
+  static qint64 bytes = 0;
+  return bytes;
+}
+
+// The change counter in the header of a connection's file, read through the
+// engine's own handle of the file (a handle of another would give up the
+// engine's locks when it is closed).
+QByteArray ReadChangeCounter(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  char counter[4];
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods || file->pMethods->xRead(file, counter, 4, 24) != SQLITE_OK)
+    return {};
+  return QByteArray(counter, 4);
+}
+}  // namespace
+
+void SetTempStoreLimit(qint64 bytes) { TempStoreLimit() = std::max<qint64>(bytes, 0); }
+
+namespace {
 // A commit that returned many free pages ends with the engine shrinking the
 // file, after its journal is gone, in one call; freeing a hundred megabytes
 // of blocks at once holds the window. The file of a connection that writes
@@ -1140,6 +1161,11 @@ bool Database::applyPragmas(QString* error) {
                nullptr, nullptr, nullptr);
   returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
   if (mode_ != Mode::ReadOnly) TruncateFileInSteps(db_);
+  if (TempStoreLimit() > 0) {
+    // In pages of the temporary store (the engine's default size of 4 KiB).
+    const QByteArray pages = QByteArray::number(std::max<qint64>(TempStoreLimit() / 4096, 1));
+    sqlite3_exec(db_, ("PRAGMA temp.max_page_count=" + pages).constData(), nullptr, nullptr, nullptr);
+  }
   return true;
 }
 
@@ -1444,7 +1470,24 @@ bool Database::begin() {
   if (!control("BEGIN IMMEDIATE")) return false;
   writtenAtFlush_ = writtenPages();
   flushes_ = 0;
+  // The transaction holds off every other writer and has written nothing
+  // yet: the file carries the counter of the last commit.
+  counterAtBegin_ = ReadChangeCounter(db_);
+  dataVersionAtBegin_ = pragmaNumber("PRAGMA data_version");
   return true;
+}
+
+Database::ChangeCounters Database::ownChangeCounters() {
+  if (!db_ || inTransaction() || counterAtBegin_.isEmpty()) return {};
+  // A short read: the engine takes its look at the file, which moves this
+  // connection's data version when another has committed since.
+  ChangeCounters out;
+  if (sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+      dataVersionAtBegin_ >= 0 && pragmaNumber("PRAGMA data_version") == dataVersionAtBegin_)
+    out = {counterAtBegin_, ReadChangeCounter(db_)};
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (out.now.isEmpty()) return {};
+  return out;
 }
 
 bool Database::commit() {

@@ -16,6 +16,7 @@
 // The kind of a column is kept in its declared type (see ColumnSql), so it is
 // known again after the file is reopened. Values always travel as bound
 // parameters; statement texts never carry values.
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
@@ -87,6 +88,13 @@ using NamedValues = QList<QPair<QString, QVariant>>;
 // make it small to see many flushes); it holds for databases opened after.
 void SetWriteSpreadBytes(qint64 bytes);
 qint64 WriteSpreadBytes();
+
+// The most the engine's temporary store of a connection (its transient
+// tables, kept in a file of the system's temporary folder, TempFolder) may
+// hold; beyond it a write there fails as on a full disk. No limit unless set
+// (tests set one to see a full temporary folder); 0 removes it. It holds for
+// databases opened after.
+void SetTempStoreLimit(qint64 bytes);
 
 class Database;
 class Transaction;
@@ -279,6 +287,18 @@ class Database {
   // file, the disk full), and the file is then as the last commit left it.
   bool upkeepDue();
   bool upkeep(const std::function<void(double)>& progress = {});
+  // The change counter in the file's header (four bytes the engine moves
+  // with every commit in the program's journal mode), as this object's last
+  // write transaction (begin) found it and as the file carries it now. Both
+  // are empty when another connection or program has committed to the file
+  // since that transaction began (the file then no longer holds what this
+  // object left in it), before the first write transaction, inside a
+  // transaction, and when the file cannot be read.
+  struct ChangeCounters {
+    QByteArray atBegin;
+    QByteArray now;
+  };
+  ChangeCounters ownChangeCounters();
 
   // Rowid of the last inserted row and rows changed by the last statement.
   qint64 lastInsertId() const;
@@ -375,6 +395,10 @@ class Database {
   // Every statement fails from then on, and so does the commit, until the
   // write is rolled back.
   bool writeRefused_ = false;
+  // The change counter and the engine's count of other connections' commits
+  // (the connection's data version) when the last write transaction began.
+  QByteArray counterAtBegin_;
+  qint64 dataVersionAtBegin_ = -1;
 };
 
 // Commits on commit(); rolls back when it goes out of scope otherwise. Inside

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <cerrno>
 
 namespace db {
@@ -76,6 +78,26 @@ QByteArray DatabaseChangeStamp(const QString& path) {
   for (const int64_t v : {int64_t(info.st_size), int64_t(info.st_mtim.tv_sec), int64_t(info.st_mtim.tv_nsec)})
     stamp.append(reinterpret_cast<const char*>(&v), sizeof v);
   return stamp;
+}
+
+bool StampCarriesCounter(const QByteArray& stamp, const QByteArray& counter) {
+  // The stamp begins with the counter's four bytes.
+  return counter.size() == 4 && stamp.size() > 4 && stamp.startsWith(counter);
+}
+
+QString TempFolder() {
+  // The engine's own choice: a folder set in the engine, then the
+  // environment, then the system's folders, the first it may write in.
+  QList<QByteArray> candidates;
+  if (sqlite3_temp_directory) candidates << QByteArray(sqlite3_temp_directory);
+  candidates << qgetenv("SQLITE_TMPDIR") << qgetenv("TMPDIR") << "/var/tmp" << "/usr/tmp" << "/tmp";
+  for (const QByteArray& dir : candidates) {
+    struct stat info {};
+    if (!dir.isEmpty() && ::stat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        ::access(dir.constData(), W_OK | X_OK) == 0)
+      return QFile::decodeName(dir);
+  }
+  return QDir::currentPath();
 }
 
 bool RemoveCompanionFiles(const QString& path) {

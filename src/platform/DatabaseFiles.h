@@ -31,6 +31,15 @@ bool SettleDatabaseFile(const QString& path);
 // missing or no database, and while a companion file stands beside it, whose
 // contents the next open may bring into the file.
 QByteArray DatabaseChangeStamp(const QString& path);
+// Whether a change stamp was taken while the file carried the given change
+// counter (Database::ownChangeCounters); false when either is empty.
+bool StampCarriesCounter(const QByteArray& stamp, const QByteArray& counter);
+
+// The folder where the engine keeps its temporary files (a connection's
+// transient tables among them): the first of SQLITE_TMPDIR, TMPDIR,
+// /var/tmp, /usr/tmp and /tmp that is a folder the program may write in,
+// else the current folder.
+QString TempFolder();
 
 // Removes the companion files of path (for a temporary file that is thrown
 // away or has been closed). False when one could not be removed.

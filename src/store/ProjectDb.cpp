@@ -376,10 +376,13 @@ bool RefreshSetCountWhenChanged() {
   return any;
 }
 
-void NoteSetCount(int32_t count) {
+void NoteSetCount(int32_t count, const QByteArray& ownCounter) {
   auto& st = St();
   auto& own = StoreOwn();
-  const QByteArray stamp = st.ProjectDb ? QByteArray() : db::DatabaseChangeStamp(st.ProjectPath);
+  QByteArray stamp = st.ProjectDb || ownCounter.isEmpty() ? QByteArray() : db::DatabaseChangeStamp(st.ProjectPath);
+  // The stamp is taken after the commit: another program's write in between
+  // moved the counter on, and the file no longer holds count sets for sure.
+  if (!db::StampCarriesCounter(stamp, ownCounter)) stamp.clear();
   own.CountedPath = stamp.isEmpty() ? QString() : st.ProjectPath;
   own.CountedStamp = stamp;
   own.CountedSets = count;

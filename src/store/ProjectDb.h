@@ -11,6 +11,7 @@
 // CountSets, CreateProjectDb) show a warning box; the others return false and
 // leave the engine's description of the failure (LastStoreFailureText) for
 // their caller.
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -84,10 +85,13 @@ bool RefreshSetCount();
 // count again, without reading the sets. The database must be closed.
 bool RefreshSetCountWhenChanged();
 // After a command of this program that wrote the project file and closed it
-// again: the file holds count sets now, which RefreshSetCountWhenChanged
-// gives until the file changes again. With the database open the count
-// noted before is only forgotten.
-void NoteSetCount(int32_t count);
+// again: the file held count sets when the command committed, leaving the
+// change counter ownCounter in it (db::Database::ownChangeCounters).
+// RefreshSetCountWhenChanged gives that count until the file changes again,
+// provided the file still carries ownCounter; a write of another program
+// since the commit (or an empty ownCounter) leaves the count to the next
+// page. With the database open the count noted before is only forgotten.
+void NoteSetCount(int32_t count, const QByteArray& ownCounter);
 // When the project holds sets (RefreshSetCountWhenChanged): MeasureDurationText := the
 // duration of the measurement ((SetCount - 1) * Interval); otherwise
 // unchanged.

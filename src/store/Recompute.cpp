@@ -6,6 +6,7 @@
 #include "core/PageModel.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "platform/DatabaseFiles.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
@@ -15,6 +16,16 @@ namespace {
 // The passes show their progress every so many sets: often enough for the
 // display to follow, without a text for every set.
 constexpr int32_t kProgressStep = 64;
+
+// The change counter a pass left in the file (the database still open),
+// when the file had not changed between the stamp taken before the pass's
+// count and the pass: the count then still holds after the pass, which
+// changes values, not sets. Empty otherwise.
+QByteArray CounterAfterPass(const QByteArray& countedStamp) {
+  if (!St().ProjectDb) return {};
+  const db::Database::ChangeCounters own = St().ProjectDb->ownChangeCounters();
+  return db::StampCarriesCounter(countedStamp, own.atBegin) ? own.now : QByteArray();
+}
 }  // namespace
 
 void StoreCurrentSetValues() { StoreCurrentSetValues({}); }
@@ -43,6 +54,7 @@ void RecalcMechanicalAllSets(const QStringList& keys) {
   // The window keeps its turns from the count on; the progress display,
   // going by the count, comes once it is known.
   QuietWindow quiet;
+  const QByteArray countedStamp = db::DatabaseChangeStamp(st.ProjectPath);
   st.SetViewState.SetCount = CountSets();
   const int32_t count = st.SetViewState.SetCount;
   if (count < 1) return;
@@ -71,14 +83,16 @@ void RecalcMechanicalAllSets(const QStringList& keys) {
     if (pass.active() && !pass.commit())
       ReportStoreFailure(4, st.ProjectDb->errorText());
   }
+  const QByteArray counter = CounterAfterPass(countedStamp);
   CloseProjectDbChecked();
   // The pass changed values, not sets: the next page need not count again.
-  NoteSetCount(count);
+  NoteSetCount(count, counter);
 }
 
 void RecalcEnergiesAllSets() {
   ProgramState& st = St();
   QuietWindow quiet;  // from the count on, as above
+  const QByteArray countedStamp = db::DatabaseChangeStamp(st.ProjectPath);
   st.SetViewState.SetCount = CountSets();
   const int32_t count = st.SetViewState.SetCount;
   if (count < 1) return;
@@ -104,7 +118,8 @@ void RecalcEnergiesAllSets() {
     if (pass.active() && !pass.commit())
       ReportStoreFailure(4, st.ProjectDb->errorText());
   }
+  const QByteArray counter = CounterAfterPass(countedStamp);
   CloseProjectDbChecked();
   // The pass changed values, not sets: the next page need not count again.
-  NoteSetCount(count);
+  NoteSetCount(count, counter);
 }

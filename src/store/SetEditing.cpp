@@ -1,5 +1,6 @@
 #include "store/SetEditing.h"
 
+#include <QDir>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "computation/SetValues.h"
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/LongOperation.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
@@ -134,6 +136,9 @@ class EditUnit {
   bool failed() const { return failed_ || (held_ && held_->any()); }
   // The transient copy is dropped also when the command fails.
   void dropTempAtEnd() { dropTemp_ = true; }
+  // The change counter the commit left in the file; empty when another
+  // program committed to it since the command began.
+  const QByteArray& committedCounter() const { return committedCounter_; }
 
   // The project keys that describe the sets, written with them in this unit
   // of work (WriteProjectKeys). "Measurement Term" among them is first set
@@ -156,6 +161,7 @@ class EditUnit {
     ok = ok && !failed();
     if (ok && unit_ && unit_->active() && !unit_->commit()) fail(db().errorText());
     ok = ok && !failed_;
+    if (ok) committedCounter_ = db().ownChangeCounters().now;
     if (ok) db::PassStep("edit-committed");
     if (!ok) {
       if (termBefore_) St().ProjectFileInfo.MeasureDurationText = *termBefore_;
@@ -190,6 +196,7 @@ class EditUnit {
   int16_t errorsBefore_ = 0;
   QString reason_;
   std::optional<QString> termBefore_;
+  QByteArray committedCounter_;
   std::optional<db::Transaction> unit_;
   std::optional<HeldReports> held_;
 };
@@ -423,6 +430,21 @@ bool RetimeSets(EditUnit& u) {
   return Run(u, sql, {interval, kHalfBand});
 }
 
+// The reason given when the temporary store had no room for the copy: the
+// system's temporary folder, and the room the copy takes there (about the
+// size of the value tables, which make up nearly all of the file).
+QString TempFolderFullText(db::Database& d) {
+  qint64 used = 0;
+  std::unique_ptr<db::Statement> q = d.prepareUncached(
+      QStringLiteral("SELECT (page_count - freelist_count) * page_size "
+                     "FROM pragma_page_count, pragma_freelist_count, pragma_page_size"));
+  if (!q || !q->next() || !q->integer(0, &used)) used = 0;
+  constexpr qint64 kMB = 1000 * 1000;
+  const qint64 megabytes = std::max<qint64>((used + kMB - 1) / kMB, 1);
+  return LT(u"EditorMessages", u"TempFolderFull")
+      .arg(QDir::toNativeSeparators(db::TempFolder()), QString::number(megabytes));
+}
+
 // The old series for the resampling: the join as the transient table Temp,
 // its columns named as ReadSet(n, true) reads them (the key of both sides
 // after its table, SampledValues_Set and ComputedValues_Set) and
@@ -433,11 +455,17 @@ bool RetimeSets(EditUnit& u) {
 // with the connection when the command closes the file (or with the
 // rollback), also when the program is killed.
 bool CopyIntoTemp(EditUnit& u) {
+  // The copy alone writes into the connection's temporary store: a full disk
+  // here is that of the system's temporary folder, not the project's.
+  auto fail = [&u] {
+    const QString error = u.db().errorText();
+    return u.fail(db::ErrorKindOf(error) == db::ErrorKind::DiskFull ? TempFolderFullText(u.db()) : error);
+  };
   const QString select = QStringLiteral("SELECT * FROM %1 ORDER BY SampledValues.\"Set\"").arg(kJoinedTables);
   QStringList definitions;
   {
     std::unique_ptr<db::Statement> q = u.db().prepareUncached(select);
-    if (!q) return u.fail(u.db().errorText());
+    if (!q) return fail();
     const int n = q->columnCount();
     for (int i = 0; i < n; ++i) {
       const QString name = q->columnName(i), table = q->columnTable(i);
@@ -458,15 +486,17 @@ bool CopyIntoTemp(EditUnit& u) {
       !u.db().execute(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
                           .arg(db::QuoteName(kTemp), definitions.join(QStringLiteral(", ")))) ||
       !u.db().execute(QStringLiteral("INSERT INTO %1 %2").arg(db::QuoteName(kTemp), select)))
-    return u.fail(u.db().errorText());
+    return fail();
   return true;
 }
 
 // After a committed change of the sets: the count, and the evaluation is
 // out of date.
-void SetsChanged(int32_t count) {
+void SetsChanged(const EditUnit& u, int32_t count) {
   St().SetViewState.SetCount = count;
-  NoteSetCount(count);  // the file is closed: the next page need not count again
+  // The file is closed: the next page need not count again, unless another
+  // program has written it since the commit.
+  NoteSetCount(count, u.committedCounter());
   St().EvaluationValid = 0;
   St().SimEvaluationValid = 0;
 }
@@ -498,7 +528,7 @@ bool RunOnMarkedBlock(int32_t first, int stepCount, int growth,
   if (!work(u, n, steps)) return u.end(false);
   if (!u.writeKeys(TermKeys(), count + growth * n)) return u.end(false);
   if (!u.end(true)) return false;
-  SetsChanged(count + growth * n);
+  SetsChanged(u, count + growth * n);
   return true;
 }
 
@@ -523,7 +553,7 @@ bool AppendDefaultSet() {
   const bool ok = OpenValuesRecordset() && AppendEditedSet(1) && CountAll(u, &count) &&
                   u.writeKeys(TermKeys(), count);
   if (!u.end(ok)) return false;
-  SetsChanged(count);
+  SetsChanged(u, count);
   return true;
 }
 
@@ -563,7 +593,7 @@ bool InterpolateMarkedSets() {
   }
   if (!u.writeKeys(TermKeys(), count)) return u.end(false);
   if (!u.end(true)) return false;
-  SetsChanged(count);
+  SetsChanged(u, count);
   return true;
 }
 
@@ -608,7 +638,7 @@ bool RecalcSetTimes() {
   if (count < 1) return u.end(true);
   if (!RetimeSets(u)) return u.end(false);
   if (!u.end(true)) return false;
-  SetsChanged(count);
+  SetsChanged(u, count);
   return true;
 }
 
@@ -737,6 +767,6 @@ bool ResampleSets() {
   // never holds sets on one grid and keys that name another.
   if (!u.writeKeys({kIntervalKey, kTermKey}, count)) return u.end(false);
   if (!u.end(true)) return false;
-  SetsChanged(count);
+  SetsChanged(u, count);
   return true;
 }

@@ -165,7 +165,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"OnlinePageLabels", 15},
       {"GraphPageLabels", 8},     {"PrintPageLabels", 8},
       {"CursorValueLabels", 1},
-      {"EditorPageLabels", 10},   {"EditorMessages", 1},
+      {"EditorPageLabels", 10},   {"EditorMessages", 2},
       {"EvaluationDialogTexts", 15},
       {"MachinePageLabels", 37},
       {"MachineInfoLabels", 7},   {"AboutTexts", 9},

@@ -4,16 +4,19 @@
 // the file as it was.
 #include "store/SetEditing.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <unistd.h>
 
 #include "computation/SetValues.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/NoWindowUi.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/VbRuntime.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
@@ -34,7 +37,11 @@ struct ProgressRecorder : NoWindowUi {
   std::vector<int> values;
   bool endedWithFileOpen = false;
   std::function<void()> onSet;  // looks at the file while the command runs
-  void ProgressBegin() override { ++begins; }
+  std::function<void()> onBegin;
+  void ProgressBegin() override {
+    ++begins;
+    if (onBegin) onBegin();
+  }
   void ProgressSet(int value, const QString&) override {
     values.push_back(value);
     if (onSet) onSet();
@@ -439,6 +446,59 @@ TEST_F(SetEditingTest, CommandsLeaveTheCountOfTheFileTheyWrote) {
   }
 }
 
+// Another program that writes the file after a command has counted its
+// sets (between the commit and the next page's look at the file, or between
+// the count of a pass over all sets and the pass) makes the next page count
+// again: the count the command left holds only while the file still carries
+// the change counter of the command's own commit.
+TEST_F(SetEditingTest, AWriteOfAnotherProgramAfterACommandsCountIsCounted) {
+  auto addSet = [] {  // set 99 in both tables, through a connection of its own
+    auto d = db::Database::open(St().ProjectPath);
+    ASSERT_TRUE(d);
+    for (const QString& table : {kSampled, kComputed})
+      ASSERT_TRUE(d->execute(QStringLiteral("INSERT INTO %1 (\"Set\") VALUES (99)").arg(db::QuoteName(table))))
+          << d->errorText().toStdString();
+  };
+  const struct {
+    const char* name;
+    bool pass;  // the write comes between the pass's count and the pass
+    std::function<bool()> run;
+  } cases[] = {
+      {"duplicate", false, [this] { mark(2, 2); return DuplicateMarkedSets(2); }},
+      {"delete", false, [this] { mark(2, 3); return DeleteSetBlock(2); }},
+      {"interpolate", false, [this] { mark(4, 3); return InterpolateMarkedSets(); }},
+      {"retime", false, [] { return RecalcSetTimes(); }},
+      {"resample", false, [] { return ResampleSets(); }},
+      {"energy pass", true, [] { RecalcEnergiesAllSets(); return true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(St().ProjectPath);
+    makeProject(0, evenTimes(12, 5));
+    ASSERT_TRUE(RefreshSetCountWhenChanged());
+    ProgressRecorder ui;
+    St().SetViewState.ProgressThreshold = 1;
+    if (c.pass)
+      ui.onBegin = addSet;
+    else
+      db::SetStepHook([&](const char* step) {
+        if (std::string(step) == "edit-committed") addSet();
+      });
+    SetUiBridge(&ui);
+    const bool done = c.run();
+    SetUiBridge(nullptr);
+    db::SetStepHook({});
+    ASSERT_TRUE(done);
+    const int32_t left = St().SetViewState.SetCount;  // what the command counted
+    ASSERT_GE(left, 1);
+    const int32_t counts = StoreOwn().SetCounts;
+    EXPECT_TRUE(RefreshSetCountWhenChanged());
+    EXPECT_EQ(StoreOwn().SetCounts, counts + 1);
+    EXPECT_EQ(St().SetViewState.SetCount, left + 1);
+    EXPECT_TRUE(boxes.shown.empty());
+  }
+}
+
 TEST_F(SetEditingTest, RetimingRoundsLikeAStoredWholeNumber) {
   // t is a whole-number column: (n - 1) * Interval is rounded half to even,
   // a product a hair off a half counting as the half (0.7 * 45 is
@@ -748,6 +808,40 @@ TEST_F(SetEditingTest, ResamplingOverAnUnreadableSetFailsOnceAndLeavesTheFile) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(St().SetViewState.SetCount, 145);
   EXPECT_FALSE(tableExists(QStringLiteral("Temp")));
+}
+
+// The system's temporary folder without room for the copy of the old
+// series: the message names that folder and the room the copy takes there
+// (about the size of the value tables), not the project's disk, which has
+// room; the file is left as it was, and with room again the command goes
+// through.
+TEST_F(SetEditingTest, ResamplingWithAFullTemporaryFolderNamesThatFolder) {
+  makeProject(4, evenTimes(3000, 1));
+  const QByteArray before = fileBytes();
+  const qint64 megabytes = (before.size() + 999999) / 1000000;
+  St().Interval = 3;
+  db::SetTempStoreLimit(256 * 1024);
+  const bool done = ResampleSets();
+  db::SetTempStoreLimit(0);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(fileBytes(), before);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.lastText().toStdString(),
+            (QStringLiteral("Kann Datei nicht bearbeiten!\r") + St().ProjectPath +
+             QStringLiteral("\rDer temporäre Ordner ") + QDir::toNativeSeparators(db::TempFolder()) +
+             QStringLiteral(" ist voll. Das Neuberechnen der Datensätze legt dort vorübergehend eine Kopie der "
+                            "Messwerte ab und braucht etwa so viel Platz wie die Wertetabellen des Projekts, rund ") +
+             QString::number(megabytes) + QStringLiteral(" MB. Die Datensätze sind unverändert."))
+                .toStdString());
+  EXPECT_GE(megabytes, 2);
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 1);
+  EXPECT_EQ(St().ProjectDb, nullptr);
+  EXPECT_FALSE(tableExists(QStringLiteral("Temp")));
+
+  boxes.clear();
+  ASSERT_TRUE(ResampleSets());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(St().SetViewState.SetCount, 1000);
 }
 
 TEST_F(SetEditingTest, ReadOnlyFileIsLeftAsItWas) {
