@@ -127,7 +127,13 @@ void RunUpkeep(std::optional<ProgressScope>& progress) {
   if (own.UpkeepRefusedPath == d.path() || !d.upkeepDue()) return;
   progress.emplace();
   const ProgressScope& shown = *progress;
+  // The upkeep commits too; with no other program's write before or during
+  // it, the count a command took before it still holds after it.
+  const QByteArray before = d.ownChangeCounters().now;
   if (!d.upkeep([&shown](double done) { shown.set(done); })) own.UpkeepRefusedPath = d.path();
+  const QByteArray after = before.isEmpty() ? QByteArray() : d.ownChangeCounters().now;
+  own.UpkeepCounterBefore = after.isEmpty() ? QByteArray() : before;
+  own.UpkeepCounterAfter = after;
 }
 
 }  // namespace
@@ -239,7 +245,9 @@ void TidyProjectFile() {
     RefreshSetCountWhenChanged();
     const bool counted = s.ErrorCounters.DbErrorCount == errors;
     if (OpenProjectDb()) CloseProjectDb();
-    if (counted) NoteSetCount(s.SetViewState.SetCount);
+    // Counted before the upkeep's commits, which the count cannot tell from
+    // another program's: the next page counts again.
+    if (counted) NoteSetCount(s.SetViewState.SetCount, QByteArray());
   }
   StoreOwn().DbErrorText = failure;  // nothing of it is reported
 }
@@ -376,9 +384,15 @@ bool RefreshSetCountWhenChanged() {
   return any;
 }
 
-void NoteSetCount(int32_t count, const QByteArray& ownCounter) {
+void NoteSetCount(int32_t count, const QByteArray& commandCounter) {
   auto& st = St();
   auto& own = StoreOwn();
+  // The upkeep after the command moved the counter on by commits of its own.
+  const QByteArray ownCounter = !commandCounter.isEmpty() && commandCounter == own.UpkeepCounterBefore
+                                    ? own.UpkeepCounterAfter
+                                    : commandCounter;
+  own.UpkeepCounterBefore.clear();
+  own.UpkeepCounterAfter.clear();
   QByteArray stamp = st.ProjectDb || ownCounter.isEmpty() ? QByteArray() : db::DatabaseChangeStamp(st.ProjectPath);
   // The stamp is taken after the commit: another program's write in between
   // moved the counter on, and the file no longer holds count sets for sure.

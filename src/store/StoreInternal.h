@@ -52,6 +52,11 @@ struct StoreOwnVars : FolderOwnState {
   // The project file whose upkeep (db::Database::upkeep) could not be done:
   // not tried again before the project is next opened (none: empty).
   QString UpkeepRefusedPath;
+  // The file's change counter before and after the last upkeep that ran
+  // right after a command of the program's own, with no other program's
+  // write in between: a command's count holds across it (NoteSetCount).
+  QByteArray UpkeepCounterBefore;
+  QByteArray UpkeepCounterAfter;
 };
 
 }  // namespace store

@@ -499,6 +499,25 @@ TEST_F(SetEditingTest, AWriteOfAnotherProgramAfterACommandsCountIsCounted) {
   }
 }
 
+// The pages a command frees go back right after its commit, by commits of
+// the program's own: the count the command took still holds after them, and
+// the next page does not count again.
+TEST_F(SetEditingTest, ACommandsCountHoldsAcrossTheUpkeepAfterIt) {
+  makeProject(0, evenTimes(4000, 5));
+  ASSERT_TRUE(RefreshSetCountWhenChanged());
+  std::vector<std::string> steps;
+  db::SetStepHook([&](const char* step) { steps.emplace_back(step); });
+  mark(2, 3900);
+  ASSERT_TRUE(DeleteSetBlock(2));
+  db::SetStepHook({});
+  ASSERT_NE(std::find(steps.begin(), steps.end(), std::string("compact")), steps.end());
+  const int32_t counts = StoreOwn().SetCounts;
+  EXPECT_TRUE(RefreshSetCountWhenChanged());
+  EXPECT_EQ(StoreOwn().SetCounts, counts);
+  EXPECT_EQ(St().SetViewState.SetCount, 100);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(SetEditingTest, RetimingRoundsLikeAStoredWholeNumber) {
   // t is a whole-number column: (n - 1) * Interval is rounded half to even,
   // a product a hair off a half counting as the half (0.7 * 45 is
