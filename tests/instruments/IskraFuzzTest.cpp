@@ -123,30 +123,23 @@ TEST_F(IskraFuzzTest, FuzzedValueTexts) {
   St().MeasurementDevice = QStringLiteral("ISKRA MI71XX 1Ø2W (1b) Rec");
   ValueTextMutator mutate(73);
   OpenPort();
-  int garbled = 0, plain = 0;
-  for (int n = 0; n < 150; ++n) {
-    const IskraValueRegister& r = kIskraValueRegisters[mutate.Pick(0, 8)];
-    const MutatedValueText t = mutate.Next(r.width);
-    Device<IskraResponder>([&](IskraResponder& d) {
-      d.values.clear();
-      d.values[r.reg] = t.text;
-    });
-    Sample() = SetRecord();
-    Sample().*r.field = 111;
-    const std::string what = "register " + std::to_string(r.reg) + " [" + t.text.constData() + "]";
-    ASSERT_TRUE(Measure()) << what << " " << Error().toStdString();
-    if (t.garbled) {
-      ++garbled;
-      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
-      EXPECT_EQ(Sample().*r.field, 0) << what;
-      continue;
-    }
-    ++plain;
-    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
-    EXPECT_DOUBLE_EQ(Sample().*r.field, t.value * r.factor) << what;
-  }
-  EXPECT_GT(garbled, 30);
-  EXPECT_GT(plain, 30);
+  RunFuzzedValueTexts(mutate, 150, 30,
+                      {[&](ValueTextMutator& m, MutatedField& f) {
+                         const IskraValueRegister& r = kIskraValueRegisters[m.Pick(0, 8)];
+                         const MutatedValueText t = m.Next(r.width);
+                         Device<IskraResponder>([&](IskraResponder& d) {
+                           d.values.clear();
+                           d.values[r.reg] = t.text;
+                         });
+                         Sample() = SetRecord();
+                         Sample().*r.field = 111;
+                         f.where = "register " + std::to_string(r.reg);
+                         f.read = [this, field = r.field] { return Sample().*field; };
+                         f.expected = t.value * r.factor;
+                         f.afterGarbled = 0.0;  // a garbled text is no reading
+                         return t;
+                       },
+                       [this] { return Measure(); }, [this] { return Status(); }, [this] { return Error(); }});
 }
 
 }  // namespace

@@ -294,28 +294,21 @@ TEST_F(NormaTest, FuzzedValueTexts) {
                  {"freq?", &SetRecord::f_sum}};
   ValueTextMutator mutate(4357);
   OpenPort();
-  int garbled = 0, plain = 0;
-  for (int n = 0; n < 150; ++n) {
-    const auto& q = queries[mutate.Pick(0, 3)];
-    const MutatedValueText t = mutate.Next(0);
-    Meter([&](NormaResponder& m) {
-      m.values = NormaResponder().values;
-      m.values[q.query] = t.text;
-    });
-    Sample() = SetRecord();
-    const std::string what = std::string(q.query) + " [" + t.text.constData() + "]";
-    ASSERT_TRUE(Measure()) << what << " " << Error().toStdString();
-    if (t.garbled) {
-      ++garbled;
-      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
-      continue;
-    }
-    ++plain;
-    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
-    EXPECT_DOUBLE_EQ(Sample().*q.field, t.value) << what;
-  }
-  EXPECT_GT(garbled, 30);
-  EXPECT_GT(plain, 30);
+  RunFuzzedValueTexts(mutate, 150, 30,
+                      {[&](ValueTextMutator& mutator, MutatedField& f) {
+                         const auto& q = queries[mutator.Pick(0, 3)];
+                         const MutatedValueText t = mutator.Next(0);
+                         Meter([&](NormaResponder& m) {
+                           m.values = NormaResponder().values;
+                           m.values[q.query] = t.text;
+                         });
+                         Sample() = SetRecord();
+                         f.where = q.query;
+                         f.read = [this, field = q.field] { return Sample().*field; };
+                         f.expected = t.value;
+                         return t;
+                       },
+                       [this] { return Measure(); }, [this] { return Status(); }, [this] { return Error(); }});
 }
 
 }  // namespace

@@ -352,29 +352,23 @@ TEST_F(Wt130Test, FuzzedValueTexts) {
   St().iNetConfIndex = 0;
   ValueTextMutator mutate(132);
   const int columns[] = {7, 80, 153, 226};  // U, I, P, f of the 1Ø2W answer
+  static constexpr double SetRecord::*kFields[] = {&SetRecord::U_sum, &SetRecord::I_sum, &SetRecord::P_sum,
+                                                    &SetRecord::f_sum};
   OpenPort();
-  int garbled = 0, plain = 0;
-  for (int n = 0; n < 200; ++n) {
-    const int field = mutate.Pick(0, 3);
-    const MutatedValueText t = mutate.Next(wt130::FieldLength);
-    QByteArray reply = Wt130Responder().DataAnswer();
-    reply.replace(columns[field] - 1, int(t.text.size()), t.text);
-    sim->SetReplyAt(int(sim->Requests().size()), reply);
-    Sample() = SetRecord();
-    const std::string what = "[" + std::string(t.text.constData()) + "]";
-    ASSERT_TRUE(Measure()) << what << " " << Error().toStdString();
-    if (t.garbled) {
-      ++garbled;
-      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
-      continue;
-    }
-    ++plain;
-    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
-    const double read[] = {Sample().U_sum, Sample().I_sum, Sample().P_sum, Sample().f_sum};
-    EXPECT_DOUBLE_EQ(read[field], t.value) << what;
-  }
-  EXPECT_GT(garbled, 40);
-  EXPECT_GT(plain, 40);
+  RunFuzzedValueTexts(mutate, 200, 40,
+                      {[&](ValueTextMutator& m, MutatedField& f) {
+                         const int field = m.Pick(0, 3);
+                         const MutatedValueText t = m.Next(wt130::FieldLength);
+                         QByteArray reply = Wt130Responder().DataAnswer();
+                         reply.replace(columns[field] - 1, int(t.text.size()), t.text);
+                         sim->SetReplyAt(int(sim->Requests().size()), reply);
+                         Sample() = SetRecord();
+                         f.where = "field " + std::to_string(field);
+                         f.read = [this, field] { return Sample().*kFields[field]; };
+                         f.expected = t.value;
+                         return t;
+                       },
+                       [this] { return Measure(); }, [this] { return Status(); }, [this] { return Error(); }});
 }
 
 }  // namespace

@@ -382,29 +382,23 @@ TEST_F(Y2535Test, FuzzedValueTexts) {
   const int columns[] = {7, 25, 43, 78};  // U, I, P, f of the 1Ø2W answer
   OpenPort();
   ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));  // scaling off
-  int garbled = 0, plain = 0;
-  for (int n = 0; n < 200; ++n) {
-    const int field = mutate.Pick(0, 3);
-    const MutatedValueText t = mutate.Next(y2535::FieldLength);
-    QByteArray reply = Y2535Responder().DataAnswer();
-    reply.replace(columns[field] - 1, int(t.text.size()), t.text);
-    sim->SetReplyAt(int(sim->Requests().size()), reply);
-    Sample() = SetRecord();
-    const std::string what = "[" + std::string(t.text.constData()) + "]";
-    ASSERT_TRUE(Measure()) << what << " " << Error().toStdString();
-    if (t.garbled) {
-      ++garbled;
-      EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
-      continue;
-    }
-    ++plain;
-    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
-    const double read[] = {Sample().U_sum, Sample().I_sum, Sample().P_sum, Sample().f_sum};
-    const double expected = field == 3 && t.value == 888888 ? 0.0 : t.value;
-    EXPECT_DOUBLE_EQ(read[field], expected) << what;
-  }
-  EXPECT_GT(garbled, 40);
-  EXPECT_GT(plain, 40);
+  static constexpr double SetRecord::*kFields[] = {&SetRecord::U_sum, &SetRecord::I_sum, &SetRecord::P_sum,
+                                                    &SetRecord::f_sum};
+  RunFuzzedValueTexts(mutate, 200, 40,
+                      {[&](ValueTextMutator& m, MutatedField& f) {
+                         const int field = m.Pick(0, 3);
+                         const MutatedValueText t = m.Next(y2535::FieldLength);
+                         QByteArray reply = Y2535Responder().DataAnswer();
+                         reply.replace(columns[field] - 1, int(t.text.size()), t.text);
+                         sim->SetReplyAt(int(sim->Requests().size()), reply);
+                         Sample() = SetRecord();
+                         f.where = "field " + std::to_string(field);
+                         f.read = [this, field] { return Sample().*kFields[field]; };
+                         // The frequency's "888888" marks no reading.
+                         f.expected = field == 3 && t.value == 888888 ? 0.0 : t.value;
+                         return t;
+                       },
+                       [this] { return Measure(); }, [this] { return Status(); }, [this] { return Error(); }});
 }
 
 }  // namespace

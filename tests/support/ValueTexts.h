@@ -5,7 +5,13 @@
 // mutator for the fuzz runs that turns a number into a garbled text or into
 // a harmless variant whose number is known.
 #include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 // A garbled text: the number reader takes a number from its start, but an
@@ -131,3 +137,46 @@ class ValueTextMutator {
   }
   std::mt19937 rng_;
 };
+
+// What one fuzz sample checks: where the mutated text stands (for the
+// failure text), the value the driver read there, what a harmless text
+// reads as, and what a garbled one leaves (nothing checked when empty).
+struct MutatedField {
+  std::string where;
+  std::function<double()> read;
+  double expected = 0;
+  std::optional<double> afterGarbled;
+};
+
+// The driver of a text family under a fuzz run: each sample, plant picks a
+// field, puts a mutated text from the mutator into the instrument's next
+// answer and says what to check; measure takes the sample. A garbled text
+// never gives a valid sample, a harmless one gives its number; both kinds
+// come at least minimumEach times.
+struct FuzzedSampleDriver {
+  std::function<MutatedValueText(ValueTextMutator&, MutatedField&)> plant;
+  std::function<bool()> measure;
+  std::function<QString()> status;
+  std::function<QString()> error;
+};
+
+inline void RunFuzzedValueTexts(ValueTextMutator& mutate, int runs, int minimumEach, const FuzzedSampleDriver& d) {
+  int garbled = 0, plain = 0;
+  for (int n = 0; n < runs; ++n) {
+    MutatedField field;
+    const MutatedValueText t = d.plant(mutate, field);
+    const std::string what = field.where + " [" + t.text.constData() + "]";
+    ASSERT_TRUE(d.measure()) << what << " " << d.error().toStdString();
+    if (t.garbled) {
+      ++garbled;
+      EXPECT_EQ(d.status(), QStringLiteral("EEEE")) << what;
+      if (field.afterGarbled) EXPECT_EQ(field.read(), *field.afterGarbled) << what;
+      continue;
+    }
+    ++plain;
+    EXPECT_EQ(d.status(), QStringLiteral("NNNN")) << what;
+    EXPECT_DOUBLE_EQ(field.read(), field.expected) << what;
+  }
+  EXPECT_GT(garbled, minimumEach);
+  EXPECT_GT(plain, minimumEach);
+}
