@@ -26,17 +26,6 @@ namespace {
 
 constexpr int kSets = 1000000;
 
-// Configuration 0, sets 1..kSets one second apart, made once per test
-// program: the program makes the file, two statements fill it.
-QString MillionSetProject() {
-  return GeneratedProject(
-      QStringLiteral("MILLION.MDB"), 0, kSets,
-      {QStringLiteral("\"Set\", \"U sum\", \"I sum\", \"f sum\", \"P sum\", \"phi sum\", \"t\", \"Edit\""),
-       QStringLiteral("n, 400, 6, 50, 3000, 35, n - 1, 0"),
-       QStringLiteral("\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", \"Wp+\", \"Wp-\", \"Wq\""),
-       QStringLiteral("n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n")});
-}
-
 class LastSetPagingTest : public StartFixture {
  protected:
   void SetUp() override {

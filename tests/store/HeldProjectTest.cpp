@@ -162,6 +162,16 @@ class HeldProjectTest : public KorvTest {
     waitEnd = {};
     refusals = 0;
   }
+  // The project as made, closed, at 2 s, with no message and no wait yet.
+  void freshProject() {
+    if (St().ProjectDb) CloseProjectDb();
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(Project(), file));
+    St().SetViewState.SetCount = kSets;
+    St().Interval = 2;
+    boxes.clear();
+    clearWaits();
+  }
   static std::vector<Command> Commands() {
     return {{"resampling",
              [] {
@@ -198,13 +208,7 @@ class HeldProjectTest : public KorvTest {
 TEST_F(HeldProjectTest, AHoldThatLastsStopsTheCommandWithOneMessageAndNothingChanged) {
   for (const Command& c : Commands()) {
     SCOPED_TRACE(c.name);
-    if (St().ProjectDb) CloseProjectDb();
-    QFile::remove(file);
-    ASSERT_TRUE(QFile::copy(Project(), file));
-    St().SetViewState.SetCount = kSets;
-    St().Interval = 2;
-    boxes.clear();
-    clearWaits();
+    ASSERT_NO_FATAL_FAILURE(freshProject());
     const QByteArray before = fileBytes();
     OtherReader other(file);
     TurnWindow window(clock);
@@ -244,13 +248,7 @@ TEST_F(HeldProjectTest, AHoldThatLastsStopsTheCommandWithOneMessageAndNothingCha
 TEST_F(HeldProjectTest, AHoldLetGoDuringTheWaitLetsTheCommandRunThrough) {
   for (const Command& c : Commands()) {
     SCOPED_TRACE(c.name);
-    if (St().ProjectDb) CloseProjectDb();
-    QFile::remove(file);
-    ASSERT_TRUE(QFile::copy(Project(), file));
-    St().SetViewState.SetCount = kSets;
-    St().Interval = 2;
-    boxes.clear();
-    clearWaits();
+    ASSERT_NO_FATAL_FAILURE(freshProject());
     OtherReader other(file);
     TurnWindow window(clock);
     // A second into the wait.

@@ -42,3 +42,14 @@ inline QString GeneratedProject(const QString& name, int configuration, int sets
   made[name] = path;
   return path;
 }
+
+// Configuration 0, sets 1..1 000 000 one second apart, all alike.
+inline QString MillionSetProject() {
+  return GeneratedProject(
+      QStringLiteral("MILLION.MDB"), 0, 1000000,
+      {QStringLiteral("\"Set\", \"U sum\", \"I sum\", \"f sum\", \"P sum\", \"phi sum\", \"t\", \"Edit\""),
+       QStringLiteral("n, 400, 6, 50, 3000, 35, n - 1, 0"),
+       QStringLiteral("\"Set\", \"Q sum\", \"S sum\", \"cosphi sum\", \"Wp\", \"Wp+\", \"Wp-\", \"Wq\""),
+       QStringLiteral("n, 2500, 4500, 0.8, 3000 * n, 3000 * n, 0, 2500 * n")});
+}
+
