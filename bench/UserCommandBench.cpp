@@ -29,7 +29,8 @@
 //    which stores the project and integrates the energies of every set again;
 //  - BM_UserConvertOldFile: "Dateikonvertierung..." of an old file of
 //    1 000 000 sets, with the memory above the program's before it.
-// Every row also reports the longest pause of a bare Qt program running
+// Every row also reports where the window's longest pause fell (its label:
+// the store's steps around it) and the longest pause of a bare Qt program running
 // beside the benchmark (korvelta_idle_probe, the same 5 ms timer), which
 // tells a pause of the window from one of the whole machine. The commands
 // that rewrite the file report its size beside that of a fresh file with the
@@ -52,6 +53,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "BenchProject.h"
 #include "app/ui/Form1.h"
@@ -65,6 +67,7 @@
 #include "evaluation/ui/FormF6.h"
 #include "measurement/ValueEditor.h"
 #include "measurement/ui/FormF5.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Printers.h"
@@ -81,22 +84,23 @@ namespace {
 
 using namespace bench;
 
-// The window's turns during one command: the longest time without one (ms).
+// The window's turns during one command: the longest time without one (ms),
+// and where it fell: the store's steps (db::PassStep) passed last before it
+// began and during it.
 class TurnWatch {
  public:
   TurnWatch() {
     timer_.setInterval(5);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.elapsed();
-      gap_ = std::max(gap_, now - last_);
-      last_ = now;
-    });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Turn(clock_.elapsed()); });
   }
   void Start() {
     QCoreApplication::processEvents();
     gap_ = 0;
     last_ = 0;
+    stepAtTurn_ = lastStep_ = "start";
+    where_.clear();
+    db::SetStepHook([this](const char* step) { lastStep_ = step; });
     clock_.start();
     timer_.start();
   }
@@ -104,15 +108,28 @@ class TurnWatch {
   qint64 Stop() {
     const qint64 end = clock_.elapsed();
     timer_.stop();
-    gap_ = std::max(gap_, end - last_);
+    lastStep_ = lastStep_ + " (end)";
+    Turn(end);
+    db::SetStepHook({});
     return end;
   }
   qint64 LargestGap() const { return gap_; }
+  const std::string& WhereLargestGap() const { return where_; }
 
  private:
+  void Turn(qint64 now) {
+    if (now - last_ > gap_) {
+      gap_ = now - last_;
+      where_ = stepAtTurn_ == lastStep_ ? "in " + lastStep_ : "from " + stepAtTurn_ + " to " + lastStep_;
+    }
+    last_ = now;
+    stepAtTurn_ = lastStep_;
+  }
+
   QTimer timer_;
   QElapsedTimer clock_;
   qint64 last_ = 0, gap_ = 0;
+  std::string stepAtTurn_, lastStep_, where_;
 };
 
 // The bare Qt program beside the benchmark (korvelta_idle_probe): its longest
@@ -242,6 +259,7 @@ struct UserSession {
   void Measure(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& command,
                const std::function<bool()>& done) {
     qint64 time = 0, gap = 0, idleGap = 0;
+    std::string where;
     bool ok = true;
     QByteArray failure;
     for (auto _ : state) {
@@ -254,6 +272,7 @@ struct UserSession {
       command();
       state.PauseTiming();
       time = watch.Stop();
+      if (watch.LargestGap() >= gap) where = watch.WhereLargestGap();
       gap = std::max(gap, watch.LargestGap());
       idleGap = std::max(idleGap, probe.Report());
       if (!boxes.shown.empty()) failure = boxes.lastText().toLocal8Bit();
@@ -268,6 +287,7 @@ struct UserSession {
     state.counters["command_ms"] = double(time);
     state.counters["largest_gap_ms"] = double(gap);
     state.counters["idle_probe_gap_ms"] = double(idleGap);
+    state.SetLabel("longest pause " + where);
   }
 };
 

@@ -31,6 +31,8 @@ ROWS = [
     ("BM_UserResampleInterval", "page 5 \"Intervall [s]\" 1 s to 2 s", "rw", "at most 3 times; file; pauses"),
     ("BM_UserResampleOldFile", "page 5 \"Intervall [s]\" 1 s to 2 s on a file of an older version (rebuilt after)",
      "rw", "at most 3 times; file; pauses"),
+    ("BM_UserOpenOldFileRebuilt", "\"Öffnen...\" of a file of an older version, half of it free (rebuilt on opening)",
+     "rw", "at most 3 times; file; pauses"),
     ("BM_UserDuplicateBlock/5", "page 5 duplicate, the 5 marked rows from set 11", "rw",
      "at most 3 times; file; pauses"),
     ("BM_UserDuplicateBlock/10000", "page 5 duplicate, 10 000 sets from set 11", "rw",
@@ -82,7 +84,7 @@ def main(path):
         print(f"`BM_EvaluateAllSets/1000000` {ms(evaluation)} ({evaluation / floors['read']:.2f} times the read "
               f"floor; goal at most 1.5)")
     print()
-    print("| what the user does | benchmark | time | longest pause: window / bare Qt program | file : fresh | goal |")
+    print("| what the user does | benchmark | time | longest pause: window / bare Qt program (where in the window's command) | file : fresh | goal |")
     print("|---|---|---|---|---|---|")
     for name, what, floor, goals in ROWS:
         b = rows.get(name)
@@ -102,6 +104,9 @@ def main(path):
             read = f"{b['sets_read']:,.0f}".replace(",", " ")
             result += f"; counts of all sets: {b['counts']:.0f}, sets read: {read}"
         pause = f"{b.get('largest_gap_ms', 0):.0f} ms / {b.get('idle_probe_gap_ms', 0):.0f} ms"
+        label = b.get("label", "")
+        if label.startswith("longest pause "):
+            pause += f" ({label[len('longest pause '):]})"
         size = ""
         if "file_MB" in b:
             size = f"{b['file_MB']:.0f} MB : {b['fresh_file_MB']:.0f} MB ({b['file_to_fresh']:.2f})"
