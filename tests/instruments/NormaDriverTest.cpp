@@ -187,8 +187,12 @@ TEST_F(NormaTest, OverflowEndsTheCommandAndACutAnswerIsInvalid) {
     } else {
       EXPECT_TRUE(Error().isEmpty()) << what;
       EXPECT_EQ(Status(), QStringLiteral("EEEE")) << what;
-      if (QByteArray(c.query) == "volt:rms?") EXPECT_EQ(Sample().U_sum, 111) << what;
-      if (QByteArray(c.query) == "freq?") EXPECT_EQ(Sample().f_sum, 222) << what;
+      if (QByteArray(c.query) == "volt:rms?") {
+        EXPECT_EQ(Sample().U_sum, 111) << what;
+      }
+      if (QByteArray(c.query) == "freq?") {
+        EXPECT_EQ(Sample().f_sum, 222) << what;
+      }
     }
     port.Drain();
   }

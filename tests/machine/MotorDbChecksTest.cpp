@@ -5,6 +5,7 @@
 // against the project, and no machine is taken from it without its data.
 #include <QDir>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cmath>
@@ -315,6 +316,23 @@ TEST_F(MotorDbChecks, MovingToARowThatIsGoneSaysSo) {
   EXPECT_EQ(f->CurrentRow(), 0);
   EXPECT_EQ(f->BrowseBemess->text(), QStringLiteral("1/8"));
   EXPECT_EQ(f->txtComment->text(), QStringLiteral("Motor 1 kW"));
+
+  // Clicked with the mouse: once the click is done, the row the list went
+  // back to is the one selected.
+  boxes.clear();
+  const QRect cell = f->GridBemess->visualRect(f->browser->index(2, 1));
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const QPointF at(cell.center());
+    QMouseEvent click(type, at, f->GridBemess->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->GridBemess->viewport(), &click);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(f->CurrentRow(), 0);
+  const QModelIndexList selected = f->GridBemess->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected.front().row(), 0);
 
   boxes.clear();
   EXPECT_FALSE(TakeChosenMachine(gone));

@@ -170,7 +170,9 @@ inline void RunFuzzedValueTexts(ValueTextMutator& mutate, int runs, int minimumE
     if (t.garbled) {
       ++garbled;
       EXPECT_EQ(d.status(), QStringLiteral("EEEE")) << what;
-      if (field.afterGarbled) EXPECT_EQ(field.read(), *field.afterGarbled) << what;
+      if (field.afterGarbled) {
+        EXPECT_EQ(field.read(), *field.afterGarbled) << what;
+      }
       continue;
     }
     ++plain;

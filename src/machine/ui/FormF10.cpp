@@ -578,6 +578,15 @@ void FormF10::BrowseBemess_MoveComplete(int row) {
     else
       GridBemess->selectionModel()->clearCurrentIndex();
     ShowPositionCaption();
+    // A click on the row selects it once this handler is done: the row the
+    // list went back to is selected again after that.
+    QTimer::singleShot(0, GridBemess, [grid = GridBemess] {
+      const QModelIndex current = grid->currentIndex();
+      if (current.isValid())
+        grid->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      else
+        grid->clearSelection();
+    });
     return;
   }
   MachineFields f = ReadFields();
