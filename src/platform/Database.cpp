@@ -1049,11 +1049,13 @@ qint64 Database::pragmaNumber(const char* sql) {
 
 namespace {
 // The free pages go back in pieces, each of which ends once it has run this
-// long less what the flush after the piece before took, but never shorter
-// than the least; the window has its turn after each. With the flush of its
-// pages a piece stays well under 50 ms, however slow the file and the disk.
+// long less what the last flush took, but never shorter than the least; the
+// window has its turn after each. A piece that ends a megabyte of moved
+// pages is followed by their flush; with it, it stays well under 50 ms,
+// however slow the file and the disk.
 constexpr std::chrono::milliseconds kPieceTime{15};
 constexpr std::chrono::milliseconds kLeastPieceTime{2};
+constexpr qint64 kCompactFlushBytes = qint64(1) << 20;
 }  // namespace
 
 bool Database::compactFreePages(const std::function<void(double)>& progress) {
@@ -1070,7 +1072,7 @@ bool Database::compactFreePages(const std::function<void(double)>& progress) {
   // The first piece is the shortest: how long a flush takes is not known
   // before it.
   std::chrono::nanoseconds flushTook = kPieceTime - kLeastPieceTime;
-  qint64 returned = 0;
+  qint64 returned = 0, returnedAtFlush = 0;
   while (rc == SQLITE_OK) {
     PassStep("compact");
     const std::chrono::nanoseconds start = ProgramClockNow();
@@ -1086,15 +1088,19 @@ bool Database::compactFreePages(const std::function<void(double)>& progress) {
       rc = step;
       break;
     }
-    // The piece's pages go into the file and to the disk now, not all at
-    // the commit.
-    const std::chrono::nanoseconds flushStart = ProgramClockNow();
-    if (sqlite3_db_cacheflush(db_) != SQLITE_OK) {
-      rc = SQLITE_ERROR;
-      break;
+    // Every megabyte of moved pages goes into the file and to the disk
+    // after its piece, not all at the commit; a flush after every piece
+    // would cost two syncs of the disk each.
+    if (step == SQLITE_DONE || (returned - returnedAtFlush) * pageSize_ >= kCompactFlushBytes) {
+      returnedAtFlush = returned;
+      const std::chrono::nanoseconds flushStart = ProgramClockNow();
+      if (sqlite3_db_cacheflush(db_) != SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        break;
+      }
+      flushWritten(1, "compact-flush", "compact-flushed");
+      flushTook = ProgramClockNow() - flushStart;
     }
-    flushWritten(1, "compact-flush", "compact-flushed");
-    flushTook = ProgramClockNow() - flushStart;
     if (progress) progress(std::min(0.99, double(returned) / double(total)));
     LongOperationTurnNow();
     if (step == SQLITE_DONE) break;
