@@ -690,6 +690,17 @@ QString Statement::sql() const { return Utf16(sqlite3_sql(stmt_)); }
 // ---------------------------------------------------------------- Database
 
 namespace {
+// Frees the blocks of an open file that is no longer needed from its end, a
+// few megabytes a step, each of which hands the window its turn.
+void ShortenInSteps(int fd, off_t size) {
+  constexpr off_t kStep = off_t(4) << 20;
+  while (size > 0) {
+    size = size > kStep ? size - kStep : 0;
+    if (::ftruncate(fd, size) != 0) break;
+    LongOperationTurn();
+  }
+}
+
 // The names beside the file that the program keeps for itself (the journal's
 // second name, the compact copy of a rebuild) may hold something else: a
 // link, a second name of another file, a folder, another user's file. What
@@ -727,6 +738,21 @@ int OpenOwnFile(const QByteArray& name, nlink_t names, off_t* size) {
   return fd;
 }
 
+// Shortens the file under the name in steps when it is one the program may
+// shorten, then frees the name; true when the name is free afterwards.
+bool EmptyAndFreeName(const QByteArray& name) {
+  off_t size = 0;
+  const int fd = OpenOwnFile(name, 1, &size);
+  if (fd >= 0) {
+    ShortenInSteps(fd, size);
+    ::close(fd);
+  }
+  return FreeName(name);
+}
+
+// The same node of the same file system.
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // The journal of a long write is about as large as the part of the file the
 // write changed. The engine removes it at the end of the commit, and freeing
 // that many blocks at once would hold the commit up. A second name for it,
@@ -742,30 +768,10 @@ void KeepSpentJournal(const QString& path) {
   if (FreeName(spent)) ::link(QFile::encodeName(path + QStringLiteral("-journal")).constData(), spent.constData());
 }
 
-// Frees the blocks of an open file that is no longer needed from its end, a
-// few megabytes a step, each of which hands the window its turn.
-void ShortenInSteps(int fd, off_t size) {
-  constexpr off_t kStep = off_t(4) << 20;
-  while (size > 0) {
-    size = size > kStep ? size - kStep : 0;
-    if (::ftruncate(fd, size) != 0) break;
-    LongOperationTurn();
-  }
-}
-
 // After the commit: the blocks are freed in steps, then the name goes. While
 // the journal still stands under its own name (the commit failed and the
 // engine rolls back from it) it has two names, and only the second goes.
-void FreeSpentJournal(const QString& path) {
-  const QByteArray spent = SpentJournalName(path);
-  off_t size = 0;
-  const int fd = OpenOwnFile(spent, 1, &size);
-  if (fd >= 0) {
-    ShortenInSteps(fd, size);
-    ::close(fd);
-  }
-  FreeName(spent);
-}
+void FreeSpentJournal(const QString& path) { EmptyAndFreeName(SpentJournalName(path)); }
 
 // The rebuild of an old file (upkeep) first writes a compact
 // copy beside it. The copy is only read back: one left by a crash is junk,
@@ -774,14 +780,7 @@ void FreeSpentJournal(const QString& path) {
 QByteArray CompactCopyName(const QString& path) { return QFile::encodeName(path + QStringLiteral("-compact")); }
 
 bool RemoveCompactCopy(const QString& path) {
-  const QByteArray copy = CompactCopyName(path);
-  off_t size = 0;
-  const int fd = OpenOwnFile(copy, 1, &size);
-  if (fd >= 0) {
-    ShortenInSteps(fd, size);
-    ::close(fd);
-  }
-  const bool copyFree = FreeName(copy);
+  const bool copyFree = EmptyAndFreeName(CompactCopyName(path));
   return FreeName(QFile::encodeName(path + QStringLiteral("-compact-journal"))) && copyFree;
 }
 
@@ -789,10 +788,10 @@ bool RemoveCompactCopy(const QString& path) {
 // name still stands for it; whoever the file system names as its owner.
 void DropMadeFile(const QByteArray& name, const struct stat& made) {
   struct stat now {};
-  if (::lstat(name.constData(), &now) != 0 || now.st_dev != made.st_dev || now.st_ino != made.st_ino) return;
+  if (::lstat(name.constData(), &now) != 0 || !SameFile(now, made)) return;
   const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0) {
-    if (::fstat(fd, &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino && now.st_nlink == 1)
+    if (::fstat(fd, &now) == 0 && SameFile(now, made) && now.st_nlink == 1)
       ShortenInSteps(fd, now.st_size);
     ::close(fd);
   }
@@ -1658,23 +1657,18 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   if (rc != SQLITE_OK) error_ = EngineError(db_);
   sqlite3_finalize(into);
   sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  // What is read back is the copy written just now; another instance that
-  // opens the file while this one holds no lock on it (during the turn
-  // below) takes it for junk and removes it.
-  {
-    struct stat now {};
-    if (rc != SQLITE_OK || ::lstat(copy.constData(), &now) != 0 || now.st_dev != made.st_dev ||
-        now.st_ino != made.st_ino || now.st_nlink != 1)
-      return false;
-    made.st_size = now.st_size;
-  }
-  // A copy removed all the same (by a program that does not ask) is not
-  // taken back.
+  // What is read back is the copy written just now, nothing that took its
+  // name meanwhile; one removed all the same (by a program that does not
+  // ask) is not taken back.
+  struct stat written {};
+  if (rc != SQLITE_OK || ::lstat(copy.constData(), &written) != 0) return false;
+  made.st_size = written.st_size;
   const auto copyAsMade = [&] {
     struct stat now {};
-    return ::lstat(copy.constData(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev &&
-           now.st_nlink == 1 && now.st_size == made.st_size;
+    return ::lstat(copy.constData(), &now) == 0 && SameFile(now, made) && now.st_nlink == 1 &&
+           now.st_size == made.st_size;
   };
+  if (!copyAsMade()) return false;
   PassStep("rebuild-copied");
   if (progress) progress(0.5);
   LongOperationTurn();
