@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/DatabaseFiles.h"
+#include "platform/DiskWaits.h"
 #include "platform/ExchangeScope.h"
 #include "platform/PlatformTexts.h"
 #include "platform/ProgramClock.h"
@@ -696,7 +697,7 @@ void ShortenInSteps(int fd, off_t size) {
   constexpr off_t kStep = off_t(4) << 20;
   while (size > 0) {
     size = size > kStep ? size - kStep : 0;
-    if (::ftruncate(fd, size) != 0) break;
+    if (DiskCall([&] { return ::ftruncate(fd, size); }) != 0) break;
     LongOperationTurn();
   }
 }
@@ -719,7 +720,9 @@ bool FreeName(const QByteArray& name) {
   struct stat info {};
   if (::lstat(name.constData(), &info) != 0) return errno == ENOENT;
   if (!IsOwnName(info)) return false;
-  return ::unlink(name.constData()) == 0 || errno == ENOENT;
+  // errno belongs to the thread the removal ran on.
+  const int failed = DiskCall([&] { return ::unlink(name.constData()) == 0 ? 0 : errno; });
+  return failed == 0 || failed == ENOENT;
 }
 
 // The file under the name, open for shortening, or -1 when it is not one the
@@ -812,7 +815,7 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
   std::unique_ptr<Database> d(new Database);
   d->path_ = path;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kConnectionFlags, nullptr);
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kConnectionFlags, ProgramVfsName());
   // A new file returns the pages its commands free (before its first table,
   // the only time the engine takes the mode without rebuilding the file).
   if (rc == SQLITE_OK) rc = sqlite3_exec(d->db_, "PRAGMA auto_vacuum=INCREMENTAL", nullptr, nullptr, nullptr);
@@ -836,7 +839,7 @@ namespace {
 // to the end of the copy's way back (see rebuildReturningFreePages).
 void RemoveLeftovers(const QString& path) {
   sqlite3* probe = nullptr;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | kConnectionFlags, nullptr) ==
+  if (sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | kConnectionFlags, ProgramVfsName()) ==
           SQLITE_OK &&
       sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
     FreeName(SpentJournalName(path));
@@ -857,7 +860,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString
   d->path_ = path;
   d->mode_ = mode;
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kConnectionFlags;
-  int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, nullptr);
+  int rc = sqlite3_open_v2(path.toUtf8().constData(), &d->db_, flags, ProgramVfsName());
   QString err;
   if (rc != SQLITE_OK || !d->applyPragmas(&err)) {
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
@@ -1636,7 +1639,7 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   // instance that opens the file meanwhile cannot take it for itself and so
   // leaves the copy alone (see RemoveLeftovers).
   sqlite3* holder = nullptr;
-  if (sqlite3_open_v2(path_.toUtf8().constData(), &holder, SQLITE_OPEN_READONLY | kConnectionFlags, nullptr) !=
+  if (sqlite3_open_v2(path_.toUtf8().constData(), &holder, SQLITE_OPEN_READONLY | kConnectionFlags, ProgramVfsName()) !=
           SQLITE_OK ||
       sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(holder);
@@ -1674,7 +1677,7 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   LongOperationTurn();
 
   sqlite3* from = nullptr;
-  if (sqlite3_open_v2(copy.constData(), &from, SQLITE_OPEN_READONLY | kConnectionFlags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(copy.constData(), &from, SQLITE_OPEN_READONLY | kConnectionFlags, ProgramVfsName()) != SQLITE_OK) {
     sqlite3_close_v2(from);
     return false;
   }

@@ -11,6 +11,8 @@
 #include <QList>
 #include <cerrno>
 
+#include "platform/DiskWaits.h"
+
 namespace db {
 
 namespace {
@@ -29,7 +31,7 @@ StepHook& TheStepHook() {
 class FileConnection {
  public:
   FileConnection(const QString& path, int flags) {
-    rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, flags | kFileConnectionFlags, nullptr);
+    rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, flags | kFileConnectionFlags, ProgramVfsName());
     if (h_) sqlite3_busy_timeout(h_, kFileBusyWaitMs);
   }
   ~FileConnection() { sqlite3_close_v2(h_); }

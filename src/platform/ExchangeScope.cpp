@@ -132,4 +132,9 @@ void EngineWorking() {
   s.engineTurn = false;
 }
 
+bool EngineTurnsDue() {
+  const ExchangeState& s = ExchangeStateNow();
+  return !s.engineTurn && (s.operations > 0 || s.watch);
+}
+
 void SetEngineWorkObserverForTests(void (*observer)()) { ExchangeStateNow().engineObserver = observer; }

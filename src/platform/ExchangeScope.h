@@ -110,6 +110,10 @@ class LongStatementWatch {
 // statement take no turn inside it.
 void EngineWorking();
 
+// True where EngineWorking would give the window its turns: inside a long
+// operation, or while a statement is watched; not during a turn.
+bool EngineTurnsDue();
+
 // Tests: called at each EngineWorking, before anything else (a test clock
 // moves on with the engine's work); nullptr: none.
 void SetEngineWorkObserverForTests(void (*observer)());
