@@ -23,6 +23,7 @@ function(korv_folder name)
     endif()
   endforeach()
   korv_floor_stubs(${name} stubs ${ARG_USES})
+  set_property(GLOBAL PROPERTY KORV_USES_${name} ${ARG_USES})
 
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(logic)
@@ -93,4 +94,60 @@ function(korv_layer_library lib)
   endforeach()
   add_library(${lib} STATIC ${sources})
   set_target_properties(${lib} PROPERTIES LINKER_LANGUAGE CXX)
+endfunction()
+
+# The link checks of the folders. The floor stubs above see includes only: a
+# function declared in a lower folder's header and defined in a higher one, or
+# a declaration written out by hand, compiles. So each folder's objects are
+# also linked whole with only the objects of the folders it declares, and a
+# call into any other folder leaves an undefined symbol that stops the build.
+#   <folder> outside ui/: its objects and those of its declared folders
+#                         outside ui/; Qt Core and Gui, and what the platform
+#                         keeps private (SQLite, SerialPort, PrintSupport).
+#   <folder>/ui:          the same and the ui/ objects of the folder and of
+#                         its declared folders; Qt Widgets beside.
+
+# korv_link_set(<out-var> <folder> logic|ui): the object libraries that the
+# folder's objects (outside ui/ or in ui/) are linked with.
+function(korv_link_set out name part)
+  get_property(uses GLOBAL PROPERTY KORV_USES_${name})
+  set(set)
+  foreach(f ${name} ${uses})
+    if(TARGET korv_${f})
+      list(APPEND set korv_${f})
+    endif()
+    if(part STREQUAL "ui" AND TARGET korv_${f}_ui)
+      list(APPEND set korv_${f}_ui)
+    endif()
+  endforeach()
+  set(${out} ${set} PARENT_SCOPE)
+endfunction()
+
+# korv_link_check(<executable> <folder> logic|ui <main source> [EXCLUDE_FROM_ALL]):
+# an executable of the main source and the folder's link set, linked whole.
+function(korv_link_check exe name part main)
+  korv_link_set(set ${name} ${part})
+  set(sources ${main})
+  foreach(o ${set})
+    list(APPEND sources $<TARGET_OBJECTS:${o}>)
+  endforeach()
+  add_executable(${exe} ${ARGN} ${sources})
+  set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${exe} PRIVATE Qt6::Core Qt6::Gui SQLite::SQLite3 Qt6::SerialPort Qt6::PrintSupport)
+  if(part STREQUAL "ui")
+    target_link_libraries(${exe} PRIVATE Qt6::Widgets)
+  endif()
+endfunction()
+
+# korv_folder_link_checks(): korv_<folder>_link_check and
+# korv_<folder>_ui_link_check, part of every build.
+function(korv_folder_link_checks)
+  foreach(name ${KORV_FOLDERS})
+    if(TARGET korv_${name})
+      korv_link_check(korv_${name}_link_check ${name} logic ${CMAKE_SOURCE_DIR}/cmake/LinkCheck.cpp)
+    endif()
+    if(TARGET korv_${name}_ui)
+      korv_link_check(korv_${name}_ui_link_check ${name} ui ${CMAKE_SOURCE_DIR}/cmake/LinkCheck.cpp)
+    endif()
+  endforeach()
 endfunction()

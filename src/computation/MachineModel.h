@@ -1,6 +1,6 @@
 #pragma once
 // The induction-machine model of the project machine: identification from the
-// rated and no-load data, the operating point of a set, value-quality classes.
+// rated and no-load data, and the operating point of a set.
 #include <QString>
 #include <cstdint>
 
@@ -42,7 +42,3 @@ void CheckNoLoadPlausibility();
 // eta, Method). method: 0 space vector, 1 power balance; any other value
 // throws std::out_of_range.
 void ComputeAsmOperatingPoint(double U, double I, double f, double P, double phi, int16_t method);
-
-// Value-quality colour number of a value for the quantity whose index the key
-// gives as text; sets SetQuality and QualityText.
-int32_t AssessValueQuality(double value, const QString& key, const QString& context, bool label);

@@ -167,6 +167,7 @@ struct FolderOwnSlots {
   std::unique_ptr<FolderOwnState> InstrumentOwnSlot;
   std::unique_ptr<FolderOwnState> MeasurementOwnSlot;
   std::unique_ptr<FolderOwnState> ComputationOwnSlot;
+  std::unique_ptr<FolderOwnState> AppOwnSlot;
 };
 
 struct ProgramState : CoreVars, StoreVars, InstrumentVars, MachineVars, EvaluationVars,

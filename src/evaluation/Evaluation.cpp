@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "computation/MachineFormulas.h"
+#include "computation/ValueQuality.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "evaluation/Utilisation.h"
-#include "machine/ValueQuality.h"
 #include "measurement/NetConfiguration.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"

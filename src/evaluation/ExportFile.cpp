@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "computation/MachineModel.h"
+#include "computation/ValueQuality.h"
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
 #include "core/FileCopy.h"
@@ -23,7 +24,6 @@
 #include "core/Windows1252.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/ResultTables.h"
-#include "machine/ValueQuality.h"
 #include "measurement/NetConfiguration.h"
 #include "measurement/OnlineGridF4.h"
 #include "platform/DatabaseFiles.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "computation/MachineFormulas.h"
-#include "computation/MachineModel.h"
+#include "computation/ValueQuality.h"
 #include "core/ProgramState.h"
 
 std::optional<double> UsableRated(std::optional<double> rated) {

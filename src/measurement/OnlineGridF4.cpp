@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "computation/MachineModel.h"
+#include "computation/ValueQuality.h"
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
 #include "core/LangText.h"

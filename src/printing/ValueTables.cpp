@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "computation/MachineModel.h"
+#include "computation/ValueQuality.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"

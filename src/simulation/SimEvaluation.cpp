@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "computation/MachineFormulas.h"
+#include "computation/ValueQuality.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "evaluation/Evaluation.h"
 #include "evaluation/Utilisation.h"
-#include "machine/ValueQuality.h"
 #include "simulation/Simulation.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "computation/MachineModel.h"
+#include "computation/ValueQuality.h"
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/PageWidgets.h"

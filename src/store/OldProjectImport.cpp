@@ -472,6 +472,44 @@ class OldFileImport {
   std::optional<MarkEntries> marksThatFollow(qint64 at, int32_t count) const;
   bool chunkFollows() const;
   bool remakeValueTables();
+  bool makeEmptyValueTables();
+
+  // The steps of readBody.
+  // The records of a "BODY" chunk: how many, where, and with angles or not.
+  struct BodyLayout {
+    int32_t sets = 0;
+    qint64 start = 0;
+    bool angles = false;  // 24-byte records with phi sum, else 20 bytes
+    qint64 recordsEnd() const { return start + static_cast<qint64>(angles ? 24 : 20) * sets; }
+  };
+  // The marks of a "BODX" chunk right behind the sets, read alongside them;
+  // sets past its entries are valid measured samples (mark 0).
+  class MarksAhead {
+   public:
+    MarksAhead(const ByteReader& file, const std::optional<MarkEntries>& entries)
+        : count_(entries ? entries->count : 0) {
+      if (entries) reader_.emplace(file.at(entries->at));
+    }
+    bool present() const { return reader_.has_value(); }
+    // The mark of set i (counted from 1, in order); an entry the chunk may
+    // not hold refuses the file, as the chunk would be refused anyway.
+    uint8_t next(int32_t i) {
+      if (i > count_) return 0;
+      const std::optional<uint8_t> mark = MarkOf(reader_->take(4));
+      if (!mark) throw BadFile{};
+      return *mark;
+    }
+
+   private:
+    std::optional<ByteReader> reader_;
+    int32_t count_;
+  };
+  BodyLayout bodyLayout() const;
+  void settleConfigurationForSets();
+  bool storeSets(const BodyLayout& body, MarksAhead& marks, CurrentSetPass& counting);
+  void readRecord(SetRecord& set, bool angles);
+  double angleOfPowers(double U, double I, double P) const;
+  SetRecord storedRow();
 };
 
 bool OldFileImport::run() {
@@ -538,8 +576,7 @@ bool OldFileImport::chunkFollows() const {
 // configuration read.
 bool OldFileImport::remakeValueTables() {
   if (!OpenProjectDbChecked()) return false;
-  const bool ok = dbStep(DropTableIfExists(QStringLiteral("SampledValues")) &&
-                         DropTableIfExists(QStringLiteral("ComputedValues")) && CreateValueTables());
+  const bool ok = makeEmptyValueTables();
   CloseProjectDbChecked();
   return ok && !dbFailed();
 }
@@ -894,18 +931,49 @@ class ProjectDbOpen {
 // one at a time as they are stored; a value that the new file cannot take
 // (no finite number, a time that is no 32-bit whole number of seconds, a
 // derived value that is none) refuses the file, and the unit of work that
-// holds the sets stored so far is rolled back.
+// holds the sets stored so far is rolled back. CurrentSet counts the sets;
+// the pages hear once, at the end, that it is back on set 1.
 void OldFileImport::readBody() {
-  const int32_t n = vb::CLng(length_ / 20.0);
-  const qint64 start = r_.pos();
-  const bool angles = r_.peek(start + 24 * static_cast<qint64>(n), 4) == "BODX";
-  const int values = angles ? 6 : 5;
-  if (static_cast<qint64>(values) * 4 * n > r_.left()) throw BadFile{};
-
+  const BodyLayout body = bodyLayout();
   bodyRead_ = true;
-  s.SetViewState.SetCount = n;
+  s.SetViewState.SetCount = body.sets;
   if (!OpenProjectDbChecked()) return;
   ProjectDbOpen open;
+  settleConfigurationForSets();
+  if (!makeEmptyValueTables() || !OpenValuesRecordset()) return;
+  // The marks of a "BODX" chunk right behind the sets go in with them, read
+  // alongside the records.
+  MarksAhead marks(r_, marksThatFollow(body.recordsEnd(), body.sets));
+  marksStored_ = false;
+  CurrentSetPass counting;
+  const bool ok = storeSets(body, marks, counting);
+  if (ok && body.sets > 0) {
+    // The buffer ends on the last set as stored, as after a pass over them.
+    ReadSet(body.sets);
+    lastSetTime_ = s.SetViewState.SetBuffer.t;
+    s.EvaluationValid = 0;
+    marksStored_ = marks.present();
+  }
+  open.close();
+  counting.Finish(1);
+}
+
+// N from L (20 bytes a record whatever the records hold), and whether the
+// records carry angles: they do when "BODX" follows 24-byte records. Records
+// that the file cannot hold refuse it.
+OldFileImport::BodyLayout OldFileImport::bodyLayout() const {
+  BodyLayout body;
+  body.sets = vb::CLng(length_ / 20.0);
+  body.start = r_.pos();
+  body.angles = r_.peek(body.start + 24 * static_cast<qint64>(body.sets), 4) == "BODX";
+  if (body.recordsEnd() - body.start > r_.left()) throw BadFile{};
+  return body;
+}
+
+// Configuration 2 needs the machine model for the operating points: without
+// one the sets are stored as configuration 1, and the value tables are made
+// for the configuration chosen here.
+void OldFileImport::settleConfigurationForSets() {
   if (s.iNetConfIndex == 2) {
     const MachineData asRead = s.MachineI;
     ShowAsmError(ComputeAsmModel());
@@ -918,81 +986,81 @@ void OldFileImport::readBody() {
     }
   }
   tableConfig_ = s.iNetConfIndex;
-  if (!dbStep(DropTableIfExists(QStringLiteral("SampledValues")) &&
-              DropTableIfExists(QStringLiteral("ComputedValues")) && CreateValueTables()) ||
-      !OpenValuesRecordset())
-    return;
-  // The marks of a "BODX" chunk right behind the sets go in with them, read
-  // alongside the records.
-  const std::optional<MarkEntries> marksAhead = marksThatFollow(start + static_cast<qint64>(values) * 4 * n, n);
-  std::optional<ByteReader> marks;
-  if (marksAhead) marks.emplace(r_.at(marksAhead->at));
-  const int32_t markCount = marksAhead ? marksAhead->count : 0;
-  marksStored_ = false;
-  bool ok = false;
-  {
-    ProgressScope progress;
-    db::Transaction unit(*s.ProjectDb);
-    SetRecord& set = s.SetViewState.SetBuffer;
-    const int32_t threshold = s.SetViewState.ProgressThreshold;
-    ok = unitStep(unit.active());
-    // The energies are integrated over the sets as they are stored (t a
-    // whole number of seconds), from t = 0, as a pass over the stored sets
-    // (RecalcEnergiesAllSets) integrates them.
-    s.EnergyAccumulators = EnergyAccumulatorsRec{};
-    s.LastSetTime = 0;
-    for (int32_t i = 1; ok && i <= n; ++i) {
-      SelectCurrentSet(i);
-      set.U_sum = r_.f32();
-      set.I_sum = r_.f32();
-      set.f_sum = r_.f32();
-      set.P_sum = r_.f32();
-      if (angles) {
-        set.phi_sum = r_.f32();
-      } else {
-        double c = 1;
-        if (set.U_sum != 0 && set.I_sum != 0) c = set.P_sum / (set.U_sum * set.I_sum * s.Sqrt3);
-        set.phi_sum = c > -1 && c < 1 ? (std::atan(-c / std::sqrt(1 - c * c)) + 2 * std::atan(1.0)) * 180 / s.Pi : 0;
-      }
-      set.t = r_.f32();
-      // The time is a whole number of seconds in a 32-bit column.
-      const double whole = vb::RoundHalfEven(set.t);
-      if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
-        throw BadFile{};
-      set.Edit = 0;
-      ComputeSetValues(true);
-      SetRecord row = EditedSetRecord(set);
-      AccumulateEnergy(row.P_sum, row.Q_sum, vb::RoundHalfEven(row.t));
-      row.Wp = s.EnergyAccumulators.Wp;
-      row.Wp_plus = s.EnergyAccumulators.Wp_plus;
-      row.Wp_minus = s.EnergyAccumulators.Wp_minus;
-      row.Wq = s.EnergyAccumulators.Wq;
-      if (marks) {
-        // Sets past the chunk's entries are valid measured samples.
-        std::optional<uint8_t> mark = 0;
-        if (i <= markCount && !(mark = MarkOf(marks->take(4)))) throw BadFile{};  // the chunk is refused anyway
-        row.Edit = *mark;
-      }
-      // What the sets of the file give must fit the new file's columns: a
-      // value that does not is the old file's fault, not the new file's.
-      if (!FirstUnstorableColumn(row).isEmpty()) throw BadFile{};
-      ok = AppendSetRows(row, i, 0, false);
-      if (threshold > 0 && (static_cast<int64_t>(i) * 20) % threshold == 0)
-        progress.set(static_cast<double>(i) / n);
-      else
-        progress.breathe();
-    }
-    if (ok) ok = unitStep(unit.commit());
+}
+
+// The value tables of the open file made again, empty, with the columns of the
+// current configuration.
+bool OldFileImport::makeEmptyValueTables() {
+  return dbStep(DropTableIfExists(QStringLiteral("SampledValues")) &&
+                DropTableIfExists(QStringLiteral("ComputedValues")) && CreateValueTables());
+}
+
+// All sets in one unit of work, with the progress display; false when the
+// store failed (it has said why).
+bool OldFileImport::storeSets(const BodyLayout& body, MarksAhead& marks, CurrentSetPass& counting) {
+  ProgressScope progress;
+  db::Transaction unit(*s.ProjectDb);
+  SetRecord& set = s.SetViewState.SetBuffer;
+  const int32_t threshold = s.SetViewState.ProgressThreshold;
+  bool ok = unitStep(unit.active());
+  // The energies are integrated over the sets as they are stored (t a whole
+  // number of seconds), from t = 0, as a pass over the stored sets
+  // (RecalcEnergiesAllSets) integrates them.
+  s.EnergyAccumulators = EnergyAccumulatorsRec{};
+  s.LastSetTime = 0;
+  for (int32_t i = 1; ok && i <= body.sets; ++i) {
+    counting.Count(i);
+    readRecord(set, body.angles);
+    SetRecord row = storedRow();
+    if (marks.present()) row.Edit = marks.next(i);
+    // What the sets of the file give must fit the new file's columns: a
+    // value that does not is the old file's fault, not the new file's.
+    if (!FirstUnstorableColumn(row).isEmpty()) throw BadFile{};
+    ok = AppendSetRows(row, i, 0, false);
+    if (threshold > 0 && (static_cast<int64_t>(i) * 20) % threshold == 0)
+      progress.set(static_cast<double>(i) / body.sets);
+    else
+      progress.breathe();
   }
-  if (ok && n > 0) {
-    // The buffer ends on the last set as stored, as after a pass over them.
-    ReadSet(n);
-    lastSetTime_ = s.SetViewState.SetBuffer.t;
-    s.EvaluationValid = 0;
-    marksStored_ = marksAhead.has_value();
-  }
-  open.close();
-  SelectCurrentSet(1);
+  return ok && unitStep(unit.commit());
+}
+
+// One record into the set buffer, marked measured: U, I, f, P, the angle (read,
+// or computed from the powers) and t, which must be a whole number of seconds
+// in a 32-bit column once rounded.
+void OldFileImport::readRecord(SetRecord& set, bool angles) {
+  set.U_sum = r_.f32();
+  set.I_sum = r_.f32();
+  set.f_sum = r_.f32();
+  set.P_sum = r_.f32();
+  set.phi_sum = angles ? r_.f32() : angleOfPowers(set.U_sum, set.I_sum, set.P_sum);
+  set.t = r_.f32();
+  const double whole = vb::RoundHalfEven(set.t);
+  if (whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
+    throw BadFile{};
+  set.Edit = 0;
+}
+
+// The angle in degrees of the power factor P / (sqrt 3 U I), as arccos by the
+// arctangent; 0 without a voltage or current, and for a factor of magnitude 1
+// or more.
+double OldFileImport::angleOfPowers(double U, double I, double P) const {
+  double c = 1;
+  if (U != 0 && I != 0) c = P / (U * I * s.Sqrt3);
+  return c > -1 && c < 1 ? (std::atan(-c / std::sqrt(1 - c * c)) + 2 * std::atan(1.0)) * 180 / s.Pi : 0;
+}
+
+// The row stored for the set in the buffer: its derived values computed as
+// for an edited set, and the running energies up to it.
+SetRecord OldFileImport::storedRow() {
+  ComputeSetValues(true);
+  SetRecord row = EditedSetRecord(s.SetViewState.SetBuffer);
+  AccumulateEnergy(row.P_sum, row.Q_sum, vb::RoundHalfEven(row.t));
+  row.Wp = s.EnergyAccumulators.Wp;
+  row.Wp_plus = s.EnergyAccumulators.Wp_plus;
+  row.Wp_minus = s.EnergyAccumulators.Wp_minus;
+  row.Wq = s.EnergyAccumulators.Wq;
+  return row;
 }
 
 // The entries of the "BODX" chunk at the file position at, when that is the

@@ -22,6 +22,7 @@
 #include "core/ProgSettings.h"
 #include "core/RecentFiles.h"
 #include "core/Start.h"
+#include "app/AppOwn.h"
 #include "app/ui/Form1.h"
 #include "app/ui/FormH2.h"
 #include "app/ui/MainMenus.h"
@@ -340,6 +341,33 @@ TEST_F(MainWindowTest, LocksDoNotNest) {
   EXPECT_TRUE(enabled("mnuoptions"));
   EXPECT_FALSE(enabled("mnuDevice"));
   EXPECT_FALSE(enabled("mnuEngine"));
+}
+
+// The lock and the states it keeps are program state: a reset clears them,
+// and a restore after the reset has nothing to give back.
+TEST_F(MainWindowTest, ResetOfTheProgramStateClearsTheMenuLock) {
+  SetMenuItemEnabled(QStringLiteral("mnuProjectData"), true);
+  ASSERT_FALSE(enabled("mnuDevice"));
+  LockMainMenus(false);
+  ASSERT_TRUE(MainMenusLocked());
+  const AppOwnVars& kept = AppOwn();
+  EXPECT_TRUE(kept.MenuEnabled[1]);   // mnuProjectData
+  EXPECT_FALSE(kept.MenuEnabled[2]);  // mnuDevice
+
+  ResetProgramState();
+  EXPECT_FALSE(MainMenusLocked());
+  EXPECT_FALSE(AppOwn().MenusLocked);
+  for (bool e : AppOwn().MenuEnabled) EXPECT_TRUE(e);
+  LockMainMenus(true);
+  for (const char* m : kTopLevelMenus) EXPECT_FALSE(enabled(m)) << m;
+
+  // A new lock after the reset keeps the states it finds.
+  InitDefaults();
+  SetMenuItemEnabled(QStringLiteral("mnuHelp"), true);
+  LockMainMenus(false);
+  LockMainMenus(true);
+  EXPECT_TRUE(enabled("mnuHelp"));
+  EXPECT_FALSE(enabled("mnuFile"));
 }
 
 TEST_F(MainWindowTest, AboutBoxLocksMenusWhileShown) {

@@ -16,7 +16,9 @@
 #include "app/ProjectFiles.h"
 #include "computation/SetValues.h"
 #include "core/FileCopy.h"
+#include "core/CurrentSet.h"
 #include "core/LangText.h"
+#include "core/PageSignals.h"
 #include "core/Start.h"
 #include "core/NoWindowUi.h"
 #include "platform/Database.h"
@@ -395,6 +397,52 @@ TEST_F(OldImportTest, SetsKeepTheirAnglesAndMarksOrGetComputedAngles) {
   const auto phi2 = column(QStringLiteral("SampledValues"), QStringLiteral("phi sum"));
   EXPECT_NEAR(phi2[0].toDouble(), 60, 1e-3);
   EXPECT_EQ(St().SetViewState.CurrentSet, 1);
+}
+
+// CurrentSet counts the sets as they are stored, and the pages hear of it
+// once, when the sets are in: set 1 again after a complete import, the set
+// that refused the file otherwise, nothing when a single set never moved it.
+TEST_F(OldImportTest, PagesHearOnceOfTheSetTheImportLeaves) {
+  const float tooLate = 3.0e9f;  // no 32-bit whole number of seconds
+  struct Case {
+    const char* what;
+    std::vector<std::vector<float>> records;
+    bool refused;
+    std::vector<int32_t> heard;
+    int32_t current;
+  } cases[] = {
+      {"four sets",
+       {{400, 5, 50, 2000, 0}, {401, 5, 50, 2000, 1}, {402, 5, 50, 2000, 2}, {403, 5, 50, 2000, 3}},
+       false,
+       {1},
+       1},
+      {"one set", {{400, 5, 50, 2000, 0}}, false, {}, 1},
+      {"the third set refuses the file",
+       {{400, 5, 50, 2000, 0}, {401, 5, 50, 2000, 1}, {402, 5, 50, 2000, tooLate}, {403, 5, 50, 2000, 3}},
+       true,
+       {3},
+       3},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(St().ProjectPath);
+    ASSERT_TRUE(CreateProjectDb(St().ProjectPath));
+    SelectCurrentSet(1);
+    std::vector<int32_t> heard;
+    const QMetaObject::Connection listening = QObject::connect(
+        &Pages(), &PageSignals::currentSetChanged, [&heard](int32_t set) { heard.push_back(set); });
+    QorBytes q;
+    q.i32("F201", 0).body(c.records);
+    import(q.file());
+    QObject::disconnect(listening);
+    EXPECT_EQ(St().OperationFailed, c.refused) << c.what;
+    EXPECT_EQ(heard, c.heard) << c.what;
+    EXPECT_EQ(St().SetViewState.CurrentSet, c.current) << c.what;
+    if (!c.refused) {
+      EXPECT_EQ(column(QStringLiteral("SampledValues"), QStringLiteral("t")).size(),
+                static_cast<qsizetype>(c.records.size()))
+          << c.what;
+    }
+  }
 }
 
 // Every stored value of both value tables as "storage class:value" (reals

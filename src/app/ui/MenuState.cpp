@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "app/AppOwn.h"
 #include "core/LangText.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
@@ -11,17 +12,6 @@
 
 const char* const kTopLevelMenus[6] = {"mnuFile", "mnuProjectData", "mnuDevice",
                                        "mnuEngine", "mnuHelp", "mnuoptions"};
-
-namespace {
-bool& menusLocked() {
-  static bool locked = false;
-  return locked;
-}
-bool (&menuStates())[6] {
-  static bool s[6] = {true, true, true, true, true, true};
-  return s;
-}
-}  // namespace
 
 MenuState& MainMenuState() {
   static MenuState s;
@@ -80,23 +70,23 @@ void ApplyMenuCaptionsFromTable() {
   }
 }
 
-void ResetMainMenuLock() { menusLocked() = false; }
+void ResetMainMenuLock() { AppOwn().MenusLocked = false; }
 
-bool MainMenusLocked() { return menusLocked(); }
+bool MainMenusLocked() { return AppOwn().MenusLocked; }
 
 void LockMainMenus(bool restore) {
   // Locks do not nest: a second lock keeps the states stored by the first,
   // so one restore always brings the menus back as they were.
-  bool& locked = menusLocked();
-  if (restore && !locked) return;
+  AppOwnVars& own = AppOwn();
+  if (restore && !own.MenusLocked) return;
   for (int i = 0; i < 6; ++i) {
     const QString name = QString::fromUtf8(kTopLevelMenus[i]);
     if (!restore) {
-      if (!locked) menuStates()[i] = MenuItemEnabled(name);
+      if (!own.MenusLocked) own.MenuEnabled[i] = MenuItemEnabled(name);
       SetMenuItemEnabled(name, false);
     } else {
-      SetMenuItemEnabled(name, menuStates()[i]);
+      SetMenuItemEnabled(name, own.MenuEnabled[i]);
     }
   }
-  locked = !restore;
+  own.MenusLocked = !restore;
 }

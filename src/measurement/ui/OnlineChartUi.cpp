@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "computation/MachineModel.h"
+#include "computation/ValueQuality.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/Symbols.h"

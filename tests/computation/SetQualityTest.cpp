@@ -1,9 +1,9 @@
 // The value-quality class of a set: the worst class of its rated values.
 #include <QString>
 
+#include "computation/ValueQuality.h"
 #include "core/ProgramState.h"
 #include "machine/MachineTestUtil.h"
-#include "machine/ValueQuality.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace set_quality_test_file {

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "computation/MachineFormulas.h"
-#include "computation/MachineModel.h"
+#include "computation/ValueQuality.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
-#include "machine/ValueQuality.h"
 
 using namespace asmf;
 

@@ -1,5 +1,5 @@
 // Value-quality classes of measured and computed values.
-#include "computation/MachineModel.h"
+#include "computation/ValueQuality.h"
 #include "machine/MachineTestUtil.h"
 
 // This file's names, kept apart from those of the other test files.

@@ -1,11 +1,15 @@
 #pragma once
-// The value-quality class of a set, from the value-quality rules of
-// AssessValueQuality (machine/MachineModel.h). The evaluations of the
-// measured and of the simulated sets count their sets by it.
+// The value-quality rules: the class and colour of a value rated against the
+// project machine (or machine II), and the class of a whole set. The pages,
+// the evaluations, the export and the printed tables rate their values here.
 #include <QString>
 #include <cstdint>
 
 #include "core/state/SetRecord.h"
+
+// Value-quality colour number of a value for the quantity whose index the key
+// gives as text; sets SetQuality and QualityText.
+int32_t AssessValueQuality(double value, const QString& key, const QString& context, bool label);
 
 // Value-quality class 0..3 of a set: the worst class that AssessValueQuality
 // gives "U sum", "f sum", "M", "P sum", "n", "Pmech" and "eta" of rec, rated
