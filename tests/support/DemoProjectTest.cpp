@@ -1,22 +1,29 @@
-// The demo project that korvelta_simtool makes: a machine from the shipped
-// motor database and sets with every value a motor project's pages show.
+// The projects that korvelta_simtool makes: the demo project, a machine from
+// the shipped motor database and sets with every value a motor project's
+// pages show; the project prepared for measuring the simulated instrument.
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "app/ui/PageHostUi.h"
+#include "app/ui/ProjectCommands.h"
 #include "core/Common.h"
 #include "core/DeviceNames.h"
-#include "core/PageWidgets.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
-#include "platform/Database.h"
+#include "core/ui/PageForm.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "measurement/OnlineChart.h"
+#include "platform/Database.h"
+#include "platform/DialogService.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectKeys.h"
 #include "support/DemoProject.h"
 #include "support/SimInstrument.h"
+#include "support/StartRig.h"
 #include "support/TestEnv.h"
 
 namespace demo_project_test {
@@ -132,23 +139,40 @@ class ChartHeights : public OnlineChartSurface {
   double y = -1;
 };
 
-// The project the simulated instrument is measured into, read as the program
-// opens a project: page 4's chart draws every U, I, f, P, S and Q that the
+// The program as it starts, with a project opened as the user opens one.
+class PreparedProjectTest : public StartFixture {
+ protected:
+  void TearDown() override {
+    DestroyAllPageForms();
+    StartFixture::TearDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetPageHost(nullptr);
+  }
+  DialogRecorder dialogs;
+};
+
+// The project the simulated instrument is measured into, opened in the
+// program: page 4's chart draws every U, I, f, P, S and Q that the
 // instrument reads in that project's wiring over a whole load cycle inside
 // the chart (none on its top edge, where a scale end too small puts them),
 // the largest of each above a fifth of the height.
-TEST_F(DemoProjectTest, OnlineProjectChartHoldsTheSimulatedLoad) {
+TEST_F(PreparedProjectTest, ChartOfPageFourHoldsTheSimulatedLoad) {
+  ASSERT_NO_FATAL_FAILURE(startProgram(false));
   const QString motorDb = QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB");
   const QString file = path(QStringLiteral("online.MDB"));
-  ASSERT_EQ(MakeOnlineProject(file, 3, motorDb), QString());
-  for (const auto& b : boxes.shown) ADD_FAILURE() << b.text.toStdString();
-
   NewProjectData();
-  LoadProject(file);
+  ASSERT_EQ(MakeOnlineProject(file, 3, motorDb), QString());
   ProgramState& s = St();
+  s.ProjectFlags.ProjectOpen = false;
+  NewProjectData();
+  dialogs.answerFile(file);
+  Open_File(0, 0);
+  ASSERT_TRUE(s.ProjectFlags.ProjectOpen);
+  for (const auto& b : boxes.shown) ADD_FAILURE() << b.text.toStdString();
   EXPECT_EQ(s.MeasurementDevice, QString::fromUtf16(DevNameIskra_1b));
   EXPECT_EQ(s.ComPort, 3);
-  InitQuantityScales();  // as page 4 sets up its chart
+  UnloadAndOpenPage(4);
+  ASSERT_TRUE(LoadedPageForm(4));
 
   std::vector<SetRecord> cycle;
   ASSERT_EQ(DemoLoadCycle(DemoLoadCycleSamples, motorDb, &cycle), QString());
