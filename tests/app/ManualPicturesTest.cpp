@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "app/ui/Form1.h"
+#include "app/ui/InstrumentBridgeUi.h"
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"
 #include "app/ui/Start.h"
@@ -39,6 +40,7 @@
 #include "core/LanguageFiles.h"
 #include "core/ProgramState.h"
 #include "core/ui/PageForm.h"
+#include "instruments/DeviceOperations.h"
 #include "evaluation/ui/FormF6.h"
 #include "measurement/ui/FormF2.h"
 #include "measurement/ui/FormF3.h"
@@ -65,6 +67,9 @@ namespace {
 
 const QString kSourceDir = QStringLiteral(KORVELTA_TEST_SOURCE_DIR);
 const QString kStampName = QStringLiteral("pictures.stamp");
+// The demo project the pictures show: the one the README makes.
+const QString kDemoFile = QStringLiteral("DEMO.MDB");
+constexpr int kDemoSets = 300;
 
 // ---- which code draws which picture ---------------------------------------
 
@@ -261,7 +266,7 @@ class ManualPictures : public StartFixture {
   }
 
   // Page 4 measuring from the simulated instrument until `samples` sets are
-  // stored, on its tab of measured values.
+  // stored, on its tab of measured values, between two samples.
   FormF4* measure(int samples) {
     auto* f4 = qobject_cast<FormF4*>(openPage(4));
     EXPECT_TRUE(f4);
@@ -276,6 +281,9 @@ class ManualPictures : public StartFixture {
     SelectTab(f4, "B");
     EXPECT_TRUE(RunEventsUntil([&] { return f4->Online->Run().SamplesRead() >= samples; }))
         << boxes.lastText().toStdString();
+    // The last sample lit the lamp for one tick; the picture shows the lamp
+    // as it is between samples.
+    EXPECT_TRUE(RunEventsUntil([&] { return LampColour(f4->shpLED) == LedOff; }));
     Settle();
     return f4;
   }
@@ -290,7 +298,7 @@ class ManualPictures : public StartFixture {
     english = inEnglish;
     ASSERT_NO_FATAL_FAILURE(startProgram(english));
     boxes.setDefault(MsgResult::Ok);
-    ASSERT_NO_FATAL_FAILURE(openDemoProject(QStringLiteral("Demo.MDB"), 150));
+    ASSERT_NO_FATAL_FAILURE(openDemoProject(kDemoFile, kDemoSets));
     QWidget* main = Form1::Existing();
 
     // The evaluation pages and the machine.
@@ -446,6 +454,18 @@ void ManualPictures::makeLanguage(bool inEnglish) {
   stamp.write("# The manual's pictures, each with a hash of the code that drew it\n"
               "# (bash scripts/manual_pictures.sh makes them again).\n");
   for (const auto& [file, hash] : stamps) stamp.write((file + u' ' + hash + u'\n').toUtf8());
+}
+
+// The pictures show the demo project the README tells the user to make:
+// the same file name and number of sets.
+TEST_F(ManualPictures, PicturesShowTheReadmesDemoProject) {
+  QFile readme(kSourceDir + QStringLiteral("/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  static const QRegularExpression demo(QStringLiteral("korvelta_simtool demo \\S*/([^/\\s]+) (\\d+)"));
+  const QRegularExpressionMatch m = demo.match(QString::fromUtf8(readme.readAll()));
+  ASSERT_TRUE(m.hasMatch()) << "the README makes no demo project";
+  EXPECT_EQ(m.captured(1), kDemoFile);
+  EXPECT_EQ(m.captured(2).toInt(), kDemoSets);
 }
 
 TEST_F(ManualPictures, MakeEveryGermanPicture) { makeLanguage(false); }

@@ -10,7 +10,14 @@
 //  - the tabs it lists for a window are those of the window, in its order;
 //  - what a right click into page 8's diagram lists: every shown curve that
 //    passes near the click, with its value in the nearest set;
-//  - every shortcut key it names for a menu entry is that entry's key.
+//  - every shortcut key it names for a menu entry is that entry's key;
+//  - what F1 shows without a program for PDF files: the message it quotes,
+//    with the manual's path;
+//  - the language of its screen pictures: its own, and every picture it
+//    shows is that language's;
+//  - page 4's lamp during a measurement of the simulated instrument: the
+//    colour between samples, the colour a stored and an invalid sample light
+//    and how long that lasts.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -23,12 +30,14 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "app/ui/Form1.h"
+#include "app/ui/InstrumentBridgeUi.h"
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"
 #include "app/ui/Start.h"
@@ -36,13 +45,21 @@
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/Common.h"
+#include "core/DeviceNames.h"
+#include "core/PageModel.h"
+#include "core/PageSignals.h"
 #include "core/Symbols.h"
 #include "core/ui/PageForm.h"
 #include "evaluation/GraphScales.h"
 #include "evaluation/ValueAtCursor.h"
 #include "evaluation/ui/FormF8.h"
 #include "evaluation/ui/FormH17.h"
+#include "instruments/DeviceOperations.h"
 #include "instruments/InstrumentTable.h"
+#include "instruments/iskra/IskraProtocol.h"
+#include "measurement/ui/FormF3.h"
+#include "measurement/ui/FormF4.h"
+#include "platform/Desktop.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Canvas.h"
@@ -53,6 +70,8 @@
 #include "support/DemoProject.h"
 #include "support/LanguageRig.h"
 #include "support/ModalDialog.h"
+#include "support/RunEvents.h"
+#include "support/SimInstrument.h"
 #include "support/StartRig.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -102,13 +121,15 @@ QString Attribute(const QString& attributes, const QString& name) {
 
 // One statement of the manual, with the line it starts on.
 struct Statement {
-  enum class Kind { Menu, Button, Device, Tabs, CursorList, Key };
+  enum class Kind { Menu, Button, Device, Tabs, CursorList, Key, NoPdf, Pictures, Lamp };
   Kind kind;
   QStringList path;     // a menu path (also of a key); a button's caption; a device's name; tab captions
   QStringList windows;  // the windows a button, a tab list or the right click belongs to
   QString interval;     // a device's smallest interval ("2 s")
   QString confs;        // a device's configurations ("1, 2")
   QString key;          // a menu entry's shortcut key ("F1")
+  QString text;         // the statement's text; for a message, the quoted message
+  std::map<QString, QString> lamp;  // the lamp's "idle", "stored", "invalid" colours and "flash" (ms)
   int row = -1;         // the table row of a device
   int line = 0;
 };
@@ -133,7 +154,7 @@ Manual ReadManual(const QString& file) {
   const QString html = QString::fromUtf8(f.readAll());
   static const QRegularExpression token(
       QStringLiteral("<(h[1-6])\\b([^>]*)>|<tr\\b[^>]*>|"
-                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs|tabs|cursorlist|key)\"[^>]*)>(.*?)</\\3\\s*>"),
+                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs|tabs|cursorlist|key|nopdf|pictures|lamp)\"[^>]*)>(.*?)</\\3\\s*>"),
       QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
   QString window;
   QStringList rowMenu;
@@ -203,6 +224,24 @@ Manual ReadManual(const QString& file) {
         continue;
       }
       s.path = HtmlText(entry).split(QStringLiteral(" / "));
+    } else if (kind == u"nopdf") {
+      s.kind = Statement::Kind::NoPdf;
+      static const QRegularExpression quote(QStringLiteral("<q>(.*?)</q>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+      s.text = HtmlText(quote.match(m.captured(6)).captured(1));
+      s.path = HtmlText(Attribute(m.captured(4), QStringLiteral("data-entry"))).split(QStringLiteral(" / "));
+      if (s.text.isEmpty() || s.path.join(QString()).isEmpty()) {
+        manual.errors << at + QStringLiteral("\"nopdf\" quotes no message or names no menu entry");
+        continue;
+      }
+    } else if (kind == u"pictures") {
+      s.kind = Statement::Kind::Pictures;
+      s.text = text;
+    } else if (kind == u"lamp") {
+      s.kind = Statement::Kind::Lamp;
+      s.text = text;
+      for (const char* a : {"idle", "stored", "invalid", "flash"})
+        s.lamp[QString::fromLatin1(a)] = Attribute(m.captured(4), QStringLiteral("data-") + QString::fromLatin1(a));
     } else if (kind == u"device") {
       s.kind = Statement::Kind::Device;
       s.path = {text};
@@ -433,6 +472,125 @@ void HoldCursorList(FormF8* page) {
   EXPECT_GE(differing, 1) << "sets " << k << " and " << k + 1 << " do not tell the nearest set apart";
 }
 
+// The pictures a manual shows (its <img src="...">).
+QStringList PicturesShown(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression img(QStringLiteral("<img[^>]*\\bsrc=\"([^\"]+)\""),
+                                      QRegularExpression::CaseInsensitiveOption);
+  QStringList names;
+  const QString html = QString::fromUtf8(f.readAll());
+  for (auto it = img.globalMatch(html); it.hasNext();) names << it.next().captured(1);
+  return names;
+}
+
+// A lamp colour as the manual's markup names it; -1 for a name it does not
+// know.
+int32_t LampColourNamed(const QString& name) {
+  if (name == u"off") return LedOff;
+  if (name == u"green") return LedGreen;
+  if (name == u"yellow") return LedYellow;
+  if (name == u"red") return LedRed;
+  return -1;
+}
+
+// The demo's machine on the simulated ISKRA instrument; once spoiled, every
+// frequency it reads is 2000 Hz, which makes the sample invalid.
+class SpoilingIskra : public MachineIskra {
+ public:
+  using MachineIskra::MachineIskra;
+  QByteArray Answer(const QByteArray& request) override {
+    const QByteArray reply = MachineIskra::Answer(request);
+    if (spoiled && !reply.isEmpty() && request.size() == 5 && uint8_t(request[1]) == iskra::FnValueRequest &&
+        uint8_t(request[2]) == iskra::MFrequency)
+      return ValueAnswer(iskra::MFrequency, "2000.0 Hz");
+    return reply;
+  }
+  std::atomic<bool> spoiled{false};
+};
+
+// Page 4's lamp while a new project measures the simulated instrument: two
+// good samples, then an invalid one. Every colour the lamp takes is one the
+// manual names; each stored sample lights the stored colour and each invalid
+// one the invalid colour, for one tick of the page's clock (the next tick
+// puts the idle colour back), and between samples the lamp shows the idle
+// colour.
+void HoldLamp(const Statement& st, DialogRecorder& dialogs, const QString& projectFile) {
+  const int32_t idle = LampColourNamed(st.lamp.at(QStringLiteral("idle")));
+  const int32_t stored = LampColourNamed(st.lamp.at(QStringLiteral("stored")));
+  const int32_t invalid = LampColourNamed(st.lamp.at(QStringLiteral("invalid")));
+  ASSERT_TRUE(idle != -1 && stored != -1 && invalid != -1) << "line " << st.line << ": a colour the test does not know";
+  bool isNumber = false;
+  const int flash = st.lamp.at(QStringLiteral("flash")).toInt(&isNumber);
+  ASSERT_TRUE(isNumber) << "line " << st.line << ": data-flash is no number of milliseconds";
+
+  dialogs.answerFile(projectFile);
+  mnuNew_Click();
+  ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
+  std::vector<SetRecord> samples;
+  ASSERT_EQ(DemoLoadCycle(DemoLoadCycleSamples, QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB"),
+                          &samples),
+            QString());
+  std::vector<MachinePoint> cycle;
+  for (const SetRecord& r : samples) cycle.push_back({r.U_sum, r.f_sum, r.P_sum, r.Q_sum});
+  auto owned = std::make_unique<SpoilingIskra>(std::move(cycle));
+  SpoilingIskra* instrument = owned.get();
+  SimInstrument sim(std::move(owned));
+  ASSERT_TRUE(sim.IsValid());
+  sim.MapComPort(St().ComPort);
+
+  UnloadAndOpenPage(3);
+  auto* f3 = qobject_cast<FormF3*>(LoadedPageForm(3));
+  ASSERT_TRUE(f3);
+  const int index = f3->cboSelect->findText(QString::fromUtf16(DevNameIskra_1b));
+  ASSERT_GE(index, 0);
+  f3->cboSelect->setCurrentIndex(index);
+  f3->cboSelect_Click();
+  f3->cmdDiag->click();
+  ASSERT_TRUE(St().OnlineSampleState.DeviceIdentified) << "the self-diagnosis failed";
+
+  UnloadAndOpenPage(4);
+  auto* f4 = qobject_cast<FormF4*>(LoadedPageForm(4));
+  ASSERT_TRUE(f4);
+  EXPECT_EQ(f4->Timer1->interval(), flash) << "line " << st.line << ": a tick of page 4's clock";
+  std::vector<int32_t> lit;  // every colour page 4 gives its lamp, in order
+  QObject context;
+  QObject::connect(&Pages(), &PageSignals::SetLedColour, &context, [&](int page, int lamp, int32_t colour) {
+    if (page == PageOnline && lamp == 0) lit.push_back(colour);
+  });
+  ASSERT_TRUE(f4->cmdSTART->isEnabled());
+  f4->cmdSTART->click();
+  const auto read = [&] { return f4->Online->Run().SamplesRead(); };
+  ASSERT_TRUE(RunEventsUntil([&] { return read() >= 2; }));
+  instrument->spoiled = true;
+  ASSERT_TRUE(RunEventsUntil([&] { return std::count(lit.begin(), lit.end(), invalid) >= 1; }));
+  // The tick after the invalid sample.
+  const size_t litBefore = lit.size();
+  ASSERT_TRUE(RunEventsUntil([&] { return lit.size() > litBefore; }));
+  EXPECT_EQ(LampColour(f4->shpLED), idle) << "line " << st.line << ": the lamp between samples";
+  const int samplesRead = read();
+  f4->cmdSTART->click();
+  ASSERT_TRUE(RunEventsUntil([&] { return !f4->Timer1->isActive(); }));
+  QObject::disconnect(&Pages(), nullptr, &context, nullptr);
+
+  const int32_t sets = CountSets();
+  EXPECT_GE(sets, 2);
+  EXPECT_EQ(std::count(lit.begin(), lit.end(), stored), sets) << "line " << st.line << ": one flash per stored sample";
+  EXPECT_EQ(std::count(lit.begin(), lit.end(), invalid), samplesRead - sets)
+      << "line " << st.line << ": one flash per invalid sample";
+  // The first colour out of place, if any (one report, not one per tick).
+  for (size_t i = 0; i < lit.size(); ++i) {
+    if (lit[i] != idle && lit[i] != stored && lit[i] != invalid) {
+      ADD_FAILURE() << "line " << st.line << ": the lamp took the colour " << lit[i];
+      break;
+    }
+    if (lit[i] != idle && (i + 1 == lit.size() || lit[i + 1] != idle)) {
+      ADD_FAILURE() << "line " << st.line << ": the flash of colour " << lit[i] << " was not put out by the next tick";
+      break;
+    }
+  }
+}
+
 class ManualStatements : public StartFixture {
  protected:
   void TearDown() override {
@@ -483,6 +641,46 @@ class ManualStatements : public StartFixture {
         if (const QAction* entry = MenuEntry(bar, s.path))
           EXPECT_EQ(entry->shortcut().toString(QKeySequence::PortableText).toStdString(), s.key.toStdString())
               << "line " << s.line << ": the key of \"" << s.path.join(QStringLiteral(" / ")).toStdString() << "\"";
+
+    // What F1 shows on a system without a program for PDF files, the manual
+    // being where the program looks for it.
+    ASSERT_EQ(manual.count(Statement::Kind::NoPdf), 1) << "the manual's statement on F1 without a PDF program";
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("LANGUAGES"))));
+    const QString pdf = QStringLiteral("LANGUAGES/Documentation_%1.pdf").arg(QString::fromLatin1(language));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVELTA_BINARY_DIR "/") + pdf, path(pdf))) << pdf.toStdString();
+    for (const Statement& s : manual.statements) {
+      if (s.kind != Statement::Kind::NoPdf) continue;
+      const QAction* entry = MenuEntry(bar, s.path);
+      ASSERT_TRUE(entry) << "line " << s.line << ": no entry \"" << s.path.join(QStringLiteral(" / ")).toStdString() << "\"";
+      DesktopRecorder desktop;
+      desktop.opens = false;
+      const size_t shownBefore = boxes.shown.size();
+      const_cast<QAction*>(entry)->trigger();
+      ASSERT_EQ(desktop.opened.size(), 1u) << "line " << s.line << ": the manual was not handed to the desktop";
+      ASSERT_EQ(boxes.shown.size(), shownBefore + 1) << "line " << s.line << ": no message";
+      const QString message = boxes.lastText().simplified();
+      EXPECT_TRUE(message.contains(s.text)) << "line " << s.line << ": the program says \"" << message.toStdString()
+                                             << "\", the manual quotes \"" << s.text.toStdString() << "\"";
+      EXPECT_TRUE(message.contains(QDir::toNativeSeparators(desktop.opened[0].toLocalFile())))
+          << "line " << s.line << ": the message names not the manual's path: " << message.toStdString();
+      EXPECT_EQ(desktop.opened[0].toLocalFile(), path(pdf));
+    }
+
+    // The pictures: the manual says they show its own language, and each is
+    // that language's.
+    ASSERT_EQ(manual.count(Statement::Kind::Pictures), 1) << "the manual's statement on its pictures' language";
+    const QString own = english ? QStringLiteral("English") : QStringLiteral("deutsch");
+    const QString other = english ? QStringLiteral("German") : QStringLiteral("englisch");
+    for (const Statement& s : manual.statements)
+      if (s.kind == Statement::Kind::Pictures) {
+        EXPECT_TRUE(s.text.contains(own, Qt::CaseInsensitive) && !s.text.contains(other, Qt::CaseInsensitive))
+            << "line " << s.line << ": \"" << s.text.toStdString() << "\"";
+      }
+    const QStringList pictures = PicturesShown(
+        QStringLiteral(KORVELTA_TEST_SOURCE_DIR "/docs/manual/manual_%1.html").arg(QString::fromLatin1(language)));
+    EXPECT_GE(pictures.size(), 10);
+    for (const QString& picture : pictures)
+      EXPECT_EQ(picture.endsWith(QStringLiteral("_eng.png")), english) << picture.toStdString();
 
     // The windows the manual names buttons of, each opened once.
     std::set<QString> named;
@@ -587,6 +785,15 @@ class ManualStatements : public StartFixture {
     for (int i = 0; i < count; ++i)
       EXPECT_TRUE(listed.count(QString::fromUtf16(table[i].name).trimmed()))
           << "the manual's instrument table lacks " << QString::fromUtf16(table[i].name).toStdString();
+
+    // Page 4's lamp, measuring into a new project.
+    ASSERT_EQ(manual.count(Statement::Kind::Lamp), 1) << "the manual's statement on page 4's lamp";
+    boxes.setDefault(MsgResult::No);
+    for (const Statement& s : manual.statements)
+      if (s.kind == Statement::Kind::Lamp) {
+        SCOPED_TRACE(QStringLiteral("line %1").arg(s.line).toStdString());
+        ASSERT_NO_FATAL_FAILURE(HoldLamp(s, dialogs, path(QStringLiteral("Lamp.MDB"))));
+      }
   }
 
   DialogRecorder dialogs;

@@ -15,8 +15,10 @@
 //
 //   korvelta_simtool prepare <project file> <port number>
 //     Makes a new project file with the program's own store, as the
-//     new-project command does, for that instrument on COM<port number>
-//     with an interval of 1 s.
+//     new-project command does, for that instrument in the wiring
+//     "1Ø2W (1b)" on COM<port number> with an interval of 1 s, its diagram
+//     scale ends fitted to what that wiring reads over the load cycle, and
+//     says what it made.
 //
 //   korvelta_simtool demo <project file> <sets>
 //     Makes a new project of the motor configuration (three-phase, one
@@ -24,7 +26,7 @@
 //     machine and <sets> sets one second apart under a load that steps
 //     between no load and a slight overload, stored as an online run stores
 //     them (derived values, operating point, energies), for trying the
-//     evaluation pages by hand.
+//     evaluation pages by hand; says what it made.
 //
 //   korvelta_simtool oldqor <old project file> <sets>
 //     Writes a project file of the predecessor program (".QOR", the newer
@@ -40,7 +42,7 @@
 
 #include "app/PageChanges.h"
 #include "app/ProjectFiles.h"
-#include "core/DeviceNames.h"
+#include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "instruments/iskra/IskraProtocol.h"
@@ -50,8 +52,18 @@
 
 namespace {
 
-// Samples in one round of the demo's load cycle: each of its levels lasts 20.
-constexpr int kLoadCycleSamples = 140;
+void Say(const QString& text) {
+  std::printf("%s\n", text.toLocal8Bit().constData());
+  std::fflush(stdout);
+}
+
+// A configuration as page 2 shows it: its tab and its box.
+QString ConfigurationText(int c) {
+  const char16_t* tab = c == 6 ? u"TabD" : c % 3 == 0 ? u"TabA" : c % 3 == 1 ? u"TabB" : u"TabC";
+  return QStringLiteral("configuration %1 (page 2, tab \"%2\", \"%3\")")
+      .arg(c)
+      .arg(LT(u"NetConfLabels", tab), LT(u"NetConfLabels", c));
+}
 
 class LoggingIskra : public MachineIskra {
  public:
@@ -96,7 +108,7 @@ int Serve(const QString& logPath, int validSamples) {
   NewProjectData();
   std::vector<SetRecord> samples;
   const QString failure =
-      DemoLoadCycle(kLoadCycleSamples, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB), &samples);
+      DemoLoadCycle(DemoLoadCycleSamples, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB), &samples);
   if (!failure.isEmpty()) {
     std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
     return 1;
@@ -121,11 +133,21 @@ int Prepare(const QString& path, int port) {
   InitDefaults();
   InitProgramInfo();
   NewProjectData();
-  auto& s = St();
-  s.MeasurementDevice = QString::fromUtf16(DevNameIskra_1b);
-  s.ComPort = port;
-  s.Interval = 1;
-  return CreateNewProject(path) ? 0 : 1;
+  const QString failure = MakeOnlineProject(path, port, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB));
+  if (!failure.isEmpty()) {
+    std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+    return 1;
+  }
+  const auto& s = St();
+  Say(QStringLiteral("Made %1: a new project of %2 for \"%3\" on COM%4, interval 1 s, no sets.")
+          .arg(path, ConfigurationText(s.iNetConfIndex), s.MeasurementDevice)
+          .arg(port));
+  Say(QStringLiteral("Diagram scale ends (page 3, tab \"Einstellungen\"): U %1 V, I %2 A, P %3 kW, f %4 Hz.")
+          .arg(s.ScaleEndValues[0])
+          .arg(s.ScaleEndValues[1])
+          .arg(s.ScaleEndValues[2] / 1000)
+          .arg(s.ScaleEndValues[3]));
+  return 0;
 }
 
 int Demo(const QString& path, int sets) {
@@ -136,9 +158,19 @@ int Demo(const QString& path, int sets) {
   InstallPageChanges();  // as the program's start-up does
   NewProjectData();
   const QString failure = MakeDemoProject(path, sets, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB));
-  if (failure.isEmpty()) return 0;
-  std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
-  return 1;
+  if (!failure.isEmpty()) {
+    std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+    return 1;
+  }
+  const auto& s = St();
+  Say(QStringLiteral("Made %1: a project of %2 with %3 sets one second apart.")
+          .arg(path, ConfigurationText(s.iNetConfIndex))
+          .arg(sets));
+  Say(QStringLiteral("Machine: \"%1\" of the shipped motor database; the load steps from almost none to a "
+                     "slight overload and back.")
+          .arg(s.MachineI.Hersteller));
+  Say(QStringLiteral("Open it with \"Datei\" / \"Öffnen\"."));
+  return 0;
 }
 
 int OldQor(const QString& path, int count) {

@@ -13,9 +13,13 @@
 #include "computation/MachineModel.h"
 #include "computation/SetValues.h"
 #include "core/Common.h"
+#include "core/DeviceNames.h"
 #include "core/ProgramState.h"
 #include "core/TimeSchedule.h"
+#include "instruments/SettingLists.h"
+#include "instruments/iskra/IskraProtocol.h"
 #include "machine/MachinePage.h"
+#include "measurement/InstrumentPage.h"
 #include "platform/Database.h"
 #include "platform/VbRuntime.h"
 #include "simulation/Simulation.h"
@@ -24,6 +28,7 @@
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
 #include "store/SetAccess.h"
+#include "support/SimInstrument.h"
 
 namespace demo_project {
 
@@ -110,7 +115,42 @@ QString LayOutTimes(const QString& path, int sets) {
   return QString();
 }
 
+// The smallest entry of page 3's list of scale ends k that is at least
+// value; the largest entry when none is.
+double ScaleEndHolding(int k, double value) {
+  const StepRange range = ScaleEndRange(k);
+  double end = 0;
+  for (const QString& entry : StepList(range.start, range.largest)) {
+    end = ScaleEndFromEntry(k, entry);
+    if (end >= value) break;
+  }
+  return end;
+}
+
 }  // namespace demo_project
+
+QString MakeOnlineProject(const QString& path, int port, const QString& motorDbPath) {
+  using namespace demo_project;
+  std::vector<SetRecord> cycle;
+  const QString failure = DemoLoadCycle(DemoLoadCycleSamples, motorDbPath, &cycle);
+  if (!failure.isEmpty()) return failure;
+  // The largest U, I, power (active, reactive or apparent: one scale end
+  // serves all three) and f that the wiring reads over the cycle.
+  double largest[4] = {0, 0, 0, 0};
+  for (const SetRecord& r : cycle) {
+    const IskraReadings m = IskraReadingsOf({r.U_sum, r.f_sum, r.P_sum, r.Q_sum}, iskra::Wiring1b);
+    largest[0] = std::max(largest[0], m.U_LN[0]);
+    largest[1] = std::max(largest[1], m.I[0]);
+    largest[2] = std::max({largest[2], std::fabs(m.P[0]), std::fabs(m.Q[0]), m.S[0]});
+    largest[3] = std::max(largest[3], m.f);
+  }
+  ProgramState& s = St();
+  s.MeasurementDevice = QString::fromUtf16(DevNameIskra_1b);
+  s.ComPort = port;
+  s.Interval = 1;
+  for (int k = 0; k < 4; ++k) s.ScaleEndValues[k] = ScaleEndHolding(k, largest[k]);
+  return CreateNewProject(path) ? QString() : QStringLiteral("the project file could not be made");
+}
 
 QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPath) {
   using namespace demo_project;

@@ -9,6 +9,10 @@
 
 #include "core/state/SetRecord.h"
 
+// Samples in one round of the demo's load cycle as the simulated instrument
+// serves it: each of the cycle's seven levels lasts 20 samples.
+constexpr int DemoLoadCycleSamples = 140;
+
 // Makes the project file at path with `sets` sets one second apart under a
 // load that steps between no load and a slight overload, the machine read
 // from the motor database motorDbPath. The program state must be set up as
@@ -24,3 +28,13 @@ QString MakeDemoProject(const QString& path, int sets, const QString& motorDbPat
 // they were. Returns an empty string when the cycle is complete, else what
 // failed.
 QString DemoLoadCycle(int count, const QString& motorDbPath, std::vector<SetRecord>* samples);
+
+// The project a user measures the simulated instrument into: a new project
+// as the new-project command makes it (a single-phase net), for the ISKRA
+// MI71XX in the wiring "1Ø2W (1b)" on COM<port>, at an interval of 1 s. Its
+// diagram scale ends of U, I, P and f (page 3, tab "Einstellungen") are the
+// smallest entries of page 3's lists that hold what that wiring reads of the
+// demo's machine over a whole load cycle; the others keep a new project's.
+// The program state must be set up as at start-up. Returns an empty string
+// when the file is complete, else what failed.
+QString MakeOnlineProject(const QString& path, int port, const QString& motorDbPath);

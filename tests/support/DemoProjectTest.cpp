@@ -1,17 +1,29 @@
-// The demo project that korvelta_simtool makes: a machine from the shipped
-// motor database and sets with every value a motor project's pages show.
+// The projects that korvelta_simtool makes: the demo project, a machine from
+// the shipped motor database and sets with every value a motor project's
+// pages show; the project prepared for measuring the simulated instrument.
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "app/ui/PageHostUi.h"
+#include "app/ui/ProjectCommands.h"
 #include "core/Common.h"
+#include "core/DeviceNames.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
+#include "core/ui/PageForm.h"
+#include "instruments/iskra/IskraProtocol.h"
+#include "measurement/OnlineChart.h"
 #include "platform/Database.h"
+#include "platform/DialogService.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectKeys.h"
 #include "support/DemoProject.h"
+#include "support/SimInstrument.h"
+#include "support/StartRig.h"
 #include "support/TestEnv.h"
 
 namespace demo_project_test {
@@ -114,6 +126,73 @@ TEST_F(DemoProjectTest, SetsCarryDerivedMachineValuesAndEnergiesOfAShippedMachin
   EXPECT_EQ(vb::ToDateTime(info.MeasureEnd).toString(stampFormat), lastTime);
   EXPECT_EQ(info.MeasureDurationText, FormatSeconds(count - 1, false));
   EXPECT_EQ(St().iNetConfIndex, 2);
+}
+
+// A chart 100 units high that keeps the height each line ends at.
+class ChartHeights : public OnlineChartSurface {
+ public:
+  double ScaleWidth() const override { return 200; }
+  double ScaleHeight() const override { return 100; }
+  int32_t BackColour() const override { return 0xFFFFFF; }
+  void Line(double, double, double, double y2, int32_t) override { y = y2; }
+  void PSet(double, double, int32_t) override {}
+  double y = -1;
+};
+
+// The program as it starts, with a project opened as the user opens one.
+class PreparedProjectTest : public StartFixture {
+ protected:
+  void TearDown() override {
+    DestroyAllPageForms();
+    StartFixture::TearDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetPageHost(nullptr);
+  }
+  DialogRecorder dialogs;
+};
+
+// The project the simulated instrument is measured into, opened in the
+// program: page 4's chart draws every U, I, f, P, S and Q that the
+// instrument reads in that project's wiring over a whole load cycle inside
+// the chart (none on its top edge, where a scale end too small puts them),
+// the largest of each above a fifth of the height.
+TEST_F(PreparedProjectTest, ChartOfPageFourHoldsTheSimulatedLoad) {
+  ASSERT_NO_FATAL_FAILURE(startProgram(false));
+  const QString motorDb = QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB");
+  const QString file = path(QStringLiteral("online.MDB"));
+  NewProjectData();
+  ASSERT_EQ(MakeOnlineProject(file, 3, motorDb), QString());
+  ProgramState& s = St();
+  s.ProjectFlags.ProjectOpen = false;
+  NewProjectData();
+  dialogs.answerFile(file);
+  Open_File(0, 0);
+  ASSERT_TRUE(s.ProjectFlags.ProjectOpen);
+  for (const auto& b : boxes.shown) ADD_FAILURE() << b.text.toStdString();
+  EXPECT_EQ(s.MeasurementDevice, QString::fromUtf16(DevNameIskra_1b));
+  EXPECT_EQ(s.ComPort, 3);
+  UnloadAndOpenPage(4);
+  ASSERT_TRUE(LoadedPageForm(4));
+
+  std::vector<SetRecord> cycle;
+  ASSERT_EQ(DemoLoadCycle(DemoLoadCycleSamples, motorDb, &cycle), QString());
+  const std::pair<int, const char*> quantities[] = {{0, "U"}, {1, "I"}, {2, "f"}, {3, "P"}, {4, "S"}, {5, "Q"}};
+  for (const auto& [code, name] : quantities) {
+    SCOPED_TRACE(name);
+    double highest = 100;
+    for (size_t k = 0; k < cycle.size(); ++k) {
+      const SetRecord& r = cycle[k];
+      const IskraReadings m = IskraReadingsOf({r.U_sum, r.f_sum, r.P_sum, r.Q_sum}, iskra::Wiring1b);
+      const double values[] = {m.U_LN[0], m.I[0], m.f, m.P[0], m.S[0], m.Q[0]};
+      ChartHeights chart;
+      s.OnlineSampleState.SampleCount = 1;
+      PlotOnlineValueF4(chart, values[code], code, 1);
+      ASSERT_GT(chart.y, 0) << "sample " << k + 1 << " (" << values[code] << ") on the top edge or not drawn; scale end "
+                            << s.QuantityScale[code];
+      highest = std::min(highest, chart.y);
+    }
+    EXPECT_LT(highest, 80) << "the curve stays in the lowest fifth; scale end " << s.QuantityScale[code];
+  }
 }
 
 TEST_F(DemoProjectTest, MissingMotorDatabaseLeavesNoProject) {
