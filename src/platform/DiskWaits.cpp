@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/ExchangeScope.h"
 
@@ -15,6 +17,66 @@ constexpr std::chrono::milliseconds kLookStep{5};
 void (*&DiskCallObserver())() {
   static void (*observer)() = nullptr;
   return observer;
+}
+
+// The thread the calls run on beside the window: one for the program's
+// life, so that a call costs no thread of its own and the window never
+// waits for a thread to end. It runs one call at a time; a call made during
+// a turn of the window runs at once (EngineTurnsDue).
+class DiskWorker {
+ public:
+  ~DiskWorker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  int run(const std::function<int()>& call) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    job_ = &call;
+    done_ = false;
+    wake_.notify_one();
+    while (!finished_.wait_for(lock, kLookStep, [this] { return done_; })) {
+      lock.unlock();
+      EngineWorking();
+      lock.lock();
+    }
+    return result_;
+  }
+
+ private:
+  void loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || job_; });
+      if (stop_) return;
+      const std::function<int()>* job = job_;
+      job_ = nullptr;
+      lock.unlock();
+      if (DiskCallObserver()) DiskCallObserver()();
+      const int result = (*job)();
+      lock.lock();
+      result_ = result;
+      done_ = true;
+      finished_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  std::thread thread_;
+  const std::function<int()>* job_ = nullptr;
+  bool done_ = false, stop_ = false;
+  int result_ = 0;
+};
+
+DiskWorker& TheWorker() {
+  static DiskWorker worker;
+  return worker;
 }
 
 // The engine's file layer with flushes, shortenings and removals made
@@ -78,12 +140,7 @@ int DiskCall(const std::function<int()>& call) {
     if (DiskCallObserver()) DiskCallObserver()();
     return call();
   }
-  std::future<int> running = std::async(std::launch::async, [&call] {
-    if (DiskCallObserver()) DiskCallObserver()();
-    return call();
-  });
-  while (running.wait_for(kLookStep) != std::future_status::ready) EngineWorking();
-  return running.get();
+  return TheWorker().run(call);
 }
 
 const char* ProgramVfsName() {
