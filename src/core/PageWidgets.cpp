@@ -5,6 +5,7 @@
 #include "core/PageModel.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "core/Symbols.h"
 #include "core/UiBridge.h"
 #include "platform/VbRuntime.h"
@@ -139,12 +140,7 @@ QString GridNumberText(double value, double factor, double divisor, bool si) {
 }
 
 QString GridScaleText(int code, double scale) {
-  switch (code) {
-    case 0: case 1: case 3: case 4: case 5: case 9:
-      return FormatSI(scale, 1, false);
-    default:
-      return NumberToLocalText(scale);
-  }
+  return QuantityScaleInSi(code) ? FormatSI(scale, 1, false) : NumberToLocalText(scale);
 }
 
 std::vector<long> ScaleBarLinePositions(double scaleHeight, double scaleTop) {

@@ -13,6 +13,7 @@
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "evaluation/Utilisation.h"
 #include "measurement/NetConfiguration.h"
 #include "platform/VbRuntime.h"
@@ -21,30 +22,23 @@
 
 namespace {
 
-// The 48 quantities of the global extremes and where a set holds them
-// (QuantityIndex 14 Wp+ and 15 Wp- have none).
+// A quantity of the global extremes and where a set holds it.
 struct ExtremeSource {
   int quantity;
   double SetRecord::*field;
 };
-const ExtremeSource kExtremeSources[] = {
-    {0, &SetRecord::U_sum},         {16, &SetRecord::U_1},          {17, &SetRecord::U_2},
-    {18, &SetRecord::U_3},          {1, &SetRecord::I_sum},         {19, &SetRecord::I_1},
-    {20, &SetRecord::I_2},          {21, &SetRecord::I_3},          {37, &SetRecord::I_N},
-    {2, &SetRecord::f_sum},         {3, &SetRecord::P_sum},         {22, &SetRecord::P_1},
-    {23, &SetRecord::P_2},          {24, &SetRecord::P_3},          {4, &SetRecord::S_sum},
-    {28, &SetRecord::S_1},          {29, &SetRecord::S_2},          {30, &SetRecord::S_3},
-    {5, &SetRecord::Q_sum},         {25, &SetRecord::Q_1},          {26, &SetRecord::Q_2},
-    {27, &SetRecord::Q_3},          {11, &SetRecord::phi_sum},      {31, &SetRecord::phi_1},
-    {32, &SetRecord::phi_2},        {33, &SetRecord::phi_3},        {6, &SetRecord::cosphi_sum},
-    {34, &SetRecord::cosphi_1},     {35, &SetRecord::cosphi_2},     {36, &SetRecord::cosphi_3},
-    {7, &SetRecord::n},             {8, &SetRecord::M},             {9, &SetRecord::Pmech},
-    {10, &SetRecord::eta},          {12, &SetRecord::Wp},           {13, &SetRecord::Wq},
-    {38, &SetRecord::Wp_abs},       {39, &SetRecord::Wp_plus_abs},  {40, &SetRecord::Wp_minus_abs},
-    {41, &SetRecord::Wq_abs},       {42, &SetRecord::Wq_plus_abs},  {43, &SetRecord::Wq_minus_abs},
-    {44, &SetRecord::Wp_rel},       {45, &SetRecord::Wp_plus_rel},  {46, &SetRecord::Wp_minus_rel},
-    {47, &SetRecord::Wq_rel},       {48, &SetRecord::Wq_plus_rel},  {49, &SetRecord::Wq_minus_rel},
-};
+
+// The 48 quantities of the global extremes (QuantityIndex 14 Wp+ and 15 Wp-
+// have none).
+const std::vector<ExtremeSource>& ExtremeSources() {
+  static const std::vector<ExtremeSource> sources = [] {
+    std::vector<ExtremeSource> v;
+    for (int q = 0; q < QuantityCount; ++q)
+      if (QuantityHasExtremes(q)) v.push_back({q, QuantityField(q)});
+    return v;
+  }();
+  return sources;
+}
 
 void SetExtreme(double value, int q, int32_t set, ExtremeTable& table) {
   table.Min[q] = {value, set};
@@ -69,29 +63,13 @@ inline void TrackExtreme(double value, int q, int32_t set, ExtremeTable& table) 
 // its square (the window's rms, the utilisation's sums) overflows.
 inline bool Unevaluable(double v) { return !std::isfinite(v * v); }
 
-// Every number of a set, for the check of the evaluation.
-constexpr double SetRecord::*kSetNumbers[] = {
-    &SetRecord::U_sum,        &SetRecord::U_1,          &SetRecord::U_2,         &SetRecord::U_3,
-    &SetRecord::I_sum,        &SetRecord::I_1,          &SetRecord::I_2,         &SetRecord::I_3,
-    &SetRecord::I_N,          &SetRecord::f_sum,        &SetRecord::P_sum,       &SetRecord::P_1,
-    &SetRecord::P_2,          &SetRecord::P_3,          &SetRecord::S_sum,       &SetRecord::S_1,
-    &SetRecord::S_2,          &SetRecord::S_3,          &SetRecord::Q_sum,       &SetRecord::Q_1,
-    &SetRecord::Q_2,          &SetRecord::Q_3,          &SetRecord::cosphi_sum,  &SetRecord::cosphi_1,
-    &SetRecord::cosphi_2,     &SetRecord::cosphi_3,     &SetRecord::phi_sum,     &SetRecord::phi_1,
-    &SetRecord::phi_2,        &SetRecord::phi_3,        &SetRecord::t,           &SetRecord::n,
-    &SetRecord::M,            &SetRecord::Pmech,        &SetRecord::eta,         &SetRecord::Wp,
-    &SetRecord::Wp_plus,      &SetRecord::Wp_minus,     &SetRecord::Wq,          &SetRecord::Wp_abs,
-    &SetRecord::Wp_plus_abs,  &SetRecord::Wp_minus_abs, &SetRecord::Wq_abs,      &SetRecord::Wq_plus_abs,
-    &SetRecord::Wq_minus_abs, &SetRecord::Wp_rel,       &SetRecord::Wp_plus_rel, &SetRecord::Wp_minus_rel,
-    &SetRecord::Wq_rel,       &SetRecord::Wq_plus_rel,  &SetRecord::Wq_minus_rel,
-};
-
-// The numbers of kSetNumbers that configuration conf reads: the others are 0
-// in every set read.
+// The numbers of a set (SetNumberColumns) that configuration conf reads: the
+// others are 0 in every set read.
 std::vector<double SetRecord::*> ReadNumbers(int conf) {
   std::vector<double SetRecord::*> out;
   const QStringList columns = SetReadColumns(conf);
-  for (double SetRecord::*m : kSetNumbers) {
+  for (const SetNumberColumn& number : SetNumberColumns()) {
+    double SetRecord::*const m = number.field;
     SetRecord probe;
     probe.*m = 1;
     for (const QString& column : columns) {
@@ -141,12 +119,19 @@ void AddEnergies(const SetRecord& b) {
 }
 
 // The window quantities of a set: its "sum" values 0 U .. 6 cosphi, 7 n,
-// 8 M, 9 Pmech, 10 eta, 11 phi, and 12 its losses.
+// 8 M, 9 Pmech, 10 eta, 11 phi (QuantityIndex 0..11), and 12 its losses.
 using WindowValues = std::array<double, WindowQuantityCount>;
 
 WindowValues WindowValuesOf(const SetRecord& b, double losses) {
-  return {b.U_sum, b.I_sum,  b.f_sum, b.P_sum, b.S_sum, b.Q_sum, b.cosphi_sum,
-          b.n,     b.M,      b.Pmech, b.eta,   b.phi_sum, losses};
+  static const std::array<double SetRecord::*, WindowLosses> fields = [] {
+    std::array<double SetRecord::*, WindowLosses> f{};
+    for (int k = 0; k < WindowLosses; ++k) f[size_t(k)] = QuantityField(k);
+    return f;
+  }();
+  WindowValues v;
+  for (int k = 0; k < WindowLosses; ++k) v[size_t(k)] = b.*fields[size_t(k)];
+  v[WindowLosses] = losses;
+  return v;
 }
 
 // Adds (sign 1) or removes (-1) a set's values to or from the window sums:
@@ -305,7 +290,7 @@ void EvaluateAllSets(const EachEvaluatedSet& eachSet) {
   // their extremes: every other field is 0 in each set read, and an equal
   // value keeps the set held.
   std::vector<ExtremeSource> tracked;
-  for (const ExtremeSource& e : kExtremeSources)
+  for (const ExtremeSource& e : ExtremeSources())
     if (ConfigurationStoresQuantity(st.iNetConfIndex, e.quantity)) tracked.push_back(e);
   const std::vector<double SetRecord::*> numbers = ReadNumbers(st.iNetConfIndex);
 
@@ -344,7 +329,7 @@ void EvaluateAllSets(const EachEvaluatedSet& eachSet) {
         }
       }
       if (n == 1) {
-        for (const ExtremeSource& e : kExtremeSources) SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
+        for (const ExtremeSource& e : ExtremeSources()) SetExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
       } else {
         for (const ExtremeSource& e : tracked) TrackExtreme(b.*e.field, e.quantity, i, st.GlobalExtremes);
       }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "measurement/OnlineGridF4.h"
+#include "measurement/GridRowCells.h"
 #include "core/state/SetRecord.h"
 
 // The tab keys in tab order: "A" value table and "B" extremes always; "C"

@@ -25,7 +25,7 @@
 #include "evaluation/Evaluation.h"
 #include "evaluation/ResultTables.h"
 #include "measurement/NetConfiguration.h"
-#include "measurement/OnlineGridF4.h"
+#include "core/QuantityCatalogue.h"
 #include "platform/DatabaseFiles.h"
 #include "platform/PlatformTexts.h"
 #include "platform/UserFolders.h"
@@ -37,13 +37,13 @@ namespace {
 const QString TAB = QStringLiteral("\t");
 const QString CRLF = QStringLiteral("\r\n");
 
-// The value table's divisor of a quantity: energies in Wh and varh, the rest
-// as stored. 0 for the codes whose cell stays empty (the energy totals 38,
-// 41, 44, 47, which no column list holds).
+// The value table's divisor of a quantity (its number format): energies in
+// Wh and varh, the rest as stored. 0 for the codes whose cell stays empty:
+// the energy totals 38, 41, 44, 47, which no column list holds, and the codes
+// of no quantity.
 double Divisor(int code) {
-  if (code == 38 || code == 41 || code == 44 || code == 47) return 0;
-  if ((code >= 12 && code <= 15) || (code >= 38 && code <= 49)) return 3600;
-  return 1;
+  QuantityNumberForm form;
+  return QuantityNumberFormat(code, form) ? form.divisor : 0;
 }
 
 // The file under construction: text goes in as lines, out as Windows-1252.
@@ -107,10 +107,7 @@ class ValueLines {
     const auto lastModel = std::find(codes.rbegin(), codes.rend(), ColModel);
     const size_t rated = size_t(codes.rend() - lastModel);
     for (size_t k = 0; k < codes.size(); ++k) {
-      Column c{codes[k], Divisor(codes[k]), k < rated};
-      const bool text = c.code == ColSampleTime || c.code == ColTimeStamp || c.code == ColModel || c.code == ColMethod;
-      double v = 0;
-      if (!text && (c.divisor == 0 || !SetQuantityValue(SetRecord{}, c.code, v))) c.divisor = 0;
+      Column c{codes[k], Divisor(codes[k]), QuantityField(codes[k]), k < rated};
       columns_.push_back(c);
     }
     for (int q = 0; q < 4; ++q) {
@@ -145,8 +142,7 @@ class ValueLines {
         case ColMethod: p = Text(p, rec.Method, replaced); break;
         default: {
           if (c.divisor == 0) break;
-          double v = 0;
-          SetQuantityValue(rec, c.code, v);
+          const double v = rec.*c.field;
           if (c.rated) quality = std::max<int>(quality, MachineValueClass(v, c.code));
           p = Number(p, v / c.divisor, replaced);
           break;
@@ -173,6 +169,7 @@ class ValueLines {
   struct Column {
     int16_t code;
     double divisor;  // 0: the cell stays empty
+    double SetRecord::*field;  // null for the text columns and without a divisor
     bool rated;      // a "Modell" column to its right shows its class
   };
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "core/ProgramState.h"
-#include "measurement/OnlineGridF4.h"
+#include "core/QuantityCatalogue.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "core/LangText.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "core/Symbols.h"
 #include "platform/VbRuntime.h"
 #include "measurement/NetConfiguration.h"
@@ -25,23 +26,27 @@ ResultCell Text(const QString& s) { return ResultCell{s, 0}; }
 
 struct ExtremeRowRule {
   int quantity;
-  double factor;
-  bool si;
   bool machineOnly;
 };
 
 const ExtremeRowRule kExtremeRows[] = {
-    {0, 1000, true, false},  {1, 1000, true, false},  {2, 100, false, false}, {3, 1000, true, false},
-    {4, 1000, true, false},  {5, 1000, true, false},  {6, 100, false, false}, {11, 100, false, false},
-    {7, 1, false, true},     {8, 100, false, true},   {9, 1000, true, true},  {10, 100, false, true},
+    {0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false},
+    {6, false}, {11, false}, {7, true}, {8, true},  {9, true},  {10, true},
 };
 
-QString ExtremeValueText(double v, const ExtremeRowRule& rule) {
-  if (rule.si) {
-    const QString text = FormatSI(v, int32_t(rule.factor), true);
-    return text == NoNumberText() ? text : text + Unit(rule.quantity);
+// The row of a quantity, rounded as the value grids write its number.
+ExtremeRowSpec RowSpec(int quantity) {
+  QuantityNumberForm f;
+  QuantityNumberFormat(quantity, f);
+  return {quantity, f.factor, f.si};
+}
+
+QString ExtremeValueText(double v, const ExtremeRowSpec& row) {
+  if (row.si) {
+    const QString text = FormatSI(v, int32_t(row.factor), true);
+    return text == NoNumberText() ? text : text + Unit(row.quantity);
   }
-  return NumberWithUnit(NumberToLocalText(RoundByFactor(v, rule.factor)), Unit(rule.quantity));
+  return NumberWithUnit(NumberToLocalText(RoundByFactor(v, row.factor)), Unit(row.quantity));
 }
 
 ExtremeRecord RecordOf(const std::vector<ExtremeRecord>& list, int q) {
@@ -69,8 +74,9 @@ void AddExtremeSection(TableBuilder& b, int kind) {
       b.data({Text(Symbol(rule.quantity)), Text(split), Text(none), Text(none), Text(none), Text(none)});
       continue;
     }
-    b.data({Text(Symbol(rule.quantity)), Text(split), Text(ExtremeValueText(mn.Value, rule)), Text(setText(mn)),
-            Text(ExtremeValueText(mx.Value, rule)), Text(setText(mx))});
+    const ExtremeRowSpec row = RowSpec(rule.quantity);
+    b.data({Text(Symbol(rule.quantity)), Text(split), Text(ExtremeValueText(mn.Value, row)), Text(setText(mn)),
+            Text(ExtremeValueText(mx.Value, row)), Text(setText(mx))});
   }
 }
 
@@ -301,12 +307,12 @@ std::vector<ExtremeRowSpec> ExtremeRowSpecs(int conf) {
   const bool machine = conf == 2 || conf == 5;
   std::vector<ExtremeRowSpec> out;
   for (const ExtremeRowRule& rule : kExtremeRows)
-    if (!rule.machineOnly || machine) out.push_back({rule.quantity, rule.factor, rule.si});
+    if (!rule.machineOnly || machine) out.push_back(RowSpec(rule.quantity));
   return out;
 }
 
 QString ExtremeRowValueText(double value, const ExtremeRowSpec& row) {
-  return ExtremeValueText(value, ExtremeRowRule{row.quantity, row.factor, row.si, false});
+  return ExtremeValueText(value, row);
 }
 
 std::vector<EnergyRowSpec> EnergyRowSpecs(int conf) {

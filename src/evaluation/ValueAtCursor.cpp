@@ -7,6 +7,7 @@
 #include "core/GraphColours.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "core/Symbols.h"
 #include "evaluation/GraphScales.h"
 #include "store/ProjectDb.h"
@@ -17,17 +18,11 @@ namespace {
 // The share of the visible value range within which a curve counts as hit.
 constexpr double kHitTolerance = 0.014;
 
-bool IsTwoDecimalCode(int code) {
-  return code == 6 || code == 8 || code == 10 || code == 11 || (code >= 31 && code <= 36);
-}
-
 }  // namespace
 
 QString CursorValueText(int code, double v) {
-  if (code == 7) return NumberToLocalText(RoundByFactor(v, 1));
-  // f (2) is written like the electrical values: three decimals at most.
-  if (IsTwoDecimalCode(code)) return NumberToLocalText(RoundByFactor(v, 100));
-  return FormatSI(v, 1000, false);
+  const QuantityNumberForm f = CursorNumberForm(code);
+  return f.si ? FormatSI(v, int32_t(f.factor), false) : NumberToLocalText(RoundByFactor(v, f.factor));
 }
 
 QString CursorCaption(int32_t setNumber, const QString& timeText) {

@@ -7,7 +7,7 @@
 #include "core/CurrentSet.h"
 #include "core/GraphColours.h"
 #include "core/ProgramState.h"
-#include "measurement/OnlineGridF4.h"
+#include "core/QuantityCatalogue.h"
 #include "platform/VbRuntime.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"

@@ -10,6 +10,7 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "measurement/MeasurementOwn.h"
 #include "measurement/NetConfiguration.h"
 
@@ -36,43 +37,8 @@ void CleanColumn(OnlineChartSurface& chart, double x, double next) {
 }  // namespace
 
 std::optional<double> OnlineChartValue(const SetRecord& b, const SetRecord& op, int code) {
-  switch (code) {
-    case 0: return b.U_sum;
-    case 1: return b.I_sum;
-    case 2: return b.f_sum;
-    case 3: return b.P_sum;
-    case 4: return b.S_sum;
-    case 5: return b.Q_sum;
-    case 6: return b.cosphi_sum;
-    case 7: return op.n;
-    case 8: return op.M;
-    case 9: return op.Pmech;
-    case 10: return op.eta;
-    case 11: return b.phi_sum;
-    case 16: return b.U_1;
-    case 17: return b.U_2;
-    case 18: return b.U_3;
-    case 19: return b.I_1;
-    case 20: return b.I_2;
-    case 21: return b.I_3;
-    case 22: return b.P_1;
-    case 23: return b.P_2;
-    case 24: return b.P_3;
-    case 25: return b.Q_1;
-    case 26: return b.Q_2;
-    case 27: return b.Q_3;
-    case 28: return b.S_1;
-    case 29: return b.S_2;
-    case 30: return b.S_3;
-    case 31: return b.phi_1;
-    case 32: return b.phi_2;
-    case 33: return b.phi_3;
-    case 34: return b.cosphi_1;
-    case 35: return b.cosphi_2;
-    case 36: return b.cosphi_3;
-    case 37: return b.I_N;
-    default: return std::nullopt;
-  }
+  if (!OnlineChartDrawsQuantity(code)) return std::nullopt;
+  return (QuantityFromOperatingPoint(code) ? op : b).*QuantityField(code);
 }
 
 void UpdateOnlineChartF4(int mode, OnlineChartSurface& chart, OnlineCounterLabels& counters, int16_t method) {
@@ -141,29 +107,23 @@ const std::vector<int>& LiveTableQuantities() {
 }
 
 std::vector<LiveTableCell> LiveTableCells(const SetRecord& b) {
+  // The rows whose quantity has three phases, and the quantity of phase 1:
+  // the other two follow it.
+  constexpr std::pair<int, int> kPhases[] = {{0, 16}, {1, 19}, {3, 22}, {5, 25}, {4, 28}, {11, 31}, {6, 34}};
   std::vector<LiveTableCell> cells;
   int row = 1;
-  // Sum and the three phases; the phase quantities follow the sum's.
-  auto four = [&](double sum, double p1, double p2, double p3, int q, int q1, int32_t factor, bool si) {
-    const double v[4] = {sum, p1, p2, p3};
-    for (int k = 0; k < 4; ++k) cells.push_back({row, k + 1, v[k], k == 0 ? q : q1 + k - 1, factor, 1, si});
+  for (int q : LiveTableQuantities()) {
+    int first = -1;
+    for (const auto& [sum, phase1] : kPhases)
+      if (sum == q) first = phase1;
+    const int columns = first < 0 ? 1 : 4;
+    for (int k = 0; k < columns; ++k) {
+      const int code = k == 0 ? q : first + k - 1;
+      QuantityNumberForm f;
+      QuantityNumberFormat(code, f);
+      cells.push_back({row, k + 1, b.*QuantityField(code), code, int32_t(f.factor), int32_t(f.divisor), f.si});
+    }
     ++row;
-  };
-  auto one = [&](double value, int q, int32_t factor, int32_t divisor, bool si) {
-    cells.push_back({row, 1, value, q, factor, divisor, si});
-    ++row;
-  };
-  four(b.U_sum, b.U_1, b.U_2, b.U_3, 0, 16, 1000, true);
-  four(b.I_sum, b.I_1, b.I_2, b.I_3, 1, 19, 1000, true);
-  one(b.I_N, 37, 1000, 1, true);
-  one(b.f_sum, 2, 100, 1, false);
-  four(b.P_sum, b.P_1, b.P_2, b.P_3, 3, 22, 1000, true);
-  four(b.Q_sum, b.Q_1, b.Q_2, b.Q_3, 5, 25, 1000, true);
-  four(b.S_sum, b.S_1, b.S_2, b.S_3, 4, 28, 1000, true);
-  four(b.phi_sum, b.phi_1, b.phi_2, b.phi_3, 11, 31, 100, false);
-  four(b.cosphi_sum, b.cosphi_1, b.cosphi_2, b.cosphi_3, 6, 34, 100, false);
-  const double energies[8] = {b.Wp_plus_abs, b.Wp_minus_abs, b.Wq_plus_abs, b.Wq_minus_abs,
-                              b.Wp_plus_rel, b.Wp_minus_rel, b.Wq_plus_rel, b.Wq_minus_rel};
-  for (int k = 0; k < 8; ++k) one(energies[k], LiveTableQuantities()[size_t(9 + k)], 1000, 3600, true);
+  }
   return cells;
 }

@@ -9,6 +9,7 @@
 #include "core/LongOperation.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "instruments/IntervalLimits.h"
 #include "platform/MessageBoxService.h"
 #include "store/ProjectDb.h"
@@ -32,20 +33,9 @@ constexpr EditableQuantity kEditable[] = {
     {18, 0, 100000, true, false, false},  // U 3
 };
 
-// The set buffer's field an editable quantity reads and writes.
-double* EditField(SetRecord& set, int code) {
-  switch (code) {
-    case 0: return &set.U_sum;
-    case 1: return &set.I_sum;
-    case 2: return &set.f_sum;
-    case 3: return &set.P_sum;
-    case 5: return &set.Q_sum;
-    case 16: return &set.U_1;
-    case 17: return &set.U_2;
-    case 18: return &set.U_3;
-    default: return nullptr;
-  }
-}
+// The set buffer's field an editable quantity reads and writes; null for the
+// other codes.
+double SetRecord::*EditField(int code) { return FindEditableQuantity(code) ? QuantityField(code) : nullptr; }
 
 }  // namespace
 
@@ -58,9 +48,8 @@ const EditableQuantity* FindEditableQuantity(int code) {
 bool EditorEditsValues(int conf) { return conf == 0 || conf == 1 || conf == 2 || conf == 6; }
 
 double EditStartValue(const SetRecord& set, int code) {
-  SetRecord copy = set;
-  const double* field = EditField(copy, code);
-  return field ? *field : 0.0;
+  double SetRecord::*const field = EditField(code);
+  return field ? set.*field : 0.0;
 }
 
 QString EditStartText(const SetRecord& set, int code) { return NumberToLocalText(EditStartValue(set, code)); }
@@ -76,7 +65,7 @@ bool TakeEditEntry(int code, const QString& text) {
   // "1e400", "inf" or "NaN" is no value for a set: refused, nothing stored.
   if (!LeadingNumberIsFinite(TypedPointText(text))) {
     if (q->rangeChecked) ShowRangeWarning(q->min, q->max);
-    else ShowWarning(NonFiniteFieldText(QStringLiteral("Q sum")));
+    else ShowWarning(NonFiniteFieldText(QuantityColumn(q->quantity)));
     return false;
   }
   const double v = TypedNumber(text);
@@ -89,7 +78,7 @@ bool TakeEditEntry(int code, const QString& text) {
   }
   QString entry = NumberToLocalText(v);
   if (!CheckRange(entry, q->min, q->max)) return false;
-  *EditField(set, code) = v;
+  set.*EditField(code) = v;
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "measurement/OnlineGridF4.h"
+#include "core/QuantityCatalogue.h"
 #include "printing/PrintPrimitives.h"
 #include "printing/SectionLayout.h"
 #include "store/ProjectDb.h"
@@ -89,15 +89,15 @@ void PrintCell(ReportPrinter& p, int16_t code, const SetRecord& set, const QStri
     default:
       break;
   }
-  double factor = 0, divisor = 1, value = 0;
-  bool si = false;
+  QuantityNumberForm f;
+  double value = 0;
   const bool carried = simulated ? SimulatedQuantity(code) : StoredQuantity(code);
-  if (!carried || !QuantityNumberFormat(code, factor, divisor, si) || !SetQuantityValue(set, code, value)) {
+  if (!carried || !QuantityNumberFormat(code, f) || !SetQuantityValue(set, code, value)) {
     CellText(p, QStringLiteral("-"), x, y, width);
     return;
   }
-  FormatPrintNumber(p, x, y, value, code, int32_t(factor), int32_t(divisor), si, simulated ? kSim : QString(),
-                    width, kAngle);
+  FormatPrintNumber(p, x, y, value, code, int32_t(f.factor), int32_t(f.divisor), f.si,
+                    simulated ? kSim : QString(), width, kAngle);
 }
 
 }  // namespace

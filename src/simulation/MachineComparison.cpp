@@ -12,20 +12,8 @@
 
 namespace {
 
-// One value column of the grid: quantity index, the set's value, rounding
-// step, prefixed form.
-struct CompareColumn {
-  int quantity;
-  double SetRecord::*field;
-  double factor;
-  bool si;
-};
-
-constexpr CompareColumn kCompareColumns[] = {
-    {0, &SetRecord::U_sum, 1000, true}, {2, &SetRecord::f_sum, 100, false}, {8, &SetRecord::M, 100, false},
-    {3, &SetRecord::P_sum, 1000, true}, {7, &SetRecord::n, 1, false},      {9, &SetRecord::Pmech, 1000, true},
-    {10, &SetRecord::eta, 100, false},
-};
+// The quantities of the value columns, left to right.
+constexpr int kCompareColumns[] = {0, 2, 8, 3, 7, 9, 10};
 
 // A share in percent, one decimal, rounded half to even.
 QString PercentText(double share) { return NumberToLocalText(vb::RoundHalfEven(share * 100, 1)); }
@@ -43,26 +31,20 @@ CompareMachineTexts CompareMachineDataTexts(const MachineData& m) {
 
 QStringList CompareGridHeaders() {
   QStringList h{LT(u"CommonWords", 19), LT(u"MachineCompareLabels", u"Time")};
-  for (const CompareColumn& c : kCompareColumns) h << GridHeaderText(c.quantity);
+  for (int code : kCompareColumns) h << GridHeaderText(code);
   h << LT(u"CommonWords", 23);
   return h;
 }
 
 std::vector<SimGridCell> CompareGridRowCells(int32_t setNumber, const SetRecord& set) {
-  auto& s = St();
   const QString context = QStringLiteral("SIM");
   std::vector<SimGridCell> cells;
   // A simulated set is never marked edited.
   cells.push_back({QString::number(setNumber), 0, false});
   AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
   cells.push_back({SetTimeText(set.t), 0, false});
-  for (const CompareColumn& c : kCompareColumns) {
-    const double v = set.*c.field;
-    const int32_t colour = AssessValueQuality(v, QString::number(c.quantity), context, false);
-    cells.push_back({GridNumberText(v, c.factor, 1, c.si), colour, false});
-  }
-  const int q = std::clamp<int>(s.SetQuality, 0, 3);
-  cells.push_back({LT(u"QualityLabels", q), s.StateColours[q].toInt(), false});
+  for (int code : kCompareColumns) cells.push_back(SimValueCell(set, code, context));
+  cells.push_back(SimQualityCell());
   return cells;
 }
 

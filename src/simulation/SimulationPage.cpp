@@ -7,36 +7,16 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
-#include "measurement/OnlineGridF4.h"
+#include "core/QuantityCatalogue.h"
+#include "measurement/GridRowCells.h"
 #include "store/SetGridPaging.h"
 
 namespace {
 
-// One value column: quantity index, the set's value, rounding step, divisor,
-// prefixed form.
-struct SimColumn {
-  int quantity;
-  double SetRecord::*field;
-  double factor;
-  double divisor;
-  bool si;
-};
-
-// Columns 1 to 7 (before the time), then 9 to 17 (after it); grid 1 ends
-// after the three energies.
-constexpr SimColumn kBeforeTime[] = {
-    {0, &SetRecord::U_sum, 1000, 1, true},  {2, &SetRecord::f_sum, 100, 1, false},
-    {8, &SetRecord::M, 100, 1, false},      {3, &SetRecord::P_sum, 1000, 1, true},
-    {7, &SetRecord::n, 1, 1, false},        {9, &SetRecord::Pmech, 1000, 1, true},
-    {10, &SetRecord::eta, 100, 1, false},
-};
-constexpr SimColumn kAfterTime[] = {
-    {12, &SetRecord::Wp, 1000, 3600, true},       {14, &SetRecord::Wp_plus, 1000, 3600, true},
-    {15, &SetRecord::Wp_minus, 1000, 3600, true}, {13, &SetRecord::Wq, 1000, 3600, true},
-    {1, &SetRecord::I_sum, 1000, 1, true},        {11, &SetRecord::phi_sum, 100, 1, false},
-    {6, &SetRecord::cosphi_sum, 100, 1, false},   {5, &SetRecord::Q_sum, 1000, 1, true},
-    {4, &SetRecord::S_sum, 1000, 1, true},
-};
+// The quantities of columns 1 to 7 (before the time), then of 9 to 17 (after
+// it); grid 1 ends after the three energies.
+constexpr int kBeforeTime[] = {0, 2, 8, 3, 7, 9, 10};
+constexpr int kAfterTime[] = {12, 14, 15, 13, 1, 11, 6, 5, 4};
 constexpr size_t kSimulatedAfterTime = 3;  // the energies Wp, Wp+, Wp-
 
 size_t AfterTimeCount(int index) { return index == 0 ? std::size(kAfterTime) : kSimulatedAfterTime; }
@@ -45,30 +25,37 @@ size_t AfterTimeCount(int index) { return index == 0 ? std::size(kAfterTime) : k
 
 QStringList SimGridHeaders(int index) {
   QStringList h{LT(u"CommonWords", 19)};
-  for (const SimColumn& c : kBeforeTime) h << GridHeaderText(c.quantity);
+  for (int code : kBeforeTime) h << GridHeaderText(code);
   h << LT(u"SimulationTabLabels", u"Time");
-  for (size_t k = 0; k < AfterTimeCount(index); ++k) h << GridHeaderText(kAfterTime[k].quantity);
+  for (size_t k = 0; k < AfterTimeCount(index); ++k) h << GridHeaderText(kAfterTime[k]);
   h << LT(u"CommonWords", 23);
   return h;
 }
 
+SimGridCell SimValueCell(const SetRecord& set, int code, const QString& context, bool bold) {
+  double v = 0;
+  if (!SetQuantityValue(set, code, v)) return {QString(), 0, bold};
+  const ValueGridCell cell = RatedValueCell(v, code, context);
+  return {cell.text, cell.colour, bold};
+}
+
+SimGridCell SimQualityCell() {
+  const ValueGridCell cell = RowQualityCell();
+  return {cell.text, cell.colour, false};
+}
+
 std::vector<SimGridCell> SimGridRowCells(int index, int32_t setNumber, const SetRecord& set) {
-  auto& s = St();
   const QString context = index == 0 ? QString() : QStringLiteral("SIM");
   std::vector<SimGridCell> cells;
   // A simulated set is never marked edited.
   cells.push_back({SetNumberText(setNumber, index == 0 ? set.Edit : uint8_t(0)), 0, false});
   AssessValueQuality(0, QString(), QStringLiteral("Set"), false);
-  auto value = [&](const SimColumn& c, bool bold) {
-    const double v = set.*c.field;
-    const int32_t colour = AssessValueQuality(v, QString::number(c.quantity), context, false);
-    cells.push_back({GridNumberText(v, c.factor, c.divisor, c.si), colour, bold});
-  };
-  for (size_t k = 0; k < std::size(kBeforeTime); ++k) value(kBeforeTime[k], k < 3);
+  for (size_t k = 0; k < std::size(kBeforeTime); ++k)
+    cells.push_back(SimValueCell(set, kBeforeTime[k], context, k < 3));
   cells.push_back({SetTimeText(set.t), 0, false});
-  for (size_t k = 0; k < AfterTimeCount(index); ++k) value(kAfterTime[k], false);
-  const int q = std::clamp<int>(s.SetQuality, 0, 3);
-  cells.push_back({LT(u"QualityLabels", q), s.StateColours[q].toInt(), false});
+  for (size_t k = 0; k < AfterTimeCount(index); ++k)
+    cells.push_back(SimValueCell(set, kAfterTime[k], context));
+  cells.push_back(SimQualityCell());
   return cells;
 }
 

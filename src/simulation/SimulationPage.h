@@ -24,6 +24,12 @@ struct SimGridCell {
   bool bold = false;   // the values that drive the simulation (U, f, M)
 };
 
+// The cell of quantity code of set, rated with context ("" machine I, "SIM"
+// machine II; the class raises the row's SetQuality), and the row's "Modell"
+// cell: as the value grids write them (RatedValueCell, RowQualityCell).
+SimGridCell SimValueCell(const SetRecord& set, int code, const QString& context, bool bold = false);
+SimGridCell SimQualityCell();
+
 // The cells of one row of grid index for set number setNumber: the number
 // (with "*" for an edited measured set), the values rated against MachineI
 // (grid 0) or MachineII (grid 1, context "SIM"), and the row's quality label

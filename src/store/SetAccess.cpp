@@ -10,6 +10,7 @@
 #include "core/Common.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "platform/PlatformTexts.h"
 #include "store/ProjectDb.h"
 #include "store/StoreShared.h"
@@ -25,40 +26,6 @@ const QString kSelectJoined = QStringLiteral(
 
 // ---- record fields by column name ------------------------------------------
 
-struct DoubleField {
-  const char* column;
-  double SetRecord::*member;
-};
-
-const DoubleField kDoubleFields[] = {
-    {"U sum", &SetRecord::U_sum},         {"U 1", &SetRecord::U_1},
-    {"U 2", &SetRecord::U_2},             {"U 3", &SetRecord::U_3},
-    {"I sum", &SetRecord::I_sum},         {"I 1", &SetRecord::I_1},
-    {"I 2", &SetRecord::I_2},             {"I 3", &SetRecord::I_3},
-    {"I N", &SetRecord::I_N},             {"f sum", &SetRecord::f_sum},
-    {"P sum", &SetRecord::P_sum},         {"P 1", &SetRecord::P_1},
-    {"P 2", &SetRecord::P_2},             {"P 3", &SetRecord::P_3},
-    {"S sum", &SetRecord::S_sum},         {"S 1", &SetRecord::S_1},
-    {"S 2", &SetRecord::S_2},             {"S 3", &SetRecord::S_3},
-    {"Q sum", &SetRecord::Q_sum},         {"Q 1", &SetRecord::Q_1},
-    {"Q 2", &SetRecord::Q_2},             {"Q 3", &SetRecord::Q_3},
-    {"cosphi sum", &SetRecord::cosphi_sum}, {"cosphi 1", &SetRecord::cosphi_1},
-    {"cosphi 2", &SetRecord::cosphi_2},   {"cosphi 3", &SetRecord::cosphi_3},
-    {"phi sum", &SetRecord::phi_sum},     {"phi 1", &SetRecord::phi_1},
-    {"phi 2", &SetRecord::phi_2},         {"phi 3", &SetRecord::phi_3},
-    {"t", &SetRecord::t},                 {"n", &SetRecord::n},
-    {"M", &SetRecord::M},                 {"Pmech", &SetRecord::Pmech},
-    {"eta", &SetRecord::eta},             {"Wp", &SetRecord::Wp},
-    {"Wp+", &SetRecord::Wp_plus},         {"Wp-", &SetRecord::Wp_minus},
-    {"Wq", &SetRecord::Wq},               {"Wp abs", &SetRecord::Wp_abs},
-    {"Wp+ abs", &SetRecord::Wp_plus_abs}, {"Wp- abs", &SetRecord::Wp_minus_abs},
-    {"Wq abs", &SetRecord::Wq_abs},       {"Wq+ abs", &SetRecord::Wq_plus_abs},
-    {"Wq- abs", &SetRecord::Wq_minus_abs}, {"Wp rel", &SetRecord::Wp_rel},
-    {"Wp+ rel", &SetRecord::Wp_plus_rel}, {"Wp- rel", &SetRecord::Wp_minus_rel},
-    {"Wq rel", &SetRecord::Wq_rel},       {"Wq+ rel", &SetRecord::Wq_plus_rel},
-    {"Wq- rel", &SetRecord::Wq_minus_rel},
-};
-
 enum class FieldKind { Double, Whole, Byte, Text };
 
 struct Field {
@@ -70,9 +37,9 @@ struct Field {
 const QHash<QString, Field>& FieldsByColumn() {
   static const QHash<QString, Field> map = [] {
     QHash<QString, Field> m;
-    for (const DoubleField& f : kDoubleFields) {
-      const QString c = QString::fromLatin1(f.column);
-      m.insert(c, Field{c, c == u"t" ? FieldKind::Whole : FieldKind::Double, f.member});
+    for (const SetNumberColumn& f : SetNumberColumns()) {
+      const QString& c = f.column;
+      m.insert(c, Field{c, c == u"t" ? FieldKind::Whole : FieldKind::Double, f.field});
     }
     m.insert(QStringLiteral("Edit"), Field{QStringLiteral("Edit"), FieldKind::Byte, nullptr});
     m.insert(QStringLiteral("Method"), Field{QStringLiteral("Method"), FieldKind::Text, nullptr});
@@ -510,22 +477,17 @@ struct SetReadScope::Cursors {
 // ---- record fields ---------------------------------------------------------
 
 bool ConfigurationStoresQuantity(int conf, int quantity) {
-  // The column of each QuantityIndex.
-  static const char* const kColumns[] = {
-      "U sum",   "I sum",   "f sum",   "P sum",   "S sum",   "Q sum",   "cosphi sum", "n",        "M",
-      "Pmech",   "eta",     "phi sum", "Wp",      "Wq",      "Wp+",     "Wp-",        "U 1",      "U 2",
-      "U 3",     "I 1",     "I 2",     "I 3",     "P 1",     "P 2",     "P 3",        "Q 1",      "Q 2",
-      "Q 3",     "S 1",     "S 2",     "S 3",     "phi 1",   "phi 2",   "phi 3",      "cosphi 1", "cosphi 2",
-      "cosphi 3", "I N",    "Wp abs",  "Wp+ abs", "Wp- abs", "Wq abs",  "Wq+ abs",    "Wq- abs",  "Wp rel",
-      "Wp+ rel", "Wp- rel", "Wq rel",  "Wq+ rel", "Wq- rel"};
-  static_assert(std::size(kColumns) == 50);
-  if (quantity < 0 || quantity >= int(std::size(kColumns)) || conf < 0 || conf > 6) return false;
-  static const std::vector<QStringList> read = [] {
-    std::vector<QStringList> v;
-    for (int c = 0; c <= 6; ++c) v.push_back(ReadColumns(c));
+  if (quantity < 0 || quantity >= QuantityCount || conf < 0 || conf > 6) return false;
+  static const std::vector<std::vector<bool>> stores = [] {
+    std::vector<std::vector<bool>> v;
+    for (int c = 0; c <= 6; ++c) {
+      const QStringList read = ReadColumns(c);
+      std::vector<bool>& row = v.emplace_back(size_t(QuantityCount));
+      for (int q = 0; q < QuantityCount; ++q) row[size_t(q)] = read.contains(QuantityColumn(q));
+    }
     return v;
   }();
-  return read[size_t(conf)].contains(QLatin1String(kColumns[quantity]));
+  return stores[size_t(conf)][size_t(quantity)];
 }
 
 bool IsSetField(const QString& column) { return FieldsByColumn().contains(column); }

@@ -1,12 +1,14 @@
 #include "store/SimulatedValues.h"
 
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "platform/Database.h"
 #include "platform/PlatformTexts.h"
 #include "store/ProjectDb.h"
@@ -21,18 +23,19 @@ using namespace store;
 namespace {
 
 // The columns after the key, in the order of the table and of the append.
+constexpr const char16_t* kValueColumns[] = {u"U sum", u"f sum",  u"P sum", u"n",   u"M",  u"Pmech",
+                                             u"eta",   u"Method", u"Wp",    u"Wp+", u"Wp-"};
+constexpr int kValueCount = int(std::size(kValueColumns));
+
 const QStringList& ValueColumns() {
-  static const QStringList cols = {"U sum", "f sum", "P sum", "n",  "M",   "Pmech",
-                                   "eta",   "Method", "Wp",   "Wp+", "Wp-"};
+  static const QStringList cols = [] {
+    QStringList v;
+    for (const char16_t* c : kValueColumns) v << QString::fromUtf16(c);
+    return v;
+  }();
   return cols;
 }
 
-// The record fields of the value columns, in the same order; Method has none.
-double SetRecord::* const kValueMembers[] = {
-    &SetRecord::U_sum, &SetRecord::f_sum, &SetRecord::P_sum, &SetRecord::n,  &SetRecord::M,
-    &SetRecord::Pmech, &SetRecord::eta,   nullptr,           &SetRecord::Wp, &SetRecord::Wp_plus,
-    &SetRecord::Wp_minus};
-constexpr int kValueCount = int(std::size(kValueMembers));
 constexpr int kMethodField = 7;
 
 const QString& SelectAllSql() {
@@ -93,7 +96,15 @@ const QString& FieldName(int i) {
   static const QString t = QStringLiteral("t");
   return i < kValueCount ? ValueColumns()[i] : t;
 }
-double SetRecord::*FieldMember(int i) { return i < kValueCount ? kValueMembers[i] : &SetRecord::t; }
+// The record field of field i; the Method column has none.
+double SetRecord::*FieldMember(int i) {
+  static const std::array<double SetRecord::*, kFieldCount> members = [] {
+    std::array<double SetRecord::*, kFieldCount> v{};
+    for (int k = 0; k < kFieldCount; ++k) v[size_t(k)] = SetColumnField(FieldName(k));
+    return v;
+  }();
+  return members[size_t(i)];
+}
 QString FieldSource(int i) {
   if (i == kValueCount) return QStringLiteral("SampledValues.t");
   const QString& c = ValueColumns()[i];
@@ -297,13 +308,13 @@ bool AppendSimulatedSet(int32_t setNumber) {
   const SetRecord& rec = st.SimulatedSet;
   // NaN or an infinity would leave a column no reader can take back.
   for (int i = 0; i < kValueCount; ++i)
-    if (kValueMembers[i] && !std::isfinite(rec.*kValueMembers[i]))
+    if (FieldMember(i) && !std::isfinite(rec.*FieldMember(i)))
       return WriteFailure(NonFiniteFieldText(ValueColumns()[i]));
   db::Statement& q = *target.statement;
   bool bound = q.bind(1, QVariant(qlonglong(setNumber)));
   for (int i = 0; i < kValueCount && bound; ++i)
     bound = i == kMethodField ? q.bind(i + 2, QVariant(rec.Method), ColType::Text)
-                              : q.bind(i + 2, QVariant(rec.*kValueMembers[i]));
+                              : q.bind(i + 2, QVariant(rec.*FieldMember(i)));
   if (!bound || !q.exec()) {
     const QString text = q.errorText();
     q.reset();

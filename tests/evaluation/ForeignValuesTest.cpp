@@ -18,6 +18,7 @@
 #include "core/Common.h"
 #include "core/PageWidgets.h"
 #include "core/ProgSettings.h"
+#include "core/QuantityCatalogue.h"
 #include "core/Start.h"
 #include "core/Symbols.h"
 #include "evaluation/Evaluation.h"
@@ -27,7 +28,7 @@
 #include "evaluation/GraphScales.h"
 #include "evaluation/ResultTables.h"
 #include "evaluation/ValueAtCursor.h"
-#include "measurement/OnlineGridF4.h"
+#include "measurement/GridRowCells.h"
 #include "platform/Printers.h"
 #include "printing/ReportDrivers.h"
 #include "store/ProjectKeys.h"
@@ -195,11 +196,10 @@ TEST_F(ForeignValuesTest, ChangedValueIsNamedOnceAndEveryResultThatIsNoNumberRea
     ASSERT_TRUE(ReadSet(2));
     CloseProjectDbChecked();
     const std::vector<ValueGridCell> grid = ValueGridRowCells(s.SetViewState.SetBuffer, codes, 0, QString(), false);
-    double factor = 0, divisor = 1;
-    bool si = false;
-    ASSERT_TRUE(QuantityNumberFormat(3, factor, divisor, si));
+    QuantityNumberForm f;
+    ASSERT_TRUE(QuantityNumberFormat(3, f));
     EXPECT_EQ(grid[size_t(pAt - codes.begin())].text,
-              c.finite ? GridNumberText(1e308, factor, divisor, si) : QStringLiteral("-"));
+              c.finite ? GridNumberText(1e308, f.factor, f.divisor, f.si) : QStringLiteral("-"));
 
     // The graph: finite scales; a value that is no number gives no point.
     ComputeGraphScales();

@@ -16,6 +16,7 @@
 #include "core/LangText.h"
 #include "core/PageWidgets.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 #include "core/Symbols.h"
 #include "core/PageSignals.h"
 #include "core/ui/ControlUtilsUi.h"

@@ -24,7 +24,8 @@
 #include "core/UiBridge.h"
 #include "core/WaitCursor.h"
 #include "core/ui/PageWidgetsUi.h"
-#include "measurement/OnlineGridF4.h"
+#include "core/QuantityCatalogue.h"
+#include "measurement/GridRowCells.h"
 #include "measurement/ValueEditor.h"
 #include "measurement/ui/EditorChartF5.h"
 #include "measurement/ui/SetPageDialogs.h"
@@ -134,7 +135,6 @@ QToolButton* GlyphButton(QWidget* parent, const QString& name, Glyph g, const QS
 }
 
 bool EnergyQuantity(int code) { return (code >= 12 && code <= 15) || (code >= 38 && code <= 49); }
-bool LegendQuantity(int code) { return (code >= 0 && code <= 11) || (code >= 16 && code <= 37); }
 
 }  // namespace
 
@@ -310,7 +310,8 @@ void FormF5::EnableF5Controls(int flag) {
 void FormF5::SetupGridF5() {
   auto& s = St();
   std::vector<ValueGridColumn> columns;
-  for (int16_t code : s.ColumnOrder) columns.push_back({code, !EnergyQuantity(code), LegendQuantity(code)});
+  for (int16_t code : s.ColumnOrder)
+    columns.push_back({code, !EnergyQuantity(code), OnlineChartDrawsQuantity(code)});
   SetupValueGrids(this, columns);
   if (!EditorEditsValues(s.iNetConfIndex)) return;
   // The columns a double-click edits carry white text on button shadow.

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "measurement/OnlineGridF4.h"
+#include "measurement/GridRowCells.h"
 
 class KGrid;
 class QWidget;
