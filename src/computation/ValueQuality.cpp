@@ -7,6 +7,7 @@
 #include "computation/ValueQuality.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "core/QuantityCatalogue.h"
 
 using namespace asmf;
 
@@ -147,11 +148,16 @@ int32_t AssessValueQuality(double value, const QString& key, const QString& cont
 int16_t AssessSetQuality(const SetRecord& rec, const QString& tag) {
   // The rules of "U sum", "f sum", "M", "P sum", "n", "Pmech" and "eta",
   // looked up once: the evaluation rates every set.
+  static constexpr int kCodes[7] = {0, 2, 8, 3, 7, 9, 10};
   static const std::array<QuantityRule, 7> rules = [] {
     std::array<QuantityRule, 7> r{};
-    const int keys[7] = {0, 2, 8, 3, 7, 9, 10};
-    for (size_t i = 0; i < r.size(); ++i) RuleForKey(keys[i], &r[i]);
+    for (size_t i = 0; i < r.size(); ++i) RuleForKey(kCodes[i], &r[i]);
     return r;
+  }();
+  static const std::array<double SetRecord::*, 7> fields = [] {
+    std::array<double SetRecord::*, 7> f{};
+    for (size_t i = 0; i < f.size(); ++i) f[i] = QuantityField(kCodes[i]);
+    return f;
   }();
   auto& st = St();
   st.SetQuality = 0;
@@ -163,12 +169,12 @@ int16_t AssessSetQuality(const SetRecord& rec, const QString& tag) {
   const MachineData& ref = ctx == Context::MachineI ? st.MachineI : st.MachineII;
   const double pElecRated =
       !machine ? 0 : ctx == Context::MachineI ? st.AsmResults.Pelec_n : CalcElecPower(st.MachineII);
-  const std::array<double, 7> values = {rec.U_sum, rec.f_sum, rec.M, rec.P_sum, rec.n, rec.Pmech, rec.eta};
   int worst = 0;
-  for (size_t i = 0; i < values.size(); ++i) {
+  for (size_t i = 0; i < fields.size(); ++i) {
     const QuantityRule& rule = rules[i];
-    int cls = machine ? RateAgainst(rule.rating, values[i], ref, pElecRated) : 0;
-    if (values[i] < rule.lo || values[i] > rule.hi) cls = 3;
+    const double value = rec.*fields[i];
+    int cls = machine ? RateAgainst(rule.rating, value, ref, pElecRated) : 0;
+    if (value < rule.lo || value > rule.hi) cls = 3;
     worst = std::max(worst, cls);
   }
   st.SetQuality = static_cast<int16_t>(worst);

@@ -14,8 +14,8 @@ namespace {
 // beside it; its turns themselves come every 20 ms (LongOperationTurn).
 constexpr std::chrono::milliseconds kLookStep{5};
 
-void (*&DiskCallObserver())() {
-  static void (*observer)() = nullptr;
+void (*&DiskCallObserver())(int) {
+  static void (*observer)(int) = nullptr;
   return observer;
 }
 
@@ -34,10 +34,11 @@ class DiskWorker {
     if (thread_.joinable()) thread_.join();
   }
 
-  int run(const std::function<int()>& call) {
+  int run(const std::function<int()>& call, int kind) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
     job_ = &call;
+    kind_ = kind;
     done_ = false;
     wake_.notify_one();
     while (!finished_.wait_for(lock, kLookStep, [this] { return done_; })) {
@@ -55,9 +56,10 @@ class DiskWorker {
       wake_.wait(lock, [this] { return stop_ || job_; });
       if (stop_) return;
       const std::function<int()>* job = job_;
+      const int kind = kind_;
       job_ = nullptr;
       lock.unlock();
-      if (DiskCallObserver()) DiskCallObserver()();
+      if (DiskCallObserver()) DiskCallObserver()(kind);
       const int result = (*job)();
       lock.lock();
       result_ = result;
@@ -72,6 +74,7 @@ class DiskWorker {
   const std::function<int()>* job_ = nullptr;
   bool done_ = false, stop_ = false;
   int result_ = 0;
+  int kind_ = -1;
 };
 
 DiskWorker& TheWorker() {
@@ -80,19 +83,27 @@ DiskWorker& TheWorker() {
 }
 
 // The engine's file layer with flushes, shortenings and removals made
-// through DiskCall. Only the file methods of the system's own kind are
-// taken over (all of the engine's ordinary files have them); the file stays
-// the engine's, with its own layout and state: only the table of methods
-// is another. Crash safety stays the engine's: each call is the same call,
-// made in the same order, and the engine goes on only when it has returned.
-struct ProgramVfs {
-  sqlite3_vfs vfs{};
-  sqlite3_vfs* system = nullptr;
-  const sqlite3_io_methods* systemMethods = nullptr;
+// through DiskCall. The system's layer gives its files one of a few tables
+// of methods (a database file one, its journal and temporary files
+// another); each is taken over as it is met, up to kKinds of them, the rest
+// stay as they are. The file stays the engine's, with its own layout and
+// state: only the table of methods is another. Crash safety stays the
+// engine's: each call is the same call, made in the same order, and the
+// engine goes on only when it has returned.
+constexpr int kKinds = 4;
+
+struct FileKind {
+  const sqlite3_io_methods* system = nullptr;
   sqlite3_io_methods methods{};
   // For a file that goes when it is closed (the engine's temporary store):
   // its blocks are freed at the close.
   sqlite3_io_methods passingMethods{};
+};
+
+struct ProgramVfs {
+  sqlite3_vfs vfs{};
+  sqlite3_vfs* system = nullptr;
+  FileKind kinds[kKinds];
 };
 
 ProgramVfs& TheVfs() {
@@ -100,32 +111,53 @@ ProgramVfs& TheVfs() {
   return v;
 }
 
+template <int K>
 int Sync(sqlite3_file* file, int flags) {
-  return DiskCall([&] { return TheVfs().systemMethods->xSync(file, flags); });
+  return DiskCall([&] { return TheVfs().kinds[K].system->xSync(file, flags); }, K);
 }
 
+template <int K>
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-  return DiskCall([&] { return TheVfs().systemMethods->xTruncate(file, size); });
+  return DiskCall([&] { return TheVfs().kinds[K].system->xTruncate(file, size); }, K);
 }
 
+template <int K>
 int Close(sqlite3_file* file) {
-  return DiskCall([&] { return TheVfs().systemMethods->xClose(file); });
+  return DiskCall([&] { return TheVfs().kinds[K].system->xClose(file); }, K);
+}
+
+template <int K>
+void TakeOver(FileKind& kind, const sqlite3_io_methods* system) {
+  kind.system = system;
+  kind.methods = *system;
+  kind.methods.xSync = &Sync<K>;
+  kind.methods.xTruncate = &Truncate<K>;
+  kind.passingMethods = kind.methods;
+  kind.passingMethods.xClose = &Close<K>;
+}
+
+// The kind of file whose system methods these are; a kind not met before
+// is taken over; null once all places are taken.
+FileKind* KindOf(const sqlite3_io_methods* system) {
+  using Take = void (*)(FileKind&, const sqlite3_io_methods*);
+  static constexpr Take kTake[kKinds] = {&TakeOver<0>, &TakeOver<1>, &TakeOver<2>, &TakeOver<3>};
+  for (int k = 0; k < kKinds; ++k) {
+    FileKind& kind = TheVfs().kinds[k];
+    if (kind.system == system) return &kind;
+    if (!kind.system) {
+      kTake[k](kind, system);
+      return &kind;
+    }
+  }
+  return nullptr;
 }
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   ProgramVfs& v = TheVfs();
   const int rc = v.system->xOpen(v.system, name, file, flags, outFlags);
   if (rc != SQLITE_OK || !file->pMethods) return rc;
-  if (!v.systemMethods) {
-    v.systemMethods = file->pMethods;
-    v.methods = *file->pMethods;
-    v.methods.xSync = &Sync;
-    v.methods.xTruncate = &Truncate;
-    v.passingMethods = v.methods;
-    v.passingMethods.xClose = &Close;
-  }
-  if (file->pMethods == v.systemMethods)
-    file->pMethods = (flags & SQLITE_OPEN_DELETEONCLOSE) ? &v.passingMethods : &v.methods;
+  if (FileKind* kind = KindOf(file->pMethods))
+    file->pMethods = (flags & SQLITE_OPEN_DELETEONCLOSE) ? &kind->passingMethods : &kind->methods;
   return rc;
 }
 
@@ -135,12 +167,12 @@ int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
 }
 }  // namespace
 
-int DiskCall(const std::function<int()>& call) {
+int DiskCall(const std::function<int()>& call, int fileKind) {
   if (!EngineTurnsDue()) {
-    if (DiskCallObserver()) DiskCallObserver()();
+    if (DiskCallObserver()) DiskCallObserver()(fileKind);
     return call();
   }
-  return TheWorker().run(call);
+  return TheWorker().run(call, fileKind);
 }
 
 const char* ProgramVfsName() {
@@ -160,4 +192,4 @@ const char* ProgramVfsName() {
   return v.vfs.zName;
 }
 
-void SetDiskCallObserverForTests(void (*observer)()) { DiskCallObserver() = observer; }
+void SetDiskCallObserverForTests(void (*observer)(int)) { DiskCallObserver() = observer; }

@@ -9,14 +9,16 @@
 #include <functional>
 
 // Runs `call`, giving the window its turns meanwhile where they are due
-// (EngineTurnsDue); its result.
-int DiskCall(const std::function<int()>& call);
+// (EngineTurnsDue); its result. fileKind: for a call of the engine's file
+// layer, the place of the kind of file (ProgramVfsName) it is made on;
+// -1 otherwise.
+int DiskCall(const std::function<int()>& call, int fileKind = -1);
 
 // The name of the engine's file layer that the program's connections use:
 // the system's own, with its flushes, shortenings and removals (and the
 // closing of a file that goes when closed) made through DiskCall. Registered with the engine at the first call.
 const char* ProgramVfsName();
 
-// Tests: called by DiskCall, on the thread the call runs on, before it runs;
-// nullptr: none.
-void SetDiskCallObserverForTests(void (*observer)());
+// Tests: called by DiskCall with its fileKind, on the thread the call runs
+// on, before it runs; nullptr: none.
+void SetDiskCallObserverForTests(void (*observer)(int));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
@@ -19,18 +20,21 @@ namespace {
 
 std::atomic<int> turns{0};
 std::atomic<int> callsBeside{0}, callsAtOnce{0}, callsThatHeldTheWindow{0};
+// The kinds of the engine's files met beside the window, a bit each.
+std::atomic<unsigned> kindsBeside{0};
 std::thread::id windowThread;
 
 // Every call to the disk stands for one on a disk that takes long: one made
 // beside the window returns only once the window has had two turns
 // meanwhile. A call that held the window would wait for them in vain; it
 // is counted after a guard of 10 s rather than hanging the suite.
-void SlowDisk() {
+void SlowDisk(int fileKind) {
   if (std::this_thread::get_id() == windowThread) {
     ++callsAtOnce;
     return;
   }
   ++callsBeside;
+  if (fileKind >= 0) kindsBeside |= 1u << fileKind;
   const int from = turns;
   const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (turns < from + 2) {
@@ -53,7 +57,9 @@ struct Window : ExchangeWindow {
 // file, the file's spent journal is shortened and removed. Inside a long
 // operation each of these calls runs beside the window, which keeps its
 // turns however long the disk takes; a short command outside one makes them
-// at once, as before. Nothing of the write is lost either way.
+// at once, as before. The file and its journal are files of two kinds to
+// the engine: both are flushed beside the window. Nothing of the write is
+// lost either way.
 TEST(DiskWaitsTest, CallsThatWaitForTheDiskLeaveTheWindowItsTurnsInsideALongOperation) {
   struct SmallSteps {
     SmallSteps() { db::SetWriteSpreadBytes(16 << 10); }
@@ -78,6 +84,7 @@ TEST(DiskWaitsTest, CallsThatWaitForTheDiskLeaveTheWindowItsTurnsInsideALongOper
     d = db::Database::open(file);
     ASSERT_TRUE(d);
     turns = callsBeside = callsAtOnce = callsThatHeldTheWindow = 0;
+    kindsBeside = 0;
     {
       std::optional<LongOperationMark> mark;
       std::optional<ExchangeScope> scope;
@@ -97,6 +104,7 @@ TEST(DiskWaitsTest, CallsThatWaitForTheDiskLeaveTheWindowItsTurnsInsideALongOper
     if (longOperation) {
       EXPECT_GT(callsBeside, 2);
       EXPECT_EQ(callsAtOnce, 0);
+      EXPECT_GE(std::bitset<32>(kindsBeside).count(), 2u);
     } else {
       EXPECT_EQ(callsBeside, 0);
       EXPECT_GT(callsAtOnce, 2);
