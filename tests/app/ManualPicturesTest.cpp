@@ -56,6 +56,7 @@
 #include "simulation/ui/FormH14.h"
 #include "support/DemoProject.h"
 #include "support/LanguageRig.h"
+#include "support/ManualFiles.h"
 #include "support/RunEvents.h"
 #include "support/SimInstrument.h"
 #include "support/StartRig.h"
@@ -146,16 +147,9 @@ std::map<QString, QString> ReadStamps(const QString& file) {
   return stamps;
 }
 
-// The pictures a manual shows (its <img src="...">).
+// The pictures a manual shows.
 QStringList PicturesOfManual(const char* language) {
-  QFile f(kSourceDir + QStringLiteral("/docs/manual/manual_%1.html").arg(QString::fromLatin1(language)));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  static const QRegularExpression img(QStringLiteral("<img[^>]*\\bsrc=\"([^\"]+)\""),
-                                      QRegularExpression::CaseInsensitiveOption);
-  QStringList names;
-  const QString html = QString::fromUtf8(f.readAll());
-  for (auto it = img.globalMatch(html); it.hasNext();) names << it.next().captured(1);
-  return names;
+  return PicturesShownIn(kSourceDir + QStringLiteral("/docs/manual/manual_%1.html").arg(QString::fromLatin1(language)));
 }
 
 // ---- making the pictures ----------------------------------------------------
@@ -178,16 +172,13 @@ void SelectTab(QWidget* window, const char* key, int strip = 0) {
   strips[strip]->SelectTab(QString::fromLatin1(key));
 }
 
-class ManualPictures : public StartFixture {
+class ManualPictures : public StartWithPagesFixture {
  protected:
   void TearDown() override {
     sim.reset();
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != Form1::Existing() && w->isVisible()) w->close();
-    DestroyAllPageForms();
-    StartFixture::TearDown();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetPageHost(nullptr);
+    StartWithPagesFixture::TearDown();
   }
 
   // Start-up as the program runs it, in the picture's language, with the

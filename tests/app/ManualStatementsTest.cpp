@@ -69,6 +69,7 @@
 #include "store/SetAccess.h"
 #include "support/DemoProject.h"
 #include "support/LanguageRig.h"
+#include "support/ManualFiles.h"
 #include "support/ModalDialog.h"
 #include "support/RunEvents.h"
 #include "support/SimInstrument.h"
@@ -472,18 +473,6 @@ void HoldCursorList(FormF8* page) {
   EXPECT_GE(differing, 1) << "sets " << k << " and " << k + 1 << " do not tell the nearest set apart";
 }
 
-// The pictures a manual shows (its <img src="...">).
-QStringList PicturesShown(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  static const QRegularExpression img(QStringLiteral("<img[^>]*\\bsrc=\"([^\"]+)\""),
-                                      QRegularExpression::CaseInsensitiveOption);
-  QStringList names;
-  const QString html = QString::fromUtf8(f.readAll());
-  for (auto it = img.globalMatch(html); it.hasNext();) names << it.next().captured(1);
-  return names;
-}
-
 // A lamp colour as the manual's markup names it; -1 for a name it does not
 // know.
 int32_t LampColourNamed(const QString& name) {
@@ -591,14 +580,8 @@ void HoldLamp(const Statement& st, DialogRecorder& dialogs, const QString& proje
   }
 }
 
-class ManualStatements : public StartFixture {
+class ManualStatements : public StartWithPagesFixture {
  protected:
-  void TearDown() override {
-    DestroyAllPageForms();
-    StartFixture::TearDown();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetPageHost(nullptr);
-  }
 
   // A motor project with sets and a usable machine, opened as the user opens
   // a project.
@@ -676,7 +659,7 @@ class ManualStatements : public StartFixture {
         EXPECT_TRUE(s.text.contains(own, Qt::CaseInsensitive) && !s.text.contains(other, Qt::CaseInsensitive))
             << "line " << s.line << ": \"" << s.text.toStdString() << "\"";
       }
-    const QStringList pictures = PicturesShown(
+    const QStringList pictures = PicturesShownIn(
         QStringLiteral(KORVELTA_TEST_SOURCE_DIR "/docs/manual/manual_%1.html").arg(QString::fromLatin1(language)));
     EXPECT_GE(pictures.size(), 10);
     for (const QString& picture : pictures)

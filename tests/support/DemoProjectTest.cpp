@@ -140,14 +140,8 @@ class ChartHeights : public OnlineChartSurface {
 };
 
 // The program as it starts, with a project opened as the user opens one.
-class PreparedProjectTest : public StartFixture {
+class PreparedProjectTest : public StartWithPagesFixture {
  protected:
-  void TearDown() override {
-    DestroyAllPageForms();
-    StartFixture::TearDown();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetPageHost(nullptr);
-  }
   DialogRecorder dialogs;
 };
 

@@ -1,12 +1,15 @@
 #pragma once
 // Tests of the start-up run in the test's program folder: the working folder
 // is restored and the start-up windows are unloaded after each test.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include "app/ui/Form1.h"
+#include "app/ui/PageHostUi.h"
 #include "app/ui/Start.h"
 #include "core/LanguageFiles.h"
+#include "core/PageModel.h"
 #include "platform/SettingsStore.h"
 #include "support/LanguageRig.h"
 #include "support/TestEnv.h"
@@ -48,4 +51,16 @@ class StartFixture : public KorvTest {
   }
 
   QString savedFolder;
+};
+
+// A start-up whose tests go on to the pages: their forms, and the windows
+// they left to be deleted, go as well.
+class StartWithPagesFixture : public StartFixture {
+ protected:
+  void TearDown() override {
+    DestroyAllPageForms();
+    StartFixture::TearDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetPageHost(nullptr);
+  }
 };
