@@ -16,7 +16,8 @@ int DiskCall(const std::function<int()>& call, int fileKind = -1);
 
 // The name of the engine's file layer that the program's connections use:
 // the system's own, with its flushes, shortenings and removals (and the
-// closing of a file that goes when closed) made through DiskCall. Registered with the engine at the first call.
+// closing of a file that goes when closed) made through DiskCall. Registered with the engine at the first
+// call.
 const char* ProgramVfsName();
 
 // Tests: called by DiskCall with its fileKind, on the thread the call runs

@@ -149,7 +149,8 @@ std::map<QString, QString> ReadStamps(const QString& file) {
 
 // The pictures a manual shows.
 QStringList PicturesOfManual(const char* language) {
-  return PicturesShownIn(kSourceDir + QStringLiteral("/docs/manual/manual_%1.html").arg(QString::fromLatin1(language)));
+  return PicturesShownIn(kSourceDir +
+                         QStringLiteral("/docs/manual/manual_%1.html").arg(QString::fromLatin1(language)));
 }
 
 // ---- making the pictures ----------------------------------------------------

@@ -1,17 +1,17 @@
 // Flushes, shortenings and removals that wait for the disk, made beside the
 // window during long operations.
-#include "platform/DiskWaits.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <bitset>
 #include <chrono>
-#include <gtest/gtest.h>
 #include <optional>
 #include <thread>
 
 #include "platform/Database.h"
+#include "platform/DiskWaits.h"
 #include "platform/ExchangeScope.h"
 
 // This file's names, kept apart from those of the other test files.
