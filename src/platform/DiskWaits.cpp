@@ -1,6 +1,7 @@
 #include "platform/DiskWaits.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -22,17 +23,12 @@ void (*&DiskCallObserver())(int) {
 // The thread the calls run on beside the window: one for the program's
 // life, so that a call costs no thread of its own and the window never
 // waits for a thread to end. It runs one call at a time; a call made during
-// a turn of the window runs at once (EngineTurnsDue).
+// a turn of the window runs at once (EngineTurnsDue). It is never stopped:
+// it waits for its next call until the program ends. A child process made
+// by fork has no such thread; its calls run at once.
 class DiskWorker {
  public:
-  ~DiskWorker() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
-  }
+  bool ownProcess() const { return ::getpid() == process_; }
 
   int run(const std::function<int()>& call, int kind) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -53,8 +49,7 @@ class DiskWorker {
   void loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stop_ || job_; });
-      if (stop_) return;
+      wake_.wait(lock, [this] { return job_ != nullptr; });
       const std::function<int()>* job = job_;
       const int kind = kind_;
       job_ = nullptr;
@@ -68,18 +63,19 @@ class DiskWorker {
     }
   }
 
+  const pid_t process_ = ::getpid();
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
   std::thread thread_;
   const std::function<int()>* job_ = nullptr;
-  bool done_ = false, stop_ = false;
+  bool done_ = false;
   int result_ = 0;
   int kind_ = -1;
 };
 
 DiskWorker& TheWorker() {
-  static DiskWorker worker;
-  return worker;
+  static DiskWorker* const worker = new DiskWorker;
+  return *worker;
 }
 
 // The engine's file layer with flushes, shortenings and removals made
@@ -168,7 +164,7 @@ int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
 }  // namespace
 
 int DiskCall(const std::function<int()>& call, int fileKind) {
-  if (!EngineTurnsDue()) {
+  if (!EngineTurnsDue() || !TheWorker().ownProcess()) {
     if (DiskCallObserver()) DiskCallObserver()(fileKind);
     return call();
   }
