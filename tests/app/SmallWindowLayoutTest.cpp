@@ -91,14 +91,24 @@ class SmallWindowLayout : public StartFixture {
     SetPageHost(nullptr);
   }
 
+  void SetUp() override {
+    StartFixture::SetUp();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    if (screen->geometry().size() == kScreen) return;
+    // The ctest entries small_window_layout_scale_* give the screen its size.
+    if (!qEnvironmentVariableIsSet("KORVELTA_SMALL_SCREEN"))
+      GTEST_SKIP() << "needs a screen of 800 x 600 (ctest -R small_window_layout)";
+    FAIL() << "the screen is " << screen->geometry().width() << " x " << screen->geometry().height()
+           << ", not 800 x 600";
+  }
+
   // Start-up as the program runs it, the main window at 800 x 600.
   void start(bool inEnglish) {
     english = inEnglish;
     if (english) SetLocaleDecimalSeparatorForTests(QChar(u'.'));
     ASSERT_NO_FATAL_FAILURE(startProgram(english));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_TRUE(screen);
-    ASSERT_EQ(screen->geometry().size(), kScreen) << "scale " << screen->devicePixelRatio();
     main = Form1::Existing();
     main->showNormal();
     main->resize(kScreen);
@@ -166,11 +176,6 @@ class SmallWindowLayout : public StartFixture {
     QString file = name;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
     w->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
-    if (qEnvironmentVariableIsSet("KORVELTA_MINSIZE"))
-      for (QWidget* c : w->findChildren<QWidget*>())
-        if (c->isVisible() && c->minimumSizeHint().height() > 40)
-          qInfo("%s %s min %dx%d now %dx%d", qPrintable(name), qPrintable(textfit::Name(c)),
-                c->minimumSizeHint().width(), c->minimumSizeHint().height(), c->width(), c->height());
   }
   void lookAtDialog(QWidget* d, const QString& name) {
     ASSERT_TRUE(d) << name.toStdString();
@@ -319,6 +324,7 @@ class SmallWindowLayout : public StartFixture {
 
   void walk(bool inEnglish) {
     ASSERT_NO_FATAL_FAILURE(start(inEnglish));
+    look(main, QStringLiteral("no project"));
     ASSERT_NO_FATAL_FAILURE(openDemo());
     project = QStringLiteral("motor project");
     everyPage();
