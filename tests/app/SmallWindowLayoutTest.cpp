@@ -44,6 +44,7 @@
 #include "measurement/ui/FormF5.h"
 #include "platform/DialogService.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
 #include "printing/ui/FormH16.h"
 #include "simulation/ui/FormH12.h"
@@ -229,7 +230,32 @@ class SmallWindowLayout : public StartFixture {
   // Every page of the open project's configuration, in the main window.
   void everyPage() {
     for (const PageItem& p : kPages)
-      if (page(p.page)) look(main, QStringLiteral("%1, page %2").arg(project).arg(p.page));
+      if (PageForm* f = page(p.page)) {
+        look(main, QStringLiteral("%1, page %2").arg(project).arg(p.page));
+        placesKept(f);
+      }
+  }
+
+  // What stays where it was at any size: page 6's count of corrected sets
+  // right below the value table, page 9's diagram list with its columns at
+  // two, one and one share of its width.
+  void placesKept(PageForm* f) {
+    const std::string at = (where + project).toStdString();
+    if (f->Page() == 6) {
+      Control<KTabStrip>(*f, "TabEvaluation")->SelectTab(QStringLiteral("A"));
+      Settle();
+      const QWidget* grid = Control<QWidget>(*f, "flxvalues");
+      const QWidget* label = Control<QWidget>(*f, "lblCorrected");
+      if (!grid || !label) return;
+      const int below = label->y() - grid->geometry().bottom();
+      EXPECT_TRUE(below > 0 && below <= 8) << at << ": " << below;
+    }
+    if (f->Page() == 9) {
+      const auto* list = Control<KGrid>(*f, "flxPrintDiagrams");
+      if (!list || !list->isVisible()) return;
+      EXPECT_NEAR(list->columnWidth(0), 2 * list->columnWidth(1), 2) << at;
+      EXPECT_NEAR(list->columnWidth(2), list->columnWidth(1), 2) << at;
+    }
   }
 
   // The dialogs of the menus and of each page that opens one.

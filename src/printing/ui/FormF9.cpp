@@ -419,7 +419,11 @@ bool FormF9::eventFilter(QObject* watched, QEvent* event) {
   }
   for (KGrid* g : {flxPrint, flxPrintDiagrams}) {
     // The columns share the width the list has once the page is laid out.
-    if (watched == g->viewport() && event->type() == QEvent::Resize) FitListColumns(g);
+    if (watched == g->viewport() && event->type() == QEvent::Resize) {
+      FitListColumns(g);
+      // Rows taller than the list now (or no longer) need a scroll bar.
+      if (g == flxPrintDiagrams && g->Cols() == 3) g->setMinimumWidth(ListWidthNeeded(g));
+    }
     if (watched == g->viewport() && event->type() == QEvent::MouseButtonRelease) {
       const auto* e = static_cast<QMouseEvent*>(event);
       const QModelIndex at = g->indexAt(e->position().toPoint());
