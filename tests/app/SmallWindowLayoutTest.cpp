@@ -23,6 +23,7 @@
 #include "app/ui/MenuState.h"
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"
+#include "computation/MachineModel.h"
 #include "core/ProgramState.h"
 #include "core/ui/PageForm.h"
 #include "evaluation/ValueAtCursor.h"
@@ -36,6 +37,7 @@
 #include "evaluation/ui/FormH9.h"
 #include "instruments/ui/FormH5.h"
 #include "instruments/ui/FormH7.h"
+#include "machine/MachineTestUtil.h"
 #include "machine/ui/FormF10.h"
 #include "machine/ui/FormH11.h"
 #include "machine/ui/FormH6.h"
@@ -50,6 +52,7 @@
 #include "simulation/ui/FormH12.h"
 #include "simulation/ui/FormH13.h"
 #include "simulation/ui/FormH14.h"
+#include "store/ProjectKeys.h"
 #include "support/ControlOverlap.h"
 #include "support/DemoProject.h"
 #include "support/ModalDialog.h"
@@ -143,7 +146,16 @@ class SmallWindowLayout : public StartFixture {
       r.U_1 = r.U_2 = r.U_3 = 231.5, r.I_1 = r.I_2 = r.I_3 = 1.25 * k, r.P_1 = r.P_2 = r.P_3 = 333.3 * k;
     });
     if (HasFatalFailure()) return;
+    // The configuration and the column order stored with the sets.
+    SaveProjectSettings();
     open(file);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(St().iNetConfIndex, conf);
+    if (conf != 2 && conf != 5) return;
+    // A machine configuration's pages need an identified machine.
+    St().MachineI = ExampleMotor();
+    ComputeAsmModel();
+    ASSERT_TRUE(St().MachineUsable);
   }
 
   // What is wrong with a window as it is shown, and with each tab of each
@@ -355,7 +367,7 @@ class SmallWindowLayout : public StartFixture {
     project = QStringLiteral("motor project");
     everyPage();
     everyDialog();
-    for (int conf : {4, 6}) {
+    for (int conf : {4, 5, 6}) {
       ASSERT_NO_FATAL_FAILURE(openOfConfiguration(conf));
       project = QStringLiteral("configuration %1").arg(conf);
       everyPage();
