@@ -1,7 +1,8 @@
 # Registers one test per test suite of the test program (run after it is
 # built): each suite runs in one process, so the program's start-up is paid
 # once per suite instead of once per test. Arguments: EXE (the test program),
-# OUT (the file ctest includes), ENV_FILE (sets KORV_SUITE_ENV), TIMEOUT.
+# OUT (the file ctest includes), ENV_FILE (sets KORV_SUITE_ENV), TIMEOUT,
+# OWN (suites separated by "," that tests/CMakeLists.txt registers itself).
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
           ${EXE} --gtest_list_tests
@@ -20,6 +21,10 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 list(REMOVE_DUPLICATES suites)
+string(REPLACE "," ";" own "${OWN}")
+if(own)
+  list(REMOVE_ITEM suites ${own})
+endif()
 set(text "include([=[${ENV_FILE}]=])\n")
 foreach(s IN LISTS suites)
   string(APPEND text "add_test([=[${s}]=] [=[${EXE}]=] [=[--gtest_filter=${s}.*]=])\n")

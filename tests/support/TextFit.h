@@ -153,7 +153,8 @@ inline void CheckCombo(const QString& where, const QComboBox* c, QStringList& ou
     QStyleOptionComboBox opt;
     opt.initFrom(c);
     opt.editable = false;
-    room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 4;
+    // The style draws the text one pixel in from each side of the field.
+    room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
   }
   const int need = QFontMetrics(c->font()).horizontalAdvance(text);
   if (need > room) out << Finding(where, c, text, need, room);

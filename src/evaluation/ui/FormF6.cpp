@@ -114,6 +114,10 @@ FormF6::FormF6(QWidget* parent) : PageForm(6, QStringLiteral("FormF6"), PageText
 QWidget* FormF6::BuildValuesTab() {
   auto* frame = new QWidget(TabEvaluation->ClientArea());
   auto* box = new QVBoxLayout(frame);
+  // The table of at least a page of sets in a small main window's page.
+  const QMargins m = box->contentsMargins();
+  box->setContentsMargins(m.left(), 4, m.right(), 4);
+  box->setSpacing(4);
   auto* times = new QGridLayout();
   const QString titles[3] = {LT(u"EvaluationTexts", 11), LT(u"EvaluationTexts", 12), LT(u"EvaluationTexts", 13)};
   for (int i = 0; i < 3; ++i) {
@@ -123,6 +127,7 @@ QWidget* FormF6::BuildValuesTab() {
     times->addWidget(lblTime[size_t(i)], i, 1);
   }
   times->setColumnStretch(2, 1);
+  times->setVerticalSpacing(2);
   box->addLayout(times);
 
   auto* gridRow = new QHBoxLayout();
@@ -142,16 +147,18 @@ QWidget* FormF6::BuildValuesTab() {
   // The table takes the height the tab leaves it.
   box->addLayout(gridRow, 1);
 
-  lblCorrected = NamedLabel(frame, QStringLiteral("lblCorrected"), PageText(u"14"));
-  box->addWidget(lblCorrected);
+  // Right below the table the count of corrected sets, the set buttons at
+  // the right end of the same row.
   auto* setRow = new QHBoxLayout();
+  lblCorrected = NamedLabel(frame, QStringLiteral("lblCorrected"), PageText(u"14"));
+  setRow->addWidget(lblCorrected, 0, Qt::AlignTop);
+  setRow->addStretch(1);
   const QString setCaptions[3] = {PageText(u"7"), PageText(u"8"), PageText(u"9")};
   for (int i = 0; i < 3; ++i) {
     cmdSet[size_t(i)] = NamedButton(frame, QStringLiteral("cmdSet_%1").arg(i), setCaptions[i]);
     cmdSet[size_t(i)]->setToolTip(setCaptions[i]);
     setRow->addWidget(cmdSet[size_t(i)]);
   }
-  setRow->addStretch(1);
   box->addLayout(setRow);
   return frame;
 }

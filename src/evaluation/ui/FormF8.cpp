@@ -311,10 +311,14 @@ void FormF8::PlaceDiagram() {
   const int left = fm.horizontalAdvance(QStringLiteral("-0,000")) + 2 * gap;
   const int right = fm.horizontalAdvance(QStringLiteral("-0,000")) + 2 * gap;
   const int top = fm.height() / 2 + 1;
-  const int bottom = fm.height() + 2 * gap;
+  // "Sätze:" at the left below the diagram, clear of the value at its lower
+  // edge, which reaches half its height below the edge.
+  const int labelHeight = lblSet->sizeHint().height();
+  const int below = labelHeight - labelHeight / 2;
+  const int bottom = std::max(fm.height() + 2 * gap, below + labelHeight + gap / 2);
   Picture1->setGeometry(left, top, std::max(2, graphArea_->width() - left - right),
                         std::max(2, graphArea_->height() - top - bottom));
-  lblSet->move(gap, Picture1->geometry().bottom() + gap);
+  lblSet->move(gap, Picture1->geometry().bottom() + 1 + below);
 }
 
 void PaintGraphPicture(KCanvas& c, const GraphLayout& g, const GraphCurves& curves) {

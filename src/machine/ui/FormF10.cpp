@@ -129,9 +129,6 @@ FormF10::FormF10(QWidget* parent)
   BuildSelectionTab();
   BuildNoLoadTab();
   BuildParameterTab();
-  int frameHeight = 0;
-  for (QWidget* f : fraInvisible) frameHeight = std::max(frameHeight, f->sizeHint().height());
-  tabAsync->setMinimumHeight(tabAsync->Bar()->sizeHint().height() + frameHeight);
   for (int t = 0; t < 3; ++t)
     FitPageToMainWindow(tabAsync, QString::fromLatin1(kF10Tabs[t]), fraInvisible[size_t(t)]);
 

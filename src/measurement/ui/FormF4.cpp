@@ -197,6 +197,9 @@ QWidget* FormF4::BuildSettingsTab() {
   lblInterval = NamedLabel(frame, QStringLiteral("lblInterval"));
   g->addWidget(lblInterval, row++, 1);
   g->setColumnStretch(4, 1);
+  // Rows of one line of text each, close together: the tab has the height
+  // of a small main window's page.
+  g->setVerticalSpacing(2);
   box->addLayout(g);
 
   auto* scheduleRow = new QHBoxLayout();
@@ -227,6 +230,7 @@ QWidget* FormF4::BuildSettingsTab() {
     counters->addWidget(lblCount[size_t(i)], 1 + i, 1);
   }
   counters->setColumnStretch(2, 1);
+  counters->setVerticalSpacing(2);
   box->addLayout(counters);
   cmdDrop = new QPushButton(LT(u"OnlinePageLabels", u"Drop"), frame);
   cmdDrop->setObjectName(QStringLiteral("cmdDrop"));

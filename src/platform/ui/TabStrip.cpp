@@ -1,5 +1,6 @@
 #include "platform/ui/TabStrip.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 KTabStrip::KTabStrip(QWidget* parent) : QWidget(parent) {
@@ -12,6 +13,9 @@ KTabStrip::KTabStrip(QWidget* parent) : QWidget(parent) {
   client_->setObjectName(QStringLiteral("clientArea"));
   l->addWidget(bar_);
   l->addWidget(client_, 1);
+  // A frame whose contents change asks its parent, the client area, for a
+  // new layout; the strip's least size follows.
+  client_->installEventFilter(this);
   connect(bar_, &QTabBar::currentChanged, this, [this](int i) {
     if (i >= 0) emit tabClicked(KeyAt(i));
   });
@@ -36,6 +40,7 @@ void KTabStrip::RemoveTab(const QString& key) {
   if (i < 0) return;
   if (QWidget* f = Frame(key)) f->hide();
   bar_->removeTab(i);
+  updateGeometry();
 }
 
 void KTabStrip::SelectTab(const QString& key) {
@@ -52,6 +57,7 @@ void KTabStrip::SetFrame(const QString& key, QWidget* frame) {
   if (i < 0) return;
   setProperty(("frame:" + key).toUtf8().constData(), QVariant::fromValue(static_cast<QObject*>(frame)));
   layoutFrames();
+  updateGeometry();
 }
 
 QWidget* KTabStrip::Frame(const QString& key) const {
@@ -62,6 +68,28 @@ void KTabStrip::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   layoutFrames();
 }
+
+bool KTabStrip::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QWidget::eventFilter(watched, event);
+}
+
+QSize KTabStrip::framesMinimum() const {
+  QSize least(0, 0);
+  for (int i = 0; i < bar_->count(); ++i)
+    if (const QWidget* f = Frame(KeyAt(i)))
+      least = least.expandedTo(f->minimumSizeHint().expandedTo(f->minimumSize()));
+  return least;
+}
+
+QSize KTabStrip::minimumSizeHint() const {
+  const QSize own = QWidget::minimumSizeHint();
+  const QSize frames = framesMinimum();
+  const QSize bar = bar_->minimumSizeHint();
+  return own.expandedTo(QSize(frames.width(), bar.height() + frames.height()));
+}
+
+QSize KTabStrip::sizeHint() const { return QWidget::sizeHint().expandedTo(minimumSizeHint()); }
 
 void KTabStrip::layoutFrames() {
   for (int i = 0; i < bar_->count(); ++i)

@@ -1,6 +1,8 @@
 #pragma once
 // A tab strip whose tabs have keys and carry a frame each (the tab's tag):
-// the frame of the selected tab is shown over the strip's client area.
+// the frame of the selected tab is shown over the strip's client area. The
+// strip asks for the room the largest of its tabs' frames needs at least, so
+// that no frame is squeezed below its own least size, whichever tab is shown.
 #include <QTabBar>
 #include <QWidget>
 
@@ -25,14 +27,20 @@ class KTabStrip : public QWidget {
   QWidget* ClientArea() const { return client_; }
   QTabBar* Bar() const { return bar_; }
 
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
  signals:
   void tabClicked(const QString& key);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void layoutFrames();
+  // The least size of the frames of the tabs there are.
+  QSize framesMinimum() const;
   QTabBar* bar_;
   QWidget* client_;
 };

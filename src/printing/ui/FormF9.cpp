@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <cmath>
@@ -111,6 +112,9 @@ FormF9::FormF9(QWidget* parent) : PageForm(9, QStringLiteral("FormF9"), PageText
   auto* lists = listsRow_ = new QHBoxLayout();
   flxPrint = ListGrid(fraInvisible, QStringLiteral("flxPrint"), this);
   flxPrintDiagrams = ListGrid(fraInvisible, QStringLiteral("flxPrintDiagrams"), this);
+  // The part list takes the width the diagram list leaves it; a part's name
+  // longer than its share widens its column, and the list scrolls sideways.
+  flxPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   KGrid* grids[2] = {flxPrint, flxPrintDiagrams};
   for (int i = 0; i < 2; ++i) {
     lblTitle[size_t(i)] = new QLabel(PageText(5 + i), fraInvisible);
@@ -202,10 +206,24 @@ void FormF9::FitListColumns(KGrid* grid) {
   const int narrow = int(std::lround(w / (c + 1)));
   grid->SetColWidthTwips(0, wide);
   grid->SetColWidthTwips(1, narrow);
-  grid->SetColWidthTwips(2, narrow);
-  // An entry longer than its share (a simulated part's name) widens its
-  // column; the list scrolls sideways then.
+  // The last column the rest: the three fill the list to the pixel.
+  grid->setColumnWidth(2, std::max(1, grid->viewport()->width() - grid->columnWidth(0) - grid->columnWidth(1)));
+  // An entry longer than its share (a part's name in a narrow window) widens
+  // its column; the list scrolls sideways then.
   grid->WidenColumnsToCells();
+}
+
+int FormF9::ListWidthNeeded(const KGrid* grid) {
+  // Column 0 has two of the four shares of the width, columns 1 and 2 one.
+  const int shares[3] = {2, 1, 1};
+  int inner = 0;
+  for (int c = 0; c < 3 && c < grid->Cols(); ++c)
+    inner = std::max(inner, (grid->OwnCellsWidth(c) * 4 + shares[c] - 1) / shares[c]);
+  // Its rows taller than the list: the vertical scroll bar takes its share.
+  const bool bar = grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                   grid->verticalHeader()->length() > grid->viewport()->height();
+  // A pixel for each column's rounding to whole twips.
+  return inner + 3 + 2 * grid->frameWidth() + (bar ? grid->verticalScrollBar()->sizeHint().width() : 0);
 }
 
 void FormF9::FillPrintTableList() {
@@ -278,6 +296,8 @@ void FormF9::FillPrintDiagramList() {
   }
   g->SetRedraw(true);
   s.SuppressEvents = suppressed;
+  // The list is as wide as its headings need at their shares.
+  g->setMinimumWidth(ListWidthNeeded(g));
 }
 
 void FormF9::ShowPrintRange() {
@@ -399,7 +419,11 @@ bool FormF9::eventFilter(QObject* watched, QEvent* event) {
   }
   for (KGrid* g : {flxPrint, flxPrintDiagrams}) {
     // The columns share the width the list has once the page is laid out.
-    if (watched == g->viewport() && event->type() == QEvent::Resize) FitListColumns(g);
+    if (watched == g->viewport() && event->type() == QEvent::Resize) {
+      FitListColumns(g);
+      // Rows taller than the list now (or no longer) need a scroll bar.
+      if (g == flxPrintDiagrams && g->Cols() == 3) g->setMinimumWidth(ListWidthNeeded(g));
+    }
     if (watched == g->viewport() && event->type() == QEvent::MouseButtonRelease) {
       const auto* e = static_cast<QMouseEvent*>(event);
       const QModelIndex at = g->indexAt(e->position().toPoint());

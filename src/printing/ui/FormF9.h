@@ -67,6 +67,9 @@ class FormF9 : public PageForm {
   // Columns of a list: the first twice as wide as each of the other two,
   // together the grid's width.
   void FitListColumns(KGrid* grid);
+  // The least width of a list whose columns, at their shares of its width,
+  // hold their texts.
+  static int ListWidthNeeded(const KGrid* grid);
   // The switch picture of a report part, flipped first when toggle.
   QImage PartSwitchPicture(int32_t& value, bool toggle);
   // The colour number of the system's window text.

@@ -1,5 +1,7 @@
 #include "simulation/ui/FormH13.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,8 +40,9 @@ QString CompareText(QStringView key) { return LT(u"MachineCompareLabels", key); 
 // Size of a bar picture in twips.
 constexpr double kBarWidth = 4215;
 constexpr double kBarHeight = 280;
-// Room beside a bar into which its outer share labels may be pushed.
-constexpr int kLabelMargin = 40;
+// Room beside a bar for half a share label standing over the bar's end, so
+// that both bars and their buttons fit beside each other on a small screen.
+int LabelMargin(const QWidget* w) { return w->fontMetrics().horizontalAdvance(QStringLiteral("100%")) / 2 + 8; }
 
 void SetTextColour(QLabel* l, int32_t colour) {
   QPalette p = l->palette();
@@ -162,11 +165,12 @@ QWidget* FormH13::BuildChart(int index) {
   first->adjustSize();
   const int labelHeight = first->height();
   const int w = TwipsToPixelsX(kBarWidth), h = TwipsToPixelsY(kBarHeight);
-  panel->setFixedSize(w + 2 * kLabelMargin, labelHeight + h);
+  const int margin = LabelMargin(panel);
+  panel->setFixedSize(w + 2 * margin, labelHeight + h);
   auto* bar = new QualityBarPicture(panel);
   bar->setObjectName(QString::fromLatin1(index == 0 ? "picModel" : "picModel_SIM"));
-  bar->setGeometry(kLabelMargin, labelHeight, w, h);
-  first->move(kLabelMargin, 0);
+  bar->setGeometry(margin, labelHeight, w, h);
+  first->move(margin, 0);
   auto* motor = NamedLabel(bar, QStringLiteral("lblMotor_%1").arg(index), LT(u"EvaluationTexts", 36 + index));
   motor->setAlignment(Qt::AlignCenter);
   motor->setGeometry(0, 0, w, h);
@@ -283,7 +287,12 @@ void FormH13::DrawChart(int index) {
     widths.push_back(PixelsToTwipsX(l->width()));
   }
   const std::vector<double> lefts = QualityBarLabelLefts(segments, kBarWidth, widths);
-  for (size_t j = 0; j < lefts.size(); ++j) labels[j]->move(kLabelMargin + TwipsToPixelsX(lefts[j]), 0);
+  // A label pushed out beyond the bar's end stays whole inside the panel.
+  const QWidget* panel = bar->parentWidget();
+  for (size_t j = 0; j < lefts.size(); ++j) {
+    const int x = bar->x() + TwipsToPixelsX(lefts[j]);
+    labels[j]->move(std::clamp(x, 0, std::max(0, panel->width() - labels[j]->width())), 0);
+  }
 }
 
 void FormH13::ShowQualityStatistics(int index) {

@@ -42,12 +42,17 @@ QString SimulationTabText(QStringView key) { return LT(u"EvaluationPageLabels", 
 SimulationTabF6::SimulationTabF6(FormF6& page, QWidget* parent) : QWidget(parent), page_(page) {
   QWidget* frame = this;
   auto* box = new QVBoxLayout(frame);
+  // Both grids as tall as a small main window's page leaves them: the
+  // captions above them close together.
+  const QMargins m = box->contentsMargins();
+  box->setContentsMargins(m.left(), 4, m.right(), 4);
   auto* halves = new QHBoxLayout();
   const QString ratedKeys[6] = {QStringLiteral("Pmech"), QStringLiteral("n"), QStringLiteral("U"),
                                 QStringLiteral("I"),     QStringLiteral("f"), QStringLiteral("cosphi")};
   for (int i = 0; i < 2; ++i) {
     const size_t k = size_t(i);
     auto* half = new QVBoxLayout();
+    half->setSpacing(2);
     Label1[k] = NamedLabel(frame, QStringLiteral("Label1_%1").arg(i), LT(u"EvaluationTexts", 36 + i));
     lblInfo[k] = NamedLabel(frame, QStringLiteral("lblInfo_%1").arg(i));
     half->addWidget(Label1[k]);
@@ -64,6 +69,7 @@ SimulationTabF6::SimulationTabF6(FormF6& page, QWidget* parent) : QWidget(parent
       rated->addWidget(*values[size_t(j)], j % 3, (j / 3) * 2 + 1);
     }
     rated->setColumnStretch(4, 1);
+    rated->setVerticalSpacing(2);
     half->addLayout(rated);
     const SimGridWithBar g = AddSimGridWithBar(frame, half, QStringLiteral("flxSimul_%1").arg(i),
                                                QStringLiteral("scrSimul_%1").arg(i));

@@ -1,6 +1,7 @@
 #include "store/ui/SetGridRoom.h"
 
 #include <QEvent>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -10,8 +11,43 @@
 #include "store/SetGridPaging.h"
 #include "store/ui/ScrollBarPaging.h"
 
+namespace {
+
+// The box layout below root that holds w itself, with w's place in it.
+QBoxLayout* BoxHolding(QLayout* root, const QWidget* w, int* index) {
+  if (!root) return nullptr;
+  for (int i = 0; i < root->count(); ++i) {
+    QLayoutItem* item = root->itemAt(i);
+    if (item->widget() == w) {
+      *index = i;
+      return qobject_cast<QBoxLayout*>(root);
+    }
+    if (QBoxLayout* box = BoxHolding(item->layout(), w, index)) return box;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 SetGridRoom::SetGridRoom(QTableWidget* grid, QScrollBar* bar, int k, int captionRows, std::function<void()> refit)
     : QObject(grid), grid_(grid), bar_(bar), k_(k), captionRows_(captionRows), refit_(std::move(refit)) {
+  // The bar stands at the top of a column of its own beside the grid, as
+  // tall as the grid's rows at most: what it asks for at least is its own
+  // least height, not the grid's, so the page can become small again after
+  // it grew.
+  int at = -1;
+  QBoxLayout* box = bar_ && bar_->parentWidget() ? BoxHolding(bar_->parentWidget()->layout(), bar_, &at) : nullptr;
+  if (box && at >= 0) {
+    delete box->takeAt(at);
+    auto* column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar_);
+    column->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    box->insertLayout(at, column);
+    bar_->setSizePolicy(bar_->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    inColumn_ = true;
+  }
   grid_->setMinimumHeight(LeastHeight());
   grid_->setMaximumHeight(QWIDGETSIZE_MAX);
   grid_->setSizePolicy(grid_->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
@@ -29,7 +65,13 @@ void SetGridRoom::Fit() {
   const int h = grid_->verticalHeader()->defaultSectionSize();
   const int bar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int inner = grid_->height() - bar - 2 * grid_->frameWidth();
-  if (bar_) bar_->setFixedHeight(std::max(inner, 0) + 2 * grid_->frameWidth());
+  const int barHeight = std::max(inner, 0) + 2 * grid_->frameWidth();
+  if (bar_ && inColumn_) {
+    bar_->setMinimumHeight(0);
+    bar_->setMaximumHeight(barHeight);
+  } else if (bar_) {
+    bar_->setFixedHeight(barHeight);
+  }
   if (h <= 0 || !grid_->isVisible()) return;
   if (FitGridRows(k_, inner / h - captionRows_) && refit_) refit_();
 }

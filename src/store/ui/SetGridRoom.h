@@ -35,6 +35,7 @@ class SetGridRoom : public QObject {
   int k_;
   int captionRows_;
   std::function<void()> refit_;
+  bool inColumn_ = false;  // the bar in a column of its own
 };
 
 // After a refit: the scroll bars of a page of rows sets from the bar index k
