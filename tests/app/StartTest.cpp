@@ -245,6 +245,20 @@ TEST_F(StartTest, MainWindowKeptLargerThanTheScreenOpensCutToIt) {
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
 }
 
+// With no place kept (the first start), the window opens at its own size
+// as far as the screen has room for it: on a screen smaller than that size,
+// as large as the screen.
+TEST_F(StartTest, MainWindowOfTheFirstStartFitsTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  Main();
+  Form1* f = Form1::Existing();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_LE(f->width(), screen.width());
+  EXPECT_LE(f->height(), screen.height());
+  EXPECT_EQ(f->size(), QSize(1024, 740).boundedTo(screen.size()));
+}
+
 // A settings folder that cannot be written: the first start, which stores
 // the user's motor database, tells it once the main window is shown, naming
 // the settings file and why, and goes on with the values it holds; no later

@@ -95,6 +95,10 @@ void Form1::ShowAtStoredPlace() {
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
     const QScreen* primary = QGuiApplication::primaryScreen();
     setGeometry(MainWindowOpeningArea(*stored, screens, primary ? primary->availableGeometry() : QRect()));
+  } else if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+    // No place kept (the first start): the window's own size, as far as the
+    // screen has room for it.
+    resize(size().boundedTo(primary->availableGeometry().size()));
   }
   if (settings && settings->MainWindowMaximised()) showMaximized();
   else show();
