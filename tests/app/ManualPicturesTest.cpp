@@ -56,6 +56,7 @@
 #include "simulation/ui/FormH14.h"
 #include "support/DemoProject.h"
 #include "support/LanguageRig.h"
+#include "support/MachineSearch.h"
 #include "support/ManualFiles.h"
 #include "support/RunEvents.h"
 #include "support/SimInstrument.h"
@@ -317,11 +318,7 @@ class ManualPictures : public StartWithPagesFixture {
     choice->click();
     FormH12* h12 = FormH12::Current();
     ASSERT_TRUE(h12);
-    const QString sep = english ? QStringLiteral(".") : QStringLiteral(",");
-    const QStringList search = {QStringLiteral("2"), QStringLiteral("7") + sep + QStringLiteral("5"),
-                                QStringLiteral("400"), QStringLiteral("50")};
-    for (int i = 0; i < 4; ++i) h12->txtSearch[size_t(i)]->setText(search[i]);
-    h12->cmdSearch->click();
+    SearchTheSevenAndAHalfKilowattMachine(*h12, english);
     Settle();
     save(h12, "simchoice");
     ASSERT_TRUE(h12->cmdOK->isEnabled()) << boxes.lastText().toStdString();

@@ -55,6 +55,7 @@
 #include "store/ProjectKeys.h"
 #include "support/ControlOverlap.h"
 #include "support/DemoProject.h"
+#include "support/MachineSearch.h"
 #include "support/ModalDialog.h"
 #include "support/NamedControl.h"
 #include "support/RunEvents.h"
@@ -308,11 +309,7 @@ class SmallWindowLayout : public StartFixture {
     Control<QAbstractButton>(*f6, "cmdChoice")->click();
     FormH12* h12 = FormH12::Current();
     ASSERT_TRUE(h12);
-    const QString sep = english ? QStringLiteral(".") : QStringLiteral(",");
-    const QStringList search = {QStringLiteral("2"), QStringLiteral("7") + sep + QStringLiteral("5"),
-                                QStringLiteral("400"), QStringLiteral("50")};
-    for (int i = 0; i < 4; ++i) h12->txtSearch[size_t(i)]->setText(search[i]);
-    h12->cmdSearch->click();
+    SearchTheSevenAndAHalfKilowattMachine(*h12, english);
     lookAtDialog(h12, QStringLiteral("FormH12"));
     ASSERT_TRUE(h12->cmdOK->isEnabled()) << boxes.lastText().toStdString();
     h12->cmdOK->click();
