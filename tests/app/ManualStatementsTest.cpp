@@ -17,7 +17,9 @@
 //    shows is that language's;
 //  - page 4's lamp during a measurement of the simulated instrument: the
 //    colour between samples, the colour a stored and an invalid sample light
-//    and how long that lasts.
+//    and how long that lasts;
+//  - which projects the file menu's recent-files list takes, and where it
+//    stands in that menu.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -65,12 +67,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
+#include "store/OldProjectImport.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "support/DemoProject.h"
 #include "support/LanguageRig.h"
 #include "support/ManualFiles.h"
 #include "support/ModalDialog.h"
+#include "support/OldProjectWriter.h"
 #include "support/RunEvents.h"
 #include "support/SimInstrument.h"
 #include "support/StartRig.h"
@@ -122,9 +126,10 @@ QString Attribute(const QString& attributes, const QString& name) {
 
 // One statement of the manual, with the line it starts on.
 struct Statement {
-  enum class Kind { Menu, Button, Device, Tabs, CursorList, Key, NoPdf, Pictures, Lamp };
+  enum class Kind { Menu, Button, Device, Tabs, CursorList, Key, NoPdf, Pictures, Lamp, Recent };
   Kind kind;
-  QStringList path;     // a menu path (also of a key); a button's caption; a device's name; tab captions
+  QStringList path;     // a menu path (also of a key); a button's caption; a device's name; tab captions;
+                        // the menu of the recent files and the entry below them
   QStringList windows;  // the windows a button, a tab list or the right click belongs to
   QString interval;     // a device's smallest interval ("2 s")
   QString confs;        // a device's configurations ("1, 2")
@@ -155,7 +160,7 @@ Manual ReadManual(const QString& file) {
   const QString html = QString::fromUtf8(f.readAll());
   static const QRegularExpression token(
       QStringLiteral("<(h[1-6])\\b([^>]*)>|<tr\\b[^>]*>|"
-                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs|tabs|cursorlist|key|nopdf|pictures|lamp)\"[^>]*)>(.*?)</\\3\\s*>"),
+                     "<(\\w+)\\b([^>]*\\bclass=\"(menu|entry|button|device|interval|confs|tabs|cursorlist|key|nopdf|pictures|lamp|recent)\"[^>]*)>(.*?)</\\3\\s*>"),
       QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
   QString window;
   QStringList rowMenu;
@@ -243,6 +248,15 @@ Manual ReadManual(const QString& file) {
       s.text = text;
       for (const char* a : {"idle", "stored", "invalid", "flash"})
         s.lamp[QString::fromLatin1(a)] = Attribute(m.captured(4), QStringLiteral("data-") + QString::fromLatin1(a));
+    } else if (kind == u"recent") {
+      s.kind = Statement::Kind::Recent;
+      s.text = text;
+      s.path = QStringList{HtmlText(Attribute(m.captured(4), QStringLiteral("data-menu"))),
+                           HtmlText(Attribute(m.captured(4), QStringLiteral("data-above")))};
+      if (s.path[0].isEmpty() || s.path[1].isEmpty()) {
+        manual.errors << at + QStringLiteral("\"recent\" names no menu or no entry below the list");
+        continue;
+      }
     } else if (kind == u"device") {
       s.kind = Statement::Kind::Device;
       s.path = {text};
@@ -580,6 +594,89 @@ void HoldLamp(const Statement& st, DialogRecorder& dialogs, const QString& proje
   }
 }
 
+// The recent-files entries of a top menu, in their order, and what is wrong
+// with their place: they must stand together, with nothing but separators
+// between the last of them and the entry `below`.
+struct RecentList {
+  QStringList files;
+  QString problem;
+};
+
+RecentList RecentFilesOf(const QMenuBar* bar, const QString& menu, const QString& below) {
+  RecentList list;
+  const QAction* top = MenuEntry(bar, {menu});
+  if (!top || !top->menu()) {
+    list.problem = QStringLiteral("no menu \"%1\"").arg(menu);
+    return list;
+  }
+  QStringList shown;  // the visible entries, recent files marked
+  for (const QAction* a : top->menu()->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    const bool recent = a->objectName().startsWith(QStringLiteral("mnuFileMRU_"));
+    if (recent) list.files << a->text();
+    shown << (recent ? QStringLiteral("<recent>") : Plain(a->text()));
+  }
+  shown.removeDuplicates();
+  const qsizetype at = shown.indexOf(QStringLiteral("<recent>"));
+  if (at >= 0 && (at + 1 >= shown.size() || shown[at + 1] != below))
+    list.problem = QStringLiteral("the recent files stand above \"%1\", not above \"%2\"")
+                       .arg(at + 1 < shown.size() ? shown[at + 1] : QStringLiteral("nothing"), below);
+  return list;
+}
+
+// The recent-files list of the file menu: a project made with "Neu" (and
+// measured into) is not listed, not even after it is closed; it is once it
+// is opened; a copy saved under a new name and a converted project are
+// listed too, each first, all right above the menu's last entry.
+void HoldRecentFiles(const Statement& st, DialogRecorder& dialogs, const MessageBoxRecorder& boxes,
+                     const QString& folder) {
+  const QMenuBar* bar = Form1::Existing()->menuBar();
+  const auto listed = [&](const QString& file) {
+    const RecentList list = RecentFilesOf(bar, st.path[0], st.path[1]);
+    EXPECT_EQ(list.problem.toStdString(), "") << "line " << st.line;
+    return list.files.contains(file);
+  };
+  const auto first = [&] { return RecentFilesOf(bar, st.path[0], st.path[1]).files.value(0); };
+
+  const QString made = St().ProjectPath;  // the project the lamp measured into
+  ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
+  ASSERT_GT(CountSets(), 0);
+  EXPECT_FALSE(listed(made)) << "line " << st.line << ": a new project measured into is listed";
+  mnuClose_Click();
+  ASSERT_FALSE(St().ProjectFlags.ProjectOpen);
+  EXPECT_FALSE(listed(made)) << "line " << st.line << ": a new project is listed once closed";
+
+  dialogs.answerFile(made);
+  Open_File(0, 0);
+  ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
+  EXPECT_EQ(first(), made) << "line " << st.line << ": an opened project";
+
+  const QString copy = folder + QStringLiteral("/Kopie.MDB");
+  dialogs.answerFile(copy);
+  mnuSaveAs_Click();
+  EXPECT_EQ(first(), copy) << "line " << st.line << ": a project saved under a new name";
+  EXPECT_TRUE(listed(made));
+  mnuClose_Click();
+
+  const QString old = folder + QStringLiteral("/ALT.QOR");
+  const QString converted = folder + QStringLiteral("/ALT.MDB");
+  using oldqor::FieldId;
+  ASSERT_TRUE(oldqor::OldProjectWriter()
+                  .version()
+                  .text(FieldId("F1", 1), QStringLiteral("Altprojekt"))
+                  .fourKilowattMotor()
+                  .body({{400, 5, 50, 2500, 0, 0}, {400, 6, 50, 3000, 0, 1}}, false)
+                  .save(old));
+  // The conversion the program's main installs.
+  SetOldProjectImporter(&ImportOldProject);
+  dialogs.answerFile(old);
+  dialogs.answerFile(converted);
+  mnuConvert_Click();
+  SetOldProjectImporter(nullptr);
+  ASSERT_TRUE(QFile::exists(converted)) << boxes.lastText().toStdString();
+  EXPECT_EQ(first(), converted) << "line " << st.line << ": a converted project";
+}
+
 class ManualStatements : public StartWithPagesFixture {
  protected:
 
@@ -776,6 +873,14 @@ class ManualStatements : public StartWithPagesFixture {
       if (s.kind == Statement::Kind::Lamp) {
         SCOPED_TRACE(QStringLiteral("line %1").arg(s.line).toStdString());
         ASSERT_NO_FATAL_FAILURE(HoldLamp(s, dialogs, path(QStringLiteral("Lamp.MDB"))));
+      }
+
+    // The recent files, beginning with the project the lamp measured into.
+    ASSERT_EQ(manual.count(Statement::Kind::Recent), 1) << "the manual's statement on the recent files";
+    for (const Statement& s : manual.statements)
+      if (s.kind == Statement::Kind::Recent) {
+        SCOPED_TRACE(QStringLiteral("line %1").arg(s.line).toStdString());
+        ASSERT_NO_FATAL_FAILURE(HoldRecentFiles(s, dialogs, boxes, tmp.path()));
       }
   }
 
