@@ -98,7 +98,8 @@ QString Piece(const QString& text, int col, int len) {
 
 bool IsReadableField(const QString& answer, int col, int width) {
   const QString field = Piece(answer, col, width);
-  const QStringView after = col - 1 + width < answer.size() ? QStringView(answer).mid(col - 1 + width) : QStringView();
+  const int next = col - 1 + width;  // 0-based: the column right after the field
+  const QStringView after = next < answer.size() ? QStringView(answer).mid(next) : QStringView();
   return HasNumberAt(field) && !IsGarbledValueText(field, after);
 }
 
