@@ -39,23 +39,15 @@ bool HasNumberAt(const QString& text) {
   return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
 
-bool IsGarbledValueText(QStringView field, int width) {
+bool IsGarbledValueText(QStringView field, QStringView after) {
   const int n = int(field.size());
   auto at = [&](int k) { return k < n ? field[k].unicode() : char16_t(0); };
-  auto digit = [&](int k) { return at(k) >= u'0' && at(k) <= u'9'; };
+  auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  auto isExponentLetter = [](char16_t c) { return c == u'E' || c == u'e' || c == u'D' || c == u'd'; };
+  auto digit = [&](int k) { return isDigit(at(k)); };
   auto sign = [&](int k) { return at(k) == u'+' || at(k) == u'-'; };
   auto blankOrEnd = [&](int k) { return k >= n || at(k) == u' ' || at(k) == u'\t'; };
-  auto exponentLetter = [&](int k) { return at(k) == u'E' || at(k) == u'e' || at(k) == u'D' || at(k) == u'd'; };
-
-  // A number longer than its place: sign and digits from the first to the
-  // last character of the field.
-  if (width > 0 && n == width) {
-    int k = sign(0) ? 1 : 0;
-    if (k < n) {
-      while (digit(k)) ++k;
-      if (k == n) return true;
-    }
-  }
+  auto exponentLetter = [&](int k) { return isExponentLetter(at(k)); };
 
   // The number as the lenient reader takes it.
   int i = 0;
@@ -90,12 +82,25 @@ bool IsGarbledValueText(QStringView field, int width) {
     const int j = sign(i + 1) ? i + 2 : i + 1;
     if (blankOrEnd(j)) return true;
   }
-  return false;
+
+  // A number that runs on past the field's last character. (One cut off
+  // after its exponent letter or the exponent's sign has no exponent digits
+  // before the field's end and is garbled already.)
+  if (i < n || after.isEmpty()) return false;
+  const char16_t next = after[0].unicode();
+  return isDigit(next) || next == u'.' || isExponentLetter(next);
 }
 
 QString Piece(const QString& text, int col, int len) {
   if (col < 1 || len <= 0 || col > text.size()) return QString();
   return text.mid(col - 1, len);
+}
+
+bool IsReadableField(const QString& answer, int col, int width) {
+  const QString field = Piece(answer, col, width);
+  const int next = col - 1 + width;  // 0-based: the column right after the field
+  const QStringView after = next < answer.size() ? QStringView(answer).mid(next) : QStringView();
+  return HasNumberAt(field) && !IsGarbledValueText(field, after);
 }
 
 QString OverflowText() { return LT(u"DeviceMessages", u"Overflow"); }

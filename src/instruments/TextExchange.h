@@ -23,21 +23,28 @@ bool HasNumberAt(const QString& text);
 
 // A value text that the line has garbled although the number reader takes
 // a number from its start ("0x10" reads as 0, "1e" as 1, "1,5" as 1, and a
-// number longer than its place is cut to it). field is the value's field as
-// the answer holds it, up to the field's end; width is the width of the
-// field's fixed place in the answer (0: the value has no fixed place). True
-// when the character right after the number is "x" or "X", a second ".", a
-// "," followed by a digit, or an exponent letter ("E", "e", "D", "d") without
-// exponent digits that is followed by a blank or the field's end (its sign,
-// if any, in between); or when the field has its full width and holds a sign
-// and digits only from its first to its last character. Nothing else after
-// the number counts: units, prefixes, blanks and marks read as ever. False
-// for a field without a number (HasNumberAt tells that apart).
-bool IsGarbledValueText(QStringView field, int width);
+// number that runs on past its place is cut to it). field is the value's
+// field as the answer holds it, up to the field's end; after is what the
+// answer holds right after the field (empty when the value has no fixed
+// place or the answer ends with the field). True when the character right
+// after the number is "x" or "X", a second ".", a "," followed by a digit,
+// or an exponent letter ("E", "e", "D", "d") without exponent digits that is
+// followed by a blank or the field's end (its sign, if any, in between); or
+// when the number reaches the field's last character and the first character
+// after the field continues it: a digit, a "." or an exponent letter (a
+// field that ends in an exponent letter or its sign is garbled already). A
+// number that fills its field and stops there reads as ever, and nothing
+// else after the number counts: units, prefixes, blanks and marks read as
+// ever. False for a field without a number (HasNumberAt tells that apart).
+bool IsGarbledValueText(QStringView field, QStringView after = {});
 
 // The piece of text from 1-based column col, len characters; shorter (or
 // empty) when the text ends before. Never reads past the text.
 QString Piece(const QString& text, int col, int len);
+// The value field at 1-based column col of a fixed-column answer, width
+// characters, holds a number that the line has not garbled (HasNumberAt and
+// not IsGarbledValueText, with the answer's next character after it).
+bool IsReadableField(const QString& answer, int col, int width);
 
 // A computed value; a result outside the range of a single-precision number
 // (or not a number) ends the running driver with the runtime's overflow text.

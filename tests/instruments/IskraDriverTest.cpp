@@ -308,6 +308,95 @@ class IskraRecorderTest : public DriverRigTest {
   }
 };
 
+// The instrument may end an "M" answer with check bytes or not; either way
+// the value text reads the same. A number that fills the kind's window is
+// read when the value text ends there or goes on with no part of a number,
+// and is no reading when the character after the window continues it (the
+// sample invalid, the value 0). Check bytes are never part of the value
+// text: not for its number, nor its unit prefix, nor its final "C".
+TEST_F(IskraRecorderTest, ValueAnswersWithAndWithoutCheckBytes) {
+  OpenPort();
+  const struct {
+    int reg;
+    QByteArray text;
+    std::optional<double> value;
+  } cases[] = {
+      {16, "1.5E+02", 150.0},
+      {16, "2.3E+2", 230.0},
+      {12, "1.5e-3", 0.0015},
+      {16, "5.0E+01", 50.0},
+      {16, "12", 12.0},
+      {28, "50", 50.0},
+      {12, "12.5mA", 12.5 * double(0.001f)},
+      {8, "1.2kvar C", -1200.0},
+      {8, "1.2kvar L", 1200.0},
+      {16, "2300000", 2300000.0},  // whole numbers filling the window
+      {16, "2300000 V", 2300000.0},
+      {4, "-1234567", -1234567.0},
+      {8, "123456789012", 123456789012.0},
+      {0, "123456789012345", 123456789012345.0 * 3600},
+      {32, "-123456", -123456.0},
+      {16, "23000000", std::nullopt},  // numbers running past the window
+      {16, "230.0000", std::nullopt},
+      {16, "1.5E+021", std::nullopt},
+      {16, "1234567E", std::nullopt},
+      {16, "1234567.", std::nullopt},
+      {4, "-12345678", std::nullopt},
+      {8, "1234567890123", std::nullopt},
+      {0, "1234567890123456", std::nullopt},
+      {16, "230.0x1", std::nullopt},  // garbled in the answer's last two bytes
+      {16, "12.5e", std::nullopt},
+  };
+  auto fieldOf = [](int reg) -> double SetRecord::* {
+    for (const IskraValueRegister& r : kIskraValueRegisters)
+      if (r.reg == reg) return r.field;
+    return &SetRecord::I_N;  // not in the table
+  };
+  for (const bool checkBytes : {true, false}) {
+    Device<IskraResponder>([&](IskraResponder& d) { d.valueCheckBytes = checkBytes; });
+    for (const auto& c : cases) {
+      const std::string what = std::string(checkBytes ? "with" : "without") + " check bytes, register " +
+                               std::to_string(c.reg) + " [" + c.text.constData() + "]";
+      SetValue(c.reg, c.text);
+      sim->ClearLog();
+      Sample() = SetRecord();
+      Sample().*fieldOf(c.reg) = 111;
+      EXPECT_TRUE(Measure()) << what;
+      EXPECT_TRUE(Error().isEmpty()) << what;
+      EXPECT_EQ(Status(), c.value ? QStringLiteral("NNNN") : QStringLiteral("EEEE")) << what;
+      const double expected = c.value.value_or(0.0);
+      EXPECT_NEAR(Sample().*fieldOf(c.reg), expected, 1e-12 * std::fabs(expected)) << what;
+      EXPECT_EQ(sim->Requests().size(), 13u) << what;
+      port.Drain();
+      SetValue(c.reg, "  0.000 ");
+    }
+  }
+
+  // A value text shorter than its window, followed by check bytes whose first
+  // byte is a unit prefix: the prefix is no part of the value text.
+  int address = 0;
+  for (int a = iskra::MinModbusAddress; a <= iskra::MaxModbusAddress && !address; ++a) {
+    QByteArray head;
+    head.append(char(a));
+    head.append('M');
+    head.append(char(16));
+    if (AppendCrc16(head + "36.8 V").at(head.size() + 6) == 'k') address = a;
+  }
+  ASSERT_NE(address, 0);
+  St().ModbusAddress = address;
+  SetValue(16, "36.8 V");
+  for (const bool checkBytes : {true, false}) {
+    Device<IskraResponder>([&](IskraResponder& d) {
+      d.address = uint8_t(address);
+      d.valueCheckBytes = checkBytes;
+    });
+    EXPECT_TRUE(Measure()) << checkBytes;
+    EXPECT_EQ(Status(), QStringLiteral("NNNN")) << checkBytes;
+    EXPECT_DOUBLE_EQ(Sample().U_sum, 36.8) << checkBytes;
+    port.Drain();
+  }
+}
+
 // A value text the line has garbled is no reading, whatever its kind: the
 // sample is invalid, the value 0, and the other values are still requested.
 // The instrument's own texts (a leading blank, unit prefixes, units cut short
@@ -320,8 +409,6 @@ TEST_F(IskraRecorderTest, GarbledValueTextsAreNoReading) {
     // reach depends on the window's width.
     std::vector<QByteArray> garbled{"0x10", "1,5", "1e", " 1e kvar C"};
     if (r.reg == 16) garbled = GarbledValueTexts();
-    garbled.push_back(DigitsFilling(r.width, false));
-    garbled.push_back(DigitsFilling(r.width, true));
     garbled.push_back(QByteArray(40, '3'));  // a number longer than the window
     for (const QByteArray& text : garbled) {
       const std::string what = "register " + std::to_string(r.reg) + " [" + text.constData() + "]";
@@ -352,6 +439,8 @@ TEST_F(IskraRecorderTest, GarbledValueTextsAreNoReading) {
       {24, " 0.8660 ", 0.866},         {32, "-36.87 ", -36.87},
       {0, "  5000.00000 Wh", 5000.0 * 3600},
       {16, DigitsFilling(6, false) + " ", 777777},  // one digit short of the window
+      {16, DigitsFilling(7, false), 7777777},       // filling it
+      {8, DigitsFilling(12, true), -77777777777},
   };
   auto measure = [&](int reg, const QByteArray& text, double value) {
     const std::string what = "register " + std::to_string(reg) + " [" + text.constData() + "]";

@@ -237,9 +237,7 @@ TEST_F(Wt130Test, GarbledValueTextsMakeTheSampleInvalid) {
       {k1P2W, 7}, {k1P2W, 80}, {k1P2W, 153}, {k1P2W, 226}, {k1P2W, 244},  // U, I, P, f, angle
       {k3P3W, 61}, {k3P4W, 188}, {k3P4W, 244},                            // U, the sign field, angle
   };
-  std::vector<QByteArray> garbled = GarbledValueTexts();
-  garbled.push_back(DigitsFilling(wt130::FieldLength, false));
-  garbled.push_back(DigitsFilling(wt130::FieldLength, true));
+  const std::vector<QByteArray>& garbled = GarbledValueTexts();
   auto answerWith = [](const QString& name, int column, const QByteArray& field) {
     Wt130Responder m;
     m.threePhase = name != k1P2W;
@@ -282,6 +280,70 @@ TEST_F(Wt130Test, GarbledValueTextsMakeTheSampleInvalid) {
     EXPECT_TRUE(Measure()) << field.constData();
     EXPECT_EQ(Status(), QStringLiteral("NNNN")) << field.constData();
     EXPECT_DOUBLE_EQ(Sample().U_sum, p.value) << field.constData();
+  }
+}
+
+// A number that fills its field from its first to its last character is
+// read as any other; one whose next character stands in the column after
+// the field (a digit, its ".", its exponent letter) has run past its place
+// and makes the sample invalid. In the three-phase wirings a whole number
+// filling the sign field, or any other, leaves the sample valid.
+TEST_F(Wt130Test, NumbersRunningPastTheirFieldAreNoReadingThoseFillingItAre) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  const struct {
+    QString name;
+    int column;
+    double SetRecord::*field;
+    bool signOnly;  // the three-phase sign field: the angle of 30 takes its sign
+  } fields[] = {
+      {k1P2W, 7, &SetRecord::U_sum, false},    {k1P2W, 80, &SetRecord::I_sum, false},
+      {k1P2W, 153, &SetRecord::P_sum, false},  {k1P2W, 226, &SetRecord::f_sum, false},
+      {k1P2W, 244, &SetRecord::phi_sum, false}, {k3P3W, 61, &SetRecord::U_sum, false},
+      {k3P3W, 207, &SetRecord::P_sum, false},  {k3P3W, 188, &SetRecord::phi_sum, true},
+      {k3P4W, 134, &SetRecord::I_sum, false},  {k3P4W, 188, &SetRecord::phi_sum, true},
+      {k3P4W, 244, &SetRecord::phi_sum, false},
+  };
+  const struct {
+    QByteArray text;  // from the field's first column on
+    std::optional<double> value;
+  } cases[] = {
+      {"12345678901", 12345678901.0},
+      {"-1234567890", -1234567890.0},
+      {"+2.3000E+02", 230.0},
+      {"-2.3000E+02", -230.0},
+      {"12345678901V", 12345678901.0},  // what follows is no part of a number
+      {"2.300000E+02", std::nullopt},   // one character longer than the field
+      {"123456789012", std::nullopt},
+      {"-1234567890.5", std::nullopt},
+      {"12345678901D2", std::nullopt},
+      {"+2.3000E+021", std::nullopt},
+      {"-12345678901", std::nullopt},
+  };
+  OpenPort();
+  for (const auto& f : fields) {
+    St().MeasurementDevice = f.name;
+    for (const auto& c : cases) {
+      Wt130Responder m;
+      m.threePhase = f.name != k1P2W;
+      m.angle = 30;
+      QByteArray reply = m.DataAnswer();
+      reply.replace(f.column - 1, int(c.text.size()), c.text);
+      ASSERT_EQ(reply.size(), 261);
+      const std::string what =
+          f.name.toStdString() + " column " + std::to_string(f.column) + " [" + c.text.constData() + "]";
+      Sample() = SetRecord();
+      Sample().*f.field = 111;
+      sim->SetReplyAt(int(sim->Requests().size()), reply);
+      EXPECT_TRUE(Measure()) << what << " " << Error().toStdString();
+      EXPECT_EQ(Status(), c.value ? QStringLiteral("NNNN") : QStringLiteral("EEEE")) << what;
+      const double expected = !c.value ? 111.0 : f.signOnly ? (*c.value < 0 ? -30.0 : 30.0) : *c.value;
+      EXPECT_DOUBLE_EQ(Sample().*f.field, expected) << what;
+      if (c.value && f.field != &SetRecord::f_sum) {
+        EXPECT_EQ(Sample().f_sum, 50) << what;  // the whole sample was taken
+      }
+    }
   }
 }
 

@@ -217,9 +217,7 @@ TEST_F(Y2535Test, GarbledValueTextsMakeTheSampleInvalid) {
     int wiring;
     int column;
   } fields[] = {{1, 7}, {1, 25}, {1, 43}, {1, 78}, {3, 93}, {4, 231}};
-  std::vector<QByteArray> garbled = GarbledValueTexts();
-  garbled.push_back(DigitsFilling(y2535::FieldLength, false));
-  garbled.push_back(DigitsFilling(y2535::FieldLength, true));
+  const std::vector<QByteArray>& garbled = GarbledValueTexts();
   auto answerWith = [](int wiring, int column, const QByteArray& field) {
     Y2535Responder m;
     m.wiring = wiring;
@@ -265,6 +263,64 @@ TEST_F(Y2535Test, GarbledValueTextsMakeTheSampleInvalid) {
     EXPECT_TRUE(Measure()) << mark.constData();
     EXPECT_EQ(Status(), QStringLiteral("NNNN"));
     EXPECT_EQ(Sample().f_sum, 0);
+  }
+}
+
+// A number that fills its field from its first to its last character is
+// read as any other; one whose next character stands in the column after
+// the field (a digit, its ".", its exponent letter) has run past its place
+// and makes the sample invalid, in every wiring.
+TEST_F(Y2535Test, NumbersRunningPastTheirFieldAreNoReadingThoseFillingItAre) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  const struct {
+    int wiring;
+    int column;
+    double SetRecord::*field;
+    double factor;  // of the wiring: the 3Ø4W voltage is taken line to line
+  } fields[] = {
+      {1, 7, &SetRecord::U_sum, 1},     {1, 25, &SetRecord::I_sum, 1},  {1, 43, &SetRecord::P_sum, 1},
+      {1, 78, &SetRecord::f_sum, 1},    {3, 41, &SetRecord::U_sum, 1},  {3, 145, &SetRecord::P_sum, 1},
+      {4, 58, &SetRecord::U_sum, St().Sqrt3}, {4, 127, &SetRecord::I_sum, 1}, {4, 231, &SetRecord::f_sum, 1},
+  };
+  const struct {
+    QByteArray text;  // from the field's first column on
+    std::optional<double> value;
+  } cases[] = {
+      {"1234567890", 1234567890.0},
+      {"-123456789", -123456789.0},
+      {"+123456789", 123456789.0},
+      {"2.3000E+02", 230.0},
+      {"1234567890V", 1234567890.0},  // what follows is no part of a number
+      {"1234567890,5", 1234567890.0},
+      {"2.30000E+02", std::nullopt},  // one character longer than the field
+      {"12345678901", std::nullopt},
+      {"123456789.5", std::nullopt},
+      {"1234567890E1", std::nullopt},
+      {"1234567890e", std::nullopt},
+      {"2.3000E+025", std::nullopt},
+      {"-1234567890", std::nullopt},
+  };
+  OpenPort();
+  ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));  // scaling off
+  for (const auto& f : fields) {
+    St().MeasurementDevice = f.wiring == 1 ? k1P2W : f.wiring == 3 ? k3P3W : k3P4W;
+    for (const auto& c : cases) {
+      Y2535Responder m;
+      m.wiring = f.wiring;
+      QByteArray reply = m.DataAnswer();
+      reply.replace(f.column - 1, int(c.text.size()), c.text);
+      ASSERT_EQ(reply.size(), m.DataAnswer().size());
+      const std::string what =
+          std::to_string(f.wiring) + " column " + std::to_string(f.column) + " [" + c.text.constData() + "]";
+      Sample() = SetRecord();
+      Sample().*f.field = 111;
+      sim->SetReplyAt(int(sim->Requests().size()), reply);
+      EXPECT_TRUE(Measure()) << what << " " << Error().toStdString();
+      EXPECT_EQ(Status(), c.value ? QStringLiteral("NNNN") : QStringLiteral("EEEE")) << what;
+      EXPECT_DOUBLE_EQ(Sample().*f.field, c.value ? *c.value * f.factor : 111.0) << what;
+    }
   }
 }
 

@@ -276,7 +276,7 @@ QByteArray IskraResponder::ValueAnswer(int reg, const QByteArray& text) const {
   r.append('M');
   r.append(char(reg));
   r.append(text);
-  return AppendCrc16(r);
+  return valueCheckBytes ? AppendCrc16(r) : r;
 }
 
 QByteArray IskraResponder::FromOtherAddress(const QByteArray& reply) const {

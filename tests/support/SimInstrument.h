@@ -138,6 +138,9 @@ class IskraResponder : public SimResponder {
   // The value text of each "M" register (what follows address, "M" and one
   // further character).
   std::map<int, QByteArray> values;
+  // Whether an "M" answer ends with check bytes (the instrument may send
+  // them or not).
+  bool valueCheckBytes = true;
   int resetCount = 0;
 
   int RequestLength(const QByteArray& pending) const override;

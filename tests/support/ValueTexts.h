@@ -8,6 +8,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <random>
@@ -36,7 +37,9 @@ inline const std::vector<PlainValueText>& PlainValueTexts() {
   return texts;
 }
 
-// A number longer than its place: sign and digits filling the field.
+// A whole number that fills its field: sign and digits from its first to
+// its last character. It reads as ever unless the column after the field
+// continues it.
 inline QByteArray DigitsFilling(int width, bool withSign) {
   QByteArray t(width, '7');
   if (withSign) t[0] = '-';
@@ -44,7 +47,7 @@ inline QByteArray DigitsFilling(int width, bool withSign) {
 }
 
 struct MutatedValueText {
-  QByteArray text;  // the whole field when width > 0
+  QByteArray text;  // the whole field when width > 0, one character more when the number runs past it
   bool garbled = false;
   double value = 0;  // the number read, when not garbled
 };
@@ -53,8 +56,10 @@ struct MutatedValueText {
 // decimal point and an exponent) followed by a garbled tail, or by a tail the
 // instruments write (nothing, a unit, a blank, a comma and no digit, another
 // letter), or replaced by digits that fill the field or fall one short of
-// it. With width > 0 the text fits the field and is justified to it, right
-// or left; with width 0 (no fixed place) it stands alone.
+// it, or by a number that runs on past the field's end. With width > 0 the
+// text fits the field and is justified to it, right or left, save the number
+// that runs past it, whose next character stands in the column after the
+// field; with width 0 (no fixed place) it stands alone.
 class ValueTextMutator {
  public:
   explicit ValueTextMutator(unsigned seed) : rng_(seed) {}
@@ -74,7 +79,7 @@ class ValueTextMutator {
       }
       const bool dot = form >= 1;
       QByteArray tail;
-      switch (Pick(0, 11)) {
+      switch (Pick(0, 12)) {
         case 0: tail = "x" + Hex(Pick(1, 2)); m.garbled = true; break;
         case 1: tail = "X" + Digits(1); m.garbled = true; break;
         case 2:
@@ -92,7 +97,6 @@ class ValueTextMutator {
         case 5:
           if (width <= 0) continue;
           number = DigitsFilling(width, Pick(0, 1));
-          m.garbled = true;
           break;
         case 6: break;
         case 7: tail = QByteArray(" ") + Unit(); break;
@@ -103,6 +107,11 @@ class ValueTextMutator {
           if (width <= 1) continue;
           number = Digits(width - 1);
           break;
+        case 12:
+          if (width <= 1) continue;
+          m.text = RunningPast(width);
+          m.garbled = true;
+          return m;
       }
       m.text = number + tail;
       if (width > 0) {
@@ -124,6 +133,28 @@ class ValueTextMutator {
     QByteArray d;
     for (int i = 0; i < n; ++i) d += char('0' + Pick(0, 9));
     return d;
+  }
+  // Blanks and a number whose characters go on past the field's last one:
+  // the field holds its start (a digit at least), the column after the field
+  // a digit, its ".", its exponent letter or the exponent's sign or digit.
+  QByteArray RunningPast(int width) {
+    for (;;) {
+      QByteArray number;
+      if (Pick(0, 2) == 0) number += Pick(0, 1) ? '-' : '+';
+      const int signs = int(number.size());
+      number += Digits(Pick(1, width));
+      if (Pick(0, 1)) number += "." + Digits(Pick(1, 3));
+      if (Pick(0, 1)) {
+        number += "EeDd"[Pick(0, 3)];
+        if (Pick(0, 1)) number += Pick(0, 1) ? '-' : '+';
+        number += Digits(Pick(1, 2));
+      }
+      // Blanks enough that the number's first digit stands in the field,
+      // few enough that the number goes on past it.
+      const int lo = std::max(0, width - int(number.size()) + 1), hi = width - 1 - signs;
+      if (lo > hi) continue;
+      return (QByteArray(Pick(lo, hi), ' ') + number).left(width + 1);
+    }
   }
   QByteArray Hex(int n) {
     QByteArray d;

@@ -1,6 +1,5 @@
 #include "instruments/iskra/IskraProtocol.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/Common.h"
@@ -90,6 +89,11 @@ bool IsValueAnswer(const QByteArray& answer, uint8_t address) {
   return answer.size() >= 2 && uint8_t(answer[0]) == address && answer[1] == 'M';
 }
 
+QByteArray ValueTextOf(const QByteArray& answer) {
+  const QByteArray body = HasValidCrc(answer) ? answer.chopped(2) : answer;
+  return body.mid(3);
+}
+
 std::optional<double> DecodeValueAnswer(const QByteArray& answer, int16_t kind) {
   int len = 0;
   switch (kind) {
@@ -114,12 +118,13 @@ std::optional<double> DecodeValueAnswer(const QByteArray& answer, int16_t kind) 
     default:
       return 0.0;
   }
-  const QString text = QString::fromLatin1(answer.mid(3, len));
+  // The instrument may end the answer with check bytes or not: its last two
+  // bytes are check bytes only when they are the frame check of the bytes
+  // before them, and then they are no part of the value text.
+  const QString valueText = QString::fromLatin1(ValueTextOf(answer));
+  const QString text = valueText.left(len);
   if (!HasNumberAt(text)) return std::nullopt;
-  // The last two bytes of an answer are the place of its check bytes, never
-  // part of the value text: what follows the value text is not looked at.
-  const QString field = QString::fromLatin1(answer.mid(3, std::clamp<qsizetype>(answer.size() - 5, 0, len)));
-  if (IsGarbledValueText(field, len)) return std::nullopt;
+  if (IsGarbledValueText(text, QStringView(valueText).mid(text.size()))) return std::nullopt;
   const double number = ReadDecimal(text);
   switch (kind) {
     case iskra::KindAngle:

@@ -108,12 +108,18 @@ uint16_t ReplyRegister(const QByteArray& answer, int index = 0);
 float UnitPrefixFactor(const QString& text);
 // An "M" answer starts with the address and "M".
 bool IsValueAnswer(const QByteArray& answer, uint8_t address);
-// The number of an "M" answer by value kind (from character 4 on); nullopt
-// when the value text starts with no number (an answer cut short, or the
-// request echoed back) or the line garbled it (IsGarbledValueText), which is
-// no reading. A number beyond the range of a
-// double, or a product with the unit prefix or the energy factor beyond it,
-// ends the running driver with the overflow text (DeviceFault).
+// The value text of an "M" answer: everything from character 4 on, without
+// the last two bytes when they are the answer's check bytes (the CRC of all
+// the bytes before them); an answer that ends otherwise has none.
+QByteArray ValueTextOf(const QByteArray& answer);
+// The number of an "M" answer by value kind: the kind's width of its value
+// text is taken for the number, the unit prefix and the final "C"; nullopt
+// when that text starts with no number (an answer cut short, or the request
+// echoed back) or the line garbled it (IsGarbledValueText, with the rest of
+// the value text after the kind's width), which is no reading. A number
+// beyond the range of a double, or a product with the unit prefix or the
+// energy factor beyond it, ends the running driver with the overflow text
+// (DeviceFault).
 std::optional<double> DecodeValueAnswer(const QByteArray& answer, int16_t kind);
 
 // Register 16: bits 15..14 exponent e, bits 13..0 mantissa m; m * 10^e / 10 V.

@@ -48,8 +48,8 @@ bool ParseY2535Data(const QString& answer, y2535::Wiring wiring, Y2535Reading* r
   const QString i = Piece(answer, l.current, FieldLength);
   const QString p = Piece(answer, l.power, FieldLength);
   const QString f = Piece(answer, l.frequency, FieldLength);
-  for (const QString* field : {&u, &i, &p, &f}) {
-    if (!HasNumberAt(*field) || IsGarbledValueText(*field, FieldLength)) return false;
+  for (int column : {l.voltage, l.current, l.power, l.frequency}) {
+    if (!IsReadableField(answer, column, FieldLength)) return false;
   }
   Y2535Reading r;
   r.voltage = ReadNumber(u);

@@ -23,13 +23,13 @@ bool ParseWt130Data(const QString& answer, wt130::Wiring wiring, Wt130Reading* r
   const QString angle = Piece(answer, ColAngle, FieldLength);
   const QString sign = Piece(answer, ColSign, FieldLength);
   // Every field that is read holds a number the line has not garbled.
-  auto readable = [](const QString& field) { return HasNumberAt(field) && !IsGarbledValueText(field, FieldLength); };
-  for (const QString* field : {&u, &i, &p, &f}) {
-    if (!readable(*field)) return false;
+  auto readable = [&answer](int column) { return IsReadableField(answer, column, FieldLength); };
+  for (int column : {c.voltage, c.current, c.power, ColFrequency}) {
+    if (!readable(column)) return false;
   }
   const bool noAngle = flag == QStringLiteral("O");
-  if (!noAngle && !readable(angle)) return false;
-  if (!noAngle && threePhase && !readable(sign)) return false;
+  if (!noAngle && !readable(ColAngle)) return false;
+  if (!noAngle && threePhase && !readable(ColSign)) return false;
 
   Wt130Reading r;
   r.voltage = ReadNumber(u);
