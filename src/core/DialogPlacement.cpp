@@ -37,7 +37,7 @@ QRect CutToScreen(const QRect& area, const QRect& screen) {
 }
 }  // namespace
 
-QRect MainWindowOpeningArea(const QRect& stored, const QList<QRect>& screens, const QRect& primary) {
+QRect MainWindowOpeningArea(const QRect& stored, const QList<QRect>& screens, const QRect& home) {
   // The strip along the top edge that must be reachable: as wide as a title
   // with its buttons, as high as a menu bar.
   const QRect strip(stored.x(), stored.y(), stored.width(), std::min(stored.height(), 20));
@@ -55,8 +55,8 @@ QRect MainWindowOpeningArea(const QRect& stored, const QList<QRect>& screens, co
     }
   }
   if (on) return CutToScreen(stored, *on);
-  if (primary.isEmpty()) return stored;
-  QRect out(QPoint(0, 0), stored.size().boundedTo(primary.size()));
-  out.moveCenter(primary.center());
+  if (home.isEmpty()) return stored;
+  QRect out(QPoint(0, 0), stored.size().boundedTo(home.size()));
+  out.moveCenter(home.center());
   return out;
 }

@@ -20,10 +20,12 @@ QPoint DialogFramePosition(QSize size, const QMargins& frame, QPoint remembered,
                            const QRect& mainWindow, const QRect& screen);
 
 // Where the main window's stored inner area opens, given the available areas
-// of the screens and of the primary screen, all in the units the window
+// of the screens it can be shown on (the screen it opens on, `home`, and
+// that screen's virtual siblings; never a screen of another X screen, which
+// may report the same corner) and of `home`, all in the units the window
 // system places windows in: as stored while a piece of its top edge, where
 // the user takes hold of it, lies on one of the screens, but no wider and no
 // higher than the screen that holds most of that piece (a side cut to the
-// screen covers it from edge to edge); otherwise centred on the primary
-// screen and no larger than it.
-QRect MainWindowOpeningArea(const QRect& stored, const QList<QRect>& screens, const QRect& primary);
+// screen covers it from edge to edge); otherwise centred on `home` and no
+// larger than it.
+QRect MainWindowOpeningArea(const QRect& stored, const QList<QRect>& screens, const QRect& home);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <memory>
 
 #include "app/ui/Form1.h"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs tests of the test program in real windows under a virtual X server,
 # the user's input made by xdotool through the X server.
-# Usage: TestsUnderX.sh <path of korvelta_tests> <gtest filter>
+# Usage: TestsUnderX.sh <path of korvelta_tests> <gtest filter> [<X screens>]
+# The X screens are given as Xvfb takes them ("-screen 0 800x600x24 -screen
+# 1 1920x1080x24"); one screen of 1280 x 1024 when none are given.
 set -u
 EXE="$1"
 FILTER="$2"
+X_SCREENS="${3:-}"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done

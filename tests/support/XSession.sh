@@ -23,12 +23,16 @@ x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 # (also those of other builds on the machine) each pick a number of their
 # own; when two pick the same one, the server's lock file lets only one of
 # them have it, the other server ends at once and this tries the next number.
+# X_SCREENS, when set, gives the server's screens as Xvfb takes them; the
+# programs open on the first.
 start_xserver() {
   local dnum=$((100 + (RANDOM + $$) % 800)) said="" deadline
+  local screens
+  read -r -a screens <<<"${X_SCREENS:--screen 0 1280x1024x24}"
   for _ in $(seq 1 20); do
     exec 5<> <(:)
     # The server writes its number to descriptor 5 once it listens.
-    Xvfb ":$dnum" -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$T/xvfb.log" 2>&1 &
+    Xvfb ":$dnum" -displayfd 5 "${screens[@]}" -nolisten tcp >"$T/xvfb.log" 2>&1 &
     XPID=$!
     said=""
     deadline=$((SECONDS + WAIT_CAP))

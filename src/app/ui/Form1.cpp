@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 #include "app/PageChanges.h"
 #include "app/ui/InstrumentBridgeUi.h"
@@ -88,17 +89,23 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::ShowAtStoredPlace() {
   const clsProgSettings* settings = St().ProgramSettings.get();
   const std::optional<QRect> stored = settings ? settings->MainWindowArea() : std::nullopt;
+  // The window opens on the primary screen, or on the screen it is already
+  // on, and can be moved only across that screen's virtual siblings: a
+  // screen of another X screen is no place for it, whatever its corner.
+  QScreen* home = windowHandle() ? windowHandle()->screen() : nullptr;
+  if (!home) home = QGuiApplication::primaryScreen();
+  if (home) setScreen(home);
   if (stored) {
     // The stored area and the screens' available areas are both in the units
     // Qt places windows in (a scale factor already applied to the screens).
     QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->availableGeometry());
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    setGeometry(MainWindowOpeningArea(*stored, screens, primary ? primary->availableGeometry() : QRect()));
-  } else if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+    if (home)
+      for (const QScreen* screen : home->virtualSiblings()) screens.push_back(screen->availableGeometry());
+    setGeometry(MainWindowOpeningArea(*stored, screens, home ? home->availableGeometry() : QRect()));
+  } else if (home) {
     // No place kept (the first start): the window's own size, as far as the
     // screen has room for it.
-    resize(size().boundedTo(primary->availableGeometry().size()));
+    resize(size().boundedTo(home->availableGeometry().size()));
   }
   if (settings && settings->MainWindowMaximised()) showMaximized();
   else show();
