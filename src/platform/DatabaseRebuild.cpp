@@ -38,6 +38,7 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
     rollback();
     return false;
   }
+  PassStep("rebuild-begin");
   // From before the making of the copy until the first step of its way back
   // takes the file, a reading connection of this program holds it: another
   // instance that opens the file meanwhile cannot take it for itself and so
