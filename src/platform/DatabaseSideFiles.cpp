@@ -5,8 +5,9 @@
 // must hold: the engine's own journal ("-journal") is never removed or
 // shortened here, a second name only adds a link to it; only a file or link
 // of the user is removed, by its name, never through a link; and leftovers
-// go only under the engine's exclusive lock, so that a rebuild running in
-// another instance keeps its copy.
+// go only under the engine's exclusive lock and never while the maker of a
+// copy holds it, so that a rebuild running in another instance keeps its
+// copy.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>

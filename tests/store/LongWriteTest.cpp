@@ -503,7 +503,7 @@ TEST_F(LongWriteTest, ASecondInstanceOpeningTheProjectDuringARebuildLosesNothing
     const Contents after = Read(St().ProjectPath);
     EXPECT_EQ(after, *seen);
     EXPECT_EQ(autoVacuum(), 2);  // the second instance left the copy to the first
-    EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-compact")));
+    EXPECT_EQ(CompactCopiesBeside(St().ProjectPath), QStringList());
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   }
 }
