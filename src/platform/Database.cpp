@@ -72,6 +72,7 @@ qint64& TempStoreLimit() {
   static qint64 bytes = 0;
   return bytes;
 }
+}  // namespace
 
 // The change counter in the header of a connection's file, read through the
 // engine's own handle of the file (a handle of another would give up the
@@ -84,7 +85,6 @@ QByteArray ReadChangeCounter(sqlite3* db) {
     return {};
   return QByteArray(counter, 4);
 }
-}  // namespace
 
 void SetTempStoreLimit(qint64 bytes) { TempStoreLimit() = std::max<qint64>(bytes, 0); }
 

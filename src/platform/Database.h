@@ -283,8 +283,9 @@ class Database {
   // the share done (0..1) now and then. Each part is a transaction of its
   // own that a crash rolls back whole, and the content is the same before
   // and after. upkeepDue tells whether there is anything to do; upkeep is
-  // false when something could not be done (another program reading the
-  // file, the disk full), and the file is then as the last commit left it.
+  // false when something could not be done (another program or instance
+  // using the file: the upkeep does not wait for it; the disk full), and the
+  // file is then as the last commit left it.
   bool upkeepDue();
   bool upkeep(const std::function<void(double)>& progress = {});
   // The change counter in the file's header (four bytes the engine moves
@@ -387,6 +388,8 @@ class Database {
   bool waiting_ = false;
   std::chrono::nanoseconds waitBegan_{};
   int waitCount_ = 0;
+  // The upkeep runs: a wait for the file gives up at once.
+  bool upkeepRunning_ = false;
   // The COMMIT statement runs: a wait that gives up there fails the commit
   // alone, which may be tried again.
   bool committing_ = false;

@@ -53,6 +53,14 @@ constexpr int kLockWaitStepMs = 5;
 // the write fails (see writeRefused_).
 int Database::busyTurn(void* database, int count) {
   Database& d = *static_cast<Database*>(database);
+  const auto refuse = [&d] {
+    d.waiting_ = false;
+    if (!d.committing_ && sqlite3_txn_state(d.db_, nullptr) == SQLITE_TXN_WRITE) d.writeRefused_ = true;
+    PassStep("busy-refused");
+    return 0;
+  };
+  // The upkeep gives up at once.
+  if (d.upkeepRunning_) return refuse();
   const std::chrono::nanoseconds now = ProgramClockNow();
   // The engine counts the calls of one statement; a count that does not go
   // on from the last call (or a statement that worked meanwhile) begins a
@@ -63,12 +71,7 @@ int Database::busyTurn(void* database, int count) {
     PassStep("busy-wait");
   }
   d.waitCount_ = count;
-  if (now - d.waitBegan_ >= kLockWait) {
-    d.waiting_ = false;
-    if (!d.committing_ && sqlite3_txn_state(d.db_, nullptr) == SQLITE_TXN_WRITE) d.writeRefused_ = true;
-    PassStep("busy-refused");
-    return 0;
-  }
+  if (now - d.waitBegan_ >= kLockWait) return refuse();
   std::this_thread::sleep_for(std::chrono::milliseconds(std::min(count + 1, kLockWaitStepMs)));
   EngineWorking();
   return 1;

@@ -37,18 +37,44 @@ qint64& SpreadBytes();
 // in steps (DatabaseSteppedShrink.cpp).
 void TruncateFileInSteps(sqlite3* db);
 
+// The change counter in the header of a connection's file as it stands on
+// the disk, read through the engine's own handle of the file (Database.cpp);
+// empty when it cannot be read.
+QByteArray ReadChangeCounter(sqlite3* db);
+
 // The names beside the database file (DatabaseSideFiles.cpp): the same node
 // of the same file system; the journal's second name, kept before a long
-// write's commit and freed in steps after it; the compact copy of a rebuild,
-// its name and its removal (true when its names are free afterwards); the
-// removal of a file the program made while the name still stands for it;
-// and the removal of what a crash left beside the file at opening.
+// write's commit and freed in steps after it; and the removal of what a
+// crash left beside the file at opening.
 bool SameFile(const struct stat& a, const struct stat& b);
 void KeepSpentJournal(const QString& path);
 void FreeSpentJournal(const QString& path);
-QByteArray CompactCopyName(const QString& path);
-bool RemoveCompactCopy(const QString& path);
-void DropMadeFile(const QByteArray& name, const struct stat& made);
 void RemoveLeftovers(const QString& path);
+
+// The compact copy of one rebuild (DatabaseSideFiles.cpp): a new, empty file
+// beside the database file under a name no other rebuild uses, which its
+// maker holds open from its making to its end. While it is held, no other
+// file can take its node, and the removal of leftovers at an opening leaves
+// it alone (the maker's lock on it). It goes, with a journal the engine may
+// have left beside it, when the object goes.
+class CompactCopy {
+ public:
+  explicit CompactCopy(const QString& path);
+  ~CompactCopy();
+  CompactCopy(const CompactCopy&) = delete;
+  CompactCopy& operator=(const CompactCopy&) = delete;
+
+  // Whether the file could be made.
+  bool made() const { return fd_ >= 0; }
+  const QByteArray& name() const { return name_; }
+  // Whether the name still stands for the file made here, with no other
+  // name, and its size now.
+  bool asMade(qint64* size) const;
+
+ private:
+  QByteArray name_;
+  int fd_ = -1;
+  struct stat made_ {};
+};
 
 }  // namespace db

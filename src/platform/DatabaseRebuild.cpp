@@ -8,10 +8,7 @@
 // still the one made here is read back.
 #include "platform/Database.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -33,34 +30,20 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   // transaction with its journal. The file keeps its name and node
   // throughout, so another program that holds it open reads the old or the
   // rebuilt content, never a file that has gone.
-  // A name beside the file that is not the program's to free leaves the
-  // file as it is. The copy is made new and empty here, before the engine
-  // writes into it, so that it is nothing but the program's own.
-  if (!RemoveCompactCopy(path_)) return false;
-  const QByteArray copy = CompactCopyName(path_);
-  struct stat made {};
-  {
-    const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool seen = ::fstat(fd, &made) == 0;
-    ::close(fd);
-    if (!seen) return false;
-  }
-  // It goes again on every way out of here.
-  struct Dropped {
-    const QByteArray& name;
-    const struct stat& made;
-    ~Dropped() { DropMadeFile(name, made); }
-  } dropped{copy, made};
-  // The copy takes the mode; it needs no flush to the disk (a crash leaves
-  // junk), and the engine would flush all of it at once at its end.
-  if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) !=
-      SQLITE_OK)
+  // The rebuild is the file's upkeep and waits for no one (see upkeep): a
+  // file another instance or program uses now is left for a later opening,
+  // before anything is copied.
+  if (!control("BEGIN EXCLUSIVE")) return false;
+  if (!control("COMMIT")) {
+    rollback();
     return false;
-  // From the making of the copy until the first step of its way back takes
-  // the file, a reading connection of this program holds it: another
+  }
+  PassStep("rebuild-begin");
+  // From before the making of the copy until the first step of its way back
+  // takes the file, a reading connection of this program holds it: another
   // instance that opens the file meanwhile cannot take it for itself and so
-  // leaves the copy alone (see RemoveLeftovers).
+  // leaves the copy alone (see RemoveLeftovers), and no one writes the file.
+  // What the file held then is marked by its change counter.
   sqlite3* holder = nullptr;
   if (sqlite3_open_v2(path_.toUtf8().constData(), &holder, SQLITE_OPEN_READONLY | kConnectionFlags, ProgramVfsName()) !=
           SQLITE_OK ||
@@ -76,31 +59,51 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
     const std::function<void()> release;
     ~Released() { release(); }
   } released{release};
+  const QByteArray counterAtCopy = ReadChangeCounter(holder);
+  if (counterAtCopy.isEmpty()) return false;
+  // The copy, under a name of its own, held open by this rebuild from here
+  // to its end and removed on every way out (by this object going).
+  const CompactCopy copy(path_);
+  if (!copy.made()) return false;
+  // The copy takes the mode; it needs no flush to the disk (a crash leaves
+  // junk), and the engine would flush all of it at once at its end.
+  if (sqlite3_exec(db_, "PRAGMA auto_vacuum=INCREMENTAL; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) !=
+      SQLITE_OK)
+    return false;
   sqlite3_stmt* into = nullptr;
   int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?", -1, &into, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_text(into, 1, copy.constData(), int(copy.size()), SQLITE_TRANSIENT);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_bind_text(into, 1, copy.name().constData(), int(copy.name().size()), SQLITE_TRANSIENT);
   if (rc == SQLITE_OK) rc = sqlite3_step(into) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
   if (rc != SQLITE_OK) error_ = EngineError(db_);
   sqlite3_finalize(into);
   sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  // What is read back is the copy written just now, nothing that took its
-  // name meanwhile; one removed all the same (by a program that does not
-  // ask) is not taken back.
-  struct stat written {};
-  if (rc != SQLITE_OK || ::lstat(copy.constData(), &written) != 0) return false;
-  made.st_size = written.st_size;
+  if (rc != SQLITE_OK) return false;
+  // What is read back is the copy written just now and nothing else. The
+  // engine wrote it by its name; the name stood for the file made here
+  // before and still does afterwards, and that file, held open, can have had
+  // no other name meanwhile, so the engine wrote into it. The same holds for
+  // the engine's reading of it below. Its size marks what was written: whole
+  // pages, the schema's and more.
+  qint64 written = 0;
+  if (!copy.asMade(&written) || written < 2 * pageSize_ || written % pageSize_ != 0) return false;
+  const qint64 copyPages = written / pageSize_;
   const auto copyAsMade = [&] {
-    struct stat now {};
-    return ::lstat(copy.constData(), &now) == 0 && SameFile(now, made) && now.st_nlink == 1 &&
-           now.st_size == made.st_size;
+    qint64 now = 0;
+    return copy.asMade(&now) && now == written;
   };
-  if (!copyAsMade()) return false;
   PassStep("rebuild-copied");
   if (progress) progress(0.5);
   LongOperationTurn();
 
   sqlite3* from = nullptr;
-  if (sqlite3_open_v2(copy.constData(), &from, SQLITE_OPEN_READONLY | kConnectionFlags, ProgramVfsName()) != SQLITE_OK) {
+  sqlite3_file* fromFile = nullptr;
+  sqlite3_int64 fromSize = -1;
+  if (sqlite3_open_v2(copy.name().constData(), &from, SQLITE_OPEN_READONLY | kConnectionFlags, ProgramVfsName()) !=
+          SQLITE_OK ||
+      !copyAsMade() || sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &fromFile) != SQLITE_OK ||
+      !fromFile || !fromFile->pMethods || fromFile->pMethods->xFileSize(fromFile, &fromSize) != SQLITE_OK ||
+      fromSize != written) {
     sqlite3_close_v2(from);
     return false;
   }
@@ -116,10 +119,13 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
   const int flushEvery = 4;
   int steps = 0;
   rc = SQLITE_OK;
+  // The first step takes the file for this connection alone, without
+  // waiting; the holder lets go just before it.
+  release();
+  PassStep("rebuild-way-back");
   while (rc == SQLITE_OK) {
-    // From the first step on this connection holds the file, and no other
-    // opening removes the copy; one removed before is not taken back.
-    if (steps > 0 && !copyAsMade()) {
+    // The copy is still the one made here before every step.
+    if (!copyAsMade()) {
       rc = SQLITE_ABORT;
       break;
     }
@@ -135,10 +141,16 @@ bool Database::rebuildReturningFreePages(const std::function<void(double)>& prog
       PassStep("rebuild-commit");
       EngineWorking();
     }
-    // The first step takes the file for this connection alone; the holder
-    // lets go just before it.
-    if (steps == 0) release();
     rc = sqlite3_backup_step(backup, steps == 0 ? 1 : stepPages);
+    // After the first step, which cannot be the last (the copy has more
+    // pages than one), the file is this connection's until the commit. It
+    // goes on only where the engine reads the copy's pages and no one wrote
+    // the file since the copy was made (between the holder letting go and
+    // this step another instance could have); its one page, still in the
+    // engine's cache, has not reached the file.
+    if (steps == 0 && rc == SQLITE_OK &&
+        (sqlite3_backup_pagecount(backup) != copyPages || ReadChangeCounter(db_) != counterAtCopy))
+      rc = SQLITE_ABORT;
     PassStep("rebuild-step");
     // The copy made, half of the work; its pages going back, the other half.
     const int all = sqlite3_backup_pagecount(backup);

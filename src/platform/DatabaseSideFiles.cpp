@@ -5,14 +5,18 @@
 // must hold: the engine's own journal ("-journal") is never removed or
 // shortened here, a second name only adds a link to it; only a file or link
 // of the user is removed, by its name, never through a link; and leftovers
-// go only under the engine's exclusive lock, so that a rebuild running in
-// another instance keeps its copy.
+// go only under the engine's exclusive lock and never while the maker of a
+// copy holds it, so that a rebuild running in another instance keeps its
+// copy.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 
 #include "platform/DatabaseInternals.h"
@@ -110,44 +114,127 @@ void KeepSpentJournal(const QString& path) {
 // engine rolls back from it) it has two names, and only the second goes.
 void FreeSpentJournal(const QString& path) { EmptyAndFreeName(SpentJournalName(path)); }
 
-// The rebuild of an old file (upkeep) first writes a compact
-// copy beside it. The copy is only read back: one left by a crash is junk,
-// removed when the database is next opened. True when both the copy's name
-// and its journal's are free afterwards.
-QByteArray CompactCopyName(const QString& path) { return QFile::encodeName(path + QStringLiteral("-compact")); }
+// The compact copy of a rebuild (upkeep). Its name is the file's with
+// "-compact-" and sixteen hexadecimal digits drawn for it; an older version
+// of the program used "-compact" alone. The copy is only read back: one left
+// by a crash is junk, removed when the database is next opened.
+namespace {
+const QString kCopyMark = QStringLiteral("-compact");
+constexpr int kCopyDigits = 16;
 
-bool RemoveCompactCopy(const QString& path) {
-  const bool copyFree = EmptyAndFreeName(CompactCopyName(path));
-  return FreeName(QFile::encodeName(path + QStringLiteral("-compact-journal"))) && copyFree;
+// Whether the name of an entry of the file's folder is one of the compact
+// copies of the file (either naming) or the journal the engine keeps beside
+// one.
+bool IsCompactCopyName(const QString& entry, const QString& fileName) {
+  if (!entry.startsWith(fileName + kCopyMark)) return false;
+  QStringView rest = QStringView(entry).mid(fileName.size() + kCopyMark.size());
+  if (rest.endsWith(u"-journal")) rest.chop(8);
+  if (rest.isEmpty()) return true;
+  if (rest.size() != kCopyDigits + 1 || rest[0] != u'-') return false;
+  for (const QChar c : rest.mid(1))
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+  return true;
 }
 
-// Frees and removes the file the program made under the name, as long as the
-// name still stands for it; whoever the file system names as its owner.
-void DropMadeFile(const QByteArray& name, const struct stat& made) {
-  struct stat now {};
-  if (::lstat(name.constData(), &now) != 0 || !SameFile(now, made)) return;
-  const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// The maker of a compact copy holds a lock on its first byte, on its own
+// open file (not on the process: the engine's locks of the same file, on
+// other bytes and other opens, neither take it away nor meet it), from the
+// making of the copy to its end. True when another open of the file holds
+// it.
+bool LockCopy(int fd, bool* heldElsewhere) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  const bool got = ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  if (heldElsewhere) *heldElsewhere = !got && (errno == EAGAIN || errno == EACCES);
+  return got;
+}
+
+// Removes a leftover copy (or its journal) by the rules for the names beside
+// the file, unless its maker still holds it; true when the name is free
+// afterwards.
+bool RemoveLeftoverCopy(const QByteArray& name) {
+  off_t size = 0;
+  const int fd = OpenOwnFile(name, 1, &size);
   if (fd >= 0) {
-    if (::fstat(fd, &now) == 0 && SameFile(now, made) && now.st_nlink == 1)
-      ShortenInSteps(fd, now.st_size);
+    bool held = false;
+    LockCopy(fd, &held);
+    if (held) {
+      ::close(fd);
+      return false;
+    }
+    ShortenInSteps(fd, size);
     ::close(fd);
   }
-  ::unlink(name.constData());
+  return FreeName(name);
+}
+}  // namespace
+
+CompactCopy::CompactCopy(const QString& path) {
+  // A name already taken (by chance, or by something put there) is not
+  // used; the copy is made new and empty, before the engine writes into it,
+  // so that it is nothing but the program's own.
+  for (int tries = 0; tries < 4 && fd_ < 0; ++tries) {
+    const quint64 drawn = QRandomGenerator::system()->generate64();
+    name_ = QFile::encodeName(path + kCopyMark + QLatin1Char('-') +
+                              QStringLiteral("%1").arg(drawn, kCopyDigits, 16, QLatin1Char('0')));
+    fd_ = ::open(name_.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) return;
+  // Where the file system has no such locks, the lock on the database file
+  // that a rebuild holds keeps the removal of leftovers away.
+  LockCopy(fd_, nullptr);
+  if (::fstat(fd_, &made_) != 0) {
+    ::unlink(name_.constData());
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+CompactCopy::~CompactCopy() {
+  if (fd_ < 0) return;
+  // The name goes while it still stands for the copy: held open, its node
+  // cannot have gone to another file meanwhile. Its blocks are freed in
+  // steps through the open file, then with the last close.
+  struct stat now {};
+  if (::lstat(name_.constData(), &now) == 0 && SameFile(now, made_)) ::unlink(name_.constData());
+  if (::fstat(fd_, &now) == 0) ShortenInSteps(fd_, now.st_size);
+  ::close(fd_);
+  FreeName(name_ + "-journal");
+}
+
+bool CompactCopy::asMade(qint64* size) const {
+  struct stat byName {}, held {};
+  if (fd_ < 0 || ::lstat(name_.constData(), &byName) != 0 || ::fstat(fd_, &held) != 0) return false;
+  if (!SameFile(byName, made_) || !SameFile(held, made_) || held.st_nlink != 1) return false;
+  if (size) *size = held.st_size;
+  return true;
 }
 
 // What a crash left beside the file is junk, but only while no other
 // program (another instance of this one) uses the file: the copy of a
 // rebuild that is running there must stay. They go under the engine's
 // exclusive lock, taken by a connection of its own that does not wait for
-// it: a rebuild running elsewhere holds the file from the making of its copy
-// to the end of the copy's way back (see rebuildReturningFreePages).
+// it: a rebuild running elsewhere holds the file from before the making of
+// its copy to the end of the copy's way back (see rebuildReturningFreePages),
+// and its lock on the copy keeps it in the moment between.
 void RemoveLeftovers(const QString& path) {
   sqlite3* probe = nullptr;
   if (sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | kConnectionFlags, ProgramVfsName()) ==
           SQLITE_OK &&
       sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
     FreeName(SpentJournalName(path));
-    RemoveCompactCopy(path);
+    const QFileInfo file(path);
+    const QString fileName = file.fileName();
+    // The folder's names compared as they are (a pattern would take the
+    // brackets or stars of a file's name for its own).
+    const QStringList entries =
+        file.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+      if (IsCompactCopyName(entry, fileName)) RemoveLeftoverCopy(QFile::encodeName(file.dir().filePath(entry)));
     sqlite3_exec(probe, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3_close_v2(probe);

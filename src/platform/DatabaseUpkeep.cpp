@@ -113,6 +113,15 @@ Database::Upkeep Database::neededUpkeep() {
 bool Database::upkeepDue() { return neededUpkeep() != Upkeep::None; }
 
 bool Database::upkeep(const std::function<void(double)>& progress) {
+  // The upkeep waits for no one: while another instance or program holds the
+  // file, it gives up at once and the file stays as it is until a later
+  // opening; and whoever waits for this file waits no longer for it than
+  // it takes without a wait of its own.
+  struct NoWait {
+    bool& running;
+    explicit NoWait(bool& r) : running(r) { running = true; }
+    ~NoWait() { running = false; }
+  } noWait{upkeepRunning_};
   switch (neededUpkeep()) {
     case Upkeep::None: return true;
     case Upkeep::Shorten: return shortenToLastPage();
@@ -127,7 +136,6 @@ bool Database::upkeep(const std::function<void(double)>& progress) {
       PassStep("rebuild");
       const bool rebuilt = rebuildReturningFreePages(progress);
       const QString err = error_;
-      RemoveCompactCopy(path_);
       schemaChanged();
       returnsFreePages_ = pragmaNumber("PRAGMA auto_vacuum") == 2;
       PassStep("rebuilt");

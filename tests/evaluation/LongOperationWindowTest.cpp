@@ -6,7 +6,9 @@
 // operation. The program's clock is one the test drives, so the turns are
 // counted on the time the program itself read while it worked.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -392,7 +394,10 @@ TEST_F(LongOperationWindowTest, RebuildingAnOldFileGivesTheWindowItsTurnsBetween
     ASSERT_TRUE(mode && mode->next());
     EXPECT_EQ(mode->value(0).toInt(), 2);
   }
-  EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-compact")));
+  // Its compact copy, under whatever name, is gone.
+  EXPECT_EQ(QFileInfo(copy).dir().entryList({QFileInfo(copy).fileName() + QStringLiteral("-compact*")},
+                                            QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList());
   EXPECT_LE(turns.LargestGap(), kWindowTurnSpacing + 5 * clock.Step() + std::chrono::milliseconds(5))
       << turns.Runs().size() << " turns in " << turns.Length().count() << " ns";
   EXPECT_EQ(clicks, 0);

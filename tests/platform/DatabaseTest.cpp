@@ -1,8 +1,12 @@
 // The database engine layer on real files in a temporary folder.
 #include "platform/Database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -653,6 +657,55 @@ TEST(DatabaseFileTest, OpenAndCreateRespectExistingFiles) {
   d->close();
   EXPECT_FALSE(d->isOpen());
   EXPECT_FALSE(d->execute(QStringLiteral("SELECT 1")));
+}
+
+// An opening for writing removes the compact copies a crashed rebuild left
+// beside the file, of this version's naming and an older one's, with their
+// journals; names that only look like them, another file's copies, and a
+// copy whose maker still holds it (its lock on the open copy) stay.
+TEST(DatabaseFileTest, OpeningRemovesLeftCompactCopiesAndNothingElse) {
+  QTemporaryDir tmp;
+  const QString file = tmp.filePath(QStringLiteral("p[1].MDB"));
+  ASSERT_TRUE(Database::create(file));
+  const struct {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"p[1].MDB-compact", true},
+      {"p[1].MDB-compact-journal", true},
+      {"p[1].MDB-compact-0123456789abcdef", true},
+      {"p[1].MDB-compact-0123456789abcdef-journal", true},
+      {"p[1].MDB-compact-notes.txt", false},
+      {"p[1].MDB-compact-0123456789ABCDEF", false},
+      {"p[1].MDB-compact-0123456789abcde", false},
+      {"p[1].MDB-compact-0123456789abcdef0", false},
+      {"p[1].MDB-compacted", false},
+      {"p1.MDB-compact-0123456789abcdef", false},
+      {"p[1].MDB-compact-fedcba9876543210", false},  // held by its maker below
+  };
+  for (const auto& c : cases) {
+    QFile f(tmp.filePath(QString::fromLatin1(c.name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(QByteArray(5000, 'c')) == 5000) << c.name;
+  }
+  const QByteArray held = QFile::encodeName(tmp.filePath(QStringLiteral("p[1].MDB-compact-fedcba9876543210")));
+  const int maker = ::open(held.constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(maker, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_len = 1;
+  ASSERT_EQ(::fcntl(maker, F_OFD_SETLK, &lock), 0);
+
+  ASSERT_TRUE(Database::open(file, Database::Mode::ReadWrite));
+  for (const auto& c : cases) {
+    const QFileInfo left(tmp.filePath(QString::fromLatin1(c.name)));
+    EXPECT_EQ(!left.exists(), c.removed) << c.name;
+    if (!c.removed) EXPECT_EQ(left.size(), 5000) << c.name;
+  }
+  // Once its maker is done with it, the next opening takes it away.
+  ::close(maker);
+  ASSERT_TRUE(Database::open(file, Database::Mode::ReadWrite));
+  EXPECT_FALSE(QFile::exists(QFile::decodeName(held)));
 }
 
 }  // namespace

@@ -92,6 +92,16 @@ Contents Read(const QString& file) {
 
 qint64 FileSize(const QString& file) { return QFileInfo(file).size(); }
 
+// The compact copies of rebuilds beside the file (of either naming), with
+// the journals the engine may keep beside them.
+QStringList CompactCopiesBeside(const QString& file) {
+  const QFileInfo info(file);
+  QStringList out;
+  for (const QString& entry : info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (entry.startsWith(info.fileName() + QStringLiteral("-compact"))) out << info.dir().filePath(entry);
+  return out;
+}
+
 class LongWriteTest : public KorvTest {
  protected:
   void SetUp() override {
@@ -279,8 +289,9 @@ TEST_F(LongWriteTest, KilledAnywhereInALongWriteTheFileHoldsTheOldOrTheNewSets) 
       const Contents found = Read(St().ProjectPath);
       EXPECT_TRUE(found == before || found == after) << ::testing::PrintToString(found);
       // What a crash leaves beside the file is gone once it is opened again.
-      for (const QString& left : {QStringLiteral("-journal"), QStringLiteral("-spent"), QStringLiteral("-compact")})
+      for (const QString& left : {QStringLiteral("-journal"), QStringLiteral("-spent")})
         EXPECT_FALSE(QFile::exists(St().ProjectPath + left)) << left.toStdString();
+      EXPECT_EQ(CompactCopiesBeside(St().ProjectPath), QStringList());
       // From the commit on, also during a rebuild that follows it.
       if (k - 1 >= committed || steps[k - 1] == "shrink") {
         EXPECT_EQ(found, after);
@@ -383,42 +394,68 @@ TEST_F(LongWriteTest, FreePagesGoBackInTheNextCommandNeverInASampleAKeySaveOrACe
   }
 }
 
-// A rebuild that cannot run (here the compact copy cannot be made: a folder
-// stands in its place) leaves the file as the command left it, says
-// nothing, and is not tried again by the commands that follow; the next
-// opening of the project tries it again.
+// A rebuild that cannot run (here another program reads the file as the
+// rebuild begins) leaves the file as the command left it, says nothing,
+// waits for no one, and is not tried again by the commands that follow;
+// the next opening of the project tries it again.
 TEST_F(LongWriteTest, ARebuildThatCouldNotRunWaitsForTheNextOpening) {
   db::SetWriteSpreadBytes(32 << 10);
   for (bool& available : St().NetConfAvailable) available = true;
   makeProject(3000, true);
   SaveProjectSettings();
-  const QString blocker = St().ProjectPath + QStringLiteral("-compact");
-  ASSERT_TRUE(QDir().mkpath(blocker));
-  const auto rebuilds = [](const std::vector<std::string>& steps) {
-    return std::count(steps.begin(), steps.end(), std::string("rebuild"));
+  bool held = true;
+  // The steps of the work; while held, another program's read is under way
+  // from the beginning of a rebuild to its end.
+  const auto record = [&held](const std::function<void()>& work) {
+    std::vector<std::string> steps;
+    std::unique_ptr<db::Database> other;
+    std::unique_ptr<db::Statement> reading;
+    db::SetStepHook([&](const char* step) {
+      steps.emplace_back(step);
+      if (held && steps.back() == "rebuild") {
+        other = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
+        reading = other ? other->prepareUncached(QStringLiteral("SELECT \"Set\" FROM \"SampledValues\"")) : nullptr;
+        EXPECT_TRUE(reading && reading->next());
+      }
+      if (steps.back() == "rebuilt") {
+        reading.reset();
+        other.reset();
+      }
+    });
+    work();
+    db::SetStepHook({});
+    return steps;
+  };
+  const auto count = [](const std::vector<std::string>& steps, const char* step) {
+    return std::count(steps.begin(), steps.end(), std::string(step));
   };
 
-  std::vector<std::string> steps = crash_rig::RecordSteps([] { EXPECT_TRUE([] {
+  std::vector<std::string> steps = record([] { EXPECT_TRUE([] {
     St().SetViewState.CurrentSet = 100;
     St().MarkedBlockLength = 2500;
     return DeleteSetBlock(100);
   }()); });
   EXPECT_EQ(St().SetViewState.SetCount, 500);
-  EXPECT_EQ(rebuilds(steps), 1);
-  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("rebuild-committed")), 0);
+  EXPECT_EQ(count(steps, "rebuild"), 1);
+  EXPECT_EQ(count(steps, "rebuild-committed"), 0);
+  // Given up at once, without a wait.
+  EXPECT_EQ(count(steps, "busy-wait"), 0);
+  EXPECT_GE(count(steps, "busy-refused"), 1);
   EXPECT_EQ(autoVacuum(), 0);
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_EQ(CompactCopiesBeside(St().ProjectPath), QStringList());
 
-  steps = crash_rig::RecordSteps([] { EXPECT_TRUE(RecalcSetTimes()); });
-  EXPECT_EQ(rebuilds(steps), 0);
+  steps = record([] { EXPECT_TRUE(RecalcSetTimes()); });
+  EXPECT_EQ(count(steps, "rebuild"), 0);
 
   // Opened again: tried again, and again it cannot run.
-  steps = crash_rig::RecordSteps([&] { LoadProject(St().ProjectPath); });
+  steps = record([&] { LoadProject(St().ProjectPath); });
   EXPECT_FALSE(St().OperationFailed) << boxes.lastText().toStdString();
-  EXPECT_EQ(rebuilds(steps), 1);
-  ASSERT_TRUE(QDir(blocker).removeRecursively());
-  steps = crash_rig::RecordSteps([] { EXPECT_TRUE(RecalcSetTimes()); });
-  EXPECT_EQ(rebuilds(steps), 0);
+  EXPECT_EQ(count(steps, "rebuild"), 1);
+  EXPECT_EQ(count(steps, "busy-wait"), 0);
+  held = false;
+  steps = record([] { EXPECT_TRUE(RecalcSetTimes()); });
+  EXPECT_EQ(count(steps, "rebuild"), 0);
 
   // As an operation of its own, with the progress display.
   steps.clear();
@@ -431,11 +468,12 @@ TEST_F(LongWriteTest, ARebuildThatCouldNotRunWaitsForTheNextOpening) {
   db::SetStepHook({});
   EXPECT_TRUE(shown);
   EXPECT_FALSE(St().SetViewState.ProgressDisplayed);
-  EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("rebuild-committed")), 1);
+  EXPECT_EQ(count(steps, "rebuild-committed"), 1);
   EXPECT_EQ(autoVacuum(), 2);
   EXPECT_TRUE(compactEnough()) << FileSize(St().ProjectPath) << " bytes beside " << compactSize();
   EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   EXPECT_EQ(Read(St().ProjectPath).rows, 2 * 500);
+  EXPECT_EQ(CompactCopiesBeside(St().ProjectPath), QStringList());
 }
 
 // Another instance of the program opens the project while this one rebuilds
@@ -465,8 +503,163 @@ TEST_F(LongWriteTest, ASecondInstanceOpeningTheProjectDuringARebuildLosesNothing
     const Contents after = Read(St().ProjectPath);
     EXPECT_EQ(after, *seen);
     EXPECT_EQ(autoVacuum(), 2);  // the second instance left the copy to the first
-    EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-compact")));
+    EXPECT_EQ(CompactCopiesBeside(St().ProjectPath), QStringList());
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  }
+}
+
+// What the second instance of the program tells the first, in the test of
+// two instances below, when it is done.
+struct SecondReport {
+  bool opened = false;      // the project opened without a message
+  bool stored = false;      // its sample stored
+  int waits = 0;            // waits for the file ("busy-wait")
+  int rebuilt = 0;          // rebuilds committed
+  bool copiesKept = true;   // its own copies still there after the first went on
+};
+
+void Send(int fd, const void* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n <= 0) return;
+    data = static_cast<const char*>(data) + n;
+    size -= size_t(n);
+  }
+}
+bool Receive(int fd, void* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n <= 0) return false;
+    data = static_cast<char*>(data) + n;
+    size -= size_t(n);
+  }
+  return true;
+}
+char ReceiveSign(int fd) {
+  char c = 0;
+  return Receive(fd, &c, 1) ? c : 0;
+}
+
+// Two instances of the program, a process each, on one project whose older
+// file a command of the first leaves a fifth free, their order forced at the
+// rebuild's steps: the second opens the project while the first is held
+// right after making its copy, or right before the first step of the copy's
+// way back (and there stores a sample as well); or the first is held as its
+// rebuild begins, before or after it found the file free, while the second
+// rebuilds on opening up to its own copy and is held there. In every order
+// the project keeps every set and the sample, neither instance removes the
+// other's copy, neither waits for the file, one of them rebuilds it, and no
+// copy is left beside it.
+TEST_F(LongWriteTest, TwoInstancesDuringARebuildKeepEverySetInEveryOrder) {
+  db::SetWriteSpreadBytes(32 << 10);
+  for (bool& available : St().NetConfAvailable) available = true;
+  struct Order {
+    const char* firstHeldAt;   // the first lets the second go here
+    const char* secondHeldAt;  // the second hands back here; nullptr: at its end
+    bool secondStores;         // a sample after its opening
+    bool firstRebuilds;        // the first's rebuild commits, else the second's
+  };
+  const std::vector<Order> orders = {
+      {"rebuild-copied", nullptr, false, true},
+      {"rebuild-way-back", nullptr, true, false},
+      {"rebuild", "rebuild-copied", false, false},
+      {"rebuild-begin", "rebuild-copied", false, false},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(std::string("first held at ") + order.firstHeldAt + ", second " +
+                 (order.secondHeldAt ? std::string("held at ") + order.secondHeldAt : std::string("to its end")));
+    QFile::remove(St().ProjectPath);
+    ForgetRefusedUpkeep();  // a new file
+    makeProject(3000, true);
+    SaveProjectSettings();
+    deleteSetsAbove(1000);
+    St().SetViewState.SetCount = 1000;
+    ASSERT_EQ(CompactCopiesBeside(St().ProjectPath), QStringList());
+
+    // The second, made before the first opens the file, waits for its turn.
+    int toSecond[2], toFirst[2];
+    ASSERT_EQ(::pipe(toSecond), 0);
+    ASSERT_EQ(::pipe(toFirst), 0);
+    fflush(nullptr);
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+      ::close(toSecond[1]);
+      ::close(toFirst[0]);
+      if (ReceiveSign(toSecond[0]) != 'g') _exit(2);
+      SecondReport report;
+      db::SetStepHook([&, held = false](const char* step) mutable {
+        const std::string name(step);
+        if (name == "busy-wait") ++report.waits;
+        if (name == "rebuild-committed") ++report.rebuilt;
+        if (!held && order.secondHeldAt && name == order.secondHeldAt) {
+          held = true;
+          const QStringList copies = CompactCopiesBeside(St().ProjectPath);
+          Send(toFirst[1], "s", 1);
+          if (ReceiveSign(toSecond[0]) != 'g') _exit(3);
+          for (const QString& copy : copies)
+            if (!QFile::exists(copy)) report.copiesKept = false;
+        }
+      });
+      LoadProject(St().ProjectPath);
+      report.opened = !St().OperationFailed && boxes.shown.empty();
+      if (order.secondStores)
+        report.stored = OpenProjectDbChecked() &&
+                        InsertSetRows({{QStringLiteral("Set"), 1001}, {QStringLiteral("t"), 2000}},
+                                      {{QStringLiteral("Set"), 1001}}) &&
+                        CloseProjectDbChecked();
+      db::SetStepHook({});
+      Send(toFirst[1], "d", 1);
+      Send(toFirst[1], &report, sizeof report);
+      _exit(0);
+    }
+    ::close(toSecond[0]);
+    ::close(toFirst[1]);
+
+    std::vector<std::string> steps;
+    char secondState = 0;
+    bool copiesKept = true;
+    const auto letSecondGo = [&] {
+      Send(toSecond[1], "g", 1);
+      secondState = ReceiveSign(toFirst[0]);
+    };
+    db::SetStepHook([&](const char* step) {
+      steps.emplace_back(step);
+      if (secondState == 0 && steps.back() == order.firstHeldAt) {
+        const QStringList copies = CompactCopiesBeside(St().ProjectPath);
+        letSecondGo();
+        for (const QString& copy : copies)
+          if (!QFile::exists(copy)) copiesKept = false;
+      }
+    });
+    EXPECT_TRUE(RecalcSetTimes());
+    db::SetStepHook({});
+    if (secondState != 'd') letSecondGo();
+    if (secondState != 'd') letSecondGo();
+    EXPECT_EQ(secondState, 'd');
+    SecondReport report;
+    EXPECT_TRUE(Receive(toFirst[0], &report, sizeof report));
+    int status = -1;
+    EXPECT_EQ(::waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(toSecond[1]);
+    ::close(toFirst[0]);
+
+    EXPECT_TRUE(report.opened);
+    EXPECT_EQ(report.stored, order.secondStores);
+    EXPECT_TRUE(copiesKept);
+    EXPECT_TRUE(report.copiesKept);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("busy-wait")), 0);
+    EXPECT_EQ(report.waits, 0);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), std::string("rebuild-committed")), order.firstRebuilds ? 1 : 0);
+    EXPECT_EQ(report.rebuilt, order.firstRebuilds ? 0 : 1);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    const Contents after = Read(St().ProjectPath);
+    EXPECT_EQ(after.integrity, QStringLiteral("ok"));
+    EXPECT_EQ(after.rows, 2 * (order.secondStores ? 1001 : 1000));
+    EXPECT_EQ(autoVacuum(), 2);
+    EXPECT_EQ(CompactCopiesBeside(St().ProjectPath), QStringList());
+    if (::testing::Test::HasFailure()) return;
   }
 }
 
@@ -619,7 +812,9 @@ QString Plant(Kind kind, const QString& name, const QString& other, const QByteA
 // reached through what stands beside the project keeps its size and content,
 // whether it stands there as the project is opened for writing, is put there
 // just before the write's commit, or before the rebuild that follows or its
-// commit. The rebuild runs only where the copy's name could be had.
+// commit. A compact copy's name (of this version or an older one) is freed
+// only as the project is opened; the rebuild makes its copy under a name of
+// its own and runs whatever stands there.
 TEST_F(LongWriteTest, NamesBesideTheProjectThatAreNotItsOwnAreLeftAsTheyAre) {
   db::SetWriteSpreadBytes(16 << 10);
   const auto run = [] { DeleteBlock(1600); };
@@ -650,8 +845,15 @@ TEST_F(LongWriteTest, NamesBesideTheProjectThatAreNotItsOwnAreLeftAsTheyAre) {
     const char* step;  // planted as the command passes it; nullptr: before it opens the file
   };
   const std::vector<Where> wheres = {
-      {"-compact", nullptr}, {"-spent", nullptr},          {"-compact-journal", nullptr},
-      {"-spent", "commit-flush"}, {"-compact", "rebuild"}, {"-spent", "rebuild-flush"},
+      {"-compact", nullptr},
+      {"-spent", nullptr},
+      {"-compact-journal", nullptr},
+      {"-compact-0123456789abcdef", nullptr},
+      {"-compact-0123456789abcdef-journal", nullptr},
+      {"-spent", "commit-flush"},
+      {"-compact", "rebuild"},
+      {"-compact-0123456789abcdef", "rebuild-copied"},
+      {"-spent", "rebuild-flush"},
   };
   // 9 000 bytes of text, not a whole number of pages.
   QByteArray content;
@@ -686,19 +888,19 @@ TEST_F(LongWriteTest, NamesBesideTheProjectThatAreNotItsOwnAreLeftAsTheyAre) {
       EXPECT_EQ(found.size(), content.size());
       EXPECT_TRUE(found == content);
       struct stat info {};
-      EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &info) != 0, kind.freed);
+      const bool freed = kind.freed && (!where.step || std::string(where.suffix) == "-spent");
+      EXPECT_EQ(::lstat(QFile::encodeName(name).constData(), &info) != 0, freed);
       EXPECT_FALSE(QFile::exists(St().ProjectPath + QStringLiteral("-journal")));
-      // The sets as the command leaves them; the file is rebuilt unless the
-      // copy's name could not be had.
+      // The sets as the command leaves them, in a rebuilt file.
       EXPECT_EQ(Read(St().ProjectPath), after);
-      const bool rebuilt = kind.freed || std::string(where.suffix) == "-spent";
       auto d = db::Database::open(St().ProjectPath, db::Database::Mode::ReadOnly);
       ASSERT_TRUE(d);
       auto mode = d->prepareUncached(QStringLiteral("PRAGMA auto_vacuum"));
       ASSERT_TRUE(mode && mode->next());
-      EXPECT_EQ(mode->value(0).toInt(), rebuilt ? 2 : 0);
+      EXPECT_EQ(mode->value(0).toInt(), 2);
+      mode.reset();
       d.reset();
-      if (!kind.freed) {
+      if (!freed) {
         if (kind.kind == Kind::Folder)
           QDir(name).removeRecursively();
         else
@@ -713,7 +915,8 @@ TEST_F(LongWriteTest, NamesBesideTheProjectThatAreNotItsOwnAreLeftAsTheyAre) {
 // (the sticky bit), another user has put links under both names the program
 // keeps beside a project of the user, each to a file of the user. The
 // program, run as the user, cannot remove them: it does not follow them, the
-// long write and its commit still go through, and the rebuild is left out.
+// long write and its commit still go through, and so does the rebuild, with
+// its copy under a name of its own.
 TEST_F(LongWriteTest, ALinkOfAnotherUserInASharedFolderIsNeitherRemovedNorFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "running as the user and as another needs the right to change users";
   constexpr uid_t kUser = 4321, kOther = 4322;
@@ -753,9 +956,9 @@ TEST_F(LongWriteTest, ALinkOfAnotherUserInASharedFolderIsNeitherRemovedNorFollow
       St().MarkedBlockLength = 1600;
       if (!DeleteSetBlock(100)) _exit(4);
     });
-    // A long write that committed, and no rebuild.
+    // A long write that committed, and the rebuild.
     const bool committed = std::count(steps.begin(), steps.end(), std::string("committed")) == 1;
-    _exit(!committed ? 5 : std::count(steps.begin(), steps.end(), std::string("rebuild-copied")) ? 6 : 0);
+    _exit(!committed ? 5 : std::count(steps.begin(), steps.end(), std::string("rebuild-committed")) != 1 ? 6 : 0);
   }
   int status = -1;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
