@@ -112,8 +112,8 @@ FormF9::FormF9(QWidget* parent) : PageForm(9, QStringLiteral("FormF9"), PageText
   auto* lists = listsRow_ = new QHBoxLayout();
   flxPrint = ListGrid(fraInvisible, QStringLiteral("flxPrint"), this);
   flxPrintDiagrams = ListGrid(fraInvisible, QStringLiteral("flxPrintDiagrams"), this);
-  // Both lists are given the width their columns need; the part list scrolls
-  // sideways only in a page narrower than that.
+  // Both lists are at least as wide as their columns need (ShareListsRow);
+  // the part list's side scroll bar shows only should a column outgrow that.
   flxPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   KGrid* grids[2] = {flxPrint, flxPrintDiagrams};
   for (int i = 0; i < 2; ++i) {
