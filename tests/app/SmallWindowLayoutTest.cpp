@@ -3,8 +3,10 @@
 // through its file command and shows each page through its menus and each
 // dialog through the button or menu that opens it. No two shown controls lie
 // over each other, every control is shown whole inside its parent, no text is
-// cut, each dialog fits on the screen and no page makes the main window
-// grow. The suite runs once as it is and once under each scale factor (1.25,
+// cut, no label's text runs up to the next control in its row, each dialog
+// fits on the screen and no page makes the main window grow. Page 4 is also
+// looked at during a run from the simulated instrument, its chart as wide as
+// before the start. The suite runs once as it is and once under each scale factor (1.25,
 // 1.5, 2; tests/CMakeLists.txt), with a screen of 800 x 600 in the units the
 // windows are placed in.
 #include <QAbstractButton>
@@ -24,6 +26,7 @@
 #include "app/ui/PageHostUi.h"
 #include "app/ui/ProjectCommands.h"
 #include "computation/MachineModel.h"
+#include "core/DeviceNames.h"
 #include "core/ProgramState.h"
 #include "core/ui/PageForm.h"
 #include "evaluation/ValueAtCursor.h"
@@ -42,6 +45,7 @@
 #include "machine/ui/FormH11.h"
 #include "machine/ui/FormH6.h"
 #include "machine/ui/FormH8.h"
+#include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/FormF5.h"
 #include "platform/DialogService.h"
@@ -52,6 +56,7 @@
 #include "simulation/ui/FormH12.h"
 #include "simulation/ui/FormH13.h"
 #include "simulation/ui/FormH14.h"
+#include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
 #include "support/ControlOverlap.h"
 #include "support/DemoProject.h"
@@ -59,6 +64,7 @@
 #include "support/ModalDialog.h"
 #include "support/NamedControl.h"
 #include "support/RunEvents.h"
+#include "support/SimInstrument.h"
 #include "support/StartRig.h"
 #include "support/TextFit.h"
 
@@ -250,8 +256,10 @@ class SmallWindowLayout : public StartFixture {
   }
 
   // What stays where it was at any size: page 6's count of corrected sets
-  // right below the value table, page 9's diagram list with its columns at
-  // two, one and one share of its width.
+  // right below the value table; page 9's two lists whole, without scrolling
+  // sideways, each column as wide as its heading and entries need and the
+  // rest of the list's width shared two, one and one, the lists sharing the
+  // row by what they need.
   void placesKept(PageForm* f) {
     const std::string at = (where + project).toStdString();
     if (f->Page() == 6) {
@@ -264,11 +272,74 @@ class SmallWindowLayout : public StartFixture {
       EXPECT_TRUE(below > 0 && below <= 8) << at << ": " << below;
     }
     if (f->Page() == 9) {
-      const auto* list = Control<KGrid>(*f, "flxPrintDiagrams");
-      if (!list || !list->isVisible()) return;
-      EXPECT_NEAR(list->columnWidth(0), 2 * list->columnWidth(1), 2) << at;
-      EXPECT_NEAR(list->columnWidth(2), list->columnWidth(1), 2) << at;
+      double share[2] = {0, 0};  // width per pixel needed, of each list shown
+      int i = 0;
+      for (const char* name : {"flxPrint", "flxPrintDiagrams"}) {
+        const auto* list = Control<KGrid>(*f, name);
+        ++i;
+        if (!list || !list->isVisible() || list->Cols() != 3) continue;
+        const std::string at9 = at + ", " + name;
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << at9 << " scrolls sideways";
+        for (const QString& out : textfit::ColumnsOutOfView(list, where + project)) ADD_FAILURE() << out.toStdString();
+        int need[3], more[3], needed = 2 * list->frameWidth();
+        for (int c = 0; c < 3; ++c) {
+          need[c] = list->OwnCellsWidth(c);
+          more[c] = list->columnWidth(c) - need[c];
+          needed += need[c];
+          EXPECT_GE(more[c], 0) << at9 << " column " << c;
+        }
+        EXPECT_NEAR(more[0], 2 * more[1], 2) << at9;
+        EXPECT_NEAR(more[2], more[1], 2) << at9;
+        if (list->verticalScrollBar()->isVisible()) needed += list->verticalScrollBar()->width();
+        share[i - 1] = double(list->width()) / needed;
+      }
+      if (share[0] > 0 && share[1] > 0) EXPECT_NEAR(share[0], share[1], 0.03) << at;
     }
+  }
+
+  // Page 4 during a run from the simulated instrument in the project's
+  // machine configuration: its chart keeps the width it had before the
+  // start, and the page is whole with the run's method beside the chart.
+  void duringARun(const char16_t* device) {
+    std::vector<MachinePoint> cycle(8, MachinePoint{400.0, 50.0, 5000.0, 3500.0});
+    SimInstrument sim(std::make_unique<MachineIskra>(std::move(cycle)));
+    ASSERT_TRUE(sim.IsValid());
+    sim.MapComPort(St().ComPort);
+    auto* f3 = qobject_cast<FormF3*>(page(3));
+    ASSERT_TRUE(f3);
+    const int index = f3->cboSelect->findText(QString::fromUtf16(device));
+    ASSERT_GE(index, 0) << QString::fromUtf16(device).toStdString();
+    f3->cboSelect->setCurrentIndex(index);
+    f3->cboSelect_Click();
+    f3->cmdDiag->click();
+    ASSERT_TRUE(St().OnlineSampleState.DeviceIdentified) << boxes.lastText().toStdString();
+    auto* f4 = qobject_cast<FormF4*>(page(4));
+    ASSERT_TRUE(f4);
+    // A project measured starts again once its sets are deleted.
+    boxes.answer(MsgResult::Yes);
+    f4->cmdDrop->click();
+    ASSERT_EQ(CountSets(), 0);
+    f4->tabPage->SelectTab(QStringLiteral("B"));
+    Settle();
+    const QWidget* chart = Control<QWidget>(*f4, "Picture1");
+    ASSERT_TRUE(chart);
+    const int before = chart->width();
+    ASSERT_TRUE(f4->cmdSTART->isEnabled());
+    f4->cmdSTART->click();
+    const bool sampled = RunEventsUntil([f4] { return f4->Online->Run().SamplesRead() >= 1; });
+    if (sampled) {
+      Settle();
+      EXPECT_TRUE(f4->lblEngineExtra->isVisible()) << (where + project).toStdString();
+      if (chart->width() != before)
+        found << QStringLiteral("%1%2, page 4: the chart is %3 px wide during the run, %4 px before its start")
+                     .arg(where, project)
+                     .arg(chart->width())
+                     .arg(before);
+      look(main, project + QStringLiteral(", page 4 during a run"));
+    }
+    f4->cmdSTART->click();
+    EXPECT_TRUE(RunEventsUntil([f4] { return !f4->Timer1->isActive(); }));
+    ASSERT_TRUE(sampled) << "no sample read: " << boxes.lastText().toStdString();
   }
 
   // The dialogs of the menus and of each page that opens one.
@@ -364,10 +435,12 @@ class SmallWindowLayout : public StartFixture {
     project = QStringLiteral("motor project");
     everyPage();
     everyDialog();
+    ASSERT_NO_FATAL_FAILURE(duringARun(DevNameIskra_4b));
     for (int conf : {4, 5, 6}) {
       ASSERT_NO_FATAL_FAILURE(openOfConfiguration(conf));
       project = QStringLiteral("configuration %1").arg(conf);
       everyPage();
+      if (conf == 5) ASSERT_NO_FATAL_FAILURE(duringARun(DevNameIskra_4uRecLL));
     }
     found.removeDuplicates();
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();

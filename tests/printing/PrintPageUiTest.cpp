@@ -117,8 +117,15 @@ TEST_F(PrintPageUiTest, OpeningThePageBuildsBothListsFromTheState) {
   EXPECT_EQ(parts->TextMatrix(rowOfPart(*page, 1), 2), QString());
   EXPECT_EQ(page->txtTable[0]->text(), QStringLiteral("1"));
   EXPECT_EQ(page->txtTable[1]->text(), QStringLiteral("60"));
-  // The first column twice as wide as each of the others.
-  EXPECT_NEAR(parts->columnWidth(0), 2 * parts->columnWidth(1), 2);
+  // Each column holds its heading and entries; the list's width beyond
+  // that goes to the columns at two, one and one share.
+  int more[3];
+  for (int c = 0; c < 3; ++c) {
+    more[c] = parts->columnWidth(c) - parts->OwnCellsWidth(c);
+    EXPECT_GE(more[c], 0) << c;
+  }
+  EXPECT_NEAR(more[0], 2 * more[1], 2);
+  EXPECT_NEAR(more[2], more[1], 2);
 
   // The diagram list: header, the two diagram parts, the spacer, then U, P
   // and the quantity 16 in column order.

@@ -5,11 +5,15 @@
 // Controls that Qt builds inside its own composite controls (the parts of a
 // combo box, a spin box, a tab bar's scroll buttons) are that control's
 // business and not looked at; what scrolls inside a scroll area may lie past
-// the area's edge; a grid scrolls sideways only with a scroll bar. Each
-// finding names the window and the controls.
+// the area's edge; a grid scrolls sideways only with a scroll bar. A label's
+// text ends at least kClearance px before the next control in its row (the
+// nearest shown control beside it to the right whose rows of pixels it
+// shares). Each finding names the window and the controls.
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QStyle>
 #include <QMenuBar>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -49,9 +53,58 @@ inline QList<const QWidget*> ShownChildren(const QWidget* parent) {
   return out;
 }
 
+// The least room between the end of a label's text and the next control.
+constexpr int kClearance = 4;
+
+// Where a label's text ends on the right, in its parent's coordinates: the
+// text as its alignment and indent place it, no further than the label,
+// which clips it. -1 for a label without a line of plain text.
+inline int TextEnd(const QLabel* l) {
+  const QString text = l->text();
+  if (text.isEmpty() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+    return -1;
+  const QFontMetrics fm(l->font());
+  const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+  int indent = l->indent();
+  if (indent < 0) indent = l->frameWidth() > 0 ? fm.horizontalAdvance(u'x') / 2 : 0;
+  const int wide = l->wordWrap() ? room.width() : textfit::Width(fm, text);
+  const Qt::Alignment h = QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignHorizontal_Mask;
+  int end = room.left() + indent + wide;
+  if (h & Qt::AlignRight)
+    end = room.right() + 1 - indent;
+  else if (h & Qt::AlignHCenter)
+    end = room.left() + (room.width() + wide + 1) / 2;
+  return l->x() + std::min(end, room.right() + 1);
+}
+
+// Each label among kids whose text comes closer than kClearance to the next
+// control in its row.
+inline void CheckClearance(const QList<const QWidget*>& kids, const QString& where, QStringList& out) {
+  for (const QWidget* k : kids) {
+    const auto* l = qobject_cast<const QLabel*>(k);
+    if (!l || l->geometry().isEmpty()) continue;
+    const int end = TextEnd(l);
+    if (end < 0) continue;
+    const QRect a = l->geometry();
+    const QWidget* next = nullptr;
+    for (const QWidget* o : kids) {
+      const QRect b = o->geometry();
+      if (o == l || b.isEmpty() || b.left() <= a.left() || b.top() > a.bottom() || b.bottom() < a.top()) continue;
+      if (!next || b.left() < next->x()) next = o;
+    }
+    if (!next || next->x() - end >= kClearance) continue;
+    out << QStringLiteral("%1: the text \"%2\" of %3 ends at %4 px, %5 px before %6 at %7")
+               .arg(where, l->text(), textfit::Name(l))
+               .arg(end)
+               .arg(next->x() - end)
+               .arg(textfit::Name(next), Rect(next->geometry()));
+  }
+}
+
 inline void Check(const QWidget* parent, const QString& where, QStringList& out) {
   if (Composite(parent)) return;
   const QList<const QWidget*> kids = ShownChildren(parent);
+  CheckClearance(kids, where, out);
   for (qsizetype i = 0; i < kids.size(); ++i) {
     const QRect a = kids[i]->geometry();
     if (a.isEmpty()) continue;
@@ -68,8 +121,9 @@ inline void Check(const QWidget* parent, const QString& where, QStringList& out)
   }
 }
 
-// Every overlap and every control not shown whole below root; a grid
-// without a scroll bar to reach them shows all its columns.
+// Every overlap, every control not shown whole and every label's text too
+// close to the next control below root; a grid without a scroll bar to reach
+// them shows all its columns.
 inline QStringList Overlaps(const QWidget* root, const QString& where) {
   QStringList out;
   Check(root, where, out);

@@ -1,5 +1,7 @@
 #include "core/ui/PageWidgetsUi.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -69,7 +71,8 @@ void DrawScaleBar(QWidget* form, bool withLabels) {
   if (withLabels) {
     auto* right0 = child<QLabel>(form, QStringLiteral("lblRight_0"));
     const double dy = (pic->height() - (right0 ? right0->height() : 0)) / 5.0;
-    const int gap = TwipsToPixelsX(50);
+    // Room enough that a number does not seem to run into the chart.
+    const int gap = std::max(4, TwipsToPixelsX(50));
     for (int k = 0; k <= 5; ++k) {
       const int y = static_cast<int>(vb::Int(pic->y() + (5 - k) * dy));
       if (auto* r = child<QLabel>(form, QStringLiteral("lblRight_%1").arg(k)))

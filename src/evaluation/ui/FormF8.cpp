@@ -363,7 +363,7 @@ void FormF8::PaintGraph() {
     const int y = pic.top() + int(std::lround(a.fraction * pic.height()));
     lblLeft[k]->setText(a.text);
     lblLeft[k]->adjustSize();
-    lblLeft[k]->move(pic.left() - lblLeft[k]->width() - 3, y - lblLeft[k]->height() / 2);
+    lblLeft[k]->move(pic.left() - lblLeft[k]->width() - 4, y - lblLeft[k]->height() / 2);
     lblRight[k]->setText(a.rightText);
     lblRight[k]->adjustSize();
     lblRight[k]->move(pic.right() + 4, y - lblRight[k]->height() / 2);

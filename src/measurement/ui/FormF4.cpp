@@ -24,6 +24,7 @@
 #include "instruments/IntervalLimits.h"
 #include "instruments/ui/FormH7.h"
 #include "measurement/InstrumentPage.h"
+#include "measurement/NetConfiguration.h"
 #include "measurement/OnlineGridF4.h"
 #include "measurement/OnlineRun.h"
 #include "measurement/ui/OnlineChartUi.h"
@@ -361,6 +362,11 @@ void FormF4::ShowMachineDataF4() {
   FillEngineCombo(this);
   // The run takes the method the combo shows.
   if (cboEngine->currentIndex() >= 0) Online->Run().SelectedMethod = int16_t(cboEngine->currentData().toInt());
+  // Beside the combo "nur Anzeige:" keeps its room while hidden: the chart
+  // is as wide during a run as before it.
+  QSizePolicy room = lblEngineExtra->sizePolicy();
+  room.setRetainSizeWhenHidden(IsMachineConfiguration(St().iNetConfIndex));
+  lblEngineExtra->setSizePolicy(room);
   lblEngineExtra->hide();
 }
 

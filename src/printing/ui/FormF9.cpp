@@ -112,8 +112,8 @@ FormF9::FormF9(QWidget* parent) : PageForm(9, QStringLiteral("FormF9"), PageText
   auto* lists = listsRow_ = new QHBoxLayout();
   flxPrint = ListGrid(fraInvisible, QStringLiteral("flxPrint"), this);
   flxPrintDiagrams = ListGrid(fraInvisible, QStringLiteral("flxPrintDiagrams"), this);
-  // The part list takes the width the diagram list leaves it; a part's name
-  // longer than its share widens its column, and the list scrolls sideways.
+  // Both lists are at least as wide as their columns need (ShareListsRow);
+  // the part list's side scroll bar shows only should a column outgrow that.
   flxPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   KGrid* grids[2] = {flxPrint, flxPrintDiagrams};
   for (int i = 0; i < 2; ++i) {
@@ -170,7 +170,6 @@ void FormF9::InitPage(int) {
   const bool diagrams = ReportPrintsDiagrams(s.iNetConfIndex);
   lblTitle[1]->setVisible(diagrams);
   flxPrintDiagrams->setVisible(diagrams);
-  listsRow_->setStretch(1, diagrams ? 1 : 0);
   if (!PreparePrintPage()) {
     EnableF9Controls(0);
   } else {
@@ -179,6 +178,7 @@ void FormF9::InitPage(int) {
     FillPrintDiagramList();
     EnableF9Controls(1);
   }
+  ShareListsRow();
   // Opening the page changes nothing that needs saving.
   s.ProjectFlags.ProjectModified = modified;
 }
@@ -199,31 +199,47 @@ QImage FormF9::PartSwitchPicture(int32_t& value, bool toggle) {
   return DrawColourLegend(this, value, WindowTextColour(), toggle);
 }
 
+std::array<int, 3> FormF9::ColumnsNeeded(const KGrid* grid) {
+  std::array<int, 3> need{};
+  for (int c = 0; c < 3 && c < grid->Cols(); ++c) need[size_t(c)] = std::max(1, grid->OwnCellsWidth(c));
+  return need;
+}
+
 void FormF9::FitListColumns(KGrid* grid) {
-  const double w = PixelsToTwipsX(grid->viewport()->width());
-  const int c = 3;
-  const int wide = int(std::lround(2 * w / (c + 1)));
-  const int narrow = int(std::lround(w / (c + 1)));
-  grid->SetColWidthTwips(0, wide);
-  grid->SetColWidthTwips(1, narrow);
-  // The last column the rest: the three fill the list to the pixel.
-  grid->setColumnWidth(2, std::max(1, grid->viewport()->width() - grid->columnWidth(0) - grid->columnWidth(1)));
-  // An entry longer than its share (a part's name in a narrow window) widens
-  // its column; the list scrolls sideways then.
-  grid->WidenColumnsToCells();
+  if (grid->Cols() != 3) return;
+  // Each column as wide as its heading and its widest entry; what the list
+  // has beyond that goes to the columns at two, one and one share. The last
+  // column takes the pixels the rounding leaves: the three fill the list.
+  const std::array<int, 3> need = ColumnsNeeded(grid);
+  const int left = std::max(0, grid->viewport()->width() - need[0] - need[1] - need[2]);
+  grid->setColumnWidth(0, need[0] + int(std::lround(2.0 * left / 4)));
+  grid->setColumnWidth(1, need[1] + int(std::lround(1.0 * left / 4)));
+  grid->setColumnWidth(2, need[2] + left - (grid->columnWidth(0) - need[0]) - (grid->columnWidth(1) - need[1]));
 }
 
 int FormF9::ListWidthNeeded(const KGrid* grid) {
-  // Column 0 has two of the four shares of the width, columns 1 and 2 one.
-  const int shares[3] = {2, 1, 1};
-  int inner = 0;
-  for (int c = 0; c < 3 && c < grid->Cols(); ++c)
-    inner = std::max(inner, (grid->OwnCellsWidth(c) * 4 + shares[c] - 1) / shares[c]);
-  // Its rows taller than the list: the vertical scroll bar takes its share.
+  const std::array<int, 3> need = ColumnsNeeded(grid);
+  // Its rows taller than the list: the vertical scroll bar takes its room.
   const bool bar = grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
                    grid->verticalHeader()->length() > grid->viewport()->height();
-  // A pixel for each column's rounding to whole twips.
-  return inner + 3 + 2 * grid->frameWidth() + (bar ? grid->verticalScrollBar()->sizeHint().width() : 0);
+  return need[0] + need[1] + need[2] + 2 * grid->frameWidth() +
+         (bar ? grid->verticalScrollBar()->sizeHint().width() : 0);
+}
+
+void FormF9::ShareListsRow() {
+  // Each list at least as wide as its columns need; the row's width shared
+  // between them by those needs.
+  const bool diagrams = !flxPrintDiagrams->isHidden();
+  int need[2] = {0, 0};
+  KGrid* grids[2] = {flxPrint, flxPrintDiagrams};
+  for (int i = 0; i < 2; ++i) {
+    if (grids[i]->Cols() != 3) continue;
+    need[i] = ListWidthNeeded(grids[i]);
+    grids[i]->setMinimumWidth(need[i]);
+  }
+  listsRow_->setStretch(0, std::max(1, need[0]));
+  listsRow_->setStretch(1, diagrams ? std::max(1, need[1]) : 0);
+  for (KGrid* g : grids) FitListColumns(g);
 }
 
 void FormF9::FillPrintTableList() {
@@ -238,7 +254,6 @@ void FormF9::FillPrintTableList() {
   flxPrint->SetRows(1);
   flxPrint->SetTextMatrix(0, 1, LT(u"PrintTexts", 1));
   flxPrint->SetTextMatrix(0, 2, LT(u"PrintTexts", 18));
-  FitListColumns(flxPrint);
   for (int c = 0; c < 3; ++c) flxPrint->SetColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
   for (const PrintListRow& row : PrintListRows(s.iNetConfIndex, s.bASMSim)) AddPrintListRow(row.text, row.part);
   UpdatePrintPageCounts();
@@ -262,6 +277,8 @@ void FormF9::UpdatePrintPageCounts() {
     const QString count = PrintPageCountText(int(flxPrint->RowData(r)));
     if (!count.isNull()) flxPrint->SetTextMatrix(r, 2, count);
   }
+  // A longer count may need a wider column.
+  if (isVisible()) ShareListsRow();
 }
 
 void FormF9::FillPrintDiagramList() {
@@ -277,7 +294,6 @@ void FormF9::FillPrintDiagramList() {
   g->SetFixedCols(0);
   g->SetTextMatrix(0, 1, LT(u"PrintTexts", 28));
   g->SetTextMatrix(0, 2, LT(u"PrintTexts", 27));
-  FitListColumns(g);
   g->SetTextMatrix(1, 0, LT(u"PrintTexts", 26));
   g->SetColData(1, 11);
   g->SetColData(2, 12);
@@ -296,8 +312,6 @@ void FormF9::FillPrintDiagramList() {
   }
   g->SetRedraw(true);
   s.SuppressEvents = suppressed;
-  // The list is as wide as its headings need at their shares.
-  g->setMinimumWidth(ListWidthNeeded(g));
 }
 
 void FormF9::ShowPrintRange() {
@@ -420,9 +434,11 @@ bool FormF9::eventFilter(QObject* watched, QEvent* event) {
   for (KGrid* g : {flxPrint, flxPrintDiagrams}) {
     // The columns share the width the list has once the page is laid out.
     if (watched == g->viewport() && event->type() == QEvent::Resize) {
-      FitListColumns(g);
       // Rows taller than the list now (or no longer) need a scroll bar.
-      if (g == flxPrintDiagrams && g->Cols() == 3) g->setMinimumWidth(ListWidthNeeded(g));
+      if (g->Cols() == 3 && g->minimumWidth() != ListWidthNeeded(g))
+        ShareListsRow();
+      else
+        FitListColumns(g);
     }
     if (watched == g->viewport() && event->type() == QEvent::MouseButtonRelease) {
       const auto* e = static_cast<QMouseEvent*>(event);

@@ -64,12 +64,16 @@ class FormF9 : public PageForm {
   QHBoxLayout* listsRow_ = nullptr;
   // Both boxes show StartAtSet and StopAtSet.
   void ShowPrintRange();
-  // Columns of a list: the first twice as wide as each of the other two,
-  // together the grid's width.
+  // Columns of a list: each as wide as its heading and entries need, the
+  // rest of the list's width shared two, one and one.
   void FitListColumns(KGrid* grid);
-  // The least width of a list whose columns, at their shares of its width,
-  // hold their texts.
+  // The width each column's heading and widest entry need.
+  static std::array<int, 3> ColumnsNeeded(const KGrid* grid);
+  // The least width of a list that shows its columns whole.
   static int ListWidthNeeded(const KGrid* grid);
+  // Both lists at least as wide as they need, sharing the row's width by
+  // what they need; their columns fitted.
+  void ShareListsRow();
   // The switch picture of a report part, flipped first when toggle.
   QImage PartSwitchPicture(int32_t& value, bool toggle);
   // The colour number of the system's window text.

@@ -70,6 +70,9 @@ SimulationTabF6::SimulationTabF6(FormF6& page, QWidget* parent) : QWidget(parent
     }
     rated->setColumnStretch(4, 1);
     rated->setVerticalSpacing(2);
+    // A value apart from its caption and from the caption after it (the
+    // column would take the tight spacing of the half otherwise).
+    rated->setHorizontalSpacing(8);
     half->addLayout(rated);
     const SimGridWithBar g = AddSimGridWithBar(frame, half, QStringLiteral("flxSimul_%1").arg(i),
                                                QStringLiteral("scrSimul_%1").arg(i));
