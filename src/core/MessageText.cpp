@@ -49,13 +49,17 @@ QString FileFailureText(int fileMessage, const QString& path, const QString& rea
   return text;
 }
 
+bool FailureToBeShown(const QString& reason) {
+  return db::ErrorKindOf(reason) != db::ErrorKind::Busy || db::FirstHoldOfAction();
+}
+
 void ReportSaveFailure(const QString& path, const QString& reason) {
   if (!QFileInfo(path).isFile()) {
     ReportOpenError(path);
     return;
   }
   auto& s = St();
-  ShowWarning(FileFailureText(kCannotWrite, path, reason));
+  if (FailureToBeShown(reason)) ShowWarning(FileFailureText(kCannotWrite, path, reason));
   // The rest as after a path that was not found.
   s.ProjectFileInfo.ProjectTitle = JoinPath(QDir::currentPath(), s.ProjectFileInfo.DefaultProjectName);
   Ui().RefreshCurrentPage();

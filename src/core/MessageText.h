@@ -19,10 +19,17 @@ QString DescribeDbError(const QString& errorText);
 // period. An empty path or reason leaves its line out.
 QString FileFailureText(int fileMessage, const QString& path, const QString& reason);
 
+// Whether a failure with this reason (an error text of the database layer)
+// is shown: within one action of the user (db::ActionWaitScope) that
+// another program holds the file is told once, and the action's later
+// failures for it are not shown again; every other failure is shown.
+bool FailureToBeShown(const QString& reason);
+
 // The failure of a save to the project file at path (the project keys): a
 // file that is not there is reported as not found (ReportOpenError); a file
 // that is there but could not be written says so, with the path and the
-// reason (the engine's description of the store's failure). Afterwards as ReportOpenError: project title
+// reason (the engine's description of the store's failure; not shown when
+// FailureToBeShown says so). Afterwards as ReportOpenError: project title
 // and the file dialog's name reset, page and file name refreshed,
 // OperationFailed false.
 void ReportSaveFailure(const QString& path, const QString& reason);

@@ -3,6 +3,7 @@
 #include "core/LangText.h"
 #include "core/ProgramState.h"
 #include "core/UiBridge.h"
+#include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "core/WaitCursor.h"
 
@@ -102,6 +103,9 @@ void UnloadCurrentPage() {
 }
 
 void LeavePage() {
+  // The store and the recomputing are one action of the user: another
+  // program's hold is waited for once and told once.
+  const db::ActionWaitScope action;
   auto& s = St();
   if (rules()) rules()->PageLeft(s.ProjectFlags.WizardPage, s.ProjectFlags.ProjectModified);
 }
@@ -128,12 +132,14 @@ void PageUnloaded(int page, int32_t top, int32_t left) {
 }
 
 void UnloadAndOpen(int page) {
+  const db::ActionWaitScope action;  // leaving one page and opening the next
   UnloadCurrentPage();
   St().ProjectFlags.WizardPage = static_cast<int16_t>(page);
   ShowCurrentPage();
 }
 
 void GoFromPageTo(int page, int target) {
+  const db::ActionWaitScope action;  // as UnloadAndOpen
   if (host()) host()->UnloadPage(page);
   if (target <= 0) {
     if (page == 10) St().ProjectFlags.WizardPage = 0;

@@ -77,7 +77,9 @@ void ShowCurrentPage();
 bool CanShowPage();
 // Unloads the page form of WizardPage; nothing for other numbers.
 void UnloadCurrentPage();
-// Stores a modified project; recomputes after the value editor.
+// Stores a modified project; recomputes after the value editor. One action
+// of the user (db::ActionWaitScope), as is the whole change of page of
+// UnloadAndOpen and GoFromPage(To).
 void LeavePage();
 // Stops the timer of page 4 or 10; WizardPage := 0.
 void StopPageTimer();

@@ -11,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "core/QuantityCatalogue.h"
 #include "instruments/IntervalLimits.h"
+#include "platform/Database.h"
 #include "platform/MessageBoxService.h"
 #include "store/ProjectDb.h"
 #include "store/Recompute.h"
@@ -83,6 +84,8 @@ bool TakeEditEntry(int code, const QString& text) {
 }
 
 void StoreEditedSet() {
+  // One action: another program's hold is waited for once and told once.
+  const db::ActionWaitScope action;
   St().ProjectFlags.ProjectModified = true;
   // An edit keeps the number of sets: the term is that of the sets stored,
   // and it reaches the file with the edited set.

@@ -44,6 +44,8 @@ bool TakeEditEntry(int code, const QString& text);
 // After a value was taken: the project is marked modified, the measurement
 // duration is brought up to date, the set's derived values are recomputed
 // and it is stored (Edit 255) together with the key "Measurement Term".
+// It is one action of the user (db::ActionWaitScope): while another program
+// holds the file it waits at most once and says so in one message.
 void StoreEditedSet();
 
 // The interval box: the leading number, 1 for nothing or a value <= 0, cut

@@ -262,11 +262,12 @@ class Database {
   // under way), the engine waits for it in short steps, each of which hands
   // the window its turn as the engine's calls during a statement do
   // (EngineWorking); after 5 s of the program's clock without getting the
-  // file it gives up with its text for a locked file (ErrorKind::Busy). A
-  // write that could not let its pages out into the file then fails as a
-  // whole: the statement stops, every further statement and the commit fail
-  // with the same text until the write is rolled back, so that the pages do
-  // not pile up in memory for the rest of the write.
+  // file it gives up with its text for a locked file (ErrorKind::Busy); in
+  // one action of the user it waits so only once (ActionWaitScope). A write
+  // that could not let its pages out into the file then fails as a whole:
+  // the statement stops, every further statement and the commit fail with
+  // the same text until the write is rolled back, so that the pages do not
+  // pile up in memory for the rest of the write.
   bool begin();
   bool commit();
   bool rollback();
@@ -425,5 +426,24 @@ class Transaction {
   bool nested_ = false;
   bool active_ = false;
 };
+
+// One action of the user (Enter on a cell, the change of page with the
+// store and the recomputing it brings) waits for a file that another
+// program holds at most once: a wait may last its 5 s, and once a wait of
+// the action has given up, each later step of the action is tried once
+// without waiting and fails at once with the text for a locked file. The
+// next action waits again. Scopes nest; the outermost one is the action.
+// Outside an action every wait has its 5 s.
+class ActionWaitScope {
+ public:
+  ActionWaitScope();
+  ~ActionWaitScope();
+  ActionWaitScope(const ActionWaitScope&) = delete;
+  ActionWaitScope& operator=(const ActionWaitScope&) = delete;
+};
+// Whether the failure of a file that another program holds is to be told:
+// inside an action only the first time it is asked (the action's later
+// failures of that kind are the same news); outside an action always.
+bool FirstHoldOfAction();
 
 }  // namespace db

@@ -4,7 +4,8 @@
 // that gives up inside a write marks the write refused, so that no further
 // statement of it runs and its commit fails until it is rolled back (the
 // engine would otherwise keep all its pages in memory); a wait that gives
-// up during COMMIT fails the commit alone, which may be tried again.
+// up during COMMIT fails the commit alone, which may be tried again; inside
+// one action of the user (ActionWaitScope) no wait follows one that gave up.
 #include "platform/Database.h"
 
 #include <sqlite3.h>
@@ -43,7 +44,40 @@ namespace {
 // program's clock, and the longest step of the wait.
 constexpr std::chrono::seconds kLockWait{5};
 constexpr int kLockWaitStepMs = 5;
+
+// The action of the user under way (ActionWaitScope): how deep its scopes
+// are, whether one of its waits for a file gave up, and whether the hold was
+// told.
+struct UserAction {
+  int depth = 0;
+  bool waitGivenUp = false;
+  bool holdTold = false;
+};
+UserAction& TheAction() {
+  // Connections belong to the thread that opened them, the window's: so
+  // does the action.
+  static UserAction action;
+  return action;
+}
 }  // namespace
+
+ActionWaitScope::ActionWaitScope() {
+  UserAction& a = TheAction();
+  if (a.depth++ == 0) a = {1, false, false};
+}
+
+ActionWaitScope::~ActionWaitScope() {
+  UserAction& a = TheAction();
+  if (--a.depth == 0) a = {};
+}
+
+bool FirstHoldOfAction() {
+  UserAction& a = TheAction();
+  if (a.depth == 0) return true;
+  const bool first = !a.holdTold;
+  a.holdTold = true;
+  return first;
+}
 
 // The engine's own wait (sqlite3_busy_timeout) sleeps in steps of up to
 // 100 ms and hands nobody a turn meanwhile; where it waits to let the pages
@@ -53,14 +87,17 @@ constexpr int kLockWaitStepMs = 5;
 // the write fails (see writeRefused_).
 int Database::busyTurn(void* database, int count) {
   Database& d = *static_cast<Database*>(database);
-  const auto refuse = [&d] {
+  const auto refuse = [&d](const char* step) {
     d.waiting_ = false;
     if (!d.committing_ && sqlite3_txn_state(d.db_, nullptr) == SQLITE_TXN_WRITE) d.writeRefused_ = true;
-    PassStep("busy-refused");
+    PassStep(step);
     return 0;
   };
   // The upkeep gives up at once.
-  if (d.upkeepRunning_) return refuse();
+  if (d.upkeepRunning_) return refuse("busy-refused");
+  // An action of the user that has waited its 5 s in vain tries its later
+  // steps once, without a wait: it gives up as the wait that gave up did.
+  if (TheAction().waitGivenUp) return refuse("busy-not-waited");
   const std::chrono::nanoseconds now = ProgramClockNow();
   // The engine counts the calls of one statement; a count that does not go
   // on from the last call (or a statement that worked meanwhile) begins a
@@ -71,7 +108,10 @@ int Database::busyTurn(void* database, int count) {
     PassStep("busy-wait");
   }
   d.waitCount_ = count;
-  if (now - d.waitBegan_ >= kLockWait) return refuse();
+  if (now - d.waitBegan_ >= kLockWait) {
+    if (TheAction().depth > 0) TheAction().waitGivenUp = true;
+    return refuse("busy-refused");
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(std::min(count + 1, kLockWaitStepMs)));
   EngineWorking();
   return 1;

@@ -425,10 +425,12 @@ bool ReadRow(db::Database& db, MachineData& rec, int32_t id, bool* found, bool c
   // The row was found by its key, so the key is id.
   rec.set_ID = id;
   rec.Hersteller = v("Hersteller").toString();
-  // Pole pairs outside what a 16-bit field holds count as not given.
+  // A pole pair count kept as a real number is taken to the nearest whole
+  // number, a half away from zero (2.5 -> 3). Pole pairs outside what a
+  // 16-bit field holds count as not given.
   const QVariant ppzValue = v("Polpaarzahl");
   const double ppz =
-      ppzValue.typeId() == QMetaType::Double ? ppzValue.toDouble() : double(ppzValue.toLongLong());
+      ppzValue.typeId() == QMetaType::Double ? std::round(ppzValue.toDouble()) : double(ppzValue.toLongLong());
   rec.Polpaarzahl = ppz >= 0 && ppz <= 32767 ? static_cast<int16_t>(ppz) : int16_t{0};
   rec.Pmech = ToOpt(v("Pmech"), 1000.0);
   rec.U = ToOpt(v("U"));

@@ -80,9 +80,11 @@ class MotorKeyRule {
 
 // Reads row id of table Motor into rec with the unit conversions. Without such
 // a row rec is left unchanged (*found false). A row without Hersteller,
-// Polpaarzahl or Mreib gives "", 0 and false for them. False on a database
-// failure, a missing column, or a text longer than the program keeps (the
-// reason is in db.errorText()); rec is then unchanged.
+// Polpaarzahl or Mreib gives "", 0 and false for them; a pole pair count
+// stored as a real number is rounded to the nearest whole number (a half
+// away from zero: 2.5 gives 3). False on a database failure, a missing
+// column, or a text longer than the program keeps (the reason is in
+// db.errorText()); rec is then unchanged.
 bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found = nullptr);
 // The read of a machine from the motor database, as the machine page and the
 // simulation's choice take it: as ReadMotorRecord, but a row whose number

@@ -159,6 +159,8 @@ void ReportStoreFailure(int fileMessage, const QString& errorText) {
 void ReportStoreFailure(int fileMessage, const QString& path, const QString& errorText) {
   ProgramState& st = St();
   st.ErrorCounters.DbErrorCount++;
+  // An action of the user tells once that another program holds the file.
+  if (!FailureToBeShown(errorText)) return;
   const QString text = FileFailureText(fileMessage, path, errorText);
   auto& own = StoreOwn();
   if (own.FailureBatchDepth > 0) {

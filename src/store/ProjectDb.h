@@ -116,7 +116,8 @@ bool InsertSetRows(const db::NamedValues& sampled, const db::NamedValues& comput
 // ProjectPath, unless path names another) and on the line after the reason
 // (the engine's failures described in German, DescribeDbError) closed by one
 // period; DbErrorCount + 1. Inside a StoreFailureBatch the warning waits for
-// the batch's end.
+// the batch's end. Within one action of the user that another program holds
+// the file is told once (FailureToBeShown).
 void ReportStoreFailure(int fileMessage, const QString& errorText);
 void ReportStoreFailure(int fileMessage, const QString& path, const QString& errorText);
 

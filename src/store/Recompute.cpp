@@ -36,9 +36,13 @@ void StoreCurrentSetValues(const QStringList& keys) {
   if (!OpenProjectDbChecked()) return;
   {
     db::Transaction unit(*st.ProjectDb);
-    // UpdateSet reports its own failure; the keys' and the commit's are
-    // reported here. An unfinished unit is rolled back as it ends.
-    if (UpdateSet(st.SetViewState.CurrentSet)) {
+    // UpdateSet reports its own failure; the unit's, the keys' and the
+    // commit's are reported here. An unfinished unit is rolled back as it
+    // ends; one that did not begin (another program holds the file) writes
+    // nothing.
+    if (!unit.active()) {
+      ReportStoreFailure(4, st.ProjectDb->errorText());
+    } else if (UpdateSet(st.SetViewState.CurrentSet)) {
       if (!keys.isEmpty() && !WriteProjectKeys(keys)) ReportStoreFailure(4, StoreOwn().DbErrorText);
       else if (unit.active() && !unit.commit()) ReportStoreFailure(4, st.ProjectDb->errorText());
     }
@@ -70,13 +74,15 @@ void RecalcMechanicalAllSets(const QStringList& keys) {
   {
     StoreFailureBatch failures;  // a failure that repeats with every set is reported once
     db::Transaction pass(*st.ProjectDb);
-    for (int32_t s = 1; s <= count; ++s) {
+    // A pass that cannot begin (another program holds the file) writes no set.
+    if (!pass.active()) ReportStoreFailure(4, st.ProjectDb->errorText());
+    for (int32_t s = 1; pass.active() && s <= count; ++s) {
       if (s % kProgressStep == 0 || s == count) progress.set(static_cast<double>(s) / count);
       if (!ReadSet(s, false)) continue;
       ComputeSetValues(false);
       UpdateSet(s);
     }
-    if (!keys.isEmpty() && !WriteProjectKeys(keys)) {
+    if (pass.active() && !keys.isEmpty() && !WriteProjectKeys(keys)) {
       ReportStoreFailure(4, StoreOwn().DbErrorText);
       pass.rollback();
     }
@@ -104,8 +110,9 @@ void RecalcEnergiesAllSets() {
     // a pass that is cut off leaves the sets as they were before it.
     StoreFailureBatch failures;  // a failure that repeats with every set is reported once
     db::Transaction pass(*st.ProjectDb);
+    if (!pass.active()) ReportStoreFailure(4, st.ProjectDb->errorText());  // as above
     SetRecord& buf = st.SetViewState.SetBuffer;
-    for (int32_t s = 1; s <= count; ++s) {
+    for (int32_t s = 1; pass.active() && s <= count; ++s) {
       if (s % kProgressStep == 0 || s == count) progress.set(static_cast<double>(s) / count);
       if (!ReadSet(s, false)) continue;
       AccumulateEnergy(buf.P_sum, buf.Q_sum, buf.t);

@@ -17,7 +17,9 @@ void StoreCurrentSetValues(const QStringList& keys);
 // When the operating point cannot be computed (no machine configuration, no
 // usable machine) no set is touched: each keeps its values and its Edit, and
 // only EvaluationValid is cleared. Call it with the database closed; nothing
-// happens without sets. A set that cannot be read is skipped.
+// happens without sets. A set that cannot be read is skipped. A pass whose
+// unit of work cannot begin (another program holds the file) writes nothing
+// and is reported once; so is the set of StoreCurrentSetValues.
 void RecalcMechanicalAllSets();
 // The same, and the project keys named (the method, "iCalcMethod") written
 // in the pass's unit of work, so that the file's key names the method its
@@ -29,5 +31,6 @@ void RecalcMechanicalAllSets(const QStringList& keys);
 // Integrates the energies of every set again from the stored times (backward
 // rectangle rule from t = 0) and stores Wp, Wp+, Wp-, Wq in each set. Call it
 // with the database closed. Nothing happens without sets. A set that cannot
-// be read is skipped: its number never receives another set's values.
+// be read is skipped: its number never receives another set's values. A
+// pass that cannot begin writes nothing and is reported once.
 void RecalcEnergiesAllSets();

@@ -2,19 +2,23 @@
 // edit box over a cell and its take-over into the file, the block buttons,
 // the interval, the method switch, and the selected set in grid and chart.
 #include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <chrono>
 #include <cmath>
+#include <string>
 
 #include "app/ProjectFiles.h"
 #include "app/ui/PageHostUi.h"
 #include "computation/MachineModel.h"
 #include "core/ColumnOrder.h"
 #include "core/Common.h"
+#include "core/LangText.h"
 #include "core/PageModel.h"
 #include "core/PageWidgets.h"
 #include "core/UiBridge.h"
@@ -22,6 +26,8 @@
 #include "machine/MachineTestUtil.h"
 #include "measurement/ui/EditorChartF5.h"
 #include "measurement/ui/FormF5.h"
+#include "platform/Database.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
@@ -31,6 +37,7 @@
 #include "store/SetGridPaging.h"
 #include "support/MainWindowRig.h"
 #include "support/ModalDialog.h"
+#include "support/SteppingClock.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace value_editor_page_test_file {
@@ -673,6 +680,88 @@ TEST_F(ValueEditorPageTest, LeavingAfterAnEditRecomputesTheEnergies) {
   UnloadCurrentPage();
   // P 1500, 2000, 3000 W at t = 0, 1, 2 s.
   EXPECT_EQ(readSet(3).Wp, 5000);
+}
+
+// Another program takes a write hold on the project after page 5 was opened
+// (one that still lets readers read, and one that keeps them out too).
+// Enter on a cell is one action: it waits for the file once (5 s of the
+// program's clock), its later steps are tried without a wait, and one
+// message says that the file is held; nothing of the edit reaches the file.
+// Leaving the page is an action of its own and waits again, once, for its
+// key save and the recomputing after it, with one message. Once the other
+// program lets go, the same edit and leave go through without a wait.
+TEST_F(ValueEditorPageTest, AHoldOfAnotherProgramIsWaitedForOnceAnActionAndToldOnce) {
+  struct Hold {
+    const char* name;
+    const char* begin;
+  };
+  const Hold holds[] = {{"readers still read", "BEGIN IMMEDIATE"}, {"readers kept out", "BEGIN EXCLUSIVE"}};
+  SteppingClock clock(std::chrono::milliseconds(50));
+  int waits = 0, refusals = 0, unwaited = 0;
+  db::SetStepHook([&](const char* step) {
+    const std::string name(step);
+    waits += name == "busy-wait";
+    refusals += name == "busy-refused";
+    unwaited += name == "busy-not-waited";
+  });
+  const auto clear = [&] {
+    waits = refusals = unwaited = 0;
+    boxes.clear();
+  };
+  const QString held = LT(u"DbErrorTexts", 2);
+  int n = 0;
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.name);
+    createProject(0, QStringLiteral("HELD%1.MDB").arg(++n));
+    storeSets(3);
+    const QString file = St().ProjectPath;
+    FormF5* page = openPage();
+    ASSERT_NE(page, nullptr);
+    const int cU = ColumnOf(page->flxvalues, 0);
+    page->flxvalues_DblClick(1, cU);
+    ASSERT_FALSE(page->txtEdit->isHidden());
+
+    auto other = db::Database::open(file);
+    ASSERT_TRUE(other && other->execute(QString::fromLatin1(h.begin)));
+    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE \"Overview\" SET \"Text\" = 'x' WHERE 0")));
+    clear();
+    page->txtEdit->setText(QStringLiteral("240"));
+    page->cmdEnter->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.lastText().endsWith(u'\r' + file + u'\r' + held)) << boxes.lastText().toStdString();
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(refusals, 1);
+
+    // Leaving the page: the key save waits, the recomputing does not.
+    clear();
+    UnloadCurrentPage();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.lastText(), LT(u"FileMessages", 4) + u'\r' + file + u'\r' + held);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_GE(unwaited, 1);
+    EXPECT_TRUE(St().ProjectFlags.ProjectModified);
+
+    // Nothing of the edit reached the file.
+    ASSERT_TRUE(other->rollback());
+    other.reset();
+    EXPECT_EQ(readSet(2).U_sum, 232);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
+
+    // The other program let go: the user does it again.
+    clear();
+    page = openPage();
+    ASSERT_NE(page, nullptr);
+    page->flxvalues_DblClick(1, cU);
+    page->txtEdit->setText(QStringLiteral("240"));
+    page->cmdEnter->click();
+    UnloadCurrentPage();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(readSet(2).U_sum, 240);
+    EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+  }
+  db::SetStepHook({});
 }
 
 // A motor project like the demo project: open page 5, select a set, edit its

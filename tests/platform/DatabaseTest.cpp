@@ -609,6 +609,103 @@ TEST_F(DatabaseTest, WaitsForAHeldFileGiveUpAfterFiveSecondsAndLeaveNothingBehin
   EXPECT_EQ(rows(), 20000);
 }
 
+namespace {
+// The waits for the file, as the engine's calls into the program mark them.
+struct WaitSteps {
+  WaitSteps() {
+    db::SetStepHook([this](const char* step) {
+      const std::string name(step);
+      waits += name == "busy-wait";
+      refusals += name == "busy-refused";
+      unwaited += name == "busy-not-waited";
+    });
+  }
+  ~WaitSteps() { db::SetStepHook({}); }
+  void clear() { waits = refusals = unwaited = 0; }
+  int waits = 0;     // waits begun
+  int refusals = 0;  // waits given up after their 5 s
+  int unwaited = 0;  // tries refused at once
+};
+// Called at each step of a wait for the file.
+std::function<void()>& OnWaitStep() {
+  static std::function<void()> f;
+  return f;
+}
+}  // namespace
+
+// One action of the user waits for another program's hold once: after a
+// wait gave up, its later tries (on any connection) fail at once with the
+// text for a locked file; a nested scope is part of the action; the next
+// action waits again, and outside an action every try waits. A wait that
+// gets the file does not end the action's waiting: a new hold later in the
+// same action is waited for. Only the first failure of the action is told.
+TEST_F(DatabaseTest, AnActionOfTheUserWaitsForAHoldOnce) {
+  SteppingClock clock(std::chrono::milliseconds(50));
+  WaitSteps steps;
+  auto second = Database::open(file);
+  auto other = Database::open(file);
+  ASSERT_TRUE(second && other);
+  ASSERT_TRUE(other->begin());
+  ASSERT_TRUE(other->insertRow(QStringLiteral("V"), {{"Set", 1}}));
+
+  // Outside an action each try waits its 5 s.
+  EXPECT_FALSE(d->begin());
+  EXPECT_FALSE(second->begin());
+  EXPECT_EQ(steps.waits, 2);
+  EXPECT_EQ(steps.refusals, 2);
+  EXPECT_EQ(steps.unwaited, 0);
+  EXPECT_TRUE(db::FirstHoldOfAction());
+  EXPECT_TRUE(db::FirstHoldOfAction());
+
+  for (int action = 0; action < 2; ++action) {
+    SCOPED_TRACE(action);
+    steps.clear();
+    const db::ActionWaitScope scope;
+    const std::chrono::nanoseconds began = clock.Time();
+    EXPECT_FALSE(d->begin());
+    EXPECT_GE(clock.Time() - began, std::chrono::seconds(5));
+    EXPECT_EQ(steps.waits, 1);
+    EXPECT_EQ(steps.refusals, 1);
+    {
+      const db::ActionWaitScope nested;
+      EXPECT_FALSE(second->begin());
+      EXPECT_EQ(second->errorKind(), db::ErrorKind::Busy);
+    }
+    EXPECT_FALSE(d->execute(QStringLiteral("DELETE FROM V")));
+    EXPECT_EQ(d->errorKind(), db::ErrorKind::Busy);
+    EXPECT_EQ(steps.waits, 1);
+    EXPECT_EQ(steps.refusals, 1);
+    EXPECT_EQ(steps.unwaited, 2);
+    EXPECT_LT(clock.Time() - began, std::chrono::seconds(6));
+    EXPECT_TRUE(db::FirstHoldOfAction());
+    EXPECT_FALSE(db::FirstHoldOfAction());
+  }
+
+  // A hold let go a second into the wait lets the action through; a new
+  // hold in the same action is waited for again.
+  steps.clear();
+  {
+    const db::ActionWaitScope scope;
+    const std::chrono::nanoseconds began = clock.Time();
+    OnWaitStep() = [&] {
+      if (other->inTransaction() && clock.Time() - began >= std::chrono::seconds(1)) other->rollback();
+    };
+    SetEngineWorkObserverForTests([] { OnWaitStep()(); });
+    EXPECT_TRUE(d->begin());
+    SetEngineWorkObserverForTests(nullptr);
+    OnWaitStep() = nullptr;
+    EXPECT_TRUE(d->rollback());
+    ASSERT_TRUE(other->begin());
+    EXPECT_FALSE(second->begin());
+    EXPECT_EQ(steps.waits, 2);
+    EXPECT_EQ(steps.refusals, 1);
+    EXPECT_EQ(steps.unwaited, 0);
+  }
+  ASSERT_TRUE(other->rollback());
+  EXPECT_TRUE(d->begin());
+  EXPECT_TRUE(d->rollback());
+}
+
 TEST(DatabaseFileTest, OpenAndCreateRespectExistingFiles) {
   QTemporaryDir tmp;
   const QString missing = tmp.filePath(QStringLiteral("missing.MDB"));

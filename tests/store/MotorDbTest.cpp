@@ -430,6 +430,47 @@ TEST_F(MotorDb, LoadProjectMotorByConfiguration) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The project's own table may keep a pole pair count as a real number (a
+// file written by another program): it is read to the nearest whole number,
+// a half away from zero, where a plain cut would lose a pole pair.
+TEST_F(MotorDb, PolePairCountKeptAsARealNumberIsReadRounded) {
+  auto& s = St();
+  MachineData m = ExampleMotor();
+  {
+    auto d = Motor();
+    ASSERT_TRUE(WriteMotorRecord(*d, m, true));
+  }
+  struct Case {
+    const char* stored;  // the value's text in the statement
+    const char* kind;    // as the file keeps it
+    int16_t read;
+  };
+  // Counts past 10 are no pole pair count a machine record keeps.
+  const Case cases[] = {{"2.6", "real", 3}, {"2.5", "real", 3},  {"2.4", "real", 2},
+                        {"3.5", "real", 4}, {"4", "integer", 4}, {"10.4", "real", 10},
+                        {"-0.4", "real", 0}, {"10.5", "real", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    NewProject(2);
+    ASSERT_TRUE(SaveMotorToProject(m, 1));
+    ASSERT_TRUE(SaveMotorToProject(m, 2));
+    {
+      auto p = db::Database::open(s.ProjectPath);
+      ASSERT_TRUE(p->execute(QStringLiteral("UPDATE \"Motor\" SET \"Polpaarzahl\" = %1 WHERE \"set_ID\" = 2")
+                                 .arg(QString::fromLatin1(c.stored))));
+      auto kind = p->prepareUncached(QStringLiteral("SELECT typeof(\"Polpaarzahl\") FROM \"Motor\" WHERE \"set_ID\" = 2"));
+      ASSERT_TRUE(kind && kind->next());
+      ASSERT_EQ(kind->value(0).toString(), QString::fromLatin1(c.kind));
+    }
+    s.MachineII = MachineData();
+    ASSERT_TRUE(OpenProjectDb());
+    EXPECT_TRUE(LoadProjectMotor());
+    CloseProjectDb();
+    EXPECT_TRUE(s.MachineII.set_ID.has_value());
+    EXPECT_EQ(s.MachineII.Polpaarzahl, c.read);
+  }
+}
+
 TEST_F(MotorDb, ProjectMachineNotInTheMotorDatabaseIsOfferedOnce) {
   auto& s = St();
   NewProject(2);

@@ -31,6 +31,7 @@
 #include "measurement/ui/SetPageDialogs.h"
 #include "measurement/ui/ValueGridUi.h"
 #include "platform/Colours.h"
+#include "platform/Database.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
@@ -440,6 +441,8 @@ void FormF5::cmdPlusMinus_Click() {
 
 void FormF5::cmdEnter_Click() {
   if (editQuantity_ < 0) return;
+  // The store and the refill of the grid are one action of the user.
+  const db::ActionWaitScope action;
   if (!TakeEditEntry(editQuantity_, txtEdit->text())) {
     txtEdit->setFocus();
     txtEdit->selectAll();
