@@ -23,6 +23,7 @@
 #include "instruments/iskra/IskraProtocol.h"
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
+#include "platform/DialogService.h"
 #include "platform/ExchangeScope.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TickTimer.h"
@@ -37,7 +38,7 @@ namespace {
 
 // The ISKRA of the stand (230 V, 5 A, 50 Hz, in phase). When the next
 // request comes in, it runs the user's action before it answers; once
-// silenced it answers nothing more.
+// silenced it answers nothing more (every sample is invalid).
 class IskraWithUser : public IskraResponder {
  public:
   IskraWithUser() {
@@ -158,6 +159,7 @@ class OnlinePageClicksTest : public StartWithPagesFixture {
     return f4->tabPage->Bar()->tabRect(f4->tabPage->IndexOfKey(key)).center();
   }
 
+  DialogRecorder dialogs;
   std::unique_ptr<SimInstrument> sim;
   FormF4* f4 = nullptr;
   std::unique_ptr<UserInput> input;
@@ -199,8 +201,12 @@ TEST_F(OnlinePageClicksTest, TabClickDuringATickRunsAfterItButtonsMenusAndTheRun
   EXPECT_EQ(wiringClicks, 0);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
-  // The tick that ends the run: the instrument stops answering as the user
-  // clicks the tab "Einstellungen".
+  // The tick that ends the run: the instrument has stopped answering, and
+  // the run ends with the invalid sample that uses up its retries. The user
+  // clicks the tab "Einstellungen" while that sample is read.
+  AtNextRequest(std::make_unique<UserInput>(), true);
+  ASSERT_TRUE(RunEventsUntil([&] { return St().ErrorCounters.RetryCounter == 1; }));
+  ASSERT_TRUE(f4->Online->Run().Active());
   {
     auto made = std::make_unique<UserInput>();
     made->Click(f4->tabPage->Bar(), TabCentre(QStringLiteral("A")));

@@ -113,8 +113,8 @@ TEST_F(KeptClicksTest, TabClickDuringATickRunsOnceAfterItAndAButtonClickIsDroppe
   }
   // Outside an exchange the same clicks are taken at once.
   bar->setCurrentIndex(0);
-  PostClick(bar, SecondTab(), Way::ToWindow);
-  PostClick(button, button->rect().center(), Way::ToWindow);
+  PostClick(bar, SecondTab(), Way::ToWidget);
+  PostClick(button, button->rect().center(), Way::ToWidget);
   Settle();
   EXPECT_EQ(bar->currentIndex(), 1);
   EXPECT_EQ(buttonClicks, 1);
@@ -124,29 +124,29 @@ TEST_F(KeptClicksTest, TabClickDuringATickRunsOnceAfterItAndAButtonClickIsDroppe
 TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
   struct Case {
     const char* what;
-    std::function<void(KeptClicksTest&)> beforeClick;      // before the exchange
-    std::function<void(KeptClicksTest&)> duringExchange;   // after the click was posted
-    std::function<void(KeptClicksTest&)> afterTick;        // before the event loop runs
+    std::function<void(QTabBar*)> beforeClick;      // before the exchange
+    std::function<void(QTabBar*)> duringExchange;   // after the click was posted
+    std::function<void(QTabBar*)> afterTick;        // before the event loop runs
     bool inTick = true;
     bool pressOnly = false;
     bool dropTick = false;
     bool goesOn = true;
   };
-  auto nothing = [](KeptClicksTest&) {};
+  auto nothing = [](QTabBar*) {};
   const Case cases[] = {
       {"made during an exchange outside a tick", nothing, nothing, nothing, false},
       {"the tick ended the run", nothing, nothing, nothing, true, false, true},
       {"the run did not go on until the click's turn", nothing, nothing, nothing, true, false, false, false},
       {"the release did not come in the tick", nothing, nothing, nothing, true, true},
-      {"the tab bar was disabled at the click", [](KeptClicksTest& t) { t.bar->setEnabled(false); },
-       [](KeptClicksTest& t) { t.bar->setEnabled(true); }, nothing},
+      {"the tab bar was disabled at the click", [](QTabBar* bar) { bar->setEnabled(false); },
+       [](QTabBar* bar) { bar->setEnabled(true); }, nothing},
       {"the tab bar was disabled after the click", nothing, nothing,
-       [](KeptClicksTest& t) { t.bar->setEnabled(false); }},
-      {"the tab bar was hidden after the click", nothing, nothing, [](KeptClicksTest& t) { t.bar->hide(); }},
-      {"the tab bar no longer keeps clicks", [](KeptClicksTest& t) { RemoveKeptClickControl(t.bar); }, nothing,
+       [](QTabBar* bar) { bar->setEnabled(false); }},
+      {"the tab bar was hidden after the click", nothing, nothing, [](QTabBar* bar) { bar->hide(); }},
+      {"the tab bar no longer keeps clicks", [](QTabBar* bar) { RemoveKeptClickControl(bar); }, nothing,
        nothing},
       {"an exchange runs at the click's turn", nothing, nothing,
-       [](KeptClicksTest&) {
+       [](QTabBar*) {
          // The turn of the event loop comes inside the next exchange's wait.
          ExchangeScope exchange;
          ExchangeWaiting();
@@ -157,7 +157,7 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
       SCOPED_TRACE(testing::Message() << c.what << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
       bar->setCurrentIndex(0);
       tabChanges = 0;
-      c.beforeClick(*this);
+      c.beforeClick(bar);
       {
         std::optional<KeptClicksTick> tick;
         if (c.inTick) tick.emplace([&c] { return c.goesOn; });
@@ -165,11 +165,11 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
           ExchangeScope exchange;
           PostClick(bar, SecondTab(), way, c.pressOnly);
           ExchangeWaiting();
-          c.duringExchange(*this);
+          c.duringExchange(bar);
         }
         if (tick && c.dropTick) tick->Drop();
       }
-      c.afterTick(*this);
+      c.afterTick(bar);
       Settle();
       EXPECT_EQ(tabChanges, 0);
       bar->setEnabled(true);
