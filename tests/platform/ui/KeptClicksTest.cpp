@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QHBoxLayout>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -118,6 +121,47 @@ TEST_F(KeptClicksTest, TabClickDuringATickRunsOnceAfterItAndAButtonClickIsDroppe
   Settle();
   EXPECT_EQ(bar->currentIndex(), 1);
   EXPECT_EQ(buttonClicks, 1);
+}
+
+// A grid and a scroll bar keep their clicks the same way: the cell clicked
+// is selected after the tick, and the bar moves by one page, once.
+TEST_F(KeptClicksTest, GridAndScrollBarClicksDuringATickRunOnceAfterIt) {
+  QWidget other;
+  auto* box = new QHBoxLayout(&other);
+  auto* grid = new QTableWidget(5, 3, &other);
+  auto* scroll = new QScrollBar(Qt::Vertical, &other);
+  scroll->setRange(0, 100);
+  scroll->setPageStep(10);
+  box->addWidget(grid);
+  box->addWidget(scroll);
+  other.resize(400, 300);
+  other.show();
+  Settle();
+  AttachExchangeWindow(&other);
+  AddKeptClickControl(grid);
+  AddKeptClickControl(scroll);
+  int steps = 0;
+  QObject::connect(scroll, &QScrollBar::actionTriggered, [&](int) { ++steps; });
+  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+    SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "posted to the window");
+    grid->setCurrentCell(0, 0);
+    scroll->setValue(0);
+    steps = 0;
+    {
+      KeptClicksTick tick([] { return true; });
+      ExchangeScope exchange;
+      PostClick(grid->viewport(), grid->visualRect(grid->model()->index(2, 1)).center(), way);
+      PostClick(scroll, QPoint(scroll->width() / 2, scroll->height() * 3 / 4), way);
+      ExchangeWaiting();
+    }
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(scroll->value(), 0);
+    Settle();
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(scroll->value(), 10);
+    EXPECT_EQ(steps, 1);
+  }
 }
 
 // A kept click that must not run: each case ends with the tab unchanged.
