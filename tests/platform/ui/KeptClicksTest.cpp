@@ -5,12 +5,12 @@
 // ended the run. The clicks are posted during the exchange, to the widget or
 // to its window (as the window system hands a user's click on).
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QHBoxLayout>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
