@@ -2,7 +2,8 @@
 // An instrument exchange and the window. Each exchange waits fixed times for
 // the instrument; during those waits the window must keep repainting, while
 // the user's input must not run (it is dropped, except on the control that
-// ends the running operation, which is taken after the exchange).
+// ends the running operation, which is taken after the exchange, and a click
+// that a page keeps for after its tick).
 //
 // The program's side only opens scopes: an ExchangeScope lives as long as an
 // exchange (or a whole operation of several exchanges) runs, and the waits

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -135,7 +136,14 @@ FormF4::FormF4(QWidget* parent)
   });
 
   Online = std::make_unique<OnlineRunF4>(*this);
-  connect(Timer1, &QTimer::timeout, this, [this] { Online->Run().Tick(); });
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    // A click on the tabs, grids or scroll bar made while the tick reads the
+    // instrument runs after the tick, unless the run has ended by then.
+    const QPointer<FormF4> self(this);
+    KeptClicksTick clicks([self] { return self && self->Online->Run().Active(); });
+    Online->Run().Tick();
+    if (!Online->Run().Active()) clicks.Drop();
+  });
   connect(cmdSTART, &QPushButton::clicked, this, [this] { Online->Run().StartStopClicked(); });
   connect(cmdDrop, &QPushButton::clicked, this, [this] { cmdDrop_Click(); });
   connect(cmdInfo, &QPushButton::clicked, this, [this] { FormH7::ShowWiring(St().MeasurementDevice, this); });
@@ -159,6 +167,20 @@ FormF4::FormF4(QWidget* parent)
 
 FormF4::~FormF4() {
   Timer1->stop();
+}
+
+std::vector<QWidget*> FormF4::KeptClickControls() const {
+  return {tabPage->Bar(), flxTimeControl, flxHeader, flxvalues, flxExtraValues, ScrollFlex};
+}
+
+void FormF4::showEvent(QShowEvent* e) {
+  PageForm::showEvent(e);
+  for (QWidget* w : KeptClickControls()) AddKeptClickControl(w);
+}
+
+void FormF4::hideEvent(QHideEvent* e) {
+  for (QWidget* w : KeptClickControls()) RemoveKeptClickControl(w);
+  PageForm::hideEvent(e);
 }
 
 QWidget* FormF4::BuildSettingsTab() {

@@ -88,7 +88,15 @@ class FormF4 : public PageForm {
   // and stops it).
   std::unique_ptr<OnlineRunF4> Online;
 
+ protected:
+  // While the page is shown, clicks on its tabs, grids and scroll bar during
+  // a tick's exchange are kept and run after the tick.
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
  private:
+  // The controls whose clicks a tick keeps.
+  std::vector<QWidget*> KeptClickControls() const;
   QWidget* BuildSettingsTab();
   QWidget* BuildValuesTab();
   QWidget* BuildMachineTab();

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -71,6 +72,9 @@ bool IsClickInput(QEvent::Type t) {
   }
 }
 
+// The two halves of a mouse click.
+bool IsPressOrRelease(QEvent::Type t) { return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease; }
+
 // One pass over everything pending, the user's input that the waits held
 // back included. The waits leave that input queued in the window system's
 // source of the event loop; the X11 one (on glib) looks at its queue again
@@ -102,6 +106,30 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   void RemoveControl(QWidget* control) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     Prune();
+  }
+
+  void AddKeptControl(QWidget* control) {
+    PruneKept();
+    if (control && std::find(keptControls_.begin(), keptControls_.end(), control) == keptControls_.end())
+      keptControls_.emplace_back(control);
+  }
+  void RemoveKeptControl(QWidget* control) {
+    keptControls_.erase(std::remove(keptControls_.begin(), keptControls_.end(), control), keptControls_.end());
+    PruneKept();
+  }
+
+  void TickBegins() { ++keepingTicks_; }
+
+  void TickEnds(bool dropped, std::function<bool()> goesOn) {
+    if (--keepingTicks_ > 0) return;
+    auto clicks = std::make_shared<std::vector<KeptClick>>(std::move(kept_));
+    kept_.clear();
+    // A press whose release did not come during the tick is no click.
+    if (!clicks->empty() && !clicks->back().release) clicks->pop_back();
+    if (dropped || clicks->empty()) return;
+    // Queued: it runs once the tick has returned to the event loop.
+    QMetaObject::invokeMethod(
+        this, [clicks, goesOn = std::move(goesOn)] { RunKeptClicks(*clicks, goesOn); }, Qt::QueuedConnection);
   }
 
   void ExchangeBegins() override {
@@ -157,14 +185,21 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     if (t == QEvent::Close) return e->spontaneous() && !InModalOpenedMeanwhile(obj);  // the user closing a window
     if (!IsUserInput(t) || InModalOpenedMeanwhile(obj)) return false;
     if (auto* w = qobject_cast<QWidget*>(obj)) {
-      if (IsClickInput(t) && EndControlOf(w)) held_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
+      if (IsClickInput(t) && EndControlOf(w))
+        held_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
+      else if (IsPressOrRelease(t))
+        Keep(w, *static_cast<QMouseEvent*>(e), true);
       return true;
     }
     if (qobject_cast<QWindow*>(obj)) {
       // The window hands mouse and key events on to its widgets: those for a
-      // control that ends the operation go on and are held there.
+      // control that ends the operation go on and are held there. A click
+      // kept for later is taken here, so that nothing of it (the focus, the
+      // mouse grab) happens during the exchange.
       QWidget* target = TargetOf(e);
-      return !(IsClickInput(t) && target && EndControlOf(target));
+      if (IsClickInput(t) && target && EndControlOf(target)) return false;
+      if (IsPressOrRelease(t) && target) Keep(target, *static_cast<QMouseEvent*>(e), false);
+      return true;
     }
     return true;  // actions and shortcuts of the windows
   }
@@ -174,6 +209,69 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;
   };
+  // A click kept during a tick: its press and release for the widget under
+  // the press, in that widget's coordinates.
+  struct KeptClick {
+    QPointer<QWidget> target;
+    std::unique_ptr<QMouseEvent> press;
+    std::unique_ptr<QMouseEvent> release;
+  };
+
+  // The event e again, for target; atTarget: e was sent to target itself
+  // (its position is target's), else to a window (the global one counts).
+  static std::unique_ptr<QMouseEvent> EventFor(QWidget* target, const QMouseEvent& e, bool atTarget) {
+    const QPointF global = e.globalPosition();
+    const QPointF local = atTarget ? e.position() : target->mapFromGlobal(global);
+    return std::make_unique<QMouseEvent>(e.type(), local, target->window()->mapFromGlobal(global), global, e.button(),
+                                         e.buttons(), e.modifiers(), e.pointingDevice());
+  }
+
+  // A press or release during an exchange, for widget w: kept when a tick
+  // keeps clicks and w is (inside) an enabled kept control. The release goes
+  // with the press before it, to the press's widget, as the mouse grab takes
+  // it there; the press without its release is forgotten.
+  void Keep(QWidget* w, const QMouseEvent& e, bool atW) {
+    if (keepingTicks_ == 0) return;
+    const bool open = !kept_.empty() && !kept_.back().release;
+    if (e.type() == QEvent::MouseButtonPress) {
+      if (open) kept_.pop_back();
+      if (KeptControlOf(w)) kept_.push_back({QPointer<QWidget>(w), EventFor(w, e, atW), nullptr});
+      return;
+    }
+    if (!open) return;
+    KeptClick& click = kept_.back();
+    if (!click.target || click.press->button() != e.button()) {
+      kept_.pop_back();
+      return;
+    }
+    click.release = EventFor(click.target, e, atW && w == click.target);
+  }
+
+  // Runs the clicks kept during a tick, now that it has returned.
+  static void RunKeptClicks(std::vector<KeptClick>& clicks, const std::function<bool()>& goesOn) {
+    for (KeptClick& c : clicks) {
+      // Asked before each click: the one before may have changed it.
+      if (ExchangeRunning() || (goesOn && !goesOn())) return;
+      QWidget* w = c.target;
+      if (!w || !w->isEnabled() || !w->isVisible()) continue;
+      // A dialog opened meanwhile holds the input of the windows behind it.
+      if (QWidget* modal = QApplication::activeModalWidget(); modal && w->window() != modal) continue;
+      QCoreApplication::sendEvent(w, c.press.get());
+      if (c.target) QCoreApplication::sendEvent(c.target, c.release.get());
+    }
+  }
+
+  void PruneKept() {
+    keptControls_.erase(
+        std::remove_if(keptControls_.begin(), keptControls_.end(), [](const QPointer<QWidget>& c) { return !c; }),
+        keptControls_.end());
+  }
+
+  QWidget* KeptControlOf(QWidget* w) const {
+    for (const QPointer<QWidget>& c : keptControls_)
+      if (c && c->isEnabled() && w->isEnabled() && (c == w || c->isAncestorOf(w))) return c;
+    return nullptr;
+  }
 
   void Prune() {
     controls_.erase(std::remove_if(controls_.begin(), controls_.end(), [](const QPointer<QWidget>& c) { return !c; }),
@@ -216,6 +314,9 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   std::set<QObject*> attached_;
   std::vector<QPointer<QWidget>> controls_;
   std::vector<Held> held_;
+  std::vector<QPointer<QWidget>> keptControls_;
+  std::vector<KeptClick> kept_;  // during a tick; the last one may wait for its release
+  int keepingTicks_ = 0;
   QPointer<QWidget> modalAtBegin_;
   QPointer<QObject> passing_;
   bool active_ = false;
@@ -233,3 +334,11 @@ void AttachExchangeWindow(QObject* window) { Filter().Attach(window); }
 void AddEndOperationControl(QWidget* control) { Filter().AddControl(control); }
 
 void RemoveEndOperationControl(QWidget* control) { Filter().RemoveControl(control); }
+
+void AddKeptClickControl(QWidget* control) { Filter().AddKeptControl(control); }
+
+void RemoveKeptClickControl(QWidget* control) { Filter().RemoveKeptControl(control); }
+
+KeptClicksTick::KeptClicksTick(std::function<bool()> goesOn) : goesOn_(std::move(goesOn)) { Filter().TickBegins(); }
+
+KeptClicksTick::~KeptClicksTick() { Filter().TickEnds(dropped_, std::move(goesOn_)); }

@@ -10,8 +10,11 @@
 //   stop, page 10's no-load cancel, the address search's cancel): it is held
 //   and goes on to the control after the exchange, or as soon as the
 //   operation asks for it (TakeEndOperationClick, once its reading is in);
+// - except a click on a control that a page keeps clicks for, made during
+//   one of its ticks (KeptClicksTick): it runs once after that tick;
 // - a message box that the exchange itself opens gets its input as usual.
 #include <QObject>
+#include <functional>
 
 class QWidget;
 
@@ -25,3 +28,31 @@ void AttachExchangeWindow(QObject* window);
 // leaves the list when it is deleted.
 void AddEndOperationControl(QWidget* control);
 void RemoveEndOperationControl(QWidget* control);
+
+// A control whose mouse clicks (press and release of one button) are kept
+// during the exchanges of a tick that keeps clicks, instead of dropped: page
+// 4's tabs, grids and scroll bar while a measurement reads the instrument. A
+// click on a widget inside the control counts as well, a click on a disabled
+// one is dropped. A page adds its controls while it is shown and removes them
+// when it is hidden; a control leaves the list when it is deleted.
+void AddKeptClickControl(QWidget* control);
+void RemoveKeptClickControl(QWidget* control);
+
+// A tick that keeps the clicks on those controls made during its exchanges.
+// When it ends, they are run once each, in their order, after the tick has
+// returned to the event loop, each one only if its widget still exists, is
+// enabled and shown, no exchange is running and no dialog stands in its way,
+// and goesOn still holds then. Drop() forgets them (the tick ended the run).
+// Clicks made during an exchange outside such a tick are dropped as before.
+class KeptClicksTick {
+ public:
+  explicit KeptClicksTick(std::function<bool()> goesOn);
+  ~KeptClicksTick();
+  KeptClicksTick(const KeptClicksTick&) = delete;
+  KeptClicksTick& operator=(const KeptClicksTick&) = delete;
+  void Drop() { dropped_ = true; }
+
+ private:
+  std::function<bool()> goesOn_;
+  bool dropped_ = false;
+};
