@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ColumnOrder.h"
+#include "core/Common.h"
 #include "core/DeviceNames.h"
 #include "instruments/InstrumentTable.h"
 
@@ -15,7 +16,6 @@
 #include "measurement/OnlinePageRunRig.h"
 #include "measurement/OnlineRun.h"
 #include "core/TimeSchedule.h"
-#include "measurement/ui/FormF4.h"
 #include "measurement/ui/FormF4.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
