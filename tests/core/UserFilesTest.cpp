@@ -218,8 +218,8 @@ TEST_F(UserFilesTest, StartUpWithTheSettingsFileBehindALink) {
       EXPECT_EQ(after.st_mode, before.st_mode);
       EXPECT_EQ(after.st_ino, before.st_ino);
       EXPECT_EQ(after.st_uid, before.st_uid);
-      ASSERT_EQ(boxes.shown.size(), 1u);
-      const QString text = boxes.lastText();
+      EXPECT_EQ(boxes.shown.size(), 1u);
+      const QString text = boxes.shown.empty() ? QString() : boxes.shown[0].text;
       EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(target))) << text.toStdString();
       if (c.kind == OthersFile) {
         EXPECT_EQ(content(target), theirs);

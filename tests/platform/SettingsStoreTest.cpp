@@ -271,8 +271,8 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
     if (c.linked) EXPECT_EQ(QFile::symLinkTarget(file), thing);
     EXPECT_EQ(names(config), QStringList{QStringLiteral("KORVELTA.ini")});
     EXPECT_EQ(names(kept), c.linked ? QStringList{QStringLiteral("KORVELTA.ini")} : QStringList{});
-    ASSERT_EQ(failures.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(failures.size(), 3u);
+    for (size_t i = 0; i < failures.size() && i < 3; ++i) {
       EXPECT_EQ(failures[i].what, i < 2 ? SettingsFailure::NotRead : SettingsFailure::NotWritten);
       EXPECT_EQ(failures[i].file, thing);
       EXPECT_EQ(failures[i].reason, PlatformTextId::FileNotUsersOwn);

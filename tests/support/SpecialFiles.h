@@ -41,8 +41,9 @@ inline struct stat Status(const QString& path) {
 }
 
 // Watches a pipe while the code under test runs: should that code wait in
-// the opening of the pipe for a writer, it lets the wait end after a long
-// time (so that the test fails instead of hanging) and says so.
+// the opening of the pipe for a writer, it lets each such wait end, after a
+// long time for the first (so that the test fails instead of hanging), and
+// says so.
 class PipeWatch {
  public:
   explicit PipeWatch(const QString& pipe) : pipe_(QFile::encodeName(pipe)) {
@@ -50,9 +51,11 @@ class PipeWatch {
       std::unique_lock<std::mutex> lock(mutex_);
       if (done_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_; })) return;
       waited_ = true;
-      // A writer that comes and goes lets a reader's opening return.
-      const int fd = ::open(pipe_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) ::close(fd);
+      do {
+        // A writer that comes and goes lets a reader's opening return.
+        const int fd = ::open(pipe_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+      } while (!done_.wait_for(lock, std::chrono::milliseconds(20), [this] { return finished_; }));
     });
   }
   ~PipeWatch() { finish(); }
