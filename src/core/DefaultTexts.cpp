@@ -651,6 +651,11 @@ constexpr DefaultTextRow kRows[] = {
       u"Die Einstellungsdatei \"%1\" kann nicht geschrieben werden: %2 Geänderte Einstellungen gelten nur bis "
       u"zum Ende des Programms.",
       kDialogues, 177),
+    // The settings file (%1) is no plain file and is not read.
+    R(u"SettingsMessages", u"CannotRead",
+      u"Die Einstellungsdatei \"%1\" ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt. Es gelten "
+      u"die voreingestellten Werte; geänderte Einstellungen gelten nur bis zum Ende des Programms.",
+      kDialogues, 181),
 
     // The platform's reasons (database engine, serial port), keyed by the
     // name of their id in platform/PlatformTexts.h.
@@ -716,6 +721,10 @@ constexpr DefaultTextRow kRows[] = {
     R(u"PlatformTexts", u"FileNoFolder", u"Der Ordner fehlt oder ist nicht beschreibbar.", kDialogues, 167),
     R(u"PlatformTexts", u"FileWriteFailed", u"Beim Schreiben der Datei ist ein Fehler aufgetreten.", kDialogues,
       168),
+    R(u"PlatformTexts", u"FileNotUsersOwn",
+      u"Das Programm ersetzt nur eine gewöhnliche Datei des Benutzers, der es ausführt, und legt eine neue Datei "
+      u"nur in einem Ordner dieses Benutzers an.",
+      kDialogues, 182),
 
     R(u"QueryMessages", u"12", u"Möchten Sie Änderungen am aktuellen Projekt speichern?", kDialogues, 12),
     B(u"QueryMessages", u"13", u"Datei wirklich löschen?\r", kQuery13),

@@ -36,11 +36,12 @@ bool storedInteger(const QString& text, T& out) {
 }  // namespace
 
 void InstallSettingsFailureReport() {
-  SetSettingsFailureListener([](const QString& file, PlatformTextId reason) {
+  SetSettingsFailureListener([](SettingsFailure what, const QString& file, PlatformTextId reason) {
     ProgramState& s = St();
     if (s.SettingsFailureTold || !s.SettingsFailureFile.isEmpty()) return;
     s.SettingsFailureFile = file;
     s.SettingsFailureReason = int(reason);
+    s.SettingsFailureNotRead = what == SettingsFailure::NotRead;
     if (!s.LangText.groups().empty()) ShowWaitingSettingsFailure();
   });
 }
@@ -49,9 +50,11 @@ void ShowWaitingSettingsFailure() {
   ProgramState& s = St();
   if (s.SettingsFailureTold || s.SettingsFailureFile.isEmpty()) return;
   s.SettingsFailureTold = true;
-  const QString text = LT(u"SettingsMessages", u"CannotWrite")
-                           .arg(QDir::toNativeSeparators(s.SettingsFailureFile),
-                                PlatformText(PlatformTextId(s.SettingsFailureReason)));
+  const QString file = QDir::toNativeSeparators(s.SettingsFailureFile);
+  const QString text = s.SettingsFailureNotRead
+                           ? LT(u"SettingsMessages", u"CannotRead").arg(file)
+                           : LT(u"SettingsMessages", u"CannotWrite")
+                                 .arg(file, PlatformText(PlatformTextId(s.SettingsFailureReason)));
   s.SettingsFailureFile.clear();
   ShowWarning(text);
 }

@@ -23,9 +23,10 @@ QString ShippedMotorDatabase();
 // folder).
 QString UserMotorDatabase();
 
-// The user is told, once a run, when a change of the per-user settings
-// cannot be written: the settings file and why, as a warning; the program
-// goes on with the values it holds. Start-up installs the report before the
+// The user is told, once a run, when the settings file is not read (it is no
+// plain file) or a change of the per-user settings cannot be written: the
+// settings file and why, as a warning; the program goes on with the values it
+// holds. Start-up installs the report before the
 // settings are first written. A failure before the text table is filled
 // waits for ShowWaitingSettingsFailure, which start-up calls once the main
 // window is shown.

@@ -88,11 +88,13 @@ struct CoreVars {
   bool SuppressEvents = false;
   int32_t DialogTop = 0, DialogLeft = 0;
   bool DialogPlacedSinceStart = false;  // the first dialog opens centred on the main window
-  // A change of the per-user settings that could not be written is told once
-  // a run; until the text table is filled the file and the reason wait here.
+  // A settings file that is not read, or a change of the per-user settings
+  // that could not be written, is told once a run; until the text table is
+  // filled the file and the reason wait here.
   bool SettingsFailureTold = false;
   QString SettingsFailureFile;
   int SettingsFailureReason = -1;
+  bool SettingsFailureNotRead = false;
   QString CurrentSetTimeText;
   double TimeWindow = 0;  // seconds; the evaluation's sliding window (ComputeTimeWindow)
 

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+
+#include "platform/DesktopPrograms.h"
 
 namespace {
 QString& pendingRestart() {
@@ -30,6 +33,10 @@ DesktopService*& currentDesktop() {
   return s;
 }
 }  // namespace
+
+bool DesktopService::hasProgramFor(const QString& mimeType) {
+  return DesktopHasProgramFor(mimeType, QProcessEnvironment::systemEnvironment());
+}
 
 void SetDesktopService(DesktopService* service) { currentDesktop() = service; }
 
@@ -66,7 +73,10 @@ ManualResult OpenManual(const QString& programFolder, const QString& helpPath) {
     const QString expected = QDir::cleanPath(QDir(programFolder).absolutePath() + u'/' + rel);
     return {ManualOutcome::Missing, QDir::toNativeSeparators(expected)};
   }
-  const bool shown = Desktop().openUrl(QUrl::fromLocalFile(file));
+  // Handed to the desktop only when a program for it is set up: without one
+  // the desktop's opener may report success and show nothing.
+  const bool shown = Desktop().hasProgramFor(QStringLiteral("application/pdf")) &&
+                     Desktop().openUrl(QUrl::fromLocalFile(file));
   return {shown ? ManualOutcome::Shown : ManualOutcome::NotShown, QDir::toNativeSeparators(file)};
 }
 
@@ -100,3 +110,6 @@ bool DesktopRecorder::openUrl(const QUrl& url) {
   return opens;
 }
 void DesktopRecorder::scheduleRestart(const QString& executablePath) { restarts << executablePath; }
+bool DesktopRecorder::hasProgramFor(const QString& mimeType) {
+  return !looksUpPrograms || DesktopService::hasProgramFor(mimeType);
+}

@@ -13,6 +13,11 @@ class DesktopService {
   virtual ~DesktopService() = default;
   // Hands the URL to the desktop; the result is not reported to the user.
   virtual bool openUrl(const QUrl& url) = 0;
+  // Whether the desktop has a program for files of a MIME type, looked up
+  // in the desktop's settings of this process's environment
+  // (DesktopHasProgramFor) without starting a program. The system's opener
+  // may report success for a file no program shows, so this is asked first.
+  virtual bool hasProgramFor(const QString& mimeType);
   // Starts the executable at this absolute path once the event loop has ended.
   virtual void scheduleRestart(const QString& executablePath) = 0;
 };
@@ -28,7 +33,8 @@ QString ManualFilePath(const QString& programFolder, const QString& helpPath);
 
 // What became of a request to show the manual: shown, no manual file at the
 // place named (or a place outside the LANGUAGES folder), or the desktop has
-// no program that shows it.
+// no program that shows it (none set up for PDF files, or the desktop could
+// not open it).
 enum class ManualOutcome { Shown, Missing, NotShown };
 struct ManualResult {
   ManualOutcome outcome = ManualOutcome::Missing;
@@ -58,12 +64,17 @@ class DesktopRecorder : public DesktopService {
   ~DesktopRecorder() override;
   bool openUrl(const QUrl& url) override;
   void scheduleRestart(const QString& executablePath) override;
+  bool hasProgramFor(const QString& mimeType) override;
 
   std::vector<QUrl> opened;
   QStringList restarts;
-  // What openUrl answers: false stands for a desktop without a program for
+  // What openUrl answers: false stands for a desktop that could not open
   // the target (the target is recorded all the same).
   bool opens = true;
+  // Whether hasProgramFor looks the program up as the system's desktop does,
+  // in the process's environment (tests point its XDG variables at folders
+  // of their own); otherwise every type has a program.
+  bool looksUpPrograms = false;
 
  private:
   DesktopService* previous_ = nullptr;

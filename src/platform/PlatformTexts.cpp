@@ -54,6 +54,7 @@ constexpr IdInfo kIds[] = {
     {FileReadOnly, "FileReadOnly", 0},
     {FileNoFolder, "FileNoFolder", 0},
     {FileWriteFailed, "FileWriteFailed", 0},
+    {FileNotUsersOwn, "FileNotUsersOwn", 0},
 };
 static_assert(std::size(kIds) == std::size_t(PlatformTextId::Count), "every id needs its row");
 

@@ -55,6 +55,7 @@ enum class PlatformTextId {
   FileReadOnly,          //
   FileNoFolder,          //
   FileWriteFailed,       //
+  FileNotUsersOwn,       // no plain file of the user who runs the program
   Count
 };
 

@@ -5,9 +5,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -127,26 +132,19 @@ void KeepSplitValues(QSettings& s) {
   }
 }
 
-std::unique_ptr<QSettings> openStore() {
-  if (!testFile().isEmpty())
-    return std::make_unique<QSettings>(testFile(), QSettings::IniFormat);
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QStringLiteral("KORVELTA"), QStringLiteral("KORVELTA"));
-}
-
+// The user's settings file where QSettings keeps it for the organisation and
+// application "KORVELTA" in INI form. It is not asked for it: a QSettings
+// made for the user's scope reads its files at once.
 QString storeFileName() {
   if (!testFile().isEmpty()) return testFile();
-  return openStore()->fileName();
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/KORVELTA/KORVELTA.ini");
 }
 
-SettingsFailureListener& failureListener() {
-  static SettingsFailureListener listener;
-  return listener;
-}
-
-// The file a change writes: the settings file, or the file it points to when
-// it is a symbolic link, links to links followed to the end. A chain that
-// never ends is left at its last link (which then cannot be written).
+// The file the store reads and writes: the settings file, or the file it
+// points to when it is a symbolic link, links to links followed to the end.
+// A chain that never ends is left at its last link (which then is neither
+// read nor written).
 QString fileWritten(const QString& file) {
   QString at = QFileInfo(file).absoluteFilePath();
   for (int hops = 0; hops < 40; ++hops) {
@@ -156,6 +154,104 @@ QString fileWritten(const QString& file) {
   }
   return at;
 }
+
+// What a read of a file found.
+enum class Found {
+  Bytes,       // a plain file, read whole
+  Missing,     // nothing there (or a link that leads nowhere)
+  NotPlain,    // a device, a pipe, a folder, a socket, a loop of links: not opened
+  Unreadable,  // a plain file that could not be read
+};
+struct FileRead {
+  Found found = Found::Missing;
+  QByteArray bytes;
+  struct stat status {};  // of the file read
+};
+
+// Reads a file whole, opening nothing but a plain file: what the name leads
+// to is looked at first and only a plain file is opened, without waiting (a
+// pipe put there in between opens at once) and, with followLinks false,
+// without following a link; what was opened must be the file looked at.
+FileRead ReadPlainFile(const QString& path, bool followLinks) {
+  FileRead r;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat seen {};
+  if ((followLinks ? ::stat(name.constData(), &seen) : ::lstat(name.constData(), &seen)) != 0) {
+    r.found = errno == ELOOP ? Found::NotPlain : errno == ENOENT || errno == ENOTDIR ? Found::Missing
+                                                                                    : Found::Unreadable;
+    return r;
+  }
+  if (!S_ISREG(seen.st_mode)) {
+    r.found = Found::NotPlain;
+    return r;
+  }
+  const int fd =
+      ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    r.found = errno == ELOOP ? Found::NotPlain : errno == ENOENT ? Found::Missing : Found::Unreadable;
+    return r;
+  }
+  if (::fstat(fd, &r.status) != 0 || !S_ISREG(r.status.st_mode) || r.status.st_dev != seen.st_dev ||
+      r.status.st_ino != seen.st_ino) {
+    ::close(fd);
+    r.found = Found::NotPlain;
+    return r;
+  }
+  r.found = Found::Bytes;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      r.bytes.append(buffer, n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      r.found = Found::Unreadable;
+      r.bytes.clear();
+      break;
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
+SettingsFailureListener& failureListener() {
+  static SettingsFailureListener listener;
+  return listener;
+}
+
+// The store as it is read. QSettings opens the file it is given by name, and
+// would wait for good on a pipe and open a device as readily as a file; it
+// reads a private copy of the file's bytes instead, read as above. A
+// settings file that is no plain file is not read: the store reads as empty,
+// as for a missing file, and the failure listener is told.
+class StoreReading {
+ public:
+  StoreReading() {
+    const QString file = storeFileName();
+    const FileRead r = ReadPlainFile(file, true);
+    if (r.found == Found::NotPlain) {
+      if (const SettingsFailureListener& listener = failureListener())
+        listener(SettingsFailure::NotRead, fileWritten(file), PlatformTextId::FileNotUsersOwn);
+    }
+    if (r.found != Found::Bytes) return;
+    copy_.setFileTemplate(QDir::tempPath() + QStringLiteral("/korvelta-settings-XXXXXX.ini"));
+    if (copy_.open() && copy_.write(r.bytes) == r.bytes.size() && copy_.flush()) {
+      copy_.close();
+      settings_ = std::make_unique<QSettings>(copy_.fileName(), QSettings::IniFormat);
+    } else {
+      // No room for the copy (a full temporary folder): the file itself,
+      // found a plain file a moment ago, is read.
+      settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    }
+  }
+  // Null for an empty store.
+  QSettings* settings() const { return settings_.get(); }
+
+ private:
+  QTemporaryFile copy_;
+  std::unique_ptr<QSettings> settings_;  // goes before its copy
+};
 
 // A name beside the file for its new copy: "<file>.new", or, when a thing of
 // that name is there that is not a plain file (a folder, a link, ...), the
@@ -182,8 +278,41 @@ PlatformTextId renameFailure(int error, const QString& path) {
 
 // Tells the listener and gives false.
 bool failed(const QString& file, PlatformTextId reason) {
-  if (const SettingsFailureListener& listener = failureListener()) listener(file, reason);
+  if (const SettingsFailureListener& listener = failureListener())
+    listener(SettingsFailure::NotWritten, file, reason);
   return false;
+}
+
+// A plain file of the user who runs the program.
+bool UsersOwnPlainFile(const struct stat& status) {
+  return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+// Makes the copy a change starts from, under a name that must be free: the
+// bytes of the file it replaces, with its permissions, or an empty file.
+// Nothing but a new plain file is ever handed to QSettings to write. A copy
+// that could not be made whole is removed; a name found taken is left.
+bool MakeCopy(const QString& next, const FileRead* source, QFileDevice::FileError& error) {
+  const mode_t mode = source ? (source->status.st_mode & 0777) : 0666;
+  const int fd = ::open(QFile::encodeName(next).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        mode);
+  if (fd < 0) {
+    error = errno == ENOSPC || errno == EDQUOT ? QFileDevice::ResourceError : QFileDevice::OpenError;
+    return false;
+  }
+  QFile out;
+  if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    error = QFileDevice::OpenError;
+    return false;
+  }
+  if (source && (out.write(source->bytes) != source->bytes.size() || !out.flush())) {
+    error = out.error() == QFileDevice::ResourceError ? QFileDevice::ResourceError : QFileDevice::WriteError;
+    out.close();
+    QFile::remove(next);
+    return false;
+  }
+  return true;
 }
 
 // One change of the store, however many values it touches: the file is
@@ -192,19 +321,39 @@ bool failed(const QString& file, PlatformTextId reason) {
 // on the way leaves the old file or the new one, never a part of either. A
 // failure leaves the file as it was and is told to the failure listener.
 bool ChangeStore(const std::function<void(QSettings&)>& change) {
-  const QString file = fileWritten(storeFileName());
+  const QString named = QFileInfo(storeFileName()).absoluteFilePath();
+  const QString file = fileWritten(named);
   const QFileInfo info(file);
-  if (!QDir().mkpath(info.absolutePath())) return failed(file, PlatformTextId::FileNoFolder);
+  const QByteArray fileName = QFile::encodeName(file);
+  // What the change replaces: only a plain file of the user. Where there is
+  // nothing yet, a new file is made; through a link only in a folder of the
+  // user, which is not made.
+  struct stat status {};
+  const bool present = ::lstat(fileName.constData(), &status) == 0;
+  if (present) {
+    if (!UsersOwnPlainFile(status)) return failed(file, PlatformTextId::FileNotUsersOwn);
+  } else if (file != named) {
+    struct stat folder {};
+    if (::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+      return failed(file, PlatformTextId::FileNoFolder);
+    if (folder.st_uid != ::geteuid()) return failed(file, PlatformTextId::FileNotUsersOwn);
+  } else if (!QDir().mkpath(info.absolutePath())) {
+    return failed(file, PlatformTextId::FileNoFolder);
+  }
+  std::optional<FileRead> source;
+  if (present) {
+    source = ReadPlainFile(file, false);
+    if (source->found == Found::NotPlain || source->found == Found::Missing ||
+        (source->found == Found::Bytes && !UsersOwnPlainFile(source->status)))
+      return failed(file, PlatformTextId::FileNotUsersOwn);
+    if (source->found != Found::Bytes) return failed(file, FileWriteReasonId(QFileDevice::ReadError, file));
+  }
   const std::optional<QString> copy = copyName(file);
   if (!copy) return failed(file, FileWriteReasonId(QFileDevice::OpenError, file + QStringLiteral(".new")));
   const QString& next = *copy;
-  if (info.exists()) {
-    QFile source(file);
-    if (!source.copy(next)) {
-      QFile::remove(next);
-      return failed(file, FileWriteReasonId(source.error(), next));
-    }
-  }
+  QFileDevice::FileError copyError = QFileDevice::NoError;
+  if (!MakeCopy(next, source ? &*source : nullptr, copyError))
+    return failed(file, FileWriteReasonId(copyError, next));
   {
     QSettings s(next, QSettings::IniFormat);
     KeepSplitValues(s);
@@ -220,7 +369,14 @@ bool ChangeStore(const std::function<void(QSettings&)>& change) {
     return failed(file, FileWriteReasonId(QFileDevice::WriteError, next));
   }
   db::PassStep("settings-written");
-  if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(file).constData()) != 0) {
+  // Whatever took the file's place meanwhile is replaced only when it too
+  // is a plain file of the user.
+  struct stat now {};
+  if (::lstat(fileName.constData(), &now) == 0 && !UsersOwnPlainFile(now)) {
+    QFile::remove(next);
+    return failed(file, PlatformTextId::FileNotUsersOwn);
+  }
+  if (::rename(QFile::encodeName(next).constData(), fileName.constData()) != 0) {
     const int error = errno;
     QFile::remove(next);
     return failed(file, renameFailure(error, file));
@@ -258,8 +414,10 @@ bool ReplaceSettingsSection(const QString& section, const SettingPairs& pairs) {
 }
 
 SettingPairs GetAllSettings(const QString& section) {
-  auto s = openStore();
+  const StoreReading reading;
+  QSettings* s = reading.settings();
   SettingPairs out;
+  if (!s) return out;
   RawLines file(s->fileName());
   s->beginGroup(section);
   QStringList keys = s->childKeys();
@@ -270,7 +428,9 @@ SettingPairs GetAllSettings(const QString& section) {
 }
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {
-  auto s = openStore();
+  const StoreReading reading;
+  QSettings* s = reading.settings();
+  if (!s) return defaultValue;
   s->beginGroup(section);
   const QVariant v = s->value(key);
   s->endGroup();

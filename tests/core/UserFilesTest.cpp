@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "core/ProgSettings.h"
 #include "core/Start.h"
 #include "app/ui/Start.h"
 #include "platform/SettingsStore.h"
+#include "support/SpecialFiles.h"
 #include "support/StartRig.h"
 #include "support/TestEnv.h"
 
@@ -139,6 +142,100 @@ TEST_F(UserFilesTest, StartUpHandsTheProgramTitleToMessageBoxes) {
   EXPECT_EQ(boxes.lastTitle(), QStringLiteral("KORVELTA"));
   ShowMessageBox(QStringLiteral("own"), MsgButtons::Ok, MsgIcon::None, QStringLiteral("Achtung"));
   EXPECT_EQ(boxes.lastTitle(), QStringLiteral("Achtung"));
+}
+
+// The start-up with a settings file that leads where the program must not
+// read or write: to a device node or a pipe of the test's own, to another
+// user's read-only file in that user's folder; and to nothing yet in a folder
+// of the user's own. The window opens every time, the settings hold what
+// could be read, nothing but the user's own new file is made, and one message
+// names the file and why.
+TEST_F(UserFilesTest, StartUpWithTheSettingsFileBehindALink) {
+  enum Kind { Device, Pipe, OthersFile, Nothing };
+  struct Case {
+    const char* what;
+    Kind kind;
+  } cases[] = {{"a device node", Device},
+               {"a pipe", Pipe},
+               {"another user's read-only file", OthersFile},
+               {"nothing yet, in a folder of the user", Nothing}};
+  const QString link = path(QStringLiteral("config/KORVELTA.ini"));
+  const QString kept = path(QStringLiteral("kept"));
+  const QString target = kept + QStringLiteral("/KORVELTA.ini");
+  const QByteArray theirs("[Settings]\nCycles=12\n");
+  QStringList notRun;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramState();
+    boxes.shown.clear();
+    QDir(path(QStringLiteral("config"))).removeRecursively();
+    QDir(kept).removeRecursively();
+    QDir(path(QStringLiteral("home"))).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("config"))));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    if (QFile::exists(shipped())) QFile::setPermissions(shipped(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(shipped());
+    shipMotorDb();
+    bool made = true;
+    switch (c.kind) {
+      case Device: made = specialfiles::MakeDeviceNode(target); break;
+      case Pipe: ASSERT_TRUE(specialfiles::MakePipe(target)); break;
+      case OthersFile: {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(theirs);
+        f.close();
+        made = specialfiles::GiveAway(target, 0444) && specialfiles::GiveAway(kept, 0755);
+        break;
+      }
+      case Nothing: break;
+    }
+    if (!made) {
+      notRun << QString::fromLatin1(c.what);
+      continue;
+    }
+    ASSERT_TRUE(QFile::link(target, link));
+    SetSettingsFileForTests(link);
+    const struct stat before = specialfiles::Status(target);
+
+    std::optional<specialfiles::PipeWatch> watch;
+    if (c.kind == Pipe) watch.emplace(target);
+    Main();
+    if (watch) EXPECT_FALSE(watch->finish()) << "the start-up waited on the pipe";
+
+    EXPECT_NE(Form1::Existing(), nullptr);
+    EXPECT_EQ(QFile::symLinkTarget(link), target);
+    // The motor database was copied for the user and is in use, whether
+    // its setting could be kept or not.
+    EXPECT_EQ(St().MotorDbPath, userCopy());
+    EXPECT_EQ(St().ProgramSettings->Cycles(), c.kind == OthersFile ? 12 : 10);
+    if (c.kind == Nothing) {
+      EXPECT_TRUE(boxes.shown.empty());
+      EXPECT_EQ(storedMdb(), userCopy());
+      EXPECT_TRUE(QFileInfo(target).isFile());
+    } else {
+      const struct stat after = specialfiles::Status(target);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(boxes.shown.size(), 1u);
+      const QString text = boxes.shown.empty() ? QString() : boxes.shown[0].text;
+      EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(target))) << text.toStdString();
+      if (c.kind == OthersFile) {
+        EXPECT_EQ(content(target), theirs);
+        EXPECT_TRUE(text.contains(QStringLiteral("kann nicht geschrieben werden: Das Programm ersetzt nur eine "
+                                                 "gewöhnliche Datei des Benutzers")))
+            << text.toStdString();
+      } else {
+        EXPECT_TRUE(text.contains(QStringLiteral("ist keine gewöhnliche Datei und wird weder gelesen noch ersetzt")))
+            << text.toStdString();
+      }
+    }
+    EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("KORVELTA.ini")});
+    UnloadStartForms();
+  }
+  if (!notRun.isEmpty()) GTEST_SKIP() << "not run without root: " << notRun.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/PlatformTexts.h"
 #include "platform/SettingsStore.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -18,6 +20,7 @@ namespace settings_store_test_file {
 namespace {
 
 struct Failure {
+  SettingsFailure what;
   QString file;
   PlatformTextId reason;
 };
@@ -26,8 +29,8 @@ class SettingsStoreTest : public KorvTest {
  protected:
   void SetUp() override {
     KorvTest::SetUp();
-    SetSettingsFailureListener([this](const QString& file, PlatformTextId reason) {
-      failures.push_back({file, reason});
+    SetSettingsFailureListener([this](SettingsFailure what, const QString& file, PlatformTextId reason) {
+      failures.push_back({what, file, reason});
     });
   }
   void TearDown() override {
@@ -185,8 +188,9 @@ TEST_F(SettingsStoreTest, ChangeThatCannotBeWrittenIsToldWithItsReason) {
   SetSettingsFileForTests(file);
   EXPECT_FALSE(SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db")));
   ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].what, SettingsFailure::NotWritten);
   EXPECT_EQ(failures[0].file, file);
-  EXPECT_EQ(failures[0].reason, PlatformTextId::FileWriteFailed);
+  EXPECT_EQ(failures[0].reason, PlatformTextId::FileNotUsersOwn);
   EXPECT_TRUE(QFileInfo(file).isDir());
   EXPECT_TRUE(names(file).isEmpty());
   EXPECT_TRUE(names(tmp.path()).filter(QStringLiteral("settings.ini.new")).isEmpty());
@@ -206,6 +210,152 @@ TEST_F(SettingsStoreTest, ChangeThatCannotBeWrittenIsToldWithItsReason) {
     EXPECT_EQ(value(QStringLiteral("Mdb")), QStringLiteral("<absent>"));
   }
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A settings file that is no plain file, reached directly or through a link:
+// a device node and a pipe of the test's own, a folder, a loop of links. A
+// read opens none of them, waits for nothing and finds an empty store; a
+// write replaces none of them; each is told with the thing the name leads to.
+TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplaced) {
+  enum Kind { Device, Pipe, Folder, Loop };
+  struct Case {
+    const char* what;
+    Kind kind;
+    bool linked;
+  } cases[] = {
+      {"a link to a device node", Device, true}, {"a device node", Device, false},
+      {"a link to a pipe", Pipe, true},          {"a pipe", Pipe, false},
+      {"a link to a folder", Folder, true},      {"a link to itself", Loop, false},
+  };
+  const QString config = path(QStringLiteral("config"));
+  const QString kept = path(QStringLiteral("kept"));
+  const QString file = config + QStringLiteral("/KORVELTA.ini");
+  bool deviceSkipped = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(config).removeRecursively();
+    QDir(kept).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    failures.clear();
+    const QString thing = c.linked ? kept + QStringLiteral("/KORVELTA.ini") : file;
+    switch (c.kind) {
+      case Device:
+        if (!specialfiles::MakeDeviceNode(thing)) {
+          deviceSkipped = true;
+          continue;
+        }
+        break;
+      case Pipe: ASSERT_TRUE(specialfiles::MakePipe(thing)); break;
+      case Folder: ASSERT_TRUE(QDir().mkpath(thing)); break;
+      case Loop: ASSERT_TRUE(QFile::link(QStringLiteral("KORVELTA.ini"), thing)); break;
+    }
+    if (c.linked) ASSERT_TRUE(QFile::link(thing, file));
+    SetSettingsFileForTests(file);
+    const struct stat before = specialfiles::Status(thing);
+
+    std::optional<specialfiles::PipeWatch> watch;
+    if (c.kind == Pipe) watch.emplace(thing);
+    const SettingPairs section = GetAllSettings(QStringLiteral("Settings"));
+    const QString one = value(QStringLiteral("Mdb"));
+    const bool saved = SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db"));
+    if (watch) EXPECT_FALSE(watch->finish()) << "the store waited on the pipe";
+
+    EXPECT_TRUE(section.isEmpty());
+    EXPECT_EQ(one, QStringLiteral("<absent>"));
+    EXPECT_FALSE(saved);
+    const struct stat after = specialfiles::Status(thing);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    if (c.linked) EXPECT_EQ(QFile::symLinkTarget(file), thing);
+    EXPECT_EQ(names(config), QStringList{QStringLiteral("KORVELTA.ini")});
+    EXPECT_EQ(names(kept), c.linked ? QStringList{QStringLiteral("KORVELTA.ini")} : QStringList{});
+    EXPECT_EQ(failures.size(), 3u);
+    for (size_t i = 0; i < failures.size() && i < 3; ++i) {
+      EXPECT_EQ(failures[i].what, i < 2 ? SettingsFailure::NotRead : SettingsFailure::NotWritten);
+      EXPECT_EQ(failures[i].file, thing);
+      EXPECT_EQ(failures[i].reason, PlatformTextId::FileNotUsersOwn);
+    }
+  }
+  if (deviceSkipped) GTEST_SKIP() << "no device node could be made (that needs root): those cases were not run";
+}
+
+// The store writes only a plain file of the user who runs the program, or a
+// new one in a folder of that user: another user's read-only file in that
+// user's folder, reached through a link or lying where the settings file
+// belongs, is read but left as it is, and a link that leads nowhere yet into
+// another user's folder makes nothing there; a link into a folder of the
+// user's own makes the file there.
+TEST_F(SettingsStoreTest, OnlyAPlainFileOfTheUserIsReplaced) {
+  enum Kind { OthersFile, NothingInOthersFolder, NothingInOwnFolder };
+  struct Case {
+    const char* what;
+    Kind kind;
+    bool linked;
+  } cases[] = {
+      {"a link to another user's read-only file", OthersFile, true},
+      {"another user's read-only file in place of the settings file", OthersFile, false},
+      {"a link into another user's folder, leading nowhere yet", NothingInOthersFolder, true},
+      {"a link into the user's own folder, leading nowhere yet", NothingInOwnFolder, true},
+  };
+  const QString config = path(QStringLiteral("config"));
+  const QString kept = path(QStringLiteral("kept"));
+  const QString file = config + QStringLiteral("/KORVELTA.ini");
+  const QByteArray theirs("[Settings]\nExport=/their/export\n");
+  bool othersSkipped = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(config).removeRecursively();
+    QDir(kept).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    failures.clear();
+    const QString target = c.linked ? kept + QStringLiteral("/KORVELTA.ini") : file;
+    if (c.kind == OthersFile) writeFile(target, theirs);
+    if (c.kind != NothingInOwnFolder) {
+      if (!(c.kind != OthersFile || specialfiles::GiveAway(target, 0444)) ||
+          !(!c.linked || specialfiles::GiveAway(kept, 0755))) {
+        othersSkipped = true;
+        continue;
+      }
+    }
+    if (c.linked) ASSERT_TRUE(QFile::link(target, file));
+    SetSettingsFileForTests(file);
+    const struct stat before = specialfiles::Status(target);
+
+    const bool saved = SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db"));
+
+    if (c.linked) EXPECT_EQ(QFile::symLinkTarget(file), target);
+    if (c.kind == NothingInOwnFolder) {
+      EXPECT_TRUE(saved);
+      EXPECT_TRUE(failures.empty());
+      EXPECT_TRUE(QFileInfo(target).isFile());
+      EXPECT_EQ(value(QStringLiteral("Mdb")), QStringLiteral("/new/db"));
+      EXPECT_EQ(names(kept), QStringList{QStringLiteral("KORVELTA.ini")});
+      continue;
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].what, SettingsFailure::NotWritten);
+    EXPECT_EQ(failures[0].file, target);
+    EXPECT_EQ(failures[0].reason, PlatformTextId::FileNotUsersOwn);
+    EXPECT_EQ(value(QStringLiteral("Mdb")), QStringLiteral("<absent>"));
+    if (c.kind == OthersFile) {
+      const struct stat after = specialfiles::Status(target);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, specialfiles::kOtherUser);
+      EXPECT_EQ(after.st_mode & 0777, 0444u);
+      EXPECT_EQ(readFile(target), theirs);
+      EXPECT_EQ(value(QStringLiteral("Export")), QStringLiteral("/their/export"));
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    EXPECT_EQ(names(config), QStringList{QStringLiteral("KORVELTA.ini")});
+    EXPECT_EQ(names(kept), c.linked && c.kind == OthersFile ? QStringList{QStringLiteral("KORVELTA.ini")}
+                                                            : QStringList{});
+  }
+  if (othersSkipped) GTEST_SKIP() << "no file could be given to another user (that needs root): those cases were not run";
 }
 
 }  // namespace
