@@ -55,6 +55,7 @@
 #include "simulation/ui/FormH13.h"
 #include "simulation/ui/FormH14.h"
 #include "support/DemoProject.h"
+#include "support/InstrumentSetUp.h"
 #include "support/LanguageRig.h"
 #include "support/MachineSearch.h"
 #include "support/ManualFiles.h"
@@ -248,14 +249,7 @@ class ManualPictures : public StartWithPagesFixture {
   // other tabs.
   void instrumentPage(const char16_t* device) {
     ASSERT_NO_FATAL_FAILURE(startInstrument());
-    auto* f3 = qobject_cast<FormF3*>(openPage(3));
-    ASSERT_TRUE(f3);
-    const int index = f3->cboSelect->findText(QString::fromUtf16(device));
-    ASSERT_GE(index, 0) << QString::fromUtf16(device).toStdString();
-    f3->cboSelect->setCurrentIndex(index);
-    f3->cboSelect_Click();
-    f3->cmdDiag->click();
-    ASSERT_TRUE(St().OnlineSampleState.DeviceIdentified) << boxes.lastText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(instrument_set_up::ChooseAndDiagnose(qobject_cast<FormF3*>(openPage(3)), device, boxes));
   }
 
   // Page 4 measuring from the simulated instrument until `samples` sets are

@@ -71,6 +71,7 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "support/DemoProject.h"
+#include "support/InstrumentSetUp.h"
 #include "support/LanguageRig.h"
 #include "support/ManualFiles.h"
 #include "support/ModalDialog.h"
@@ -518,7 +519,8 @@ class SpoilingIskra : public MachineIskra {
 // one the invalid colour, for one tick of the page's clock (the next tick
 // puts the idle colour back), and between samples the lamp shows the idle
 // colour.
-void HoldLamp(const Statement& st, DialogRecorder& dialogs, const QString& projectFile) {
+void HoldLamp(const Statement& st, DialogRecorder& dialogs, const MessageBoxRecorder& boxes,
+              const QString& projectFile) {
   const int32_t idle = LampColourNamed(st.lamp.at(QStringLiteral("idle")));
   const int32_t stored = LampColourNamed(st.lamp.at(QStringLiteral("stored")));
   const int32_t invalid = LampColourNamed(st.lamp.at(QStringLiteral("invalid")));
@@ -543,14 +545,8 @@ void HoldLamp(const Statement& st, DialogRecorder& dialogs, const QString& proje
   sim.MapComPort(St().ComPort);
 
   UnloadAndOpenPage(3);
-  auto* f3 = qobject_cast<FormF3*>(LoadedPageForm(3));
-  ASSERT_TRUE(f3);
-  const int index = f3->cboSelect->findText(QString::fromUtf16(DevNameIskra_1b));
-  ASSERT_GE(index, 0);
-  f3->cboSelect->setCurrentIndex(index);
-  f3->cboSelect_Click();
-  f3->cmdDiag->click();
-  ASSERT_TRUE(St().OnlineSampleState.DeviceIdentified) << "the self-diagnosis failed";
+  ASSERT_NO_FATAL_FAILURE(
+      instrument_set_up::ChooseAndDiagnose(qobject_cast<FormF3*>(LoadedPageForm(3)), DevNameIskra_1b, boxes));
 
   UnloadAndOpenPage(4);
   auto* f4 = qobject_cast<FormF4*>(LoadedPageForm(4));
@@ -872,7 +868,7 @@ class ManualStatements : public StartWithPagesFixture {
     for (const Statement& s : manual.statements)
       if (s.kind == Statement::Kind::Lamp) {
         SCOPED_TRACE(QStringLiteral("line %1").arg(s.line).toStdString());
-        ASSERT_NO_FATAL_FAILURE(HoldLamp(s, dialogs, path(QStringLiteral("Lamp.MDB"))));
+        ASSERT_NO_FATAL_FAILURE(HoldLamp(s, dialogs, boxes, path(QStringLiteral("Lamp.MDB"))));
       }
 
     // The recent files, beginning with the project the lamp measured into.

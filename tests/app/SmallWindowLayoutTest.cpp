@@ -60,6 +60,7 @@
 #include "store/ProjectKeys.h"
 #include "support/ControlOverlap.h"
 #include "support/DemoProject.h"
+#include "support/InstrumentSetUp.h"
 #include "support/MachineSearch.h"
 #include "support/ModalDialog.h"
 #include "support/NamedControl.h"
@@ -305,14 +306,7 @@ class SmallWindowLayout : public StartFixture {
     SimInstrument sim(std::make_unique<MachineIskra>(std::move(cycle)));
     ASSERT_TRUE(sim.IsValid());
     sim.MapComPort(St().ComPort);
-    auto* f3 = qobject_cast<FormF3*>(page(3));
-    ASSERT_TRUE(f3);
-    const int index = f3->cboSelect->findText(QString::fromUtf16(device));
-    ASSERT_GE(index, 0) << QString::fromUtf16(device).toStdString();
-    f3->cboSelect->setCurrentIndex(index);
-    f3->cboSelect_Click();
-    f3->cmdDiag->click();
-    ASSERT_TRUE(St().OnlineSampleState.DeviceIdentified) << boxes.lastText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(instrument_set_up::ChooseAndDiagnose(qobject_cast<FormF3*>(page(3)), device, boxes));
     auto* f4 = qobject_cast<FormF4*>(page(4));
     ASSERT_TRUE(f4);
     // A project measured starts again once its sets are deleted.

@@ -27,6 +27,7 @@
 #include "platform/ExchangeScope.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TickTimer.h"
+#include "support/InstrumentSetUp.h"
 #include "support/RunEvents.h"
 #include "support/SimInstrument.h"
 #include "support/StartRig.h"
@@ -112,14 +113,8 @@ class OnlinePageClicksTest : public StartWithPagesFixture {
     sim->MapComPort(St().ComPort);
 
     UnloadAndOpenPage(3);
-    auto* f3 = qobject_cast<FormF3*>(LoadedPageForm(3));
-    ASSERT_TRUE(f3);
-    const int index = f3->cboSelect->findText(QString::fromUtf16(DevNameIskra_1b));
-    ASSERT_GE(index, 0);
-    f3->cboSelect->setCurrentIndex(index);
-    f3->cboSelect_Click();
-    f3->cmdDiag->click();
-    ASSERT_TRUE(St().OnlineSampleState.DeviceIdentified) << boxes.lastText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        instrument_set_up::ChooseAndDiagnose(qobject_cast<FormF3*>(LoadedPageForm(3)), DevNameIskra_1b, boxes));
 
     UnloadAndOpenPage(4);
     f4 = qobject_cast<FormF4*>(LoadedPageForm(4));

@@ -57,7 +57,20 @@ class SettingsStoreTest : public KorvTest {
     return GetSetting(QStringLiteral("Settings"), key, QStringLiteral("<absent>"));
   }
 
+  // Each case of a table begins with an empty folder of the settings file
+  // (`inConfig`) and an empty folder elsewhere (`kept`), and nothing told.
+  void startCase() {
+    QDir(config).removeRecursively();
+    QDir(kept).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    failures.clear();
+  }
+
   std::vector<Failure> failures;
+  const QString config = path(QStringLiteral("config"));
+  const QString kept = path(QStringLiteral("kept"));
+  const QString inConfig = config + QStringLiteral("/KORVELTA.ini");
 };
 
 // A settings file kept in another folder behind a link stays a link; the
@@ -75,16 +88,11 @@ TEST_F(SettingsStoreTest, LinkedSettingsFileStaysLinked) {
       {"link to a link", QStringLiteral("../kept/second.ini"), true, true},
       {"link to a file not there yet", QStringLiteral("../kept/KORVELTA.ini"), false, false},
   };
-  const QString config = path(QStringLiteral("config"));
-  const QString kept = path(QStringLiteral("kept"));
-  const QString link = config + QStringLiteral("/KORVELTA.ini");
+  const QString link = inConfig;
   const QString target = kept + QStringLiteral("/KORVELTA.ini");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir(config).removeRecursively();
-    QDir(kept).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(config));
-    ASSERT_TRUE(QDir().mkpath(kept));
+    ASSERT_NO_FATAL_FAILURE(startCase());
     if (c.targetPresent) writeFile(target, "[Settings]\nExport=/old/export\n");
     if (c.viaSecondLink) {
       ASSERT_TRUE(QFile::link(QStringLiteral("KORVELTA.ini"), kept + QStringLiteral("/second.ini")));
@@ -227,18 +235,11 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
       {"a link to a pipe", Pipe, true},          {"a pipe", Pipe, false},
       {"a link to a folder", Folder, true},      {"a link to itself", Loop, false},
   };
-  const QString config = path(QStringLiteral("config"));
-  const QString kept = path(QStringLiteral("kept"));
-  const QString file = config + QStringLiteral("/KORVELTA.ini");
   bool deviceSkipped = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir(config).removeRecursively();
-    QDir(kept).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(config));
-    ASSERT_TRUE(QDir().mkpath(kept));
-    failures.clear();
-    const QString thing = c.linked ? kept + QStringLiteral("/KORVELTA.ini") : file;
+    ASSERT_NO_FATAL_FAILURE(startCase());
+    const QString thing = c.linked ? kept + QStringLiteral("/KORVELTA.ini") : inConfig;
     switch (c.kind) {
       case Device:
         if (!specialfiles::MakeDeviceNode(thing)) {
@@ -250,8 +251,8 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
       case Folder: ASSERT_TRUE(QDir().mkpath(thing)); break;
       case Loop: ASSERT_TRUE(QFile::link(QStringLiteral("KORVELTA.ini"), thing)); break;
     }
-    if (c.linked) ASSERT_TRUE(QFile::link(thing, file));
-    SetSettingsFileForTests(file);
+    if (c.linked) ASSERT_TRUE(QFile::link(thing, inConfig));
+    SetSettingsFileForTests(inConfig);
     const struct stat before = specialfiles::Status(thing);
 
     std::optional<specialfiles::PipeWatch> watch;
@@ -268,7 +269,7 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_rdev, before.st_rdev);
-    if (c.linked) EXPECT_EQ(QFile::symLinkTarget(file), thing);
+    if (c.linked) EXPECT_EQ(QFile::symLinkTarget(inConfig), thing);
     EXPECT_EQ(names(config), QStringList{QStringLiteral("KORVELTA.ini")});
     EXPECT_EQ(names(kept), c.linked ? QStringList{QStringLiteral("KORVELTA.ini")} : QStringList{});
     EXPECT_EQ(failures.size(), 3u);
@@ -299,19 +300,12 @@ TEST_F(SettingsStoreTest, OnlyAPlainFileOfTheUserIsReplaced) {
       {"a link into another user's folder, leading nowhere yet", NothingInOthersFolder, true},
       {"a link into the user's own folder, leading nowhere yet", NothingInOwnFolder, true},
   };
-  const QString config = path(QStringLiteral("config"));
-  const QString kept = path(QStringLiteral("kept"));
-  const QString file = config + QStringLiteral("/KORVELTA.ini");
   const QByteArray theirs("[Settings]\nExport=/their/export\n");
   bool othersSkipped = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir(config).removeRecursively();
-    QDir(kept).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(config));
-    ASSERT_TRUE(QDir().mkpath(kept));
-    failures.clear();
-    const QString target = c.linked ? kept + QStringLiteral("/KORVELTA.ini") : file;
+    ASSERT_NO_FATAL_FAILURE(startCase());
+    const QString target = c.linked ? kept + QStringLiteral("/KORVELTA.ini") : inConfig;
     if (c.kind == OthersFile) writeFile(target, theirs);
     if (c.kind != NothingInOwnFolder) {
       if (!(c.kind != OthersFile || specialfiles::GiveAway(target, 0444)) ||
@@ -320,13 +314,13 @@ TEST_F(SettingsStoreTest, OnlyAPlainFileOfTheUserIsReplaced) {
         continue;
       }
     }
-    if (c.linked) ASSERT_TRUE(QFile::link(target, file));
-    SetSettingsFileForTests(file);
+    if (c.linked) ASSERT_TRUE(QFile::link(target, inConfig));
+    SetSettingsFileForTests(inConfig);
     const struct stat before = specialfiles::Status(target);
 
     const bool saved = SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db"));
 
-    if (c.linked) EXPECT_EQ(QFile::symLinkTarget(file), target);
+    if (c.linked) EXPECT_EQ(QFile::symLinkTarget(inConfig), target);
     if (c.kind == NothingInOwnFolder) {
       EXPECT_TRUE(saved);
       EXPECT_TRUE(failures.empty());
