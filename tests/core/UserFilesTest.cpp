@@ -11,7 +11,7 @@
 #include "core/Start.h"
 #include "app/ui/Start.h"
 #include "platform/SettingsStore.h"
-#include "support/SpecialFiles.h"
+#include "support/NotPlainFiles.h"
 #include "support/StartRig.h"
 #include "support/TestEnv.h"
 
@@ -178,14 +178,14 @@ TEST_F(UserFilesTest, StartUpWithTheSettingsFileBehindALink) {
     shipMotorDb();
     bool made = true;
     switch (c.kind) {
-      case Device: made = specialfiles::MakeDeviceNode(target); break;
-      case Pipe: ASSERT_TRUE(specialfiles::MakePipe(target)); break;
+      case Device: made = notplain::MakeDeviceNode(target); break;
+      case Pipe: ASSERT_TRUE(notplain::MakePipe(target)); break;
       case OthersFile: {
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(theirs);
         f.close();
-        made = specialfiles::GiveAway(target, 0444) && specialfiles::GiveAway(kept, 0755);
+        made = notplain::GiveAway(target, 0444) && notplain::GiveAway(kept, 0755);
         break;
       }
       case Nothing: break;
@@ -196,9 +196,9 @@ TEST_F(UserFilesTest, StartUpWithTheSettingsFileBehindALink) {
     }
     ASSERT_TRUE(QFile::link(target, link));
     SetSettingsFileForTests(link);
-    const struct stat before = specialfiles::Status(target);
+    const struct stat before = notplain::Status(target);
 
-    std::optional<specialfiles::PipeWatch> watch;
+    std::optional<notplain::PipeWatch> watch;
     if (c.kind == Pipe) watch.emplace(target);
     Main();
     if (watch) EXPECT_FALSE(watch->finish()) << "the start-up waited on the pipe";
@@ -214,7 +214,7 @@ TEST_F(UserFilesTest, StartUpWithTheSettingsFileBehindALink) {
       EXPECT_EQ(storedMdb(), userCopy());
       EXPECT_TRUE(QFileInfo(target).isFile());
     } else {
-      const struct stat after = specialfiles::Status(target);
+      const struct stat after = notplain::Status(target);
       EXPECT_EQ(after.st_mode, before.st_mode);
       EXPECT_EQ(after.st_ino, before.st_ino);
       EXPECT_EQ(after.st_uid, before.st_uid);

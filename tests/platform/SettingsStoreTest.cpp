@@ -11,7 +11,7 @@
 
 #include "platform/PlatformTexts.h"
 #include "platform/SettingsStore.h"
-#include "support/SpecialFiles.h"
+#include "support/NotPlainFiles.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -242,20 +242,20 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
     const QString thing = c.linked ? kept + QStringLiteral("/KORVELTA.ini") : inConfig;
     switch (c.kind) {
       case Device:
-        if (!specialfiles::MakeDeviceNode(thing)) {
+        if (!notplain::MakeDeviceNode(thing)) {
           deviceSkipped = true;
           continue;
         }
         break;
-      case Pipe: ASSERT_TRUE(specialfiles::MakePipe(thing)); break;
+      case Pipe: ASSERT_TRUE(notplain::MakePipe(thing)); break;
       case Folder: ASSERT_TRUE(QDir().mkpath(thing)); break;
       case Loop: ASSERT_TRUE(QFile::link(QStringLiteral("KORVELTA.ini"), thing)); break;
     }
     if (c.linked) ASSERT_TRUE(QFile::link(thing, inConfig));
     SetSettingsFileForTests(inConfig);
-    const struct stat before = specialfiles::Status(thing);
+    const struct stat before = notplain::Status(thing);
 
-    std::optional<specialfiles::PipeWatch> watch;
+    std::optional<notplain::PipeWatch> watch;
     if (c.kind == Pipe) watch.emplace(thing);
     const SettingPairs section = GetAllSettings(QStringLiteral("Settings"));
     const QString one = value(QStringLiteral("Mdb"));
@@ -265,7 +265,7 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
     EXPECT_TRUE(section.isEmpty());
     EXPECT_EQ(one, QStringLiteral("<absent>"));
     EXPECT_FALSE(saved);
-    const struct stat after = specialfiles::Status(thing);
+    const struct stat after = notplain::Status(thing);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_rdev, before.st_rdev);
@@ -308,15 +308,15 @@ TEST_F(SettingsStoreTest, OnlyAPlainFileOfTheUserIsReplaced) {
     const QString target = c.linked ? kept + QStringLiteral("/KORVELTA.ini") : inConfig;
     if (c.kind == OthersFile) writeFile(target, theirs);
     if (c.kind != NothingInOwnFolder) {
-      if (!(c.kind != OthersFile || specialfiles::GiveAway(target, 0444)) ||
-          !(!c.linked || specialfiles::GiveAway(kept, 0755))) {
+      if (!(c.kind != OthersFile || notplain::GiveAway(target, 0444)) ||
+          !(!c.linked || notplain::GiveAway(kept, 0755))) {
         othersSkipped = true;
         continue;
       }
     }
     if (c.linked) ASSERT_TRUE(QFile::link(target, inConfig));
     SetSettingsFileForTests(inConfig);
-    const struct stat before = specialfiles::Status(target);
+    const struct stat before = notplain::Status(target);
 
     const bool saved = SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db"));
 
@@ -336,9 +336,9 @@ TEST_F(SettingsStoreTest, OnlyAPlainFileOfTheUserIsReplaced) {
     EXPECT_EQ(failures[0].reason, PlatformTextId::FileNotUsersOwn);
     EXPECT_EQ(value(QStringLiteral("Mdb")), QStringLiteral("<absent>"));
     if (c.kind == OthersFile) {
-      const struct stat after = specialfiles::Status(target);
+      const struct stat after = notplain::Status(target);
       EXPECT_EQ(after.st_ino, before.st_ino);
-      EXPECT_EQ(after.st_uid, specialfiles::kOtherUser);
+      EXPECT_EQ(after.st_uid, notplain::kOtherUser);
       EXPECT_EQ(after.st_mode & 0777, 0444u);
       EXPECT_EQ(readFile(target), theirs);
       EXPECT_EQ(value(QStringLiteral("Export")), QStringLiteral("/their/export"));

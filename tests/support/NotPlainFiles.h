@@ -15,7 +15,7 @@
 #include <mutex>
 #include <thread>
 
-namespace specialfiles {
+namespace notplain {
 
 // The user a file is given to: "nobody" on Debian.
 constexpr uid_t kOtherUser = 65534;
@@ -79,4 +79,4 @@ class PipeWatch {
   std::thread watcher_;
 };
 
-}  // namespace specialfiles
+}  // namespace notplain
