@@ -47,16 +47,10 @@ const QString kIskra = QString::fromUtf16(DevNameIskra_1b);
 // A single-phase reading asks for U, I, f and the angle.
 constexpr int kRequestsPerReading = 4;
 
-// The ISKRA of the stand (230 V, 5 A, 50 Hz, in phase) that runs the user's
-// action when request `at` of the run comes in, before it answers.
-class IskraWithUser : public IskraResponder {
+// The ISKRA of the stand that runs the user's action when request `at` of
+// the run comes in, before it answers.
+class IskraWithUser : public StandIskra {
  public:
-  IskraWithUser() {
-    values[iskra::MVoltageLN] = "230.0 V";
-    values[iskra::MCurrent + 1] = "  5.0 A";
-    values[iskra::MFrequency] = " 50.0 Hz";
-    values[iskra::MAngle] = "  0.0  ";
-  }
   int at = 0;
   int seen = 0;
   std::function<void()> action;

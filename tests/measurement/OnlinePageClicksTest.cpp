@@ -37,17 +37,11 @@ namespace online_page_clicks_test_file {
 
 namespace {
 
-// The ISKRA of the stand (230 V, 5 A, 50 Hz, in phase). When the next
-// request comes in, it runs the user's action before it answers; once
-// silenced it answers nothing more (every sample is invalid).
-class IskraWithUser : public IskraResponder {
+// The ISKRA of the stand. When the next request comes in, it runs the
+// user's action before it answers; once silenced it answers nothing more
+// (every sample is invalid).
+class IskraWithUser : public StandIskra {
  public:
-  IskraWithUser() {
-    values[iskra::MVoltageLN] = "230.0 V";
-    values[iskra::MCurrent + 1] = "  5.0 A";
-    values[iskra::MFrequency] = " 50.0 Hz";
-    values[iskra::MAngle] = "  0.0  ";
-  }
   std::function<void()> atNextRequest;
   bool silenced = false;
   QByteArray Answer(const QByteArray& request) override {

@@ -29,6 +29,7 @@
 #include <vector>
 #include <termios.h>
 
+#include "instruments/iskra/IskraProtocol.h"
 #include "platform/SerialPort.h"
 
 class SimResponder {
@@ -150,6 +151,17 @@ class IskraResponder : public SimResponder {
  protected:
   // The answer to an "M" request for reg with this value text.
   QByteArray ValueAnswer(int reg, const QByteArray& text) const;
+};
+
+// The ISKRA on a single-phase load of the stand: 230 V, 5 A, 50 Hz, in phase.
+class StandIskra : public IskraResponder {
+ public:
+  StandIskra() {
+    values[iskra::MVoltageLN] = "230.0 V";
+    values[iskra::MCurrent + 1] = "  5.0 A";
+    values[iskra::MFrequency] = " 50.0 Hz";
+    values[iskra::MAngle] = "  0.0  ";
+  }
 };
 
 // One operating point of a three-phase machine on its net: the line-to-line

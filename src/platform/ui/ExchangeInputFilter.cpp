@@ -98,25 +98,31 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     SetExchangeWindow(this);
   }
 
-  void AddControl(QWidget* control) {
-    Prune();
-    if (control && std::find(controls_.begin(), controls_.end(), control) == controls_.end())
-      controls_.emplace_back(control);
-  }
-  void RemoveControl(QWidget* control) {
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
-    Prune();
-  }
+  // A list of controls, each once; controls that are gone drop out.
+  class Controls {
+   public:
+    void Add(QWidget* control) {
+      Prune();
+      if (control && std::find(list_.begin(), list_.end(), control) == list_.end()) list_.emplace_back(control);
+    }
+    void Remove(QWidget* control) {
+      list_.erase(std::remove(list_.begin(), list_.end(), control), list_.end());
+      Prune();
+    }
+    const std::vector<QPointer<QWidget>>& List() const { return list_; }
 
-  void AddKeptControl(QWidget* control) {
-    PruneKept();
-    if (control && std::find(keptControls_.begin(), keptControls_.end(), control) == keptControls_.end())
-      keptControls_.emplace_back(control);
-  }
-  void RemoveKeptControl(QWidget* control) {
-    keptControls_.erase(std::remove(keptControls_.begin(), keptControls_.end(), control), keptControls_.end());
-    PruneKept();
-  }
+   private:
+    void Prune() {
+      list_.erase(std::remove_if(list_.begin(), list_.end(), [](const QPointer<QWidget>& c) { return !c; }),
+                  list_.end());
+    }
+    std::vector<QPointer<QWidget>> list_;
+  };
+
+  void AddControl(QWidget* control) { controls_.Add(control); }
+  void RemoveControl(QWidget* control) { controls_.Remove(control); }
+  void AddKeptControl(QWidget* control) { keptControls_.Add(control); }
+  void RemoveKeptControl(QWidget* control) { keptControls_.Remove(control); }
 
   void TickBegins() { ++keepingTicks_; }
 
@@ -261,25 +267,16 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     }
   }
 
-  void PruneKept() {
-    keptControls_.erase(
-        std::remove_if(keptControls_.begin(), keptControls_.end(), [](const QPointer<QWidget>& c) { return !c; }),
-        keptControls_.end());
-  }
 
   QWidget* KeptControlOf(QWidget* w) const {
-    for (const QPointer<QWidget>& c : keptControls_)
+    for (const QPointer<QWidget>& c : keptControls_.List())
       if (c && c->isEnabled() && w->isEnabled() && (c == w || c->isAncestorOf(w))) return c;
     return nullptr;
   }
 
-  void Prune() {
-    controls_.erase(std::remove_if(controls_.begin(), controls_.end(), [](const QPointer<QWidget>& c) { return !c; }),
-                    controls_.end());
-  }
 
   QWidget* EndControlOf(QWidget* w) const {
-    for (const QPointer<QWidget>& c : controls_)
+    for (const QPointer<QWidget>& c : controls_.List())
       if (c && c->isEnabled() && (c == w || c->isAncestorOf(w))) return c;
     return nullptr;
   }
@@ -312,9 +309,9 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   }
 
   std::set<QObject*> attached_;
-  std::vector<QPointer<QWidget>> controls_;
+  Controls controls_;
   std::vector<Held> held_;
-  std::vector<QPointer<QWidget>> keptControls_;
+  Controls keptControls_;
   std::vector<KeptClick> kept_;  // during a tick; the last one may wait for its release
   int keepingTicks_ = 0;
   QPointer<QWidget> modalAtBegin_;
