@@ -269,7 +269,9 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_rdev, before.st_rdev);
-    if (c.linked) EXPECT_EQ(QFile::symLinkTarget(inConfig), thing);
+    if (c.linked) {
+      EXPECT_EQ(QFile::symLinkTarget(inConfig), thing);
+    }
     EXPECT_EQ(names(config), QStringList{QStringLiteral("KORVELTA.ini")});
     EXPECT_EQ(names(kept), c.linked ? QStringList{QStringLiteral("KORVELTA.ini")} : QStringList{});
     EXPECT_EQ(failures.size(), 3u);
@@ -320,7 +322,9 @@ TEST_F(SettingsStoreTest, OnlyAPlainFileOfTheUserIsReplaced) {
 
     const bool saved = SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db"));
 
-    if (c.linked) EXPECT_EQ(QFile::symLinkTarget(inConfig), target);
+    if (c.linked) {
+      EXPECT_EQ(QFile::symLinkTarget(inConfig), target);
+    }
     if (c.kind == NothingInOwnFolder) {
       EXPECT_TRUE(saved);
       EXPECT_TRUE(failures.empty());
