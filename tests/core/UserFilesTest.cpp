@@ -201,7 +201,9 @@ TEST_F(UserFilesTest, StartUpWithTheSettingsFileBehindALink) {
     std::optional<notplain::PipeWatch> watch;
     if (c.kind == Pipe) watch.emplace(target);
     Main();
-    if (watch) EXPECT_FALSE(watch->finish()) << "the start-up waited on the pipe";
+    if (watch) {
+      EXPECT_FALSE(watch->finish()) << "the start-up waited on the pipe";
+    }
 
     EXPECT_NE(Form1::Existing(), nullptr);
     EXPECT_EQ(QFile::symLinkTarget(link), target);
