@@ -426,11 +426,12 @@ bool ReadRow(db::Database& db, MachineData& rec, int32_t id, bool* found, bool c
   rec.set_ID = id;
   rec.Hersteller = v("Hersteller").toString();
   // A pole pair count kept as a real number is taken to the nearest whole
-  // number, a half away from zero (2.5 -> 3). Pole pairs outside what a
-  // 16-bit field holds count as not given.
+  // number as every 16-bit conversion rounds, a half to the even neighbour
+  // (2.5 -> 2, 3.5 -> 4). Pole pairs outside what a 16-bit field holds count
+  // as not given.
   const QVariant ppzValue = v("Polpaarzahl");
-  const double ppz =
-      ppzValue.typeId() == QMetaType::Double ? std::round(ppzValue.toDouble()) : double(ppzValue.toLongLong());
+  const double ppz = ppzValue.typeId() == QMetaType::Double ? vb::RoundHalfEven(ppzValue.toDouble())
+                                                            : double(ppzValue.toLongLong());
   rec.Polpaarzahl = ppz >= 0 && ppz <= 32767 ? static_cast<int16_t>(ppz) : int16_t{0};
   rec.Pmech = ToOpt(v("Pmech"), 1000.0);
   rec.U = ToOpt(v("U"));

@@ -445,10 +445,13 @@ TEST_F(MotorDb, PolePairCountKeptAsARealNumberIsReadRounded) {
     const char* kind;    // as the file keeps it
     int16_t read;
   };
-  // Counts past 10 are no pole pair count a machine record keeps.
-  const Case cases[] = {{"2.6", "real", 3}, {"2.5", "real", 3},  {"2.4", "real", 2},
-                        {"3.5", "real", 4}, {"4", "integer", 4}, {"10.4", "real", 10},
-                        {"-0.4", "real", 0}, {"10.5", "real", 0}};
+  // Halves go to the even neighbour; counts past 10 are no pole pair count a
+  // machine record keeps, counts outside a 16-bit field are not given.
+  const Case cases[] = {{"2.6", "real", 3},      {"2.5", "real", 2},      {"2.4", "real", 2},
+                        {"3.5", "real", 4},      {"0.5", "real", 0},      {"1.5", "real", 2},
+                        {"4", "integer", 4},     {"10.4", "real", 10},    {"10.5", "real", 10},
+                        {"-0.4", "real", 0},     {"-0.5", "real", 0},     {"10.6", "real", 0},
+                        {"32767.4", "real", 0},  {"40000.5", "real", 0},  {"-2.5", "real", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     NewProject(2);
