@@ -82,7 +82,7 @@ class MotorKeyRule {
 // a row rec is left unchanged (*found false). A row without Hersteller,
 // Polpaarzahl or Mreib gives "", 0 and false for them; a pole pair count
 // stored as a real number is rounded to the nearest whole number (a half
-// away from zero: 2.5 gives 3). False on a database failure, a missing
+// to the even neighbour: 2.5 gives 2, 3.5 gives 4). False on a database failure, a missing
 // column, or a text longer than the program keeps (the reason is in
 // db.errorText()); rec is then unchanged.
 bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found = nullptr);

@@ -432,7 +432,8 @@ TEST_F(MotorDb, LoadProjectMotorByConfiguration) {
 
 // The project's own table may keep a pole pair count as a real number (a
 // file written by another program): it is read to the nearest whole number,
-// a half away from zero, where a plain cut would lose a pole pair.
+// a half to the even neighbour as every 16-bit conversion rounds, where a
+// plain cut would lose a pole pair.
 TEST_F(MotorDb, PolePairCountKeptAsARealNumberIsReadRounded) {
   auto& s = St();
   MachineData m = ExampleMotor();
