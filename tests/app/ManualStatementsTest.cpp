@@ -563,10 +563,19 @@ void HoldLamp(const Statement& st, DialogRecorder& dialogs, const MessageBoxReco
   ASSERT_TRUE(RunEventsUntil([&] { return read() >= 2; }));
   instrument->spoiled = true;
   ASSERT_TRUE(RunEventsUntil([&] { return std::count(lit.begin(), lit.end(), invalid) >= 1; }));
-  // The tick after the invalid sample.
-  const size_t litBefore = lit.size();
-  ASSERT_TRUE(RunEventsUntil([&] { return lit.size() > litBefore; }));
-  EXPECT_EQ(LampColour(f4->shpLED), idle) << "line " << st.line << ": the lamp between samples";
+  // The next tick that reads no sample puts the idle colour back. On a busy
+  // machine the tick after a sample may come so late that it reads the next
+  // one (and lights its colour) first; the check waits for one that reads none.
+  bool between = false;
+  for (int k = 0; k < 20 && !between; ++k) {
+    const size_t litBefore = lit.size();
+    const int64_t readBefore = read();
+    ASSERT_TRUE(RunEventsUntil([&] { return lit.size() > litBefore; }));
+    if (read() != readBefore) continue;
+    between = true;
+    EXPECT_EQ(LampColour(f4->shpLED), idle) << "line " << st.line << ": the lamp between samples";
+  }
+  EXPECT_TRUE(between) << "line " << st.line << ": no tick between two samples";
   const int samplesRead = read();
   f4->cmdSTART->click();
   ASSERT_TRUE(RunEventsUntil([&] { return !f4->Timer1->isActive(); }));

@@ -442,8 +442,8 @@ TEST_F(DatabaseTest, AWatchedStatementThatRunsLongGivesTheWindowItsTurns) {
 // not by a number of pages: each page the engine moves reads the program's
 // clock once, so on a clock that moves 1 ms per read a piece holds a few
 // pages, on one that moves 10 us most of them. Whatever a page and the
-// flush after a piece take, the window gets its turn after each piece, well
-// within 20 ms of the clock here.
+// flush after a piece take, the window gets its turn after each piece,
+// within 20 ms of the clock and the flush that may begin just before.
 TEST_F(DatabaseTest, FreePagesGoBackInPiecesOfBoundedTime) {
   using std::chrono::microseconds;
   using std::chrono::milliseconds;
@@ -524,7 +524,12 @@ TEST_F(DatabaseTest, FreePagesGoBackInPiecesOfBoundedTime) {
     EXPECT_GE(pieces, c.fewest) << freed << " pages";
     EXPECT_LE(pieces, c.most) << freed << " pages";
     EXPECT_GE(window.turns, pieces);
-    EXPECT_LE(window.gap, milliseconds(20)) << pieces << " pieces";
+    // A turn comes at the first look of the clock 20 ms after the last one;
+    // a flush (here one step of the clock) that begins just before that
+    // pushes the turn past its end. How often the window looks while the
+    // disk works beside it depends on the machine, so the bound is the
+    // worst case: 20 ms, the flush and one read.
+    EXPECT_LE(window.gap, milliseconds(20) + c.perFlush + c.perRead) << pieces << " pieces";
   }
 }
 
