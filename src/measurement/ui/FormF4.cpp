@@ -158,6 +158,9 @@ FormF4::FormF4(QWidget* parent)
                  {[this](int row, int col) { flxHeader_MouseMove(row, col); },
                   [this](int row, int col) { flxvalues_MouseMove(row, col); },
                   [this](Qt::MouseButton b, int row, int col) { flxHeader_MouseUp(b, row, col); }});
+  // The wheel over the header pages the sets as over the values and their
+  // scroll bar.
+  PageSetsByWheel(flxHeader, ScrollFlex);
   // The page talks to the instrument: its window stays alive during the
   // exchanges. The run button is the stop while a run lasts (the page talks
   // to the instrument only then): a click on it is taken after the exchange.

@@ -39,6 +39,7 @@
 #include "store/SetAccess.h"
 #include "store/SetEditing.h"
 #include "store/SetGridPaging.h"
+#include "store/ui/SetGridRoom.h"
 
 namespace {
 
@@ -182,6 +183,9 @@ FormF5::FormF5(QWidget* parent) : PageForm(5, QStringLiteral("FormF5"), F5Text(1
                  {[this](int row, int col) { flxHeader_MouseMove(row, col); },
                   [this](int row, int col) { flxvalues_MouseMove(row, col); },
                   [this](Qt::MouseButton b, int row, int col) { flxHeader_MouseUp(b, row, col); }});
+  // The wheel over either grid pages the sets as over the scroll bar.
+  PageSetsByWheel(flxHeader, ScrollFlex);
+  PageSetsByWheel(flxvalues, ScrollFlex);
   connect(txtEdit, &QLineEdit::textChanged, this, [this] { txtEdit_Change(); });
   connect(cmdPlusMinus, &QPushButton::clicked, this, [this] { cmdPlusMinus_Click(); });
   connect(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });

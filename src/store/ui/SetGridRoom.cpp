@@ -1,11 +1,15 @@
 #include "store/ui/SetGridRoom.h"
 
-#include <QEvent>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "core/ProgramState.h"
 #include "store/SetGridPaging.h"
@@ -27,7 +31,49 @@ QBoxLayout* BoxHolding(QLayout* root, const QWidget* w, int* index) {
   return nullptr;
 }
 
+// Hands the vertical wheel over a grid's viewport on to the scroll bar that
+// pages the grid's sets.
+class SetGridWheel : public QObject {
+ public:
+  SetGridWheel(QAbstractScrollArea* grid, QScrollBar* bar) : QObject(grid), grid_(grid), bar_(bar) {
+    grid_->viewport()->installEventFilter(this);
+  }
+  void SetBar(QScrollBar* bar) { bar_ = bar; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel || watched != grid_->viewport() || !bar_) return false;
+    auto* e = static_cast<QWheelEvent*>(event);
+    // Sideways, as the grid itself tells the two apart: its columns move.
+    if (std::abs(e->angleDelta().x()) > std::abs(e->angleDelta().y())) return false;
+    // The same event as over the bar, at the same place on the screen.
+    QWheelEvent onBar(bar_->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(),
+                      e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted(), e->source(),
+                      e->pointingDevice());
+    onBar.setTimestamp(e->timestamp());
+    const bool taken = QCoreApplication::sendEvent(bar_, &onBar);
+    // What the bar leaves (at its end, or disabled) goes on from the grid as
+    // it would from the bar.
+    e->setAccepted(taken && onBar.isAccepted());
+    return true;
+  }
+
+ private:
+  QAbstractScrollArea* grid_;
+  QPointer<QScrollBar> bar_;
+};
+
 }  // namespace
+
+void PageSetsByWheel(QAbstractScrollArea* grid, QScrollBar* bar) {
+  if (!grid) return;
+  for (QObject* child : grid->children())
+    if (auto* wheel = dynamic_cast<SetGridWheel*>(child)) {
+      wheel->SetBar(bar);
+      return;
+    }
+  new SetGridWheel(grid, bar);
+}
 
 SetGridRoom::SetGridRoom(QTableWidget* grid, QScrollBar* bar, int k, int captionRows, std::function<void()> refit)
     : QObject(grid), grid_(grid), bar_(bar), k_(k), captionRows_(captionRows), refit_(std::move(refit)) {
@@ -52,6 +98,7 @@ SetGridRoom::SetGridRoom(QTableWidget* grid, QScrollBar* bar, int k, int caption
   grid_->setMaximumHeight(QWIDGETSIZE_MAX);
   grid_->setSizePolicy(grid_->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
   grid_->installEventFilter(this);
+  if (bar_) PageSetsByWheel(grid_, bar_);
 }
 
 int SetGridRoom::LeastHeight() const {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+class QAbstractScrollArea;
 class QScrollBar;
 class QTableWidget;
 
@@ -15,8 +16,9 @@ class SetGridRoom : public QObject {
  public:
   // grid shows the sets of VisibleRows entry k below captionRows caption
   // rows; bar (may be null) is its paging scroll bar, kept as high as the
-  // grid's rows. refit runs when a resize changed GridRows(k): the page
-  // brings its scroll range and its rows in line.
+  // grid's rows, and the wheel over the grid pages with it
+  // (PageSetsByWheel). refit runs when a resize changed GridRows(k): the
+  // page brings its scroll range and its rows in line.
   SetGridRoom(QTableWidget* grid, QScrollBar* bar, int k, int captionRows, std::function<void()> refit);
 
   // The grid's least height: the caption rows and VisibleRows(k) sets, with
@@ -43,3 +45,13 @@ class SetGridRoom : public QObject {
 // get their new range, and the first shown set stays where it is unless it
 // would run past the bars' last step. The caller fills its grids afterwards.
 void RepageSetGrids(std::initializer_list<QScrollBar*> bars, int k, int32_t rows);
+
+// The vertical wheel over grid's cells, its caption rows as well, pages the
+// sets as the same notch over bar does: the event goes on to bar, whose move
+// runs the page's change handler (a partial notch is kept by the bar, so it
+// adds up with those over the bar itself). A sideways wheel still scrolls the
+// grid's columns. A grid pages with one bar: a second call changes the bar.
+// SetGridRoom does this for its grid; a grid paged by a bar without a room of
+// its own (the header grid above the value grid of pages 4 and 5) is given
+// its bar here.
+void PageSetsByWheel(QAbstractScrollArea* grid, QScrollBar* bar);
