@@ -1,6 +1,7 @@
 #include "measurement/OnlineSeams.h"
 
 #include "core/ProgramState.h"
+#include "platform/Database.h"
 #include "instruments/DeviceDispatcher.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/SerialLink.h"
@@ -32,8 +33,21 @@ bool ProjectOnlineStore::CopyAtScheduleEnd() { return CopyProjectAtScheduleEnd()
 
 bool ProjectOnlineStore::DeleteAllSets() {
   if (!OpenProjectDbChecked()) return false;
-  const bool deleted = DeleteAllValues();
-  if (!deleted) ReportStoreFailure(4, LastStoreFailureText());
+  bool deleted = false;
+  QString error;
+  {
+    // Both value tables and the simulated table go together: a deletion cut
+    // off half-way leaves every set as it was, and one that cannot begin
+    // (another program holds the file) deletes nothing.
+    db::Transaction unit(*St().ProjectDb);
+    deleted = unit.active() && DeleteAllValues();
+    if (!deleted) error = unit.active() ? LastStoreFailureText() : St().ProjectDb->errorText();
+    if (deleted && !unit.commit()) {
+      deleted = false;
+      error = St().ProjectDb->errorText();
+    }
+  }  // an unfinished unit is rolled back here
+  if (!deleted) ReportStoreFailure(4, error);
   const bool closed = CloseProjectDbChecked();
   RefreshSetCount();
   return deleted && closed;
