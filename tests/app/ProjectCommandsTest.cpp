@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/Common.h"
 #include "core/FileCopy.h"
@@ -21,6 +23,7 @@
 #include "core/ui/PageForm.h"
 #include "app/ui/ProjectCommands.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/DialogService.h"
 #include "store/ProjectDb.h"
 #include "store/OldProjectImport.h"
@@ -28,6 +31,7 @@
 #include "support/CrashRig.h"
 #include "support/MainWindowRig.h"
 #include "support/OldProjectWriter.h"
+#include "support/SteppingClock.h"
 #include "support/TestEnv.h"
 
 // This file's names, kept apart from those of the other test files.
@@ -375,6 +379,42 @@ TEST_F(ProjectCommandsTest, StoreMessagesEndInOnePeriod) {
   EXPECT_FALSE(OpenProjectDbChecked());
   EXPECT_EQ(boxes.lastText(),
             QStringLiteral("Kann Datei nicht öffnen!\r") + St().ProjectPath + QStringLiteral("\rDie Datei ist keine Datenbank."));
+}
+
+// Save leaves the page, which stores a modified project, and stores it once
+// more: one command of the user. While another program holds the file it
+// waits for it once and says so once; the changes stay pending.
+TEST_F(ProjectCommandsTest, SaveWaitsForAHoldOfAnotherProgramOnceAndTellsItOnce) {
+  const QString file = newProject(QStringLiteral("held"));
+  SteppingClock clock(std::chrono::milliseconds(50));
+  int waits = 0, refusals = 0;
+  db::SetStepHook([&](const char* step) {
+    const std::string name(step);
+    waits += name == "busy-wait";
+    refusals += name == "busy-refused" || name == "busy-not-waited";
+  });
+  St().ProjectInfo.ProjectName = QStringLiteral("Geändert");
+  St().ProjectFlags.ProjectModified = true;
+  {
+    auto other = db::Database::open(file);
+    ASSERT_TRUE(other && other->execute(QStringLiteral("BEGIN IMMEDIATE")));
+    boxes.clear();
+    mnuSave_Click();
+    EXPECT_EQ(waits, 1);
+    EXPECT_GE(refusals, 2);  // the page's save, then the menu's own
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, cannotWrite(file, 2));
+    EXPECT_TRUE(St().ProjectFlags.ProjectModified);
+    EXPECT_EQ(projectName(file), QStringLiteral("Neues Projekt"));
+  }
+  // The next command waits again, and with the file free it saves.
+  waits = 0;
+  boxes.clear();
+  mnuSave_Click();
+  db::SetStepHook({});
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
+  EXPECT_EQ(projectName(file), QStringLiteral("Geändert"));
 }
 
 }  // namespace project_commands_test_file

@@ -25,6 +25,7 @@
 #include "core/ui/DialogPlacementUi.h"
 #include "instruments/ui/FormH5.h"
 #include "machine/ui/FormH11.h"
+#include "platform/Database.h"
 #include "platform/Desktop.h"
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
@@ -248,6 +249,10 @@ void Open_File(int16_t mode, int16_t index) {
 }
 
 void mnuSave_Click() {
+  // Leaving the page stores a modified project, and the command stores it
+  // once more: one command, so a file another program holds is waited for
+  // and told once.
+  const db::ActionWaitScope action;
   LeavePage();
   SaveProjectSettings();
 }
