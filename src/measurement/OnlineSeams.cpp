@@ -4,6 +4,7 @@
 #include "instruments/DeviceDispatcher.h"
 #include "instruments/DeviceOperations.h"
 #include "instruments/SerialLink.h"
+#include "platform/Database.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/ProjectKeys.h"
@@ -32,8 +33,19 @@ bool ProjectOnlineStore::CopyAtScheduleEnd() { return CopyProjectAtScheduleEnd()
 
 bool ProjectOnlineStore::DeleteAllSets() {
   if (!OpenProjectDbChecked()) return false;
-  const bool deleted = DeleteAllValues();
-  if (!deleted) ReportStoreFailure(4, LastStoreFailureText());
+  bool deleted = false;
+  QString error;
+  {
+    // Both value tables and the simulated table go together or not at all.
+    db::Transaction unit(*St().ProjectDb);
+    deleted = unit.active() && DeleteAllValues();
+    if (!deleted) error = unit.active() ? LastStoreFailureText() : St().ProjectDb->errorText();
+    if (deleted && !unit.commit()) {
+      deleted = false;
+      error = St().ProjectDb->errorText();
+    }
+  }  // an unfinished unit is rolled back here
+  if (!deleted) ReportStoreFailure(4, error);
   const bool closed = CloseProjectDbChecked();
   RefreshSetCount();
   return deleted && closed;
