@@ -8,12 +8,11 @@
 // project and into the motor database. Each is run through the function its
 // page, menu or button calls; the waits run on the program's clock for tests.
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <array>
-#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/ProjectFiles.h"
@@ -33,7 +32,6 @@
 #include "measurement/OnlineSeams.h"
 #include "platform/Database.h"
 #include "simulation/MachineChoice.h"
-#include "simulation/Simulation.h"
 #include "store/AppendSets.h"
 #include "store/MotorDb.h"
 #include "store/OldProjectImport.h"
@@ -121,7 +119,8 @@ class SeriesEndTest : public KorvTest {
     SaveProjectSettings();
     s.TimeSchedule = std::make_unique<clsTimeSchedule>();
     const auto at = [](int sec) { return vb::FromDateTime(kTen.addSecs(sec)); };
-    s.TimeSchedule->Series = {{StartTimed, StopTimed, at(1), at(3), 0}, {StartTimed, StopTimed, at(8), at(10), 0}};
+    s.TimeSchedule->Series = {{StartTimed, StopTimed, at(1), at(3), 0},
+                              {StartTimed, StopTimed, at(8), at(10), 0}};
     ASSERT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
   }
   int32_t SetsIn(const QString& file) {
@@ -149,7 +148,8 @@ TEST_F(SeriesEndTest, AStepWhoseUnitCannotBeginWritesNothingAndStopsTheRun) {
     HoldAt at;
     const char* name;
     bool copyMade;
-  } cases[] = {{HoldAt::Settings, "settings", false}, {HoldAt::Copy, "dated copy", false},
+  } cases[] = {{HoldAt::Settings, "settings", false},
+               {HoldAt::Copy, "dated copy", false},
                {HoldAt::Clear, "deleting the sets", true}};
   const QString project = St().ProjectPath;
   const QString copy = path(QStringLiteral("RUN 14-12-2026 10-00-01.MDB"));
@@ -185,6 +185,31 @@ TEST_F(SeriesEndTest, AStepWhoseUnitCannotBeginWritesNothingAndStopsTheRun) {
     if (c.copyMade) EXPECT_EQ(SetsIn(copy), 3);
     EXPECT_FALSE(QFile::exists(PartFileName(copy)));
   }
+}
+
+// The store's dated copy on its own, with measurement keys that the project
+// does not hold yet (at the end of a series the settings saved just before
+// have put the same keys there): no key is written, no copy made, and the
+// store says once that the file is locked.
+TEST_F(SeriesEndTest, TheDatedCopyWhoseUnitCannotBeginWritesNoKeyAndMakesNoCopy) {
+  auto& s = St();
+  const QString project = s.ProjectPath;
+  const QString copy = path(QStringLiteral("RUN 14-12-2026 10-00-01.MDB"));
+  s.TimeSchedule->CurrentSet = 0;
+  s.ProjectFileInfo.MeasureStart = vb::FromDateTime(kTen.addSecs(1));
+  s.ProjectFileInfo.MeasureEnd = vb::FromDateTime(kTen.addSecs(3));
+  s.ProjectFileInfo.MeasureDurationText = QStringLiteral("00:00:02");
+  s.MeasurementDeviceID = QStringLiteral("G230");
+  HoldFromHere held;
+  held.Begin(project);
+  EXPECT_FALSE(CopyProjectAtScheduleEnd());
+  ASSERT_NO_FATAL_FAILURE(held.ExpectOneRefusedWait());
+  EXPECT_TRUE(StateOfFile(project) == held.before) << "the project was written";
+  ASSERT_EQ(boxes.shown.size(), 1u) << boxes.lastText().toStdString();
+  EXPECT_EQ(boxes.lastText().toStdString(), LockedWrite(project).toStdString());
+  EXPECT_FALSE(QFile::exists(copy));
+  EXPECT_FALSE(QFile::exists(PartFileName(copy)));
+  EXPECT_FALSE(s.ProjectDb);
 }
 
 // ---- the conversion of an old project file ---------------------------------
@@ -415,6 +440,30 @@ TEST_F(MachineRowUnderHoldTest, AcceptingAMachineWhoseUnitCannotBeginKeepsTheMot
     EXPECT_EQ(boxes.lastText().toStdString(), LockedWrite(s.MotorDbPath).toStdString());
     EXPECT_FALSE(s.MotorDb);
   }
+}
+
+// Opening a project whose machine the motor database lacks, and answering
+// Yes to taking it in: the motor database stays as it was and the failed
+// write is reported once, after the question.
+TEST_F(MachineRowUnderHoldTest, TakingAProjectsMachineInWhoseUnitCannotBeginKeepsTheMotorDatabase) {
+  auto& s = St();
+  for (bool& b : s.NetConfAvailable) b = true;
+  s.Interval = 1;
+  SaveProjectSettings();
+  LeaveMachinePage();  // the project's machine, which the motor database does not hold
+  ASSERT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  boxes.setDefault(MsgResult::Yes);
+  HoldFromHere held;
+  held.Begin(s.MotorDbPath);
+  LoadProject(s.ProjectPath);
+  EXPECT_FALSE(s.OperationFailed);
+  ASSERT_NO_FATAL_FAILURE(held.ExpectOneRefusedWait());
+  EXPECT_TRUE(StateOfFile(s.MotorDbPath) == held.before) << "the motor database was written";
+  EXPECT_EQ(motorrig::RowCount(s.MotorDbPath), 3);
+  EXPECT_FALSE(s.MachineI.set_ID.has_value());
+  ASSERT_EQ(boxes.shown.size(), 2u) << boxes.lastText().toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.endsWith(LT(u"MotorDbMessages", 0))) << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(boxes.lastText().toStdString(), LockedWrite(s.MotorDbPath).toStdString());
 }
 
 }  // namespace
