@@ -485,6 +485,11 @@ bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optio
     return false;
   }
   db::NamedValues values = TableValues(rec);
+  // The free key and the row written under it, as one unit: no other
+  // program takes the key in between, and a unit that cannot begin writes
+  // nothing.
+  db::Transaction unit(db);
+  if (!unit.active()) return false;
   if (isNew) {
     int32_t key;
     if (id) {
@@ -494,7 +499,7 @@ bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optio
       if (key == 0) return false;
     }
     values.prepend({QStringLiteral("set_ID"), QVariant(key)});
-    if (!db.insertRow(kMotorTable, values)) return false;
+    if (!db.insertRow(kMotorTable, values) || !unit.commit()) return false;
     if (!id) rec.set_ID = key;
     return true;
   }
@@ -502,7 +507,7 @@ bool WriteMotorRecord(db::Database& db, MachineData& rec, bool isNew, std::optio
     db.setError(LT(u"MotorDbMessages", u"NoRowKey"));
     return false;
   }
-  return db.updateRow(kMotorTable, values, QStringLiteral("set_ID"), QVariant(*rec.set_ID));
+  return db.updateRow(kMotorTable, values, QStringLiteral("set_ID"), QVariant(*rec.set_ID)) && unit.commit();
 }
 
 bool DeleteMotorRecord() {
@@ -588,13 +593,17 @@ bool SaveMotorToProject(const MachineData& rec, int slot) {
     CloseProjectDbChecked();
     return false;
   };
-  if (!TableExists(kMotorTable)) {
-    // The project's table takes the columns of the motor database's table.
+  // The project's table, when it has none yet, takes the columns of the
+  // motor database's table; it is made in the unit that writes the row.
+  const bool haveTable = TableExists(kMotorTable);
+  QStringList defs;
+  MachineData copy = rec;
+  bool needed = true;  // the project has no row equal to rec
+  if (!haveTable) {
     if (!OpenMotorDb()) {
       CloseProjectDbChecked();
       return false;
     }
-    QStringList defs;
     const bool haveDefs = MotorTableDefinition(*st.MotorDb, &defs);
     const QString motorErr = st.MotorDb->errorText();
     CloseMotorDb();
@@ -604,21 +613,22 @@ bool SaveMotorToProject(const MachineData& rec, int slot) {
       CloseProjectDbChecked();
       return false;
     }
-    if (!pdb.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                         .arg(db::QuoteName(kMotorTable), defs.join(QStringLiteral(", ")))))
-      return fail(pdb.errorText());
+  } else {
+    QString err;
+    const FindResult same = FindRow(&pdb, copy, false, slot, &err);
+    if (same == FindResult::Failed) return fail(err);
+    needed = same == FindResult::NotFound;
   }
-  MachineData copy = rec;
-  QString err;
-  const FindResult same = FindRow(&pdb, copy, false, slot, &err);
-  if (same == FindResult::Failed) return fail(err);
   bool wrote = false;
-  if (same == FindResult::NotFound) {
+  if (needed) {
     QString writeErr;
     {
-      // Old row out, new row in, as one unit: a failed write keeps the old row.
+      // The table, the old row out and the new row in, as one unit: a failed
+      // write keeps the file as it was.
       db::Transaction tr(pdb);
       wrote = tr.active() &&
+              (haveTable || pdb.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                                            .arg(db::QuoteName(kMotorTable), defs.join(QStringLiteral(", "))))) &&
               pdb.execute(QStringLiteral("DELETE FROM %1 WHERE \"set_ID\" = ?").arg(db::QuoteName(kMotorTable)),
                           {QVariant(slot)}) &&
               WriteMotorRecord(pdb, copy, true, slot) && tr.commit();

@@ -96,7 +96,10 @@ bool ReadMotorRecord(db::Database& db, MachineData& rec, int32_t id, bool* found
 bool ReadMotorDbRecord(db::Database& db, MachineData& rec, int32_t id, bool* found = nullptr);
 // Writes rec as a new row (isNew) or over its row rec.set_ID. A new row takes
 // the key id when given; otherwise the lowest free key, which is also put
-// into rec.set_ID. False on a database failure. A write to St().MotorDb runs
+// into rec.set_ID. The key is chosen and the row written in one unit of work
+// (a savepoint inside a running one): a unit that cannot begin (another
+// program holds the file) writes nothing. False on a database failure, with
+// the reason in db.errorText(). A write to St().MotorDb runs
 // the check of MotorDbWriteAllowed without a box: a refused file gives false
 // with the compatibility text as db's error (callers that want the warning
 // itself ask MotorDbWriteAllowed first).
@@ -134,8 +137,10 @@ void EnsureMotorInDb(MachineData& rec, int slot);
 // Stores rec as row slot of the project's table Motor (creating the table with
 // the columns of the motor database's table when the project has none); true
 // when it wrote the row, false when the row already equals rec or on failure.
-// A failure is reported ("Kann Datei nicht schreiben!"); the row that was
-// there stays, and the project database is closed.
+// The table, the old row's removal and the new row are one unit of work. A
+// failure is reported ("Kann Datei nicht schreiben!"); the file stays as it
+// was (the row that was there, no table made), and the project database is
+// closed.
 bool SaveMotorToProject(const MachineData& rec, int slot);
 
 // Whether every number of rec stays a finite number in the units and

@@ -576,7 +576,11 @@ bool OldFileImport::chunkFollows() const {
 // configuration read.
 bool OldFileImport::remakeValueTables() {
   if (!OpenProjectDbChecked()) return false;
-  const bool ok = makeEmptyValueTables();
+  bool ok = false;
+  {
+    db::Transaction unit(*s.ProjectDb);
+    ok = unitStep(unit.active()) && makeEmptyValueTables() && unitStep(unit.commit());
+  }  // an unfinished unit is rolled back here
   CloseProjectDbChecked();
   return ok && !dbFailed();
 }
@@ -940,7 +944,6 @@ void OldFileImport::readBody() {
   if (!OpenProjectDbChecked()) return;
   ProjectDbOpen open;
   settleConfigurationForSets();
-  if (!makeEmptyValueTables() || !OpenValuesRecordset()) return;
   // The marks of a "BODX" chunk right behind the sets go in with them, read
   // alongside the records.
   MarksAhead marks(r_, marksThatFollow(body.recordsEnd(), body.sets));
@@ -995,14 +998,15 @@ bool OldFileImport::makeEmptyValueTables() {
                 DropTableIfExists(QStringLiteral("ComputedValues")) && CreateValueTables());
 }
 
-// All sets in one unit of work, with the progress display; false when the
-// store failed (it has said why).
+// The value tables made anew and all sets stored in them, in one unit of
+// work, with the progress display; false when the store failed (it has said
+// why).
 bool OldFileImport::storeSets(const BodyLayout& body, MarksAhead& marks, CurrentSetPass& counting) {
   ProgressScope progress;
   db::Transaction unit(*s.ProjectDb);
   SetRecord& set = s.SetViewState.SetBuffer;
   const int32_t threshold = s.SetViewState.ProgressThreshold;
-  bool ok = unitStep(unit.active());
+  bool ok = unitStep(unit.active()) && makeEmptyValueTables() && OpenValuesRecordset();
   // The energies are integrated over the sets as they are stored (t a whole
   // number of seconds), from t = 0, as a pass over the stored sets
   // (RecalcEnergiesAllSets) integrates them.
