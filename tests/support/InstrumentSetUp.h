@@ -3,6 +3,8 @@
 // list, then "Selbstdiagnose".
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QString>
 
 #include "core/ProgramState.h"
