@@ -54,12 +54,13 @@ void RemoveKeptWheelControl(QWidget* control);
 // is kept with the last move of its button made during the tick and with its
 // release. A drag begun and ended inside the tick runs as the press, a move
 // to where the button was released, and the release: it ends where the user
-// released it. A drag whose button is still held when the tick ends: its
-// moves and release that come before it runs still belong to it; else its
-// press (and last move) go to the control through its window, as the
-// user's press went, so that the moves and the release still to come reach
-// the control (the handle follows the pointer, the auto-repeat of an arrow
-// or the groove runs until the release). Only the control itself counts
+// released it. A drag whose button is still held when the tick ends: a move
+// or the release that comes before its turn still belongs to it (with the
+// release it runs as a whole drag); at its turn, with the button still
+// held, its press and last move go to the control through its window, as
+// the user's press went, so that the moves and the release still to come
+// reach the control: the handle follows the pointer, the auto-repeat of an
+// arrow or the groove runs until the release. Only the control itself counts
 // (a scroll bar, which has no children).
 void AddKeptDragControl(QWidget* control);
 void RemoveKeptDragControl(QWidget* control);
@@ -69,9 +70,9 @@ void RemoveKeptDragControl(QWidget* control);
 // returned to the event loop, each one only if its widget still exists, is
 // enabled and shown, no exchange is running and no dialog stands in its way,
 // and goesOn still holds then. Drop() forgets them (the tick ended the run);
-// a drag then ends where the user releases it, as Qt drops a release whose
-// press it never saw. Input made during an exchange outside such a tick is
-// dropped as before.
+// a drag forgotten while its button is held does nothing, nor does its
+// release. Input made during an exchange outside such a tick is dropped as
+// before.
 class KeptClicksTick {
  public:
   explicit KeptClicksTick(std::function<bool()> goesOn);

@@ -2,8 +2,10 @@
 // clicks for, made while the tick waits for the instrument, runs once after
 // the tick has returned to the event loop; every other click is dropped, and
 // so is a kept one whose control went away, was disabled, or whose tick
-// ended the run. The clicks are posted during the exchange, to the widget or
-// to its window (as the window system hands a user's click on).
+// ended the run. Wheel notches and scroll bar drags are kept the same way on
+// the controls that keep them. The input is posted during the exchange, to
+// the widget or to its window (as the window system hands a user's input
+// on).
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
