@@ -1,16 +1,24 @@
-// Page 4's clicks while a measurement reads the instrument, in the program
-// as it starts: a new project measures the simulated ISKRA instrument, and
-// the user clicks while a tick waits for it. The simulator makes the clicks
-// when the tick's first request comes in, so they land inside the tick's
-// exchange. A click on a tab runs once the tick has returned; a click on a
-// button or a menu is dropped, and so is a tab click in the tick that ends
-// the run.
+// Page 4's clicks, wheel notches and scroll bar drags while a measurement
+// reads the instrument, in the program as it starts: a new project measures
+// the simulated ISKRA instrument, and the user clicks, turns the wheel or
+// drags while a tick waits for it. The simulator makes the input when the
+// tick's first request comes in, so it lands inside the tick's exchange. A
+// click on a tab runs once the tick has returned; a click on a button or a
+// menu is dropped, and so is a tab click in the tick that ends the run. A
+// wheel notch over the value grid or its scroll bar and a drag of the bar
+// take effect after the tick as they would between readings.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
+#include <QWheelEvent>
+#include <QWindow>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -21,12 +29,14 @@
 #include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "instruments/iskra/IskraProtocol.h"
+#include "instruments/ui/FormH7.h"
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
 #include "platform/DialogService.h"
 #include "platform/ExchangeScope.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TickTimer.h"
+#include "store/SetGridPaging.h"
 #include "support/InstrumentSetUp.h"
 #include "support/RunEvents.h"
 #include "support/SimInstrument.h"
@@ -55,6 +65,30 @@ class IskraWithUser : public StandIskra {
   }
 };
 
+// The left mouse button at `at` of w, as the window system hands it on: to
+// the window that holds w, in the window's coordinates. A move holds the
+// button down.
+QMouseEvent* WindowMouse(QWidget* w, QEvent::Type type, QPoint at) {
+  const QPointF g = w->mapToGlobal(QPointF(at));
+  const QPointF local = w->window()->mapFromGlobal(g);
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  return new QMouseEvent(type, local, local, g, button, held, Qt::NoModifier);
+}
+
+// A wheel notch (angle: 120 is one) at `at` of w, to its window likewise.
+QWheelEvent* WindowWheel(QWidget* w, QPoint at, QPoint angle) {
+  const QPointF g = w->mapToGlobal(QPointF(at));
+  return new QWheelEvent(w->window()->mapFromGlobal(g), g, QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+}
+
+// The user's input between readings: it meets the window at once.
+void SendNow(QWidget* w, QEvent* e) {
+  std::unique_ptr<QEvent> owned(e);
+  QCoreApplication::sendEvent(w->window()->windowHandle(), owned.get());
+}
+
 // Input made on the window's thread and posted from the simulator's, once.
 // The last event posted is a mark: when it is handled, every click before it
 // has met the program.
@@ -66,6 +100,15 @@ class UserInput : public QObject {
     Add(w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     Add(w, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
   }
+  // The left button pressed, moved with it held, and released at `at` of w;
+  // a notch of the wheel: each to the window, as the window system hands
+  // them on.
+  void Press(QWidget* w, QPoint at) { Add(w->window()->windowHandle(), WindowMouse(w, QEvent::MouseButtonPress, at)); }
+  void Move(QWidget* w, QPoint at) { Add(w->window()->windowHandle(), WindowMouse(w, QEvent::MouseMove, at)); }
+  void Release(QWidget* w, QPoint at) {
+    Add(w->window()->windowHandle(), WindowMouse(w, QEvent::MouseButtonRelease, at));
+  }
+  void Wheel(QWidget* w, QPoint at, QPoint angle) { Add(w->window()->windowHandle(), WindowWheel(w, at, angle)); }
   void Post() {
     for (auto& [target, event] : events_) QCoreApplication::postEvent(target, event.release());
     events_.clear();
@@ -219,6 +262,350 @@ TEST_F(OnlinePageClicksTest, TabClickDuringATickRunsAfterItButtonsMenusAndTheRun
   EXPECT_TRUE(RunEventsUntil([&] { return after.handled; }));
   EXPECT_EQ(wiringClicks, 1);
   EXPECT_EQ(f4->tabPage->SelectedKey(), QStringLiteral("A"));
+}
+
+namespace {
+
+// The style's option for a vertical bar standing at value v.
+QStyleOptionSlider BarAt(const QScrollBar* bar, int v) {
+  QStyleOptionSlider o;
+  o.initFrom(bar);
+  o.subControls = QStyle::SC_All;
+  o.orientation = bar->orientation();
+  o.minimum = bar->minimum();
+  o.maximum = bar->maximum();
+  o.sliderPosition = v;
+  o.sliderValue = v;
+  o.singleStep = bar->singleStep();
+  o.pageStep = bar->pageStep();
+  o.upsideDown = bar->invertedAppearance();
+  return o;
+}
+
+// A part of the bar standing at value v, as its style draws it.
+QRect BarPart(const QScrollBar* bar, int v, QStyle::SubControl part) {
+  const QStyleOptionSlider o = BarAt(bar, v);
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, part, bar);
+}
+
+// Counts the wheel notches that reach the widget it watches: it only looks.
+class WheelCount : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Wheel) ++count;
+    return false;
+  }
+};
+
+class OnlinePageDragTest : public OnlinePageClicksTest {
+ protected:
+  // A run still going is stopped, as the user would before leaving: the
+  // instrument's port is closed for the next test.
+  void TearDown() override {
+    if (f4 && f4->Online->Run().Active()) {
+      f4->cmdSTART->click();
+      EXPECT_TRUE(RunEventsUntil([&] { return !f4->Online->Run().Active(); }));
+    }
+    OnlinePageClicksTest::TearDown();
+  }
+
+  // Page 4 on its values during a run, in the smallest window (the grid
+  // shows its least rows), once the scroll bar pages through a few sets; the
+  // bar stands at its first step.
+  void StartRunOnValues() {
+    ASSERT_NO_FATAL_FAILURE(StartOnPage4());
+    f4->window()->resize(f4->window()->width(), 1);
+    f4->tabPage->SelectTab(QStringLiteral("B"));
+    bar = f4->ScrollFlex;
+    // Noted as the tick that handled the user's input returns (after the
+    // page's own handler), then once what the tick kept has run.
+    QObject::connect(f4->Timer1, &QTimer::timeout, [this] {
+      if (!input || !input->handled || tickEnded) return;
+      tickEnded = true;
+      valueAtTickEnd = bar->value();
+      downAtTickEnd = bar->isSliderDown();
+      if (atTickEnd) atTickEnd();
+      QMetaObject::invokeMethod(f4, [this] { afterTick = true; }, Qt::QueuedConnection);
+    });
+    f4->cmdSTART->click();
+    ASSERT_TRUE(f4->Timer1->isActive());
+    ASSERT_TRUE(RunEventsUntil([&] { return St().SetViewState.SetCount >= GridRows(0) + 3; }));
+    ASSERT_GE(bar->maximum(), 4);
+    DragNow(-40);
+    ASSERT_EQ(bar->value(), 1);
+  }
+
+  // Where the user takes the handle of the bar standing at v: just below
+  // its top, so that it is on the handle also when the bar's range grows.
+  QPoint Grip(int v) const { return {bar->width() / 2, BarPart(bar, v, QStyle::SC_ScrollBarSlider).top() + 2}; }
+  // The height the grip is dragged to for the bar to stand at v.
+  int GripY(int v) const { return Grip(v).y(); }
+
+  // Between readings: the handle taken at its grip and dragged to y (beside
+  // the bar when aside), then released there.
+  void DragNow(int y, bool aside = false) {
+    const QPoint to(aside ? -30 : bar->width() / 2, y);
+    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, Grip(bar->value())));
+    SendNow(bar, WindowMouse(bar, QEvent::MouseMove, to));
+    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, to));
+  }
+
+  // The user's input made during the next reading; the window's events run
+  // until what the tick kept has run.
+  void DuringNextReading(std::unique_ptr<UserInput> made, bool silence = false) {
+    tickEnded = afterTick = false;
+    AtNextRequest(std::move(made), silence);
+    ASSERT_TRUE(RunEventsUntil([&] { return afterTick; }));
+    EXPECT_TRUE(input->handledInExchange && input->handledInTick) << "the input came outside the tick's exchange";
+  }
+
+  // The bar neither pressed nor holding the mouse.
+  void ExpectBarLetGo() const {
+    EXPECT_FALSE(bar->isSliderDown());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  }
+
+  QScrollBar* bar = nullptr;
+  bool tickEnded = false;
+  bool afterTick = false;
+  int valueAtTickEnd = 0;
+  bool downAtTickEnd = false;
+  std::function<void()> atTickEnd;  // run as the tick returns
+};
+
+}  // namespace
+
+TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenReadings) {
+  ASSERT_NO_FATAL_FAILURE(StartRunOnValues());
+  QScrollBar* columns = f4->flxvalues->horizontalScrollBar();
+  QWidget* cells = f4->flxvalues->viewport();
+  QTabBar* tabs = f4->tabPage->Bar();
+  const QPoint overBar = bar->rect().center();
+  const QPoint overCells = cells->rect().center();
+  ASSERT_EQ(columns->value(), 0);
+  ASSERT_GT(columns->maximum(), 0) << "the values need columns out of sight";
+
+  // The notches that reach the tabs (they keep no wheel notches).
+  WheelCount tabsWheel;
+  tabs->installEventFilter(&tabsWheel);
+
+  // Between readings: a notch down over the bar, one to the right over the
+  // values (their columns move, the header's with them), and one over the
+  // tabs.
+  SendNow(bar, WindowWheel(bar, overBar, QPoint(0, -120)));
+  const int barNotch = bar->value();
+  SendNow(cells, WindowWheel(cells, overCells, QPoint(-120, 0)));
+  const int columnsNotch = columns->value();
+  EXPECT_EQ(f4->flxHeader->horizontalScrollBar()->value(), columnsNotch);
+  SendNow(tabs, WindowWheel(tabs, TabCentre(QStringLiteral("B")), QPoint(0, -120)));
+  ASSERT_GT(barNotch, 1);
+  ASSERT_GT(columnsNotch, 0);
+  ASSERT_EQ(tabsWheel.count, 1);
+  f4->tabPage->SelectTab(QStringLiteral("B"));
+  bar->setValue(1);
+  columns->setValue(0);
+
+  // The same notches during a reading: those over the bar and the values
+  // run after the tick, the one over the tabs is dropped.
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Wheel(bar, overBar, QPoint(0, -120));
+    made->Wheel(cells, overCells, QPoint(-120, 0));
+    made->Wheel(tabs, TabCentre(QStringLiteral("B")), QPoint(0, -120));
+    int columnsAtTickEnd = -1;
+    atTickEnd = [&] { columnsAtTickEnd = columns->value(); };
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+    EXPECT_EQ(valueAtTickEnd, 1) << "the notch ran during the tick";
+    EXPECT_EQ(columnsAtTickEnd, 0) << "the notch ran during the tick";
+    atTickEnd = nullptr;
+  }
+  EXPECT_EQ(bar->value(), barNotch);
+  EXPECT_EQ(columns->value(), columnsNotch);
+  EXPECT_EQ(f4->flxHeader->horizontalScrollBar()->value(), columnsNotch);
+  EXPECT_EQ(tabsWheel.count, 1) << "the notch over the tabs was not dropped";
+  bar->setValue(1);
+
+  // A drag begun during a reading, the button held past it: after the tick
+  // the handle stands where the pointer went during the tick (below the
+  // bar: the last step), and then follows the pointer, beside the bar too,
+  // as it would between readings; it stays where it is released.
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Press(bar, Grip(1));
+    made->Move(bar, QPoint(bar->width() / 2, bar->height() / 2));
+    made->Move(bar, QPoint(bar->width() / 2, bar->height() + 40));
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+  }
+  EXPECT_EQ(valueAtTickEnd, 1) << "the drag ran during the tick";
+  EXPECT_FALSE(downAtTickEnd);
+  EXPECT_TRUE(bar->isSliderDown());
+  EXPECT_EQ(bar->value(), bar->maximum());
+  SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(-30, GripY(2))));
+  EXPECT_EQ(bar->value(), 2);
+  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, QPoint(-30, GripY(2))));
+  EXPECT_EQ(bar->value(), 2);
+  ExpectBarLetGo();
+  const int64_t read = f4->Online->Run().SamplesRead();
+  ASSERT_TRUE(RunEventsUntil([&] { return f4->Online->Run().SamplesRead() > read; }));
+  EXPECT_EQ(bar->value(), 2);
+  EXPECT_EQ(St().SetViewState.FirstVisibleSet[0], FirstSetForScrollValue(2, 0));
+
+  // A drag begun and ended during a reading: it ends where the button was
+  // released (below the bar: the last step), not where the pointer was
+  // moved last (above it).
+  DragNow(-40);
+  ASSERT_EQ(bar->value(), 1);
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Press(bar, Grip(1));
+    made->Move(bar, QPoint(bar->width() / 2, -40));
+    made->Release(bar, QPoint(bar->width() / 2, bar->height() + 40));
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+  }
+  EXPECT_EQ(valueAtTickEnd, 1) << "the drag ran during the tick";
+  EXPECT_EQ(bar->value(), bar->maximum());
+  ExpectBarLetGo();
+
+  // A drag begun between readings that runs into the next one: its moves
+  // there are lost, its release ends it; the mouse goes to other controls
+  // again.
+  DragNow(-40);
+  ASSERT_EQ(bar->value(), 1);
+  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, Grip(1)));
+  SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(bar->width() / 2, GripY(2))));
+  ASSERT_EQ(bar->value(), 2);
+  ASSERT_TRUE(bar->isSliderDown());
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Move(bar, QPoint(bar->width() / 2, bar->height() + 40));
+    made->Release(bar, QPoint(bar->width() / 2, bar->height() + 40));
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+  }
+  EXPECT_FALSE(downAtTickEnd) << "the release did not end the drag in the tick";
+  EXPECT_EQ(bar->value(), 2);
+  ExpectBarLetGo();
+  SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonPress, TabCentre(QStringLiteral("A"))));
+  SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonRelease, TabCentre(QStringLiteral("A"))));
+  EXPECT_EQ(f4->tabPage->SelectedKey(), QStringLiteral("A"));
+  f4->tabPage->SelectTab(QStringLiteral("B"));
+
+  // The arrow down held from a reading on: after the tick the bar steps
+  // down, and goes on stepping while the button is held; the release ends
+  // it.
+  DragNow(-40);
+  ASSERT_EQ(bar->value(), 1);
+  int steps = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(bar, &QAbstractSlider::actionTriggered, [&](int) { ++steps; });
+  const QPoint arrow = BarPart(bar, 1, QStyle::SC_ScrollBarAddLine).center();
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Press(bar, arrow);
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+  }
+  EXPECT_EQ(valueAtTickEnd, 1) << "the press ran during the tick";
+  EXPECT_EQ(bar->value(), 2);
+  EXPECT_TRUE(RunEventsUntil([&] { return bar->value() >= 3; })) << "the arrow did not repeat";
+  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, arrow));
+  const int stepsAtRelease = steps;
+  const int64_t readAtRelease = f4->Online->Run().SamplesRead();
+  ASSERT_TRUE(RunEventsUntil([&] { return f4->Online->Run().SamplesRead() > readAtRelease; }));
+  EXPECT_EQ(steps, stepsAtRelease) << "the arrow went on stepping after the release";
+  ExpectBarLetGo();
+  QObject::disconnect(counting);
+  EXPECT_TRUE(f4->Online->Run().Active());
+}
+
+// What a reading kept of the wheel and a drag on the bar is dropped when the
+// bar is hidden or disabled by the time it would run, when a dialog holds
+// the window then, and when the tick ended the run. Each time the user turns
+// the wheel over the bar, takes its handle and moves it down; the button is
+// released after the tick.
+TEST_F(OnlinePageDragTest, WheelAndDragsOfATickAreDroppedWhenTheBarIsGoneBlockedOrTheRunEnded) {
+  ASSERT_NO_FATAL_FAILURE(StartRunOnValues());
+  const auto wheelAndDrag = [this](bool released, bool tabAFirst = false) {
+    auto made = std::make_unique<UserInput>();
+    if (tabAFirst) {
+      made->Press(f4->tabPage->Bar(), TabCentre(QStringLiteral("A")));
+      made->Release(f4->tabPage->Bar(), TabCentre(QStringLiteral("A")));
+    }
+    made->Wheel(bar, bar->rect().center(), QPoint(0, -120));
+    made->Press(bar, Grip(1));
+    made->Move(bar, QPoint(bar->width() / 2, bar->height() + 40));
+    if (released) made->Release(bar, QPoint(bar->width() / 2, bar->height() + 40));
+    return made;
+  };
+  const auto releaseNow = [this] {
+    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, QPoint(bar->width() / 2, bar->height() + 40)));
+  };
+
+  // The tabs clicked first during the reading: the tab "Einstellungen"
+  // hides the bar before its turn comes.
+  ASSERT_NO_FATAL_FAILURE(DuringNextReading(wheelAndDrag(true, true)));
+  EXPECT_EQ(f4->tabPage->SelectedKey(), QStringLiteral("A"));
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(bar->value(), 1);
+  ExpectBarLetGo();
+  f4->tabPage->SelectTab(QStringLiteral("B"));
+
+  // The bar disabled as the tick returns.
+  atTickEnd = [this] { bar->setEnabled(false); };
+  ASSERT_NO_FATAL_FAILURE(DuringNextReading(wheelAndDrag(false)));
+  atTickEnd = nullptr;
+  bar->setEnabled(true);
+  releaseNow();
+  EXPECT_EQ(bar->value(), 1);
+  ExpectBarLetGo();
+
+  // The wiring dialog opened between readings is still open when the tick
+  // returns; it is closed once what the tick kept has had its turn.
+  QObject::disconnect(f4->cmdInfo, &QPushButton::clicked, nullptr, nullptr);
+  QObject::connect(f4->cmdInfo, &QPushButton::clicked,
+                   [this] { FormH7::ShowWiring(St().MeasurementDevice, f4); });
+  QWidget* dialog = nullptr;
+  int valueBehindDialog = -1;
+  bool downBehindDialog = true;
+  atTickEnd = [&] {
+    dialog = QApplication::activeModalWidget();
+    QMetaObject::invokeMethod(
+        f4,
+        [&] {
+          valueBehindDialog = bar->value();
+          downBehindDialog = bar->isSliderDown();
+          if (QWidget* open = QApplication::activeModalWidget()) open->close();
+        },
+        Qt::QueuedConnection);
+  };
+  tickEnded = afterTick = false;
+  AtNextRequest(wheelAndDrag(false));
+  f4->cmdInfo->click();
+  atTickEnd = nullptr;
+  ASSERT_TRUE(RunEventsUntil([&] { return afterTick; }));
+  EXPECT_TRUE(input->handledInExchange && input->handledInTick) << "the input came outside the tick's exchange";
+  ASSERT_NE(dialog, nullptr) << "no dialog was open as the tick returned";
+  EXPECT_EQ(valueBehindDialog, 1);
+  EXPECT_FALSE(downBehindDialog);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  releaseNow();
+  EXPECT_EQ(bar->value(), 1);
+  ExpectBarLetGo();
+
+  // The tick that ends the run: the instrument has stopped answering, and
+  // the run ends with the invalid sample that uses up its retries.
+  AtNextRequest(std::make_unique<UserInput>(), true);
+  ASSERT_TRUE(RunEventsUntil([&] { return St().ErrorCounters.RetryCounter == 1; }));
+  ASSERT_TRUE(f4->Online->Run().Active());
+  ASSERT_NO_FATAL_FAILURE(DuringNextReading(wheelAndDrag(false), true));
+  EXPECT_FALSE(f4->Online->Run().Active());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->value(), 1);
+  ExpectBarLetGo();
+  releaseNow();
+  EXPECT_EQ(bar->value(), 1);
+  ExpectBarLetGo();
 }
 
 }  // namespace online_page_clicks_test_file

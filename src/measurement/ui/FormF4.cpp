@@ -137,8 +137,10 @@ FormF4::FormF4(QWidget* parent)
 
   Online = std::make_unique<OnlineRunF4>(*this);
   connect(Timer1, &QTimer::timeout, this, [this] {
-    // A click on the tabs, grids or scroll bar made while the tick reads the
-    // instrument runs after the tick, unless the run has ended by then.
+    // A click on the tabs, grids or scroll bar, a wheel notch over the value
+    // grids or the scroll bar, and a drag of the scroll bar made while the
+    // tick reads the instrument run after the tick, unless the run has ended
+    // by then.
     const QPointer<FormF4> self(this);
     KeptClicksTick clicks([self] { return self && self->Online->Run().Active(); });
     Online->Run().Tick();
@@ -176,13 +178,19 @@ std::vector<QWidget*> FormF4::KeptClickControls() const {
   return {tabPage->Bar(), flxTimeControl, flxHeader, flxvalues, flxExtraValues, ScrollFlex};
 }
 
+std::vector<QWidget*> FormF4::KeptWheelControls() const { return {flxHeader, flxvalues, flxExtraValues, ScrollFlex}; }
+
 void FormF4::showEvent(QShowEvent* e) {
   PageForm::showEvent(e);
   for (QWidget* w : KeptClickControls()) AddKeptClickControl(w);
+  for (QWidget* w : KeptWheelControls()) AddKeptWheelControl(w);
+  AddKeptDragControl(ScrollFlex);
 }
 
 void FormF4::hideEvent(QHideEvent* e) {
   for (QWidget* w : KeptClickControls()) RemoveKeptClickControl(w);
+  for (QWidget* w : KeptWheelControls()) RemoveKeptWheelControl(w);
+  RemoveKeptDragControl(ScrollFlex);
   PageForm::hideEvent(e);
 }
 

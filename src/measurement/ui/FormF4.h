@@ -89,14 +89,17 @@ class FormF4 : public PageForm {
   std::unique_ptr<OnlineRunF4> Online;
 
  protected:
-  // While the page is shown, clicks on its tabs, grids and scroll bar during
-  // a tick's exchange are kept and run after the tick.
+  // While the page is shown, clicks on its tabs, grids and scroll bar, wheel
+  // notches over its value grids and scroll bar, and drags of the scroll bar
+  // during a tick's exchange are kept and run after the tick.
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
 
  private:
-  // The controls whose clicks a tick keeps.
+  // The controls whose clicks a tick keeps, and those whose wheel notches
+  // it keeps (the scroll bar's drags it keeps too).
   std::vector<QWidget*> KeptClickControls() const;
+  std::vector<QWidget*> KeptWheelControls() const;
   QWidget* BuildSettingsTab();
   QWidget* BuildValuesTab();
   QWidget* BuildMachineTab();

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -72,9 +73,6 @@ bool IsClickInput(QEvent::Type t) {
   }
 }
 
-// The two halves of a mouse click.
-bool IsPressOrRelease(QEvent::Type t) { return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease; }
-
 // One pass over everything pending, the user's input that the waits held
 // back included. The waits leave that input queued in the window system's
 // source of the event loop; the X11 one (on glib) looks at its queue again
@@ -86,6 +84,36 @@ void ProcessAllPending() {
   if (QAbstractEventDispatcher* d = QCoreApplication::eventDispatcher()) d->wakeUp();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+// Notes whether a mouse button pressed on a control is still down: the
+// presses and releases that reached the control itself.
+class PressWatch : public QObject {
+ public:
+  explicit PressWatch(QWidget* control) : QObject(control), control_(control) { control->installEventFilter(this); }
+  QWidget* Control() const { return control_; }
+  bool Pressed() const { return pressed_; }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (obj != control_) return false;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        pressed_ = true;
+        break;
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) pressed_ = false;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* control_;
+  bool pressed_ = false;
+};
 
 class ExchangeInputFilter : public QObject, public ExchangeWindow {
  public:
@@ -123,19 +151,45 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   void RemoveControl(QWidget* control) { controls_.Remove(control); }
   void AddKeptControl(QWidget* control) { keptControls_.Add(control); }
   void RemoveKeptControl(QWidget* control) { keptControls_.Remove(control); }
+  void AddWheelControl(QWidget* control) { wheelControls_.Add(control); }
+  void RemoveWheelControl(QWidget* control) { wheelControls_.Remove(control); }
+
+  void AddDragControl(QWidget* control) {
+    PruneDrags();
+    if (!control || WatchOf(control)) return;
+    drags_.emplace_back(new PressWatch(control));
+  }
+  void RemoveDragControl(QWidget* control) {
+    if (PressWatch* w = WatchOf(control)) delete w;
+    PruneDrags();
+  }
 
   void TickBegins() { ++keepingTicks_; }
 
   void TickEnds(bool dropped, std::function<bool()> goesOn) {
     if (--keepingTicks_ > 0) return;
-    auto clicks = std::make_shared<std::vector<KeptClick>>(std::move(kept_));
+    auto kept = std::make_shared<std::vector<Kept>>(std::move(kept_));
     kept_.clear();
-    // A press whose release did not come during the tick is no click.
-    if (!clicks->empty() && !clicks->back().release) clicks->pop_back();
-    if (dropped || clicks->empty()) return;
+    int open = open_;
+    open_ = -1;
+    // A press whose release did not come during the tick is no click; on a
+    // control that keeps drags it goes on after the tick, the button held.
+    if (open >= 0 && !(*kept)[size_t(open)].drag) {
+      kept->erase(kept->begin() + open);
+      open = -1;
+    }
+    if (dropped || kept->empty()) {
+      Watch(HeldDrag() != nullptr);
+      return;
+    }
+    // Until the kept input runs, the held button's moves and its release go
+    // to the drag it belongs to.
+    pending_ = kept;
+    pendingOpen_ = open;
+    Watch(open >= 0);
     // Queued: it runs once the tick has returned to the event loop.
     QMetaObject::invokeMethod(
-        this, [clicks, goesOn = std::move(goesOn)] { RunKeptClicks(*clicks, goesOn); }, Qt::QueuedConnection);
+        this, [this, kept, goesOn = std::move(goesOn)] { RunKept(*kept, goesOn); }, Qt::QueuedConnection);
   }
 
   void ExchangeBegins() override {
@@ -143,7 +197,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     if (!app) return;
     active_ = true;
     modalAtBegin_ = QApplication::activeModalWidget();
-    app->installEventFilter(this);
+    Install();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   }
 
@@ -173,9 +227,11 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     // Whatever input came meanwhile goes through the filter now, so that it
     // is dropped instead of running after the exchange.
     ProcessAllPending();
-    QCoreApplication::instance()->removeEventFilter(this);
     active_ = false;
     modalAtBegin_ = nullptr;
+    // A drag begun during a tick and still held: its moves and release that
+    // come before its kept input runs belong to it.
+    Watch(HeldDrag() != nullptr);
     QGuiApplication::restoreOverrideCursor();
     // A click on the control that ends the operation goes on to it now.
     std::vector<Held> held = std::move(held_);
@@ -186,25 +242,32 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
+    if (!active_) return WatchHeldDrag(obj, e);
     const QEvent::Type t = e->type();
     if (obj && obj == passing_) return false;  // a held click going on to its control
     if (t == QEvent::Close) return e->spontaneous() && !InModalOpenedMeanwhile(obj);  // the user closing a window
+    // The auto-repeat of a scroll bar held down before the exchange waits.
+    if (t == QEvent::Timer) return obj && obj == PressedDrag();
     if (!IsUserInput(t) || InModalOpenedMeanwhile(obj)) return false;
+    // The release that ends a drag begun before the exchange goes on, so
+    // that the control is not left pressed and holding the mouse.
+    if (t == QEvent::MouseButtonRelease && open_ < 0 && EndsDrag(obj)) return false;
     if (auto* w = qobject_cast<QWidget*>(obj)) {
       if (IsClickInput(t) && EndControlOf(w))
         held_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
-      else if (IsPressOrRelease(t))
-        Keep(w, *static_cast<QMouseEvent*>(e), true);
+      else
+        Keep(w, e, w);
       return true;
     }
-    if (qobject_cast<QWindow*>(obj)) {
+    if (auto* window = qobject_cast<QWindow*>(obj)) {
       // The window hands mouse and key events on to its widgets: those for a
-      // control that ends the operation go on and are held there. A click
-      // kept for later is taken here, so that nothing of it (the focus, the
-      // mouse grab) happens during the exchange.
-      QWidget* target = TargetOf(e);
+      // control that ends the operation go on and are held there. Input kept
+      // for later is taken here, so that nothing of it (the focus, the mouse
+      // grab) happens during the exchange.
+      QWidget* top = WidgetOf(window);
+      QWidget* target = TargetOf(top, e);
       if (IsClickInput(t) && target && EndControlOf(target)) return false;
-      if (IsPressOrRelease(t) && target) Keep(target, *static_cast<QMouseEvent*>(e), false);
+      if (top) Keep(target, e, top);
       return true;
     }
     return true;  // actions and shortcuts of the windows
@@ -215,65 +278,277 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;
   };
-  // A click kept during a tick: its press and release for the widget under
-  // the press, in that widget's coordinates.
-  struct KeptClick {
+  // Input kept during a tick for one widget, in that widget's coordinates:
+  // a wheel notch, or a press with, on a control that keeps drags, the last
+  // move of its button, and its release.
+  struct Kept {
     QPointer<QWidget> target;
+    std::unique_ptr<QWheelEvent> wheel;
     std::unique_ptr<QMouseEvent> press;
-    std::unique_ptr<QMouseEvent> release;
+    std::unique_ptr<QMouseEvent> move;
+    std::unique_ptr<QMouseEvent> release;  // none: the button is still held
+    bool drag = false;                     // target is a control that keeps drags
   };
 
-  // The event e again, for target; atTarget: e was sent to target itself
-  // (its position is target's), else to a window (the global one counts).
-  static std::unique_ptr<QMouseEvent> EventFor(QWidget* target, const QMouseEvent& e, bool atTarget) {
-    const QPointF global = e.globalPosition();
-    const QPointF local = atTarget ? e.position() : target->mapFromGlobal(global);
-    return std::make_unique<QMouseEvent>(e.type(), local, target->window()->mapFromGlobal(global), global, e.button(),
-                                         e.buttons(), e.modifiers(), e.pointingDevice());
+  // Where a position of from's is in target. The widgets' own geometry
+  // maps it: the global position an event carries can be stale in events
+  // made ahead of their delivery.
+  static QPointF MapTo(QWidget* target, QWidget* from, QPointF at) {
+    return from == target ? at : target->mapFromGlobal(from->mapToGlobal(at));
   }
 
-  // A press or release during an exchange, for widget w: kept when a tick
-  // keeps clicks and w is (inside) an enabled kept control. The release goes
-  // with the press before it, to the press's widget, as the mouse grab takes
-  // it there; the press without its release is forgotten.
-  void Keep(QWidget* w, const QMouseEvent& e, bool atW) {
+  // The mouse event e again, for target; e's position is from's.
+  static std::unique_ptr<QMouseEvent> EventFor(QWidget* target, const QMouseEvent& e, QWidget* from) {
+    return Again(target, e.type(), MapTo(target, from, e.position()), e.button(), e.buttons(), e);
+  }
+
+  // A mouse event at `at` of target, with the modifiers and the device of
+  // e. It is made anew each time it is sent, with the global position of
+  // now.
+  static std::unique_ptr<QMouseEvent> Again(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button,
+                                            Qt::MouseButtons buttons, const QMouseEvent& e) {
+    const QPointF global = target->mapToGlobal(at);
+    return std::make_unique<QMouseEvent>(type, at, target->window()->mapFromGlobal(global), global, button, buttons,
+                                         e.modifiers(), e.pointingDevice());
+  }
+  static void SendTo(QWidget* target, const QMouseEvent& e) {
+    QCoreApplication::sendEvent(target, Again(target, e.type(), e.position(), e.button(), e.buttons(), e).get());
+  }
+
+  // Input during an exchange for widget w (none: a window's move), its
+  // position from's, kept when a tick keeps input and w is (inside) an
+  // enabled control that keeps it: a wheel notch, a press, the moves of its
+  // button on a control that keeps drags, and its release. The moves and
+  // the release go with the press before them, to the press's widget, as
+  // the mouse grab takes them there; a press without its release is
+  // forgotten at the tick's end, unless its control keeps drags.
+  void Keep(QWidget* w, QEvent* e, QWidget* from) {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::Wheel) {
+      if (keepingTicks_ > 0 && w && WheelControlOf(w))
+        kept_.push_back(KeptWheel(w, *static_cast<QWheelEvent*>(e), from));
+      return;
+    }
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove) return;
+    const auto& m = *static_cast<QMouseEvent*>(e);
+    if (t == QEvent::MouseButtonRelease && open_ < 0) {
+      // The release of a drag kept in a tick before, whose kept input has
+      // not run yet: the drag is whole now. Its moves here are lost.
+      if (Kept* held = HeldDrag(); held && Release(*held, m, from)) Completed(held);
+      return;
+    }
     if (keepingTicks_ == 0) return;
-    const bool open = !kept_.empty() && !kept_.back().release;
-    if (e.type() == QEvent::MouseButtonPress) {
-      if (open) kept_.pop_back();
-      if (KeptControlOf(w)) kept_.push_back({QPointer<QWidget>(w), EventFor(w, e, atW), nullptr});
+    if (t == QEvent::MouseButtonPress) {
+      ForgetOpen();
+      if (!w) return;
+      const bool drag = DragControlOf(w) != nullptr;
+      if (!drag && !KeptControlOf(w)) return;
+      Kept k;
+      k.target = w;
+      k.press = EventFor(w, m, from);
+      k.drag = drag;
+      kept_.push_back(std::move(k));
+      open_ = int(kept_.size()) - 1;
       return;
     }
-    if (!open) return;
-    KeptClick& click = kept_.back();
-    if (!click.target || click.press->button() != e.button()) {
-      kept_.pop_back();
+    if (open_ < 0) return;
+    Kept& open = kept_[size_t(open_)];
+    if (!open.target) {
+      ForgetOpen();
       return;
     }
-    click.release = EventFor(click.target, e, atW && w == click.target);
+    if (t == QEvent::MouseMove) {
+      FollowMove(open, m, from);
+      return;
+    }
+    if (Release(open, m, from)) open_ = -1;
+    else ForgetOpen();
   }
 
-  // Runs the clicks kept during a tick, now that it has returned.
-  static void RunKeptClicks(std::vector<KeptClick>& clicks, const std::function<bool()>& goesOn) {
-    for (KeptClick& c : clicks) {
-      // Asked before each click: the one before may have changed it.
+  // The move m of a held button, for the drag k.
+  static void FollowMove(Kept& k, const QMouseEvent& m, QWidget* from) {
+    if (k.drag && k.target && (m.buttons() & k.press->button())) k.move = EventFor(k.target, m, from);
+  }
+
+  // The release m for the press of k; false when it is another button's.
+  static bool Release(Kept& k, const QMouseEvent& m, QWidget* from) {
+    if (!k.target || k.press->button() != m.button()) return false;
+    k.release = EventFor(k.target, m, from);
+    // A scroll bar follows the pointer only on moves: the handle goes where
+    // the button was released before it is released.
+    if (k.drag) k.move = Again(k.target, QEvent::MouseMove, k.release->position(), Qt::NoButton, k.press->buttons(), m);
+    return true;
+  }
+
+  void ForgetOpen() {
+    if (open_ >= 0) kept_.erase(kept_.begin() + open_);
+    open_ = -1;
+  }
+
+  static Kept KeptWheel(QWidget* target, const QWheelEvent& e, QWidget* from) {
+    const QPointF local = MapTo(target, from, e.position());
+    Kept k;
+    k.target = target;
+    k.wheel = std::make_unique<QWheelEvent>(local, target->mapToGlobal(local), e.pixelDelta(), e.angleDelta(),
+                                            e.buttons(), e.modifiers(), e.phase(), e.inverted(), e.source(),
+                                            e.pointingDevice());
+    k.wheel->setTimestamp(e.timestamp());
+    return k;
+  }
+
+  // Outside an exchange: the moves and the release of a drag begun during
+  // the tick that come before its kept input runs (between the tick's
+  // exchanges, or after the tick) belong to that drag; Qt would drop them,
+  // as it never saw the press.
+  bool WatchHeldDrag(QObject* obj, QEvent* e) {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
+    Kept* k = HeldDrag();
+    if (!k || !k->target) return false;
+    auto* from = qobject_cast<QWidget*>(obj);
+    if (auto* window = qobject_cast<QWindow*>(obj)) from = WidgetOf(window);
+    if (!from) return false;
+    const auto& m = *static_cast<QMouseEvent*>(e);
+    if (t == QEvent::MouseMove) {
+      if (!(m.buttons() & k->press->button())) return false;
+      FollowMove(*k, m, from);
+      return true;
+    }
+    if (!Release(*k, m, from)) return false;
+    // The drag is whole now: it runs as one.
+    Completed(k);
+    Watch(false);
+    return true;
+  }
+
+  // The drag begun during the tick whose button is still held: in the tick,
+  // or kept to run after it.
+  Kept* HeldDrag() {
+    if (open_ >= 0) return kept_[size_t(open_)].drag ? &kept_[size_t(open_)] : nullptr;
+    if (pending_ && pendingOpen_ >= 0 && size_t(pendingOpen_) < pending_->size())
+      return &(*pending_)[size_t(pendingOpen_)];
+    return nullptr;
+  }
+
+  // The held drag k has got its release.
+  void Completed(const Kept* k) {
+    if (open_ >= 0 && k == &kept_[size_t(open_)]) open_ = -1;
+    else pendingOpen_ = -1;
+  }
+
+  // Runs the input kept during a tick, now that it has returned.
+  void RunKept(std::vector<Kept>& kept, const std::function<bool()>& goesOn) {
+    const int held = pending_.get() == &kept ? pendingOpen_ : -1;
+    pending_.reset();
+    pendingOpen_ = -1;
+    Watch(false);
+    for (size_t i = 0; i < kept.size(); ++i) {
+      Kept& k = kept[i];
+      // Asked before each one: the one before may have changed it.
       if (ExchangeRunning() || (goesOn && !goesOn())) return;
-      QWidget* w = c.target;
+      QWidget* w = k.target;
       if (!w || !w->isEnabled() || !w->isVisible()) continue;
       // A dialog opened meanwhile holds the input of the windows behind it.
       if (QWidget* modal = QApplication::activeModalWidget(); modal && w->window() != modal) continue;
-      QCoreApplication::sendEvent(w, c.press.get());
-      if (c.target) QCoreApplication::sendEvent(c.target, c.release.get());
+      if (k.wheel) {
+        SendWheel(w, *k.wheel);
+      } else if (int(i) == held) {
+        PressHeld(k);
+      } else if (k.release) {
+        SendTo(w, *k.press);
+        if (k.move && k.target) SendTo(k.target, *k.move);
+        if (k.target) SendTo(k.target, *k.release);
+      }
     }
   }
 
+  // The wheel notch for w, as it came; like the window's own, it goes on
+  // to the parents while no widget takes it.
+  static void SendWheel(QWidget* w, const QWheelEvent& e) {
+    QPointF at = e.position();
+    for (QPointer<QWidget> to = w; to;) {
+      QWheelEvent notch(at, to->mapToGlobal(at), e.pixelDelta(), e.angleDelta(), e.buttons(), e.modifiers(),
+                        e.phase(), e.inverted(), e.source(), e.pointingDevice());
+      notch.setTimestamp(e.timestamp());
+      QCoreApplication::sendEvent(to, &notch);
+      if (!to || notch.isAccepted() || to->isWindow() || to->testAttribute(Qt::WA_NoMousePropagation)) return;
+      at = to->mapToParent(at);
+      to = to->parentWidget();
+    }
+  }
 
-  QWidget* KeptControlOf(QWidget* w) const {
-    for (const QPointer<QWidget>& c : keptControls_.List())
+  // The press of a drag whose button is still held goes through its window,
+  // as the user's did: the window takes the control as the one the button
+  // went down on, and hands it the moves and the release still to come.
+  static void PressHeld(const Kept& k) {
+    QWidget* w = k.target;
+    QWidget* window = w->window();
+    QWindow* handle = window->windowHandle();
+    if (!handle) return;
+    const auto send = [&](const QMouseEvent& e) {
+      const QPointF at = w->mapTo(window, e.position());
+      QMouseEvent again(e.type(), at, at, window->mapToGlobal(at), e.button(), e.buttons(), e.modifiers(),
+                        e.pointingDevice());
+      QCoreApplication::sendEvent(handle, &again);
+    };
+    // Something else lies under the press now: it is no press on w.
+    if (window->childAt(w->mapTo(window, k.press->position()).toPoint()) != w) return;
+    send(*k.press);
+    if (k.move && k.target) send(*k.move);
+  }
+
+  // The filter stays on while an exchange runs or a drag is watched.
+  void Watch(bool on) {
+    watching_ = on;
+    Install();
+  }
+  void Install() {
+    const bool want = active_ || watching_;
+    if (want == installed_) return;
+    if (want) QCoreApplication::instance()->installEventFilter(this);
+    else QCoreApplication::instance()->removeEventFilter(this);
+    installed_ = want;
+  }
+
+  QWidget* KeptControlOf(QWidget* w) const { return EnabledControlOf(keptControls_, w); }
+  QWidget* WheelControlOf(QWidget* w) const { return EnabledControlOf(wheelControls_, w); }
+
+  static QWidget* EnabledControlOf(const Controls& controls, QWidget* w) {
+    for (const QPointer<QWidget>& c : controls.List())
       if (c && c->isEnabled() && w->isEnabled() && (c == w || c->isAncestorOf(w))) return c;
     return nullptr;
   }
 
+  QWidget* DragControlOf(QWidget* w) const {
+    for (const QPointer<PressWatch>& d : drags_)
+      if (d && d->Control()->isEnabled() && w->isEnabled() && d->Control() == w) return w;
+    return nullptr;
+  }
+
+  // The control that keeps drags on which a mouse button is down.
+  QWidget* PressedDrag() const {
+    for (const QPointer<PressWatch>& d : drags_)
+      if (d && d->Pressed()) return d->Control();
+    return nullptr;
+  }
+
+  // A release for obj ends a drag on a control that keeps drags: at the
+  // window, which hands it to the control the button went down on, and at
+  // that control. Any other widget's release stays dropped.
+  bool EndsDrag(QObject* obj) const {
+    QWidget* pressed = PressedDrag();
+    return pressed && (obj == pressed || qobject_cast<QWindow*>(obj));
+  }
+
+  PressWatch* WatchOf(QWidget* control) const {
+    for (const QPointer<PressWatch>& d : drags_)
+      if (d && d->Control() == control) return d;
+    return nullptr;
+  }
+  void PruneDrags() {
+    drags_.erase(std::remove_if(drags_.begin(), drags_.end(), [](const QPointer<PressWatch>& d) { return !d; }),
+                 drags_.end());
+  }
 
   QWidget* EndControlOf(QWidget* w) const {
     for (const QPointer<QWidget>& c : controls_.List())
@@ -281,13 +556,26 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     return nullptr;
   }
 
-  // The widget a window's mouse or key event is meant for.
-  static QWidget* TargetOf(QEvent* e) {
+  // The widget of a window.
+  static QWidget* WidgetOf(QWindow* window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == window) return top;
+    return nullptr;
+  }
+
+  // The widget a window's mouse, wheel or key event is meant for; top is
+  // the window's widget. The window hands a mouse event or a wheel notch to
+  // the widget under its position.
+  static QWidget* TargetOf(QWidget* top, QEvent* e) {
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
-        return QApplication::widgetAt(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+      case QEvent::Wheel: {
+        if (!top) return nullptr;
+        QWidget* under = top->childAt(static_cast<QSinglePointEvent*>(e)->position().toPoint());
+        return under ? under : top;
+      }
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
         return QApplication::focusWidget();
@@ -312,11 +600,19 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   Controls controls_;
   std::vector<Held> held_;
   Controls keptControls_;
-  std::vector<KeptClick> kept_;  // during a tick; the last one may wait for its release
+  Controls wheelControls_;
+  std::vector<QPointer<PressWatch>> drags_;
+  std::vector<Kept> kept_;  // during a tick
+  int open_ = -1;           // the press in kept_ whose release has not come
   int keepingTicks_ = 0;
+  // After the tick, until it runs: the kept input and its drag still held.
+  std::shared_ptr<std::vector<Kept>> pending_;
+  int pendingOpen_ = -1;
   QPointer<QWidget> modalAtBegin_;
   QPointer<QObject> passing_;
   bool active_ = false;
+  bool watching_ = false;
+  bool installed_ = false;
 };
 
 ExchangeInputFilter& Filter() {
@@ -335,6 +631,14 @@ void RemoveEndOperationControl(QWidget* control) { Filter().RemoveControl(contro
 void AddKeptClickControl(QWidget* control) { Filter().AddKeptControl(control); }
 
 void RemoveKeptClickControl(QWidget* control) { Filter().RemoveKeptControl(control); }
+
+void AddKeptWheelControl(QWidget* control) { Filter().AddWheelControl(control); }
+
+void RemoveKeptWheelControl(QWidget* control) { Filter().RemoveWheelControl(control); }
+
+void AddKeptDragControl(QWidget* control) { Filter().AddDragControl(control); }
+
+void RemoveKeptDragControl(QWidget* control) { Filter().RemoveDragControl(control); }
 
 KeptClicksTick::KeptClicksTick(std::function<bool()> goesOn) : goesOn_(std::move(goesOn)) { Filter().TickBegins(); }
 

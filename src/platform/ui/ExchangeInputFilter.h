@@ -10,8 +10,14 @@
 //   stop, page 10's no-load cancel, the address search's cancel): it is held
 //   and goes on to the control after the exchange, or as soon as the
 //   operation asks for it (TakeEndOperationClick, once its reading is in);
-// - except a click on a control that a page keeps clicks for, made during
-//   one of its ticks (KeptClicksTick): it runs once after that tick;
+// - except, during one of a page's ticks (KeptClicksTick), a click on a
+//   control that the page keeps clicks for, a wheel notch over one it keeps
+//   the wheel for, and a drag on one it keeps drags for: they run once after
+//   that tick (a drag whose button is still held goes on from there);
+// - except the release that ends a drag on a control that keeps drags,
+//   begun before the exchange: it goes on to the control at once, so the
+//   control is never left pressed (the drag's moves meanwhile are dropped,
+//   and its auto-repeat waits for the exchange's end);
 // - a message box that the exchange itself opens gets its input as usual.
 #include <QObject>
 #include <functional>
@@ -38,12 +44,35 @@ void RemoveEndOperationControl(QWidget* control);
 void AddKeptClickControl(QWidget* control);
 void RemoveKeptClickControl(QWidget* control);
 
-// A tick that keeps the clicks on those controls made during its exchanges.
+// A control whose wheel notches are kept the same way: page 4's value grids
+// and scroll bar. A notch over a widget inside the control counts as well;
+// it runs as the same wheel event to the same widget.
+void AddKeptWheelControl(QWidget* control);
+void RemoveKeptWheelControl(QWidget* control);
+
+// A control whose drags are kept as well: page 4's scroll bar. A press on it
+// is kept with the last move of its button made during the tick and with its
+// release. A drag begun and ended inside the tick runs as the press, a move
+// to where the button was released, and the release: it ends where the user
+// released it. A drag whose button is still held when the tick ends: a move
+// or the release that comes before its turn still belongs to it (with the
+// release it runs as a whole drag); at its turn, with the button still
+// held, its press and last move go to the control through its window, as
+// the user's press went, so that the moves and the release still to come
+// reach the control: the handle follows the pointer, the auto-repeat of an
+// arrow or the groove runs until the release. Only the control itself counts
+// (a scroll bar, which has no children).
+void AddKeptDragControl(QWidget* control);
+void RemoveKeptDragControl(QWidget* control);
+
+// A tick that keeps the input on those controls made during its exchanges.
 // When it ends, they are run once each, in their order, after the tick has
 // returned to the event loop, each one only if its widget still exists, is
 // enabled and shown, no exchange is running and no dialog stands in its way,
-// and goesOn still holds then. Drop() forgets them (the tick ended the run).
-// Clicks made during an exchange outside such a tick are dropped as before.
+// and goesOn still holds then. Drop() forgets them (the tick ended the run);
+// a drag forgotten while its button is held does nothing, nor does its
+// release. Input made during an exchange outside such a tick is dropped as
+// before.
 class KeptClicksTick {
  public:
   explicit KeptClicksTick(std::function<bool()> goesOn);

@@ -2,17 +2,25 @@
 // clicks for, made while the tick waits for the instrument, runs once after
 // the tick has returned to the event loop; every other click is dropped, and
 // so is a kept one whose control went away, was disabled, or whose tick
-// ended the run. The clicks are posted during the exchange, to the widget or
-// to its window (as the window system hands a user's click on).
+// ended the run. Wheel notches and scroll bar drags are kept the same way on
+// the controls that keep them. The input is posted during the exchange, to
+// the widget or to its window (as the window system hands a user's input
+// on).
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -220,6 +228,298 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
       bar->show();
       AddKeptClickControl(bar);
       Settle();
+    }
+  }
+}
+
+namespace {
+
+// The left button at `at` of w, posted to w or to its window; a move holds
+// the button down.
+void PostMouse(QWidget* w, QEvent::Type type, QPoint at, Way way) {
+  const QPointF global = w->mapToGlobal(QPointF(at));
+  QObject* receiver = w;
+  QPointF local = at;
+  if (way == Way::ToWindow) {
+    receiver = w->window()->windowHandle();
+    local = w->window()->mapFromGlobal(global);
+  }
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QCoreApplication::postEvent(receiver, new QMouseEvent(type, local, local, global, button, held, Qt::NoModifier));
+}
+
+// A notch of the wheel down at `at` of w, posted likewise.
+void PostNotch(QWidget* w, QPoint at, Way way) {
+  const QPointF global = w->mapToGlobal(QPointF(at));
+  QObject* receiver = w;
+  QPointF local = at;
+  if (way == Way::ToWindow) {
+    receiver = w->window()->windowHandle();
+    local = w->window()->mapFromGlobal(global);
+  }
+  QCoreApplication::postEvent(receiver, new QWheelEvent(local, global, QPoint(), QPoint(0, -120), Qt::NoButton,
+                                                        Qt::NoModifier, Qt::NoScrollPhase, false));
+}
+
+// The left button at `at` of w, as the window system hands it on at once.
+void SendToWindow(QWidget* w, QEvent::Type type, QPoint at) {
+  const QPointF local = w->window()->mapFromGlobal(w->mapToGlobal(QPointF(at)));
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, local, local, w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w->window()->windowHandle(), &e);
+}
+
+// A part of a vertical bar standing at value v, as its style draws it.
+QRect BarPart(const QScrollBar* bar, int v, QStyle::SubControl part) {
+  QStyleOptionSlider o;
+  o.initFrom(bar);
+  o.subControls = QStyle::SC_All;
+  o.orientation = bar->orientation();
+  o.minimum = bar->minimum();
+  o.maximum = bar->maximum();
+  o.sliderPosition = v;
+  o.sliderValue = v;
+  o.singleStep = bar->singleStep();
+  o.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, part, bar);
+}
+
+// Counts the timer events of a widget that reach the program: installed on
+// the application after the exchange's filter, it looks at them first.
+class TimerEvents : public QObject {
+ public:
+  explicit TimerEvents(QObject* of) : of_(of) { QCoreApplication::instance()->installEventFilter(this); }
+  ~TimerEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (obj == of_ && e->type() == QEvent::Timer) ++count;
+    return false;
+  }
+
+ private:
+  QObject* of_;
+};
+
+// A window with a grid and a scroll bar that keep wheel notches (the bar its
+// drags too) and a spin box that keeps none.
+class KeptDragsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* box = new QHBoxLayout(&window);
+    grid = new QTableWidget(60, 4, &window);
+    bar = new QScrollBar(Qt::Vertical, &window);
+    bar->setRange(0, 100);
+    bar->setPageStep(10);
+    bar->setMinimumHeight(200);
+    spin = new QSpinBox(&window);
+    box->addWidget(grid);
+    box->addWidget(bar);
+    box->addWidget(spin);
+    window.resize(400, 300);
+    window.show();
+    Settle();
+    AttachExchangeWindow(&window);
+    AddKeptClickControl(grid);
+    AddKeptWheelControl(grid);
+    AddKeptWheelControl(bar);
+    AddKeptDragControl(bar);
+  }
+  void TearDown() override {
+    RemoveKeptClickControl(grid);
+    RemoveKeptWheelControl(grid);
+    RemoveKeptWheelControl(bar);
+    RemoveKeptDragControl(bar);
+  }
+
+  // Where the handle of the bar standing at v is taken: just below its top.
+  QPoint Grip(int v) const { return {bar->width() / 2, BarPart(bar, v, QStyle::SC_ScrollBarSlider).top() + 2}; }
+  QPoint Above() const { return {bar->width() / 2, -40}; }
+  QPoint Below() const { return {bar->width() / 2, bar->height() + 40}; }
+  // The spin box's arrows (its text field passes no notch on).
+  QPoint OverArrows() const { return {spin->width() - 4, spin->height() / 2}; }
+
+  QWidget window;
+  QTableWidget* grid = nullptr;
+  QScrollBar* bar = nullptr;
+  QSpinBox* spin = nullptr;
+};
+
+}  // namespace
+
+// Wheel notches over the grid and the bar made during a tick's exchange run
+// once after the tick, as the same notches outside an exchange do; a notch
+// over the spin box is dropped.
+TEST_F(KeptDragsTest, WheelNotchesDuringATickRunOnceAfterItOverTheControlsThatKeepThem) {
+  QScrollBar* rows = grid->verticalScrollBar();
+  const QPoint overCells = grid->viewport()->rect().center();
+  const QPoint overBar = bar->rect().center();
+  spin->setValue(5);
+  PostNotch(grid->viewport(), overCells, Way::ToWindow);
+  PostNotch(bar, overBar, Way::ToWindow);
+  PostNotch(spin, OverArrows(), Way::ToWindow);
+  Settle();
+  const int rowsNotch = rows->value();
+  const int barNotch = bar->value();
+  ASSERT_GT(rowsNotch, 0);
+  ASSERT_GT(barNotch, 0);
+  ASSERT_EQ(spin->value(), 4);
+  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+    SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "posted to the window");
+    rows->setValue(0);
+    bar->setValue(0);
+    spin->setValue(5);
+    {
+      KeptClicksTick tick([] { return true; });
+      ExchangeScope exchange;
+      PostNotch(grid->viewport(), overCells, way);
+      PostNotch(bar, overBar, way);
+      PostNotch(spin, OverArrows(), way);
+      ExchangeWaiting();
+    }
+    EXPECT_EQ(rows->value(), 0) << "the notch ran before the tick returned to the event loop";
+    EXPECT_EQ(bar->value(), 0);
+    Settle();
+    EXPECT_EQ(rows->value(), rowsNotch);
+    EXPECT_EQ(bar->value(), barNotch);
+    EXPECT_EQ(spin->value(), 5);
+  }
+}
+
+// A drag of the bar's handle made during a tick ends where the button was
+// released, not where the pointer was moved to last: when the press, the
+// moves and the release came during the exchange, and when the release came
+// only after the exchange, before the kept drag ran.
+TEST_F(KeptDragsTest, DragOfTheBarDuringATickEndsWhereTheButtonWasReleased) {
+  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+    for (const bool releasedInExchange : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (way == Way::ToWidget ? "posted to the widget" : "posted to the window")
+                                      << (releasedInExchange ? ", released in the exchange" : ", released after it"));
+      bar->setValue(50);
+      {
+        KeptClicksTick tick([] { return true; });
+        {
+          ExchangeScope exchange;
+          PostMouse(bar, QEvent::MouseButtonPress, Grip(50), way);
+          PostMouse(bar, QEvent::MouseMove, Below(), way);
+          if (releasedInExchange) PostMouse(bar, QEvent::MouseButtonRelease, Above(), way);
+          ExchangeWaiting();
+        }
+        if (!releasedInExchange) {
+          // Between the exchange and the kept drag's turn.
+          PostMouse(bar, QEvent::MouseMove, Below(), way);
+          PostMouse(bar, QEvent::MouseButtonRelease, Above(), way);
+        }
+        EXPECT_EQ(bar->value(), 50) << "the drag ran during the tick";
+      }
+      Settle();
+      EXPECT_EQ(bar->value(), 0);
+      EXPECT_FALSE(bar->isSliderDown());
+      EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    }
+  }
+}
+
+// The arrow of the bar held down when an exchange begins: its auto-repeat
+// waits while the exchange runs and goes on after it; the release ends it.
+TEST_F(KeptDragsTest, HeldArrowWaitsDuringAnExchangeAndGoesOnAfterIt) {
+  bar->setValue(0);
+  const QPoint arrow = BarPart(bar, 0, QStyle::SC_ScrollBarAddLine).center();
+  SendToWindow(bar, QEvent::MouseButtonPress, arrow);
+  ASSERT_EQ(bar->value(), 1);
+  {
+    ExchangeScope exchange;
+    TimerEvents repeats(bar);
+    QElapsedTimer limit;  // a stuck test only
+    limit.start();
+    while (repeats.count == 0 && limit.elapsed() < 60000) ExchangeWaiting();
+    ASSERT_GT(repeats.count, 0);
+    EXPECT_EQ(bar->value(), 1) << "the arrow repeated during the exchange";
+  }
+  QElapsedTimer limit;
+  limit.start();
+  while (bar->value() < 2 && limit.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_GE(bar->value(), 2) << "the arrow did not go on after the exchange";
+  SendToWindow(bar, QEvent::MouseButtonRelease, arrow);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+// A wheel notch over the bar and a drag of its handle still held when the
+// tick ends: when nothing forbids them they run after the tick (the bar is
+// pressed until the user's release); kept when they must not run, they
+// leave the bar where it stood, and not pressed.
+TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
+  QDialog dialog(&window);
+  dialog.setModal(true);
+  struct Case {
+    const char* what;
+    std::function<void()> beforeInput;     // before the exchange
+    std::function<void()> duringExchange;  // after the input was posted
+    std::function<void()> afterTick;       // before the event loop runs
+    bool inTick = true;
+    bool dropTick = false;
+    bool goesOn = true;
+    bool runs = false;
+  };
+  auto nothing = [] {};
+  const Case cases[] = {
+      {"nothing forbids them", nothing, nothing, nothing, true, false, true, true},
+      {"made during an exchange outside a tick", nothing, nothing, nothing, false},
+      {"the tick ended the run", nothing, nothing, nothing, true, true},
+      {"the run did not go on until the input's turn", nothing, nothing, nothing, true, false, false},
+      {"the bar was disabled at the input", [this] { bar->setEnabled(false); }, [this] { bar->setEnabled(true); },
+       nothing},
+      {"the bar was disabled after the input", nothing, nothing, [this] { bar->setEnabled(false); }},
+      {"the bar was hidden after the input", nothing, nothing, [this] { bar->hide(); }},
+      {"a dialog holds the window", nothing, nothing, [&dialog] { dialog.show(); }},
+      {"the bar no longer keeps its wheel and drags",
+       [this] {
+         RemoveKeptWheelControl(bar);
+         RemoveKeptDragControl(bar);
+       },
+       nothing, nothing},
+      {"an exchange runs at the input's turn", nothing, nothing,
+       [] {
+         ExchangeScope exchange;
+         ExchangeWaiting();
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+      SCOPED_TRACE(testing::Message() << c.what << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
+      bar->setValue(50);
+      c.beforeInput();
+      {
+        std::optional<KeptClicksTick> tick;
+        if (c.inTick) tick.emplace([&c] { return c.goesOn; });
+        {
+          ExchangeScope exchange;
+          PostMouse(bar, QEvent::MouseButtonPress, Grip(50), way);
+          PostMouse(bar, QEvent::MouseMove, Below(), way);
+          PostNotch(bar, bar->rect().center(), way);
+          ExchangeWaiting();
+          c.duringExchange();
+        }
+        if (tick && c.dropTick) tick->Drop();
+      }
+      c.afterTick();
+      Settle();
+      dialog.hide();
+      bar->setEnabled(true);
+      bar->show();
+      Settle();
+      const int stands = c.runs ? bar->maximum() : 50;
+      EXPECT_EQ(bar->value(), stands);
+      EXPECT_EQ(bar->isSliderDown(), c.runs);
+      SendToWindow(bar, QEvent::MouseButtonRelease, Below());
+      EXPECT_EQ(bar->value(), stands);
+      EXPECT_FALSE(bar->isSliderDown());
+      EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+      AddKeptWheelControl(bar);
+      AddKeptDragControl(bar);
     }
   }
 }
