@@ -34,6 +34,7 @@
 #include "measurement/ui/FormF4.h"
 #include "platform/DialogService.h"
 #include "platform/ExchangeScope.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TickTimer.h"
 #include "store/SetGridPaging.h"
@@ -397,6 +398,9 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   // tabs.
   SendNow(bar, WindowWheel(bar, overBar, QPoint(0, -120)));
   const int barNotch = bar->value();
+  bar->setValue(1);
+  SendNow(cells, WindowWheel(cells, overCells, QPoint(0, -120)));
+  EXPECT_EQ(bar->value(), barNotch) << "a notch down over the values pages the sets as over the bar";
   SendNow(cells, WindowWheel(cells, overCells, QPoint(-120, 0)));
   const int columnsNotch = columns->value();
   EXPECT_EQ(f4->flxHeader->horizontalScrollBar()->value(), columnsNotch);
@@ -426,6 +430,17 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_EQ(columns->value(), columnsNotch);
   EXPECT_EQ(f4->flxHeader->horizontalScrollBar()->value(), columnsNotch);
   EXPECT_EQ(tabsWheel.count, 1) << "the notch over the tabs was not dropped";
+  bar->setValue(1);
+
+  // A notch down over the values during a reading pages the sets after the
+  // tick, as between readings.
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Wheel(cells, overCells, QPoint(0, -120));
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+    EXPECT_EQ(valueAtTickEnd, 1) << "the notch ran during the tick";
+  }
+  EXPECT_EQ(bar->value(), barNotch);
   bar->setValue(1);
 
   // A drag begun during a reading, the button held past it: after the tick
