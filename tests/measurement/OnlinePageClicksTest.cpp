@@ -39,6 +39,7 @@
 #include "platform/ui/TickTimer.h"
 #include "store/SetGridPaging.h"
 #include "support/InstrumentSetUp.h"
+#include "support/ScrollBarParts.h"
 #include "support/RunEvents.h"
 #include "support/SimInstrument.h"
 #include "support/StartRig.h"
@@ -266,28 +267,6 @@ TEST_F(OnlinePageClicksTest, TabClickDuringATickRunsAfterItButtonsMenusAndTheRun
 }
 
 namespace {
-
-// The style's option for a vertical bar standing at value v.
-QStyleOptionSlider BarAt(const QScrollBar* bar, int v) {
-  QStyleOptionSlider o;
-  o.initFrom(bar);
-  o.subControls = QStyle::SC_All;
-  o.orientation = bar->orientation();
-  o.minimum = bar->minimum();
-  o.maximum = bar->maximum();
-  o.sliderPosition = v;
-  o.sliderValue = v;
-  o.singleStep = bar->singleStep();
-  o.pageStep = bar->pageStep();
-  o.upsideDown = bar->invertedAppearance();
-  return o;
-}
-
-// A part of the bar standing at value v, as its style draws it.
-QRect BarPart(const QScrollBar* bar, int v, QStyle::SubControl part) {
-  const QStyleOptionSlider o = BarAt(bar, v);
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, part, bar);
-}
 
 // Counts the wheel notches that reach the widget it watches: it only looks.
 class WheelCount : public QObject {

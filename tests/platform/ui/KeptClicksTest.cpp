@@ -29,6 +29,7 @@
 
 #include "platform/ExchangeScope.h"
 #include "platform/ui/ExchangeInputFilter.h"
+#include "support/ScrollBarParts.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace kept_clicks_test_file {
@@ -269,21 +270,6 @@ void SendToWindow(QWidget* w, QEvent::Type type, QPoint at) {
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent e(type, local, local, w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
   QCoreApplication::sendEvent(w->window()->windowHandle(), &e);
-}
-
-// A part of a vertical bar standing at value v, as its style draws it.
-QRect BarPart(const QScrollBar* bar, int v, QStyle::SubControl part) {
-  QStyleOptionSlider o;
-  o.initFrom(bar);
-  o.subControls = QStyle::SC_All;
-  o.orientation = bar->orientation();
-  o.minimum = bar->minimum();
-  o.maximum = bar->maximum();
-  o.sliderPosition = v;
-  o.sliderValue = v;
-  o.singleStep = bar->singleStep();
-  o.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, part, bar);
 }
 
 // Counts the timer events of a widget that reach the program: installed on
