@@ -31,6 +31,42 @@ class Wt130Test : public DriverRigTest {
   }
 };
 
+// A value field of the data answer: the wiring, its 1-based column and where
+// the driver stores it. Of the three-phase sign field only the sign counts:
+// the phase angle takes it.
+struct AnswerField {
+  QString name;
+  int column;
+  double SetRecord::*value;
+  bool sign = false;
+};
+// Every field that the driver reads, in each wiring.
+const AnswerField kEveryField[] = {
+    {k1P2W, 7, &SetRecord::U_sum},         {k1P2W, 80, &SetRecord::I_sum},  {k1P2W, 153, &SetRecord::P_sum},
+    {k1P2W, 226, &SetRecord::f_sum},       {k1P2W, 244, &SetRecord::phi_sum},
+    {k3P3W, 61, &SetRecord::U_sum},        {k3P3W, 134, &SetRecord::I_sum}, {k3P3W, 207, &SetRecord::P_sum},
+    {k3P3W, 226, &SetRecord::f_sum},       {k3P3W, 244, &SetRecord::phi_sum},
+    {k3P3W, 188, &SetRecord::phi_sum, true},
+    {k3P4W, 61, &SetRecord::U_sum},        {k3P4W, 134, &SetRecord::I_sum}, {k3P4W, 207, &SetRecord::P_sum},
+    {k3P4W, 226, &SetRecord::f_sum},       {k3P4W, 244, &SetRecord::phi_sum},
+    {k3P4W, 188, &SetRecord::phi_sum, true},
+};
+// The instrument's answer in a wiring, with a phase angle of 30 degrees
+// (lagging in 1Ø2W, a sign field of 0 in the three-phase wirings).
+Wt130Responder AnswerOf(const QString& name) {
+  Wt130Responder m;
+  m.threePhase = name != k1P2W;
+  m.angle = 30;
+  return m;
+}
+// What the driver stores for a field that reads number, with transformer
+// ratios 1 and no three-phase net on one phase: the 3Ø4W voltage is taken
+// line to line; a negative sign field turns the angle of 30 to -30.
+double Stored(const AnswerField& f, double number) {
+  if (f.sign) return number < 0 ? -30.0 : 30.0;
+  return f.name == k3P4W && f.value == &SetRecord::U_sum ? St().Sqrt3 * number : number;
+}
+
 TEST_F(Wt130Test, RequestsAreTheExactBytes) {
   const struct {
     QString name;
@@ -100,7 +136,9 @@ TEST_F(Wt130Test, SampleValuesPerWiring) {
       {k1P2W, 0, false, ' ', 'D', 30, 0, 230, 2000, 2300, s30, -30},
       {k3P3W, 1, true, ' ', ' ', 25, -12.5, 230, 2000, 2300 * r3, 2300 * r3 * std::sin(-25 * M_PI / 180), -25},
       {k3P3W, 1, true, ' ', ' ', 25, 0, 230, 2000, 2300 * r3, 2300 * r3 * std::sin(25 * M_PI / 180), 25},
-      {k3P4W, 1, true, 'O', ' ', 0, 0, 230 * r3, 2000, 6900, 0, 0},
+      // No phase angle ("O" at its own column): the angle and the sign field are not read.
+      {k3P3W, 1, true, 'O', ' ', 25, -12.5, 230, 2000, 2300 * r3, 0, 0},
+      {k3P4W, 1, true, 'O', ' ', 45, 0, 230 * r3, 2000, 6900, 0, 0},
   };
   for (const Case& c : cases) {
     St().MeasurementDevice = c.name;
@@ -293,19 +331,6 @@ TEST_F(Wt130Test, NumbersRunningPastTheirFieldAreNoReadingThoseFillingItAre) {
   port.minimum = 0.005;
   St().iNetConfIndex = 0;
   const struct {
-    QString name;
-    int column;
-    double SetRecord::*field;
-    bool signOnly;  // the three-phase sign field: the angle of 30 takes its sign
-  } fields[] = {
-      {k1P2W, 7, &SetRecord::U_sum, false},    {k1P2W, 80, &SetRecord::I_sum, false},
-      {k1P2W, 153, &SetRecord::P_sum, false},  {k1P2W, 226, &SetRecord::f_sum, false},
-      {k1P2W, 244, &SetRecord::phi_sum, false}, {k3P3W, 61, &SetRecord::U_sum, false},
-      {k3P3W, 207, &SetRecord::P_sum, false},  {k3P3W, 188, &SetRecord::phi_sum, true},
-      {k3P4W, 134, &SetRecord::I_sum, false},  {k3P4W, 188, &SetRecord::phi_sum, true},
-      {k3P4W, 244, &SetRecord::phi_sum, false},
-  };
-  const struct {
     QByteArray text;  // from the field's first column on
     std::optional<double> value;
   } cases[] = {
@@ -322,26 +347,76 @@ TEST_F(Wt130Test, NumbersRunningPastTheirFieldAreNoReadingThoseFillingItAre) {
       {"-12345678901", std::nullopt},
   };
   OpenPort();
-  for (const auto& f : fields) {
+  for (const AnswerField& f : kEveryField) {
     St().MeasurementDevice = f.name;
     for (const auto& c : cases) {
-      Wt130Responder m;
-      m.threePhase = f.name != k1P2W;
-      m.angle = 30;
-      QByteArray reply = m.DataAnswer();
+      QByteArray reply = AnswerOf(f.name).DataAnswer();
       reply.replace(f.column - 1, int(c.text.size()), c.text);
       ASSERT_EQ(reply.size(), 261);
       const std::string what =
           f.name.toStdString() + " column " + std::to_string(f.column) + " [" + c.text.constData() + "]";
       Sample() = SetRecord();
-      Sample().*f.field = 111;
+      Sample().*f.value = 111;
       sim->SetReplyAt(int(sim->Requests().size()), reply);
       EXPECT_TRUE(Measure()) << what << " " << Error().toStdString();
       EXPECT_EQ(Status(), c.value ? QStringLiteral("NNNN") : QStringLiteral("EEEE")) << what;
-      const double expected = !c.value ? 111.0 : f.signOnly ? (*c.value < 0 ? -30.0 : 30.0) : *c.value;
-      EXPECT_DOUBLE_EQ(Sample().*f.field, expected) << what;
-      if (c.value && f.field != &SetRecord::f_sum) {
+      EXPECT_DOUBLE_EQ(Sample().*f.value, c.value ? Stored(f, *c.value) : 111.0) << what;
+      if (c.value && f.value != &SetRecord::f_sum) {
         EXPECT_EQ(Sample().f_sum, 50) << what;  // the whole sample was taken
+      }
+    }
+  }
+}
+
+// Each field is read from its own eleven columns, in every wiring: a number
+// that fills the field from its first to its last column and is followed by
+// what is no part of it (a unit letter, a comma) is read whole and with its
+// sign (the sign field: the angle takes its sign), and the other fields keep
+// their values. Read one column off to the right, the field loses its sign
+// or its leading digit; one to the left, the number runs into its own last
+// digit and the sample is invalid.
+TEST_F(Wt130Test, EveryFieldIsReadFromItsOwnColumns) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  const struct {
+    QByteArray text;  // the whole field
+    char next;        // the column after it
+    double value;
+  } cases[] = {
+      {"-2.3000E+02", 'V', -230.0},
+      {"12345.67891", ',', 12345.67891},
+  };
+  OpenPort();
+  for (const AnswerField& f : kEveryField) {
+    St().MeasurementDevice = f.name;
+    for (const auto& c : cases) {
+      ASSERT_EQ(c.text.size(), wt130::FieldLength);
+      const Wt130Responder m = AnswerOf(f.name);
+      QByteArray reply = m.DataAnswer();
+      reply.replace(f.column - 1, int(c.text.size()), c.text);
+      reply[f.column - 1 + wt130::FieldLength] = c.next;
+      ASSERT_EQ(reply.size(), 261);
+      const std::string what = f.name.toStdString() + " column " + std::to_string(f.column) + " [" +
+                               reply.mid(f.column - 1, wt130::FieldLength + 1).toStdString() + "]";
+      Sample() = SetRecord();
+      sim->SetReplyAt(int(sim->Requests().size()), reply);
+      EXPECT_TRUE(Measure()) << what << " " << Error().toStdString();
+      EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
+      // The field as the case writes it, every other as the instrument sent it.
+      const struct {
+        const char* name;
+        double SetRecord::*value;
+        double sent;
+      } values[] = {{"U", &SetRecord::U_sum, m.voltage},
+                    {"I", &SetRecord::I_sum, m.current},
+                    {"P", &SetRecord::P_sum, m.power},
+                    {"f", &SetRecord::f_sum, m.frequency},
+                    {"phi", &SetRecord::phi_sum, m.angle}};
+      for (const auto& v : values) {
+        const AnswerField& field = v.value == f.value ? f : AnswerField{f.name, 0, v.value};
+        const double expected = Stored(field, v.value == f.value ? c.value : v.sent);
+        EXPECT_DOUBLE_EQ(Sample().*v.value, expected) << what << " " << v.name;
       }
     }
   }

@@ -32,6 +32,28 @@ class Y2535Test : public DriverRigTest {
   }
 };
 
+QString NameOf(int wiring) { return wiring == 1 ? k1P2W : wiring == 3 ? k3P3W : k3P4W; }
+
+// A value field of a data answer: the wiring (1, 3 or 4), its 1-based
+// column and where the driver stores it.
+struct AnswerField {
+  int wiring;
+  int column;
+  double SetRecord::*value;
+};
+// Every field of the three answers.
+const AnswerField kEveryField[] = {
+    {1, 7, &SetRecord::U_sum},  {1, 25, &SetRecord::I_sum},  {1, 43, &SetRecord::P_sum},  {1, 78, &SetRecord::f_sum},
+    {3, 41, &SetRecord::U_sum}, {3, 93, &SetRecord::I_sum},  {3, 145, &SetRecord::P_sum}, {3, 180, &SetRecord::f_sum},
+    {4, 58, &SetRecord::U_sum}, {4, 127, &SetRecord::I_sum}, {4, 196, &SetRecord::P_sum}, {4, 231, &SetRecord::f_sum},
+};
+// What the driver stores for a field that reads value, with transformer
+// ratios and scaling 1 and no three-phase net on one phase: the 3Ø4W
+// voltage is taken line to line.
+double Stored(const AnswerField& f, double value) {
+  return f.wiring == 4 && f.value == &SetRecord::U_sum ? value * St().Sqrt3 : value;
+}
+
 TEST_F(Y2535Test, IdentifySetupAndRequests) {
   const std::pair<QString, const char*> cases[] = {
       {k1P2W, "RC#WR1#FL1#DC8#EA1#EB1#EC1#AV1#AA1"},
@@ -275,16 +297,6 @@ TEST_F(Y2535Test, NumbersRunningPastTheirFieldAreNoReadingThoseFillingItAre) {
   port.minimum = 0.005;
   St().iNetConfIndex = 0;
   const struct {
-    int wiring;
-    int column;
-    double SetRecord::*field;
-    double factor;  // of the wiring: the 3Ø4W voltage is taken line to line
-  } fields[] = {
-      {1, 7, &SetRecord::U_sum, 1},     {1, 25, &SetRecord::I_sum, 1},  {1, 43, &SetRecord::P_sum, 1},
-      {1, 78, &SetRecord::f_sum, 1},    {3, 41, &SetRecord::U_sum, 1},  {3, 145, &SetRecord::P_sum, 1},
-      {4, 58, &SetRecord::U_sum, St().Sqrt3}, {4, 127, &SetRecord::I_sum, 1}, {4, 231, &SetRecord::f_sum, 1},
-  };
-  const struct {
     QByteArray text;  // from the field's first column on
     std::optional<double> value;
   } cases[] = {
@@ -304,8 +316,8 @@ TEST_F(Y2535Test, NumbersRunningPastTheirFieldAreNoReadingThoseFillingItAre) {
   };
   OpenPort();
   ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));  // scaling off
-  for (const auto& f : fields) {
-    St().MeasurementDevice = f.wiring == 1 ? k1P2W : f.wiring == 3 ? k3P3W : k3P4W;
+  for (const AnswerField& f : kEveryField) {
+    St().MeasurementDevice = NameOf(f.wiring);
     for (const auto& c : cases) {
       Y2535Responder m;
       m.wiring = f.wiring;
@@ -315,11 +327,66 @@ TEST_F(Y2535Test, NumbersRunningPastTheirFieldAreNoReadingThoseFillingItAre) {
       const std::string what =
           std::to_string(f.wiring) + " column " + std::to_string(f.column) + " [" + c.text.constData() + "]";
       Sample() = SetRecord();
-      Sample().*f.field = 111;
+      Sample().*f.value = 111;
       sim->SetReplyAt(int(sim->Requests().size()), reply);
       EXPECT_TRUE(Measure()) << what << " " << Error().toStdString();
       EXPECT_EQ(Status(), c.value ? QStringLiteral("NNNN") : QStringLiteral("EEEE")) << what;
-      EXPECT_DOUBLE_EQ(Sample().*f.field, c.value ? *c.value * f.factor : 111.0) << what;
+      EXPECT_DOUBLE_EQ(Sample().*f.value, c.value ? Stored(f, *c.value) : 111.0) << what;
+    }
+  }
+}
+
+// Each field is read from its own ten columns, in every wiring: a number
+// that fills the field from its first to its last column and is followed by
+// what is no part of it (a unit letter, a comma, the line's CR after the
+// frequency) is read whole and with its sign, and the other fields keep
+// their values. Read one column off to the right, the field loses its sign
+// or its leading digit; one to the left, the number runs into its own last
+// digit and the sample is invalid.
+TEST_F(Y2535Test, EveryFieldIsReadFromItsOwnColumns) {
+  port.factor = 0.02;
+  port.minimum = 0.005;
+  St().iNetConfIndex = 0;
+  const struct {
+    QByteArray text;  // the whole field
+    char next;        // the column after it, where that is not the line's CR
+    double value;
+  } cases[] = {
+      {"-2.300E+02", 'V', -230.0},
+      {"1234567.89", ',', 1234567.89},
+  };
+  OpenPort();
+  ASSERT_TRUE(RunDeviceCommand(CmdStartMeasurement));  // scaling off
+  for (const AnswerField& f : kEveryField) {
+    St().MeasurementDevice = NameOf(f.wiring);
+    for (const auto& c : cases) {
+      ASSERT_EQ(c.text.size(), y2535::FieldLength);
+      Y2535Responder m;
+      m.wiring = f.wiring;
+      QByteArray reply = m.DataAnswer();
+      const int next = f.column - 1 + y2535::FieldLength;  // 0-based
+      reply.replace(f.column - 1, int(c.text.size()), c.text);
+      if (reply[next] != '\r') reply[next] = c.next;
+      ASSERT_EQ(reply.size(), m.DataAnswer().size());
+      const std::string what = std::to_string(f.wiring) + " column " + std::to_string(f.column) + " [" +
+                               reply.mid(f.column - 1, y2535::FieldLength + 1).toStdString() + "]";
+      Sample() = SetRecord();
+      sim->SetReplyAt(int(sim->Requests().size()), reply);
+      EXPECT_TRUE(Measure()) << what << " " << Error().toStdString();
+      EXPECT_EQ(Status(), QStringLiteral("NNNN")) << what;
+      // The field as the case writes it, every other as the instrument sent it.
+      const struct {
+        const char* name;
+        double SetRecord::*value;
+        double sent;
+      } values[] = {{"U", &SetRecord::U_sum, m.voltage},
+                    {"I", &SetRecord::I_sum, m.current},
+                    {"P", &SetRecord::P_sum, m.power},
+                    {"f", &SetRecord::f_sum, m.frequency}};
+      for (const auto& v : values) {
+        const double number = v.value == f.value ? c.value : v.sent;
+        EXPECT_DOUBLE_EQ(Sample().*v.value, Stored({f.wiring, f.column, v.value}, number)) << what << " " << v.name;
+      }
     }
   }
 }
