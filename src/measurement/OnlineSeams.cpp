@@ -33,21 +33,8 @@ bool ProjectOnlineStore::CopyAtScheduleEnd() { return CopyProjectAtScheduleEnd()
 
 bool ProjectOnlineStore::DeleteAllSets() {
   if (!OpenProjectDbChecked()) return false;
-  bool deleted = false;
-  QString error;
-  {
-    // Both value tables and the simulated table go together: a deletion cut
-    // off half-way leaves every set as it was, and one that cannot begin
-    // (another program holds the file) deletes nothing.
-    db::Transaction unit(*St().ProjectDb);
-    deleted = unit.active() && DeleteAllValues();
-    if (!deleted) error = unit.active() ? LastStoreFailureText() : St().ProjectDb->errorText();
-    if (deleted && !unit.commit()) {
-      deleted = false;
-      error = St().ProjectDb->errorText();
-    }
-  }  // an unfinished unit is rolled back here
-  if (!deleted) ReportStoreFailure(4, error);
+  const bool deleted = DeleteAllValues();
+  if (!deleted) ReportStoreFailure(4, LastStoreFailureText());
   const bool closed = CloseProjectDbChecked();
   RefreshSetCount();
   return deleted && closed;

@@ -330,7 +330,15 @@ bool DropValueTables() {
 
 bool DeleteAllValues() {
   St().EvaluationValid = 0;
-  return EmptyTable(kSampled) && EmptyTable(kComputed) && DropTableIfExists(kSimulated);
+  // Both value tables and the simulated table go together: a deletion cut
+  // off half-way leaves every set as it was, and one that cannot begin
+  // (another program holds the file) deletes nothing. Inside a running unit
+  // it is a part of that one.
+  if (!St().ProjectDb) return Fail(NotOpenText());
+  db::Transaction unit(*St().ProjectDb);
+  if (!unit.active()) return Fail(St().ProjectDb->errorText());
+  if (!EmptyTable(kSampled) || !EmptyTable(kComputed) || !DropTableIfExists(kSimulated)) return false;
+  return unit.commit() || Fail(St().ProjectDb->errorText());
 }
 
 int32_t CountSets() {

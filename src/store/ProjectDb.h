@@ -69,7 +69,8 @@ bool DropTableIfExists(const QString& name);
 bool CreateValueTables();
 // Drops SampledValues, ComputedValues and SimulatedValues where they exist.
 bool DropValueTables();
-// Deletes every row of both value tables and drops SimulatedValues.
+// Deletes every row of both value tables and drops SimulatedValues, as one
+// unit of work (a part of the running one, if any).
 bool DeleteAllValues();
 // Creates Overview and Settings (the key tables of a project).
 bool CreateKeyTables();
