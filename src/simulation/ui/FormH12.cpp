@@ -179,6 +179,10 @@ void FormH12::cmdOK_Click() {
   if (page) {
     if (SimulationTabF6* tab = SimulationTabF6::Of(page)) {
       tab->ShowSimulationColumn(1);
+      // The simulated grid now shows the page around the current set; the
+      // measured grid beside it shows the same sets, whichever page it was
+      // moved to before the choice.
+      tab->FillSimGridMeasured();
       tab->EnableSimulationView();
     }
     page->show();
