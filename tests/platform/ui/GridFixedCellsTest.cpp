@@ -222,5 +222,45 @@ TEST(GridFixedCellsTest, ResizedColumnsAndNewRowsKeepTheFixedCellsInStep) {
     EXPECT_TRUE(grid->isAncestorOf(w));
 }
 
+TEST(GridFixedCellsTest, PartnersOfDifferentWidthsScrollSidewaysInStep) {
+  // A header grid over a value grid that is narrower by its vertical bar,
+  // linked as the value pages link theirs.
+  QWidget window;
+  auto* header = new KGrid(&window);
+  auto* values = new KGrid(&window);
+  header->SetRows(2);
+  values->SetRows(40);
+  values->SetFixedRows(0);
+  for (KGrid* g : {header, values}) {
+    g->SetCols(30);
+    for (int c = 0; c < 30; ++c) g->setColumnWidth(c, 50 + 9 * (c % 5));
+  }
+  header->setGeometry(0, 0, 400, 60);
+  values->setGeometry(0, 60, 400, 200);
+  header->SetSidewaysPartner(values);
+  values->SetSidewaysPartner(header);
+  QObject::connect(values->horizontalScrollBar(), &QScrollBar::valueChanged, header->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(header->horizontalScrollBar(), &QScrollBar::valueChanged, values->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  window.resize(400, 260);
+  window.show();
+  Settle();
+  ASSERT_LT(values->viewport()->width(), header->viewport()->width());
+  EXPECT_EQ(header->horizontalScrollBar()->maximum(), values->horizontalScrollBar()->maximum());
+  for (KGrid* moved : {values, header}) {
+    for (int v : {1, 7, moved->horizontalScrollBar()->maximum()}) {
+      moved->horizontalScrollBar()->setValue(v);
+      Settle();
+      EXPECT_EQ(header->horizontalScrollBar()->value(), values->horizontalScrollBar()->value());
+      for (int c = 0; c < 30; ++c) {
+        const QRect h = header->visualRect(header->model()->index(1, c)), w = values->visualRect(values->model()->index(5, c));
+        EXPECT_EQ(header->viewport()->mapTo(&window, h.topLeft()).x(), values->viewport()->mapTo(&window, w.topLeft()).x())
+            << "column " << c << " at value " << v;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace grid_fixed_cells_test_file
