@@ -179,7 +179,13 @@ int KGrid::valueOf(Qt::Orientation o, int section) const {
 int KGrid::scrollMaximum(Qt::Orientation o) const {
   const QHeaderView* h = HeaderOf(this, o);
   const int n = h->count(), f = fixedCount(o);
-  const int avail = (o == Qt::Horizontal ? viewport()->width() : viewport()->height()) - fixedLength(o);
+  // Where every row and column fits without scroll bars, the room without
+  // them counts (as the table's own reckoning does): a bar shown now must
+  // not keep itself, and the other, in place.
+  QSize room = viewport()->size();
+  const QSize most = maximumViewportSize();
+  if (most.width() >= horizontalHeader()->length() && most.height() >= verticalHeader()->length()) room = most;
+  const int avail = (o == Qt::Horizontal ? room.width() : room.height()) - fixedLength(o);
   int shown = 0;
   if (h->hiddenSectionCount() == 0) shown = n - f;
   else

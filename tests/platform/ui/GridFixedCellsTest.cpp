@@ -222,6 +222,21 @@ TEST(GridFixedCellsTest, ResizedColumnsAndNewRowsKeepTheFixedCellsInStep) {
     EXPECT_TRUE(grid->isAncestorOf(w));
 }
 
+TEST(GridFixedCellsTest, AGridMadeLargeEnoughForEveryCellLosesItsScrollBars) {
+  SmallGrid g(12, 9, 1, 1);
+  KGrid* grid = g.grid;
+  ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
+  int w = 2 * grid->frameWidth(), h = 2 * grid->frameWidth();
+  for (int c = 0; c < grid->Cols(); ++c) w += grid->columnWidth(c);
+  for (int r = 0; r < grid->Rows(); ++r) h += grid->rowHeight(r);
+  grid->setFixedSize(w, h);
+  g.window.resize(w + 40, h + 40);
+  Settle();
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+  EXPECT_LE(g.Cell(11, 8).right(), grid->viewport()->width() - 1);
+}
+
 TEST(GridFixedCellsTest, PartnersOfDifferentWidthsScrollSidewaysInStep) {
   // A header grid over a value grid that is narrower by its vertical bar,
   // linked as the value pages link theirs.
