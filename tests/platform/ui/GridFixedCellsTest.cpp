@@ -64,7 +64,9 @@ struct SmallGrid {
 
   // What the grid shows in a rectangle of its viewport, the views laid
   // over the viewport included.
-  QImage Shot(const QRect& r) { return grid->grab(r.translated(grid->viewport()->pos())).toImage(); }
+  QImage Shot(const QRect& r) {
+    return grid->grab(r.translated(grid->viewport()->pos())).toImage().convertToFormat(QImage::Format_RGB32);
+  }
   QRect LeftStrip() const { return QRect(0, 0, grid->FixedWidth(), grid->viewport()->height()); }
   QRect TopStrip() const { return QRect(0, 0, grid->viewport()->width(), grid->FixedHeight()); }
   QRect Cell(int r, int c) const { return grid->visualRect(grid->model()->index(r, c)); }
@@ -100,6 +102,19 @@ TEST_P(GridScrollTest, FixedCellsStayWhileTheRestScrolls) {
   if (k.down && !k.sideways) EXPECT_EQ(g.Shot(g.TopStrip()), top) << "the caption row scrolled down";
   if (k.sideways) EXPECT_NE(g.Shot(g.TopStrip()), top) << "the captions did not follow their columns";
   if (k.down) EXPECT_NE(g.Shot(g.LeftStrip()), left) << "the fixed column did not follow its rows";
+  // Moved one way only, the fixed cells that follow show what the table
+  // itself draws beneath them: each row's own set number, each column's own
+  // caption, to the pixel.
+  const auto beneath = [&](const QRect& r) {
+    return grid->viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const int w = grid->FixedWidth(), h = grid->FixedHeight();
+  const QRect leftBelowCorner(0, h, w, grid->viewport()->height() - h);
+  const QRect topBesideCorner(w, 0, grid->viewport()->width() - w, h);
+  if (k.down && !k.sideways)
+    EXPECT_EQ(g.Shot(leftBelowCorner), beneath(leftBelowCorner)) << "another row's cells beside a row";
+  if (k.sideways && !k.down)
+    EXPECT_EQ(g.Shot(topBesideCorner), beneath(topBesideCorner)) << "another column's caption";
 
   // The first scrolled column and row begin right at the fixed ones' edge,
   // and the last ones are wholly in view.
