@@ -5,14 +5,17 @@
 // tick's first request comes in, so it lands inside the tick's exchange. A
 // click on a tab runs once the tick has returned; a click on a button or a
 // menu is dropped, and so is a tab click in the tick that ends the run. A
-// wheel notch over the value grid or its scroll bar and a drag of the bar
-// take effect after the tick as they would between readings.
+// wheel notch over the value grid, the schedule grid or the scroll bar and a
+// drag of the bar take effect after the tick as they would between readings; so does a drag
+// begun between readings and released during one: the bar ends where the
+// button was released, in the one-phase wiring and in a recorder's.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -30,6 +33,7 @@
 #include "core/ProgramState.h"
 #include "instruments/iskra/IskraProtocol.h"
 #include "instruments/ui/FormH7.h"
+#include "measurement/ui/FormF2.h"
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
 #include "platform/DialogService.h"
@@ -118,6 +122,7 @@ class UserInput : public QObject {
   }
   // Noted when the mark is handled.
   bool handled = false;
+  std::function<void()> atMark;  // run then
   bool handledInExchange = false;
   TickTimer* tickTimer = nullptr;  // noted too: whether a tick of it ran then
   bool handledInTick = false;
@@ -128,6 +133,7 @@ class UserInput : public QObject {
     handled = true;
     handledInExchange = ExchangeRunning();
     handledInTick = tickTimer && tickTimer->TickRunning();
+    if (atMark) atMark();
     return true;
   }
 
@@ -138,10 +144,11 @@ class UserInput : public QObject {
 
 class OnlinePageClicksTest : public StartWithPagesFixture {
  protected:
-  // The program started, a new project whose instrument (the simulated ISKRA
-  // in the one-phase wiring) page 3's self-diagnosis has identified, and
-  // page 4 shown on its tab "Einstellungen".
-  void StartOnPage4() {
+  // The program started, a new project (of the configuration chosen on page
+  // 2, when one is given) whose instrument (the simulated ISKRA in the given
+  // wiring, by default the one-phase one) page 3's self-diagnosis has
+  // identified, and page 4 shown on its tab "Einstellungen".
+  void StartOnPage4(const char16_t* device = DevNameIskra_1b, int configuration = -1) {
     ASSERT_NO_FATAL_FAILURE(startProgram(false));
     boxes.setDefault(MsgResult::No);
     dialogs.answerFile(path(QStringLiteral("Klicks")));
@@ -151,9 +158,16 @@ class OnlinePageClicksTest : public StartWithPagesFixture {
     ASSERT_TRUE(sim->IsValid());
     sim->MapComPort(St().ComPort);
 
+    if (configuration >= 0) {
+      UnloadAndOpenPage(2);
+      auto* f2 = qobject_cast<FormF2*>(LoadedPageForm(2));
+      ASSERT_TRUE(f2);
+      f2->optNetConf[size_t(configuration)]->click();
+      ASSERT_EQ(St().iNetConfIndex, configuration);
+    }
     UnloadAndOpenPage(3);
     ASSERT_NO_FATAL_FAILURE(
-        instrument_set_up::ChooseAndDiagnose(qobject_cast<FormF3*>(LoadedPageForm(3)), DevNameIskra_1b, boxes));
+        instrument_set_up::ChooseAndDiagnose(qobject_cast<FormF3*>(LoadedPageForm(3)), device, boxes));
 
     UnloadAndOpenPage(4);
     f4 = qobject_cast<FormF4*>(LoadedPageForm(4));
@@ -295,8 +309,8 @@ class OnlinePageDragTest : public OnlinePageClicksTest {
   // Page 4 on its values during a run, in the smallest window (the grid
   // shows its least rows), once the scroll bar pages through a few sets; the
   // bar stands at its first step.
-  void StartRunOnValues() {
-    ASSERT_NO_FATAL_FAILURE(StartOnPage4());
+  void StartRunOnValues(const char16_t* device = DevNameIskra_1b, int configuration = -1) {
+    ASSERT_NO_FATAL_FAILURE(StartOnPage4(device, configuration));
     f4->window()->resize(f4->window()->width(), 1);
     f4->tabPage->SelectTab(QStringLiteral("B"));
     bar = f4->ScrollFlex;
@@ -307,6 +321,7 @@ class OnlinePageDragTest : public OnlinePageClicksTest {
       tickEnded = true;
       valueAtTickEnd = bar->value();
       downAtTickEnd = bar->isSliderDown();
+      firstAtTickEnd = St().SetViewState.FirstVisibleSet[0];
       if (atTickEnd) atTickEnd();
       QMetaObject::invokeMethod(f4, [this] { afterTick = true; }, Qt::QueuedConnection);
     });
@@ -353,6 +368,7 @@ class OnlinePageDragTest : public OnlinePageClicksTest {
   bool afterTick = false;
   int valueAtTickEnd = 0;
   bool downAtTickEnd = false;
+  int32_t firstAtTickEnd = 0;
   std::function<void()> atTickEnd;  // run as the tick returns
 };
 
@@ -411,6 +427,28 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_EQ(tabsWheel.count, 1) << "the notch over the tabs was not dropped";
   bar->setValue(1);
 
+  // On the tab "Einstellungen": a notch over the schedule grid during a
+  // reading reaches it after the tick, one over the tabs is dropped.
+  f4->tabPage->SelectTab(QStringLiteral("A"));
+  QWidget* schedule = f4->flxTimeControl->viewport();
+  ASSERT_TRUE(schedule->isVisible());
+  WheelCount scheduleWheel;
+  schedule->installEventFilter(&scheduleWheel);
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Wheel(schedule, schedule->rect().center(), QPoint(0, -120));
+    made->Wheel(tabs, TabCentre(QStringLiteral("A")), QPoint(0, -120));
+    int scheduleAtTickEnd = -1;
+    atTickEnd = [&] { scheduleAtTickEnd = scheduleWheel.count; };
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+    EXPECT_EQ(scheduleAtTickEnd, 0) << "the notch ran during the tick";
+    atTickEnd = nullptr;
+  }
+  EXPECT_EQ(scheduleWheel.count, 1) << "the notch over the schedule was dropped";
+  EXPECT_EQ(tabsWheel.count, 1) << "the notch over the tabs was not dropped";
+  schedule->removeEventFilter(&scheduleWheel);
+  f4->tabPage->SelectTab(QStringLiteral("B"));
+
   // A notch down over the values during a reading pages the sets after the
   // tick, as between readings.
   {
@@ -463,9 +501,9 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_EQ(bar->value(), bar->maximum());
   ExpectBarLetGo();
 
-  // A drag begun between readings that runs into the next one: its moves
-  // there are lost, its release ends it; the mouse goes to other controls
-  // again.
+  // A drag begun between readings and released in the next one: its moves
+  // there are lost, but after the tick it ends where it was released (below
+  // the bar: the last step); the mouse goes to other controls again.
   DragNow(-40);
   ASSERT_EQ(bar->value(), 1);
   SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, Grip(1)));
@@ -479,7 +517,8 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
     ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
   }
   EXPECT_FALSE(downAtTickEnd) << "the release did not end the drag in the tick";
-  EXPECT_EQ(bar->value(), 2);
+  EXPECT_EQ(valueAtTickEnd, 2) << "the drag moved during the tick";
+  EXPECT_EQ(bar->value(), bar->maximum());
   ExpectBarLetGo();
   SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonPress, TabCentre(QStringLiteral("A"))));
   SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonRelease, TabCentre(QStringLiteral("A"))));
@@ -601,5 +640,131 @@ TEST_F(OnlinePageDragTest, WheelAndDragsOfATickAreDroppedWhenTheBarIsGoneBlocked
   EXPECT_EQ(bar->value(), 1);
   ExpectBarLetGo();
 }
+
+namespace {
+
+// A wiring, in the configuration that offers it.
+struct Wiring {
+  const char16_t* device;
+  int configuration;
+  const char* name;
+};
+void PrintTo(const Wiring& w, std::ostream* out) { *out << w.name; }
+
+// Page 4 during a run in a wiring: the one-phase one, and the one-phase
+// recorder's, whose readings take the most of each interval.
+class OnlinePageReleaseTest : public OnlinePageDragTest, public ::testing::WithParamInterface<Wiring> {
+ protected:
+  // A click on the tab "Einstellungen" between readings shows it; back on
+  // the values.
+  void ExpectTabClickWorks() {
+    QTabBar* tabs = f4->tabPage->Bar();
+    SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonPress, TabCentre(QStringLiteral("A"))));
+    SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonRelease, TabCentre(QStringLiteral("A"))));
+    EXPECT_EQ(f4->tabPage->SelectedKey(), QStringLiteral("A"));
+    f4->tabPage->SelectTab(QStringLiteral("B"));
+  }
+  // The top of the handle of the bar standing at v.
+  int HandleTop(int v) const { return BarPart(bar, v, QStyle::SC_ScrollBarSlider).top(); }
+};
+
+}  // namespace
+
+// The scroll bar let go of during a reading, after a press made between
+// readings. The handle, taken at its middle and moved a step, released
+// during the reading a step further on: the bar and the grid stand
+// still until the tick is over; then the bar ends where the same drag made
+// between readings ends, and the grid shows the sets of that step. The
+// arrow and the groove held down: the repeat stops at the release, and no
+// step follows it, neither after the tick nor later. Each time the bar is
+// let go of, and a click on a tab afterwards works.
+TEST_P(OnlinePageReleaseTest, BarLetGoOfDuringAReadingEndsThereAsBetweenReadings) {
+  ASSERT_NO_FATAL_FAILURE(StartRunOnValues(GetParam().device, GetParam().configuration));
+  const int across = bar->width() / 2;
+  const int grip = BarPart(bar, 1, QStyle::SC_ScrollBarSlider).height() / 2;
+  const QPoint released(across, HandleTop(3) + grip);
+  const auto dragBetweenReadings = [&](int gripAt) {
+    bar->setValue(1);
+    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, QPoint(across, HandleTop(1) + gripAt)));
+    SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(across, HandleTop(2) + gripAt)));
+    SendNow(bar, WindowMouse(bar, QEvent::MouseMove, released));
+    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, released));
+    return bar->value();
+  };
+
+  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, QPoint(across, HandleTop(1) + grip)));
+  SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(across, HandleTop(2) + grip)));
+  ASSERT_EQ(bar->value(), 2);
+  ASSERT_TRUE(bar->isSliderDown());
+  const int32_t firstBefore = St().SetViewState.FirstVisibleSet[0];
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Move(bar, released);
+    made->Release(bar, released);
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+  }
+  EXPECT_FALSE(downAtTickEnd) << "the release did not reach the bar in the tick";
+  EXPECT_EQ(valueAtTickEnd, 2) << "the bar moved during the tick";
+  EXPECT_EQ(firstAtTickEnd, firstBefore) << "the grid moved during the tick";
+  ExpectBarLetGo();
+  const int landed = bar->value();
+  const int32_t first = St().SetViewState.FirstVisibleSet[0];
+  EXPECT_EQ(first, PageFirstSetForScrollValue(landed, 0, GridRows(0) + 1));
+  EXPECT_EQ(f4->flxvalues->TextMatrix(0, 0).trimmed().toInt(), first) << "the grid did not follow the bar";
+  // The same drag between readings, on the bar as it stands now (the tick
+  // has added a set), ends at the same step; the grip's offset counts there.
+  ASSERT_LT(grip, BarPart(bar, 1, QStyle::SC_ScrollBarSlider).height());
+  const int between = dragBetweenReadings(grip);
+  EXPECT_EQ(landed, between);
+  ASSERT_NE(between, 2) << "the release point lies on no other step";
+  ASSERT_NE(dragBetweenReadings(2), between) << "the grip's offset makes no difference here";
+  ExpectBarLetGo();
+  ExpectTabClickWorks();
+
+  // The arrow up and the groove above the handle held from between readings
+  // on, released during the next one. The bar starts from its last step
+  // and steps away from it (on the last step the page follows the sets a
+  // reading adds).
+  int steps = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(bar, &QAbstractSlider::actionTriggered, [&](int) { ++steps; });
+  for (const QStyle::SubControl part : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarSubPage}) {
+    SCOPED_TRACE(part == QStyle::SC_ScrollBarSubLine ? "the arrow" : "the groove");
+    DragNow(bar->height() + 40);
+    ASSERT_EQ(bar->value(), bar->maximum());
+    const QPoint at = BarPart(bar, bar->maximum(), part).center();
+    steps = 0;
+    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, at));
+    ASSERT_EQ(steps, 1);
+    ASSERT_NE(RepeatOf(bar), QAbstractSlider::SliderNoAction);
+    int stepsAtRelease = -1;
+    int valueAtRelease = -1;
+    {
+      auto made = std::make_unique<UserInput>();
+      made->Release(bar, at);
+      made->atMark = [&] {
+        stepsAtRelease = steps;
+        valueAtRelease = bar->value();
+      };
+      ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+    }
+    EXPECT_EQ(RepeatOf(bar), QAbstractSlider::SliderNoAction) << "the repeat goes on after the release";
+    EXPECT_EQ(valueAtTickEnd, valueAtRelease) << "the bar stepped during the tick";
+    EXPECT_EQ(steps, stepsAtRelease) << "a step followed the release";
+    EXPECT_EQ(bar->value(), valueAtRelease);
+    ExpectBarLetGo();
+    const int64_t read = f4->Online->Run().SamplesRead();
+    ASSERT_TRUE(RunEventsUntil([&] { return f4->Online->Run().SamplesRead() > read; }));
+    EXPECT_EQ(steps, stepsAtRelease) << "a step followed the release";
+    ExpectTabClickWorks();
+  }
+  QObject::disconnect(counting);
+  EXPECT_TRUE(f4->Online->Run().Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wirings, OnlinePageReleaseTest,
+                         ::testing::Values(Wiring{DevNameIskra_1b, -1, "OnePhase"},
+                                           Wiring{DevNameIskra_1bRec, 3, "OnePhaseRecorder"}),
+                         [](const ::testing::TestParamInfo<Wiring>& info) { return std::string(info.param.name); });
 
 }  // namespace online_page_clicks_test_file

@@ -12,6 +12,7 @@ inline QRect BarPart(const QScrollBar* bar, int v, QStyle::SubControl part) {
   o.initFrom(bar);
   o.subControls = QStyle::SC_All;
   o.orientation = bar->orientation();
+  if (o.orientation == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
   o.minimum = bar->minimum();
   o.maximum = bar->maximum();
   o.sliderPosition = v;
@@ -20,4 +21,13 @@ inline QRect BarPart(const QScrollBar* bar, int v, QStyle::SubControl part) {
   o.pageStep = bar->pageStep();
   o.upsideDown = bar->invertedAppearance();
   return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, part, bar);
+}
+
+// The action a held arrow or groove of bar repeats; SliderNoAction when none
+// is held.
+inline QAbstractSlider::SliderAction RepeatOf(const QScrollBar* bar) {
+  struct Repeat : QScrollBar {
+    using QScrollBar::repeatAction;
+  };
+  return (bar->*(&Repeat::repeatAction))();
 }

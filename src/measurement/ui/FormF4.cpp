@@ -137,10 +137,11 @@ FormF4::FormF4(QWidget* parent)
 
   Online = std::make_unique<OnlineRunF4>(*this);
   connect(Timer1, &QTimer::timeout, this, [this] {
-    // A click on the tabs, grids or scroll bar, a wheel notch over the value
-    // grids or the scroll bar, and a drag of the scroll bar made while the
-    // tick reads the instrument run after the tick, unless the run has ended
-    // by then.
+    // A click on the tabs, grids or scroll bar, a wheel notch over the grids
+    // or the scroll bar, and a drag of the scroll bar made while the tick
+    // reads the instrument run after the tick, unless the run has ended by
+    // then; so does the landing of a handle drag begun before the tick and
+    // released during it.
     const QPointer<FormF4> self(this);
     KeptClicksTick clicks([self] { return self && self->Online->Run().Active(); });
     Online->Run().Tick();
@@ -178,7 +179,9 @@ std::vector<QWidget*> FormF4::KeptClickControls() const {
   return {tabPage->Bar(), flxTimeControl, flxHeader, flxvalues, flxExtraValues, ScrollFlex};
 }
 
-std::vector<QWidget*> FormF4::KeptWheelControls() const { return {flxHeader, flxvalues, flxExtraValues, ScrollFlex}; }
+std::vector<QWidget*> FormF4::KeptWheelControls() const {
+  return {flxTimeControl, flxHeader, flxvalues, flxExtraValues, ScrollFlex};
+}
 
 void FormF4::showEvent(QShowEvent* e) {
   PageForm::showEvent(e);

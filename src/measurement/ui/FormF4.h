@@ -90,7 +90,7 @@ class FormF4 : public PageForm {
 
  protected:
   // While the page is shown, clicks on its tabs, grids and scroll bar, wheel
-  // notches over its value grids and scroll bar, and drags of the scroll bar
+  // notches over its grids and scroll bar, and drags of the scroll bar
   // during a tick's exchange are kept and run after the tick.
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;

@@ -8,11 +8,15 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -85,13 +89,87 @@ void ProcessAllPending() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// The style option a scroll bar draws and hit-tests itself with.
+QStyleOptionSlider OptionOf(const QScrollBar* bar) {
+  struct Options : QScrollBar {
+    using QScrollBar::initStyleOption;
+  };
+  QStyleOptionSlider o;
+  (bar->*(&Options::initStyleOption))(&o);
+  return o;
+}
+
+// Where a scroll bar's handle was taken: the grip's distance from the
+// handle's leading edge along the bar, and the handle's position then.
+struct HandleGrip {
+  int offset = 0;
+  int from = 0;
+};
+
+// The handle grip that the press e starts on bar, as the bar takes it: on
+// the handle, or on the groove where the style moves the handle under the
+// pointer and drags it from its middle. None when the press takes no handle
+// (an arrow, a step of the groove, a button the bar ignores).
+std::optional<HandleGrip> GripOf(const QScrollBar* bar, const QMouseEvent& e) {
+  if (bar->minimum() == bar->maximum() || (e.buttons() & ~e.button())) return std::nullopt;
+  QStyleOptionSlider o = OptionOf(bar);
+  o.keyboardModifiers = e.modifiers();
+  const QStyle* style = bar->style();
+  const bool middleAbsolute = style->styleHint(QStyle::SH_ScrollBar_MiddleClickAbsolutePosition, &o, bar);
+  const bool leftAbsolute = style->styleHint(QStyle::SH_ScrollBar_LeftClickAbsolutePosition, &o, bar);
+  const bool left = e.button() == Qt::LeftButton;
+  const bool middle = e.button() == Qt::MiddleButton;
+  if (!left && !(middleAbsolute && middle)) return std::nullopt;
+  const QPoint click = e.position().toPoint();
+  const QStyle::SubControl part = style->hitTestComplexControl(QStyle::CC_ScrollBar, &o, click, bar);
+  const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar);
+  const bool across = bar->orientation() == Qt::Horizontal;
+  if (part == QStyle::SC_ScrollBarSlider)
+    return HandleGrip{across ? click.x() - handle.x() : click.y() - handle.y(), bar->sliderPosition()};
+  const bool groove = part == QStyle::SC_ScrollBarAddPage || part == QStyle::SC_ScrollBarSubPage;
+  if (groove && ((middleAbsolute && middle) || (leftAbsolute && left)))
+    return HandleGrip{(across ? handle.width() : handle.height()) / 2, bar->sliderPosition()};
+  return std::nullopt;
+}
+
+// Where the handle of bar stands when its grip is at `at`, as a move of the
+// pointer there would put it: the handle's leading edge at the grip's
+// distance before the pointer, or back where it was taken when the pointer
+// is beyond the distance the style lets a drag go.
+int HandlePositionAt(const QScrollBar* bar, const HandleGrip& grip, QPoint at) {
+  QStyleOptionSlider o = OptionOf(bar);
+  const QStyle* style = bar->style();
+  const int reach = style->pixelMetric(QStyle::PM_MaximumDragDistance, &o, bar);
+  if (reach >= 0 && !bar->rect().adjusted(-reach, -reach, reach, reach).contains(at)) return grip.from;
+  const QRect groove = style->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, bar);
+  const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar);
+  int pos = 0;
+  int first = 0;
+  int last = 0;
+  if (bar->orientation() == Qt::Horizontal) {
+    pos = at.x();
+    first = groove.x();
+    last = groove.right() - handle.width() + 1;
+    if (bar->layoutDirection() == Qt::RightToLeft) o.upsideDown = !o.upsideDown;
+  } else {
+    pos = at.y();
+    first = groove.y();
+    last = groove.bottom() - handle.height() + 1;
+  }
+  return QStyle::sliderValueFromPosition(o.minimum, o.maximum, pos - grip.offset - first, last - first,
+                                         o.upsideDown);
+}
+
 // Notes whether a mouse button pressed on a control is still down: the
-// presses and releases that reached the control itself.
+// presses and releases that reached the control itself; on a scroll bar,
+// also where a press took its handle.
 class PressWatch : public QObject {
  public:
   explicit PressWatch(QWidget* control) : QObject(control), control_(control) { control->installEventFilter(this); }
   QWidget* Control() const { return control_; }
   bool Pressed() const { return pressed_; }
+  // The handle the pressed button holds; none when it holds no handle.
+  const std::optional<HandleGrip>& Grip() const { return grip_; }
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
@@ -99,10 +177,19 @@ class PressWatch : public QObject {
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
+        // Seen before the control takes it: the handle still stands where
+        // the press found it.
+        if (!pressed_) {
+          const auto* bar = qobject_cast<const QScrollBar*>(control_);
+          grip_ = bar ? GripOf(bar, *static_cast<QMouseEvent*>(e)) : std::nullopt;
+        }
         pressed_ = true;
         break;
       case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) pressed_ = false;
+        if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) {
+          pressed_ = false;
+          grip_.reset();
+        }
         break;
       default:
         break;
@@ -113,6 +200,7 @@ class PressWatch : public QObject {
  private:
   QWidget* control_;
   bool pressed_ = false;
+  std::optional<HandleGrip> grip_;
 };
 
 class ExchangeInputFilter : public QObject, public ExchangeWindow {
@@ -250,8 +338,12 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     if (t == QEvent::Timer) return obj && obj == PressedDrag();
     if (!IsUserInput(t) || InModalOpenedMeanwhile(obj)) return false;
     // The release that ends a drag begun before the exchange goes on, so
-    // that the control is not left pressed and holding the mouse.
-    if (t == QEvent::MouseButtonRelease && open_ < 0 && EndsDrag(obj)) return false;
+    // that the control is not left pressed and holding the mouse; in a
+    // tick, the handle it lets go of goes where it was released after it.
+    if (t == QEvent::MouseButtonRelease && open_ < 0 && EndsDrag(obj)) {
+      if (obj == PressedDrag()) KeepLanding(static_cast<QWidget*>(obj), *static_cast<QMouseEvent*>(e));
+      return false;
+    }
     if (auto* w = qobject_cast<QWidget*>(obj)) {
       if (IsClickInput(t) && EndControlOf(w))
         held_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
@@ -288,6 +380,10 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     std::unique_ptr<QMouseEvent> move;
     std::unique_ptr<QMouseEvent> release;  // none: the button is still held
     bool drag = false;                     // target is a control that keeps drags
+    // The release of a handle drag begun before the tick, which the bar
+    // has had at once: where it came and the handle's grip.
+    std::optional<HandleGrip> landing;
+    QPoint landingAt;
   };
 
   // Where a position of from's is in target. The widgets' own geometry
@@ -363,6 +459,29 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     }
     if (Release(open, m, from)) open_ = -1;
     else ForgetOpen();
+  }
+
+  // The release m, for bar, of a drag begun before the exchange: when a
+  // tick keeps input, the handle that the release lets go of goes where the
+  // button was released after the tick, as the moves there would have put
+  // it that the exchange dropped.
+  void KeepLanding(QWidget* bar, const QMouseEvent& m) {
+    if (keepingTicks_ == 0 || m.buttons() != Qt::NoButton) return;
+    PressWatch* watch = WatchOf(bar);
+    if (!watch || !watch->Grip()) return;
+    Kept k;
+    k.target = bar;
+    k.landing = watch->Grip();
+    k.landingAt = m.position().toPoint();
+    kept_.push_back(std::move(k));
+  }
+
+  // The handle of the bar k lets go of, to where its release came.
+  static void Land(const Kept& k) {
+    auto* bar = qobject_cast<QScrollBar*>(k.target.data());
+    if (!bar || bar->isSliderDown()) return;
+    bar->setSliderPosition(HandlePositionAt(bar, *k.landing, k.landingAt));
+    if (bar->value() != bar->sliderPosition()) bar->triggerAction(QAbstractSlider::SliderMove);
   }
 
   // The move m of a held button, for the drag k.
@@ -452,6 +571,8 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
       if (QWidget* modal = QApplication::activeModalWidget(); modal && w->window() != modal) continue;
       if (k.wheel) {
         SendWheel(w, *k.wheel);
+      } else if (k.landing) {
+        Land(k);
       } else if (int(i) == held) {
         PressHeld(k);
       } else if (k.release) {

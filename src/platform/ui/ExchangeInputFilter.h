@@ -16,8 +16,11 @@
 //   that tick (a drag whose button is still held goes on from there);
 // - except the release that ends a drag on a control that keeps drags,
 //   begun before the exchange: it goes on to the control at once, so the
-//   control is never left pressed (the drag's moves meanwhile are dropped,
-//   and its auto-repeat waits for the exchange's end);
+//   control is never left pressed and never keeps the mouse (the drag's
+//   moves meanwhile are dropped, and its auto-repeat waits for the
+//   exchange's end and ends with the release). In a tick, a scroll bar's
+//   handle let go of that way goes where the button was released once the
+//   tick is over, as a move there would have put it;
 // - a message box that the exchange itself opens gets its input as usual.
 #include <QObject>
 #include <functional>
@@ -61,7 +64,11 @@ void RemoveKeptWheelControl(QWidget* control);
 // the user's press went, so that the moves and the release still to come
 // reach the control: the handle follows the pointer, the auto-repeat of an
 // arrow or the groove runs until the release. Only the control itself counts
-// (a scroll bar, which has no children).
+// (a scroll bar, which has no children). A drag of the handle begun before
+// the tick and released during it: the release goes to the control at once,
+// and the handle goes where it was released after the tick (the grip's
+// offset within the handle kept, as a move there would), like the input
+// kept in the tick and with the same conditions.
 void AddKeptDragControl(QWidget* control);
 void RemoveKeptDragControl(QWidget* control);
 

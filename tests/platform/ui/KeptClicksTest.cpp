@@ -433,6 +433,215 @@ TEST_F(KeptDragsTest, HeldArrowWaitsDuringAnExchangeAndGoesOnAfterIt) {
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
+// The arrow or the groove of the bar held down before an exchange and
+// released during it, in a tick and outside one: the repeat, which waits
+// during the exchange, ends with the release; no step follows it, also not
+// once the tick is over.
+TEST_F(KeptDragsTest, HeldArrowOrGrooveReleasedDuringAnExchangeStopsThere) {
+  int steps = 0;
+  QObject::connect(bar, &QAbstractSlider::actionTriggered, [&](int) { ++steps; });
+  for (const QStyle::SubControl part : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarAddPage}) {
+    for (const bool inTick : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (part == QStyle::SC_ScrollBarAddLine ? "arrow" : "groove")
+                                      << (inTick ? ", in a tick" : ", outside a tick"));
+      bar->setValue(0);
+      steps = 0;
+      const QPoint at = BarPart(bar, 0, part).center();
+      SendToWindow(bar, QEvent::MouseButtonPress, at);
+      ASSERT_EQ(steps, 1);
+      ASSERT_NE(RepeatOf(bar), QAbstractSlider::SliderNoAction);
+      const int stepped = bar->value();
+      {
+        std::optional<KeptClicksTick> tick;
+        if (inTick) tick.emplace([] { return true; });
+        ExchangeScope exchange;
+        TimerEvents repeats(bar);
+        QElapsedTimer limit;  // a stuck test only
+        limit.start();
+        while (repeats.count == 0 && limit.elapsed() < 60000) ExchangeWaiting();
+        ASSERT_GT(repeats.count, 0);
+        PostMouse(bar, QEvent::MouseButtonRelease, at, Way::ToWindow);
+        ExchangeWaiting();
+        EXPECT_EQ(RepeatOf(bar), QAbstractSlider::SliderNoAction) << "the release did not end the repeat";
+      }
+      Settle();
+      EXPECT_EQ(steps, 1);
+      EXPECT_EQ(bar->value(), stepped);
+      EXPECT_EQ(RepeatOf(bar), QAbstractSlider::SliderNoAction);
+      EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    }
+  }
+}
+
+namespace {
+
+// The point of bar at `along` pixels along it, across its middle.
+QPoint Along(const QScrollBar* b, int along) {
+  return b->orientation() == Qt::Horizontal ? QPoint(along, b->height() / 2) : QPoint(b->width() / 2, along);
+}
+
+// Where the handle of b standing at v begins and how long it is, along b.
+int HandleStart(const QScrollBar* b, int v) {
+  const QRect r = BarPart(b, v, QStyle::SC_ScrollBarSlider);
+  return b->orientation() == Qt::Horizontal ? r.left() : r.top();
+}
+int HandleLength(const QScrollBar* b, int v) {
+  const QRect r = BarPart(b, v, QStyle::SC_ScrollBarSlider);
+  return b->orientation() == Qt::Horizontal ? r.width() : r.height();
+}
+
+// The handle of b taken `grip` pixels into it, dragged to `moved` and
+// released at `released`, all at once: the value it ends at.
+int DragOutsideAnExchange(QScrollBar* b, int from, int grip, int moved, int released) {
+  b->setValue(from);
+  SendToWindow(b, QEvent::MouseButtonPress, Along(b, HandleStart(b, from) + grip));
+  SendToWindow(b, QEvent::MouseMove, Along(b, moved));
+  SendToWindow(b, QEvent::MouseMove, Along(b, released));
+  SendToWindow(b, QEvent::MouseButtonRelease, Along(b, released));
+  return b->value();
+}
+
+}  // namespace
+
+// A drag of the handle begun before a tick and released during its
+// exchange: the release goes to the bar at once (it is let go of), the bar
+// stands still until the tick is over, and then it ends where the same drag
+// made outside an exchange ends, the grip's offset within the handle taken
+// into account; for a vertical bar and a horizontal one in both directions
+// of writing, the handle taken near either end.
+TEST_F(KeptDragsTest, HandleDragBegunBeforeATickAndReleasedInItEndsAfterItWhereTheButtonWasReleased) {
+  QWidget other;
+  auto* box = new QVBoxLayout(&other);
+  auto* across = new QScrollBar(Qt::Horizontal, &other);
+  across->setRange(0, 100);
+  across->setPageStep(10);
+  across->setMinimumWidth(300);
+  box->addWidget(across);
+  other.resize(360, 60);
+  other.show();
+  Settle();
+  AttachExchangeWindow(&other);
+  AddKeptDragControl(across);
+  bool inTick = false;
+  int changesInTick = 0;
+  for (QScrollBar* b : {bar, across})
+    QObject::connect(b, &QAbstractSlider::valueChanged, [&](int) { changesInTick += inTick ? 1 : 0; });
+
+  for (QScrollBar* b : {bar, across}) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      if (b == bar && direction == Qt::RightToLeft) continue;
+      b->setLayoutDirection(direction);
+      const int length = HandleLength(b, 50);
+      ASSERT_GE(length, 12);
+      const int size = b->orientation() == Qt::Horizontal ? b->width() : b->height();
+      for (const int grip : {2, length - 3}) {
+        for (const int released : {size / 2 + 7, size / 3, size + 40}) {
+          for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+            SCOPED_TRACE(testing::Message()
+                         << (b == bar ? "vertical" : "horizontal")
+                         << (direction == Qt::RightToLeft ? ", right to left" : "") << ", grip " << grip
+                         << ", released at " << released << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
+            const int moved = HandleStart(b, 50) + grip + 12;
+            const int expected = DragOutsideAnExchange(b, 50, grip, moved, released);
+            b->setValue(50);
+            SendToWindow(b, QEvent::MouseButtonPress, Along(b, HandleStart(b, 50) + grip));
+            SendToWindow(b, QEvent::MouseMove, Along(b, moved));
+            const int before = b->value();
+            ASSERT_TRUE(b->isSliderDown());
+            ASSERT_NE(before, 50);
+            changesInTick = 0;
+            {
+              inTick = true;
+              KeptClicksTick tick([] { return true; });
+              {
+                ExchangeScope exchange;
+                PostMouse(b, QEvent::MouseMove, Along(b, released), way);
+                PostMouse(b, QEvent::MouseButtonRelease, Along(b, released), way);
+                ExchangeWaiting();
+                EXPECT_FALSE(b->isSliderDown()) << "the release did not reach the bar at once";
+              }
+              EXPECT_EQ(b->value(), before) << "the bar moved during the tick";
+              inTick = false;
+            }
+            EXPECT_EQ(changesInTick, 0);
+            EXPECT_EQ(b->value(), before) << "the bar moved before the tick returned to the event loop";
+            Settle();
+            EXPECT_EQ(b->value(), expected);
+            EXPECT_FALSE(b->isSliderDown());
+            EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+          }
+        }
+        // The grip counts: released in the middle, the handle taken near
+        // its other end ends elsewhere.
+        const int middle = size / 2 + 7;
+        EXPECT_NE(DragOutsideAnExchange(b, 50, 2, HandleStart(b, 50) + 14, middle),
+                  DragOutsideAnExchange(b, 50, length - 3, HandleStart(b, 50) + length + 9, middle));
+      }
+    }
+  }
+  RemoveKeptDragControl(across);
+}
+
+// A drag of the handle begun before a tick and released during its
+// exchange, when something forbids the landing: the bar stays where the drag
+// had put it before the exchange, let go of; when nothing does, it lands.
+TEST_F(KeptDragsTest, HandleReleasedInATickStaysWhereItStoodWhenTheTickOrBarForbidsTheLanding) {
+  QDialog dialog(&window);
+  dialog.setModal(true);
+  struct Case {
+    const char* what;
+    std::function<void()> afterTick;  // before the event loop runs
+    bool inTick = true;
+    bool dropTick = false;
+    bool goesOn = true;
+    bool lands = false;
+  };
+  auto nothing = [] {};
+  const Case cases[] = {
+      {"nothing forbids it", nothing, true, false, true, true},
+      {"released during an exchange outside a tick", nothing, false},
+      {"the tick ended the run", nothing, true, true},
+      {"the run did not go on until the landing's turn", nothing, true, false, false},
+      {"the bar was disabled after the tick", [this] { bar->setEnabled(false); }},
+      {"the bar was hidden after the tick", [this] { bar->hide(); }},
+      {"a dialog holds the window", [&dialog] { dialog.show(); }},
+      {"an exchange runs at the landing's turn",
+       [] {
+         ExchangeScope exchange;
+         ExchangeWaiting();
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+      SCOPED_TRACE(testing::Message() << c.what << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
+      bar->setValue(50);
+      SendToWindow(bar, QEvent::MouseButtonPress, Grip(50));
+      SendToWindow(bar, QEvent::MouseMove, Grip(50) + QPoint(0, 20));
+      const int moved = bar->value();
+      ASSERT_GT(moved, 50);
+      {
+        std::optional<KeptClicksTick> tick;
+        if (c.inTick) tick.emplace([&c] { return c.goesOn; });
+        {
+          ExchangeScope exchange;
+          PostMouse(bar, QEvent::MouseButtonRelease, Below(), way);
+          ExchangeWaiting();
+        }
+        if (tick && c.dropTick) tick->Drop();
+      }
+      c.afterTick();
+      Settle();
+      dialog.hide();
+      bar->setEnabled(true);
+      bar->show();
+      Settle();
+      EXPECT_EQ(bar->value(), c.lands ? bar->maximum() : moved);
+      EXPECT_FALSE(bar->isSliderDown());
+      EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    }
+  }
+}
+
 // A wheel notch over the bar and a drag of its handle still held when the
 // tick ends: when nothing forbids them they run after the tick (the bar is
 // pressed until the user's release); kept when they must not run, they
