@@ -23,9 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "measurement and evaluation of electric machines on a test stand")
+# The summary is the package's synopsis, the description its long text.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "measurement and evaluation of electric machines on a test stand
-KORVELTA reads one power analyser over a serial port (YOKOGAWA WT130 and
+    "KORVELTA reads one power analyser over a serial port (YOKOGAWA WT130 and
 2535, NANOVIP PLUS, ISKRA MI71XX, NORMA D4355) at a fixed interval and stores
 every valid sample as a numbered set of a project file. From each set it
 derives apparent and reactive power, phase angle, power factor and energies,

@@ -14,8 +14,9 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --is-inside-work-tree >/dev/
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
   export SOURCE_DATE_EPOCH
 fi
-# Debian's compiler and linker flags (hardening), as a package build of
-# Debian passes them.
+# Debian's compiler and linker flags with every hardening option, as a
+# package build of Debian passes them.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
 cxxflags=$(dpkg-buildflags --get CXXFLAGS)
 cflags=$(dpkg-buildflags --get CFLAGS)
