@@ -11,7 +11,7 @@ add_executable(korvelta_simtool
   ${KORV_SIMTOOL_DIR}/support/DemoProject.cpp ${KORV_SIMTOOL_DIR}/support/DemoProject.h)
 target_include_directories(korvelta_simtool PRIVATE ${KORV_SIMTOOL_DIR})
 target_link_libraries(korvelta_simtool PRIVATE korvelta_app_logic util)
-# The demo project takes its machine from the shipped motor database.
-target_compile_definitions(korvelta_simtool PRIVATE
-  KORVELTA_SHIPPED_MOTOR_DB="${CMAKE_BINARY_DIR}/MOTORDATABASE/MOTOR_DB.MDB")
+# The demo project takes its machine from the shipped motor database, which
+# the tool finds in MOTORDATABASE beside itself, as the program does: in the
+# build tree and in the installed program folder.
 add_dependencies(korvelta_simtool motor_db)

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when missing; with the
-# argument "test" also those only the tests use.
+# argument "test" also those only the tests use, with "package" those that
+# make and check the Debian package.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
       libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
       fonts-liberation2)
 if [ "${1:-}" = "test" ]; then
-  pkgs+=(libmodbus-dev xvfb xauth xdotool sqlite3 poppler-utils)
+  pkgs+=(libmodbus-dev xvfb xauth xdotool sqlite3 poppler-utils file desktop-file-utils appstream)
+fi
+if [ "${1:-}" = "package" ]; then
+  pkgs+=(dpkg-dev file lintian)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -43,6 +43,7 @@
 #include "app/PageChanges.h"
 #include "app/ProjectFiles.h"
 #include "core/LangText.h"
+#include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "instruments/iskra/IskraProtocol.h"
@@ -108,7 +109,7 @@ int Serve(const QString& logPath, int validSamples) {
   NewProjectData();
   std::vector<SetRecord> samples;
   const QString failure =
-      DemoLoadCycle(DemoLoadCycleSamples, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB), &samples);
+      DemoLoadCycle(DemoLoadCycleSamples, ShippedMotorDatabase(), &samples);
   if (!failure.isEmpty()) {
     std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
     return 1;
@@ -133,7 +134,7 @@ int Prepare(const QString& path, int port) {
   InitDefaults();
   InitProgramInfo();
   NewProjectData();
-  const QString failure = MakeOnlineProject(path, port, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB));
+  const QString failure = MakeOnlineProject(path, port, ShippedMotorDatabase());
   if (!failure.isEmpty()) {
     std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
     return 1;
@@ -157,7 +158,7 @@ int Demo(const QString& path, int sets) {
   InitProgramInfo();
   InstallPageChanges();  // as the program's start-up does
   NewProjectData();
-  const QString failure = MakeDemoProject(path, sets, QString::fromUtf8(KORVELTA_SHIPPED_MOTOR_DB));
+  const QString failure = MakeDemoProject(path, sets, ShippedMotorDatabase());
   if (!failure.isEmpty()) {
     std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
     return 1;
