@@ -90,6 +90,16 @@ QRect FixedArea(KGrid* g, bool rows) {
   return r.translated(g->viewport()->geometry().topLeft());
 }
 
+// The fixed cells of the unscrolled grid's picture (rows or columns) show
+// what the table itself draws there: the cells of their own rows and columns.
+void ExpectFixedCellsOfTheTable(KGrid* g, const QImage& picture, bool rows) {
+  const QRect area = FixedArea(g, rows);
+  ASSERT_FALSE(area.isEmpty());
+  EXPECT_TRUE(picture.copy(area) == seen::TableDrawing(g).copy(area.translated(-g->viewport()->geometry().topLeft())))
+      << g->objectName().toStdString() << ": the fixed " << (rows ? "rows" : "columns")
+      << " show other cells than the table's own";
+}
+
 // The lines of a grid: the y of each row's bottom line (across the first
 // column) and the x of each column's right line (down the caption row), in
 // the grid's picture.
@@ -248,6 +258,7 @@ TEST_F(FixedCellsPage34Test, Page3ScheduleKeepsItsCaptionRowAndShowsTheChosenSer
   const QRect captionArea = FixedArea(g, true);
   const QImage caption = seen::Picture(g).copy(captionArea);
   ASSERT_FALSE(caption.isNull());
+  ExpectFixedCellsOfTheTable(g, seen::Picture(g), true);
   const int h = RowHeight(g);
 
   // Moved to the middle by the bar: the caption row stays; a click on the
@@ -320,6 +331,7 @@ TEST_F(FixedCellsPage34Test, Page4ScheduleShowsTheSeriesToBeMeasuredBelowItsCapt
   const QRect captionArea = FixedArea(g, true);
   const QImage caption = seen::Picture(g).copy(captionArea);
   ASSERT_FALSE(caption.isNull());
+  ExpectFixedCellsOfTheTable(g, seen::Picture(g), true);
   const int h = RowHeight(g);
   ASSERT_NO_FATAL_FAILURE(ExpectChosenBelowCaption(atSetUp, g, caption, captionArea, 0, "at the set-up"));
 
@@ -376,6 +388,8 @@ TEST_F(FixedCellsPage34Test, Page4LiveTableKeepsItsCaptionsAndQuantities) {
   const QImage captions = before.copy(rowsArea), quantities = before.copy(colsArea);
   ASSERT_FALSE(captions.isNull() || quantities.isNull());
   const QRect corner = rowsArea & colsArea;
+  ExpectFixedCellsOfTheTable(g, before, true);
+  ExpectFixedCellsOfTheTable(g, before, false);
 
   // A direction it does not scroll in shows it whole: every column's and
   // every row's line is seen.

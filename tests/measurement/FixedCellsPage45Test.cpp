@@ -63,6 +63,9 @@ void Key(QWidget* w, int key) {
   QCoreApplication::sendEvent(w, &release);
 }
 
+// The failures of the running test so far.
+int Failures() { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
+
 void Settle() {
   for (int i = 0; i < 4; ++i) {
     QCoreApplication::sendPostedEvents();
@@ -203,6 +206,14 @@ class FixedCellsPage45Test : public StartWithPagesFixture {
     headerFixedArea = FixedColumnsArea(p.header);
     valuesFixedArea = FixedColumnsArea(p.values);
     ASSERT_FALSE(headerFixed.isNull() || valuesFixed.isNull());
+    // Each set number beside its row: the first column shows what the table
+    // itself draws there, unscrolled, beside the rest of each row.
+    for (KGrid* g : {p.values, p.header}) {
+      const QRect area = FixedColumnsArea(g);
+      const QImage drawn = seen::TableDrawing(g).copy(area.translated(-g->viewport()->geometry().topLeft()));
+      EXPECT_TRUE((g == p.values ? valuesFixed : headerFixed) == drawn)
+          << g->objectName().toStdString() << ": the first column shows other cells than those of its rows";
+    }
     expectOver(s, "unscrolled");
     for (int v = 1; v <= bar->maximum(); ++v) {
       SCOPED_TRACE(testing::Message() << "learning the columns, the values' bar at " << v);
@@ -327,6 +338,7 @@ class FixedCellsPage45Test : public StartWithPagesFixture {
       ASSERT_EQ(g->currentColumn(), g->Cols() - 1);
       return;
     }
+    const int failures = Failures();
     for (int c = 1; c < g->Cols(); ++c) {
       SCOPED_TRACE(testing::Message() << "Key_Right to column " << c);
       Key(g, Qt::Key_Right);
@@ -335,7 +347,7 @@ class FixedCellsPage45Test : public StartWithPagesFixture {
       const Sight now = expectKept(p, "moved by Key_Right", false);
       const std::vector<int>& ids = w == Which::Values ? now.valuesIds : now.headerIds;
       EXPECT_NE(std::find(ids.begin() + 1, ids.end(), c), ids.end()) << "the current column is not seen whole";
-      if (HasFailure()) return;
+      if (Failures() > failures) return;
     }
   }
 
@@ -345,10 +357,14 @@ class FixedCellsPage45Test : public StartWithPagesFixture {
   void byClicks(const ValuePage& p, Which w) {
     KGrid* g = w == Which::Values ? p.values : p.header;
     QScrollBar* bar = g->horizontalScrollBar();
+    const int failures = Failures();
     for (int i = 0; i < g->Cols(); ++i) {
       const Sight s = identify(p);
       const seen::Columns& cols = w == Which::Values ? s.values : s.header;
-      if (cols.cutLeft < 0 || cols.cutRight - cols.cutLeft < 4) break;
+      const std::vector<int>& ids = w == Which::Values ? s.valuesIds : s.headerIds;
+      // Right of the last column there is only the grid's background.
+      if (ids.empty() || ids.back() == g->Cols() - 1) break;
+      ASSERT_GE(cols.cutLeft, 0) << "no column cut at the right edge";
       const int before = bar->value();
       const QPoint at = RowPoint(p, w, (cols.cutLeft + cols.cutRight) / 2);
       ASSERT_EQ(seen::UnderPointer(g->viewport(), at), g->viewport());
@@ -361,7 +377,6 @@ class FixedCellsPage45Test : public StartWithPagesFixture {
       ASSERT_TRUE(came) << "a click on the column cut at the right edge moved nothing";
       Settle();
       ASSERT_GT(bar->value(), before);
-      const std::vector<int>& ids = w == Which::Values ? s.valuesIds : s.headerIds;
       const Sight now = expectKept(p, "moved by a click at the right edge", false);
       const std::vector<int>& after = w == Which::Values ? now.valuesIds : now.headerIds;
       // The column clicked is the one after the last whole one before.
@@ -369,7 +384,7 @@ class FixedCellsPage45Test : public StartWithPagesFixture {
         EXPECT_NE(std::find(after.begin(), after.end(), ids.back() + 1), after.end())
             << "the column clicked is not seen whole";
       }
-      if (HasFailure()) return;
+      if (Failures() > failures) return;
     }
   }
 
@@ -484,6 +499,7 @@ TEST_F(FixedCellsPage45Test, FixedCellsTakeClicksAndTheWheelAfterTheGridsAreMove
   ASSERT_NO_FATAL_FAILURE(startOnDemo());
   for (int number : {4, 5}) {
     SCOPED_TRACE(testing::Message() << "page " << number);
+    const int failures = Failures();
     const ValuePage p = open(number);
     ASSERT_TRUE(p.header && p.values && p.flex);
     // The sets paged to the middle, then the grids to their far right.
@@ -492,7 +508,7 @@ TEST_F(FixedCellsPage45Test, FixedCellsTakeClicksAndTheWheelAfterTheGridsAreMove
     ASSERT_NO_FATAL_FAILURE(learn(p));
     byBar(p, Which::Values);
     Sight s = expectKept(p, "moved by the bar", true);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(Failures(), failures);
     const int setLeft = s.values.lefts.front() + 2;
     const int h = RowHeight(p.values);
 
@@ -505,7 +521,7 @@ TEST_F(FixedCellsPage45Test, FixedCellsTakeClicksAndTheWheelAfterTheGridsAreMove
     expectPaged(p, p.header, headerFirst, -120, "down over the header's first column");
     expectPaged(p, p.header, corner, 120, "up over the corner cell");
     s = expectKept(p, "paged there and back", true);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(Failures(), failures);
 
     // A legend of a column moved in from the right: a click switches its
     // curve off and on again, a right click chooses its colour.
@@ -568,35 +584,48 @@ TEST_F(FixedCellsPage45Test, FixedCellsTakeClicksAndTheWheelAfterTheGridsAreMove
   }
 }
 
-// Page 5 with both grids at their far right: a double-click on a cell lays
-// the edit box exactly over that cell, for the column right of the set
-// numbers as for one further right, never over the set numbers.
+// Page 5 with the grids moved sideways so that an editable column stands
+// right of the set numbers: a double-click on a cell lays the edit box
+// exactly over that cell, for that column as for the last editable one
+// seen, never over the set numbers.
 TEST_F(FixedCellsPage45Test, Page5EditBoxLiesOverTheCellDoubleClicked) {
   ASSERT_NO_FATAL_FAILURE(startOnDemo());
   const ValuePage p = open(5);
   ASSERT_TRUE(p.header && p.values && p.flex);
   auto* f5 = static_cast<FormF5*>(p.page);
   ASSERT_NO_FATAL_FAILURE(learn(p));
-  byBar(p, Which::Values);
-  const Sight s = expectKept(p, "moved by the bar", true);
+  // The last editable column that the bar can bring right of the set
+  // numbers (at bar value v the first column right of them is 1 + v).
+  QScrollBar* bar = p.values->horizontalScrollBar();
+  int first = -1;
+  for (int c = 2; c < p.values->Cols() && c - 1 <= bar->maximum(); ++c)
+    if (FindEditableQuantity(int(p.values->ColData(c)))) first = c;
+  ASSERT_GT(first, 1) << "no editable column to move right of the set numbers";
+  const QPoint from = BarPart(bar, bar->value(), QStyle::SC_ScrollBarSlider).center();
+  const QPoint to = BarPart(bar, first - 1, QStyle::SC_ScrollBarSlider).center();
+  seen::Drag(bar, from, to);
+  Settle();
+  ASSERT_EQ(bar->value(), first - 1);
+  const Sight s = expectKept(p, "moved by the bar", false);
   ASSERT_FALSE(HasFailure());
+  ASSERT_GT(s.valuesIds.size(), 2u);
+  ASSERT_EQ(s.valuesIds[1], first) << "the editable column is not right of the set numbers";
   const int h = RowHeight(p.values);
   const int row = std::max(0, p.values->currentRow());
   // The row's top on the screen, from the lines across the set numbers.
+  const QRect view = seen::ViewportArea(p.values);
   const std::vector<int> lines = seen::HorizontalLines(
-      s.valuesPicture, QRect(seen::ViewportArea(p.values).topLeft(), QSize(s.values.widths[0], p.values->viewport()->height())),
-      seen::LineColour(p.values));
+      s.valuesPicture, QRect(view.left(), view.top(), s.values.widths[0], view.height()), seen::LineColour(p.values));
   ASSERT_GT(int(lines.size()), row);
-  const int rowTop = p.values->mapToGlobal(QPoint(0, row == 0 ? seen::ViewportArea(p.values).top() : lines[size_t(row) - 1] + 1)).y();
+  const int rowTop = p.values->mapToGlobal(QPoint(0, row == 0 ? view.top() : lines[size_t(row) - 1] + 1)).y();
 
-  // The editable columns seen whole: the first right of the set numbers (if
-  // it is one) and the last one.
-  std::vector<size_t> editable;
-  for (size_t k = 1; k < s.valuesIds.size(); ++k)
-    if (FindEditableQuantity(int(p.values->ColData(s.valuesIds[k])))) editable.push_back(k);
-  ASSERT_FALSE(editable.empty()) << "no editable column among those seen at the far right";
-  std::vector<size_t> tried = {editable.front()};
-  if (editable.back() != editable.front()) tried.push_back(editable.back());
+  // That column and the last editable one seen whole.
+  std::vector<size_t> tried = {1};
+  for (size_t k = s.valuesIds.size() - 1; k > 1; --k)
+    if (FindEditableQuantity(int(p.values->ColData(s.valuesIds[k])))) {
+      tried.push_back(k);
+      break;
+    }
   for (size_t k : tried) {
     const int id = s.valuesIds[k];
     SCOPED_TRACE(testing::Message() << "column " << id);

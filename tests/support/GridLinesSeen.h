@@ -55,6 +55,17 @@ inline std::vector<int> HorizontalLines(const QImage& picture, const QRect& area
   return ys;
 }
 
+// The table's own drawing of its viewport, without what is laid over it:
+// where the grid is not scrolled, its fixed cells as the table draws them
+// at their places, each beside the rest of its row and above the rest of
+// its column.
+inline QImage TableDrawing(QAbstractScrollArea* grid) {
+  QImage out(grid->viewport()->size(), QImage::Format_RGB32);
+  out.fill(Qt::black);
+  grid->viewport()->render(&out, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  return out;
+}
+
 // The viewport of a grid in the coordinates of the grid's picture.
 inline QRect ViewportArea(const QAbstractScrollArea* grid) { return grid->viewport()->geometry(); }
 
