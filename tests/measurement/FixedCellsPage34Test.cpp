@@ -191,6 +191,7 @@ class FixedCellsPage34Test : public StartWithPagesFixture {
     Settle();
     main->resize(kWindow);
     Settle();
+    EXPECT_EQ(main->size(), kWindow) << "the page makes the window larger";
     auto* page = LoadedPage<Page>(number);
     EXPECT_TRUE(page && page->isVisible()) << boxes.lastText().toStdString();
     return page;

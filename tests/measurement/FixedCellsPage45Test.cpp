@@ -151,6 +151,7 @@ class FixedCellsPage45Test : public StartWithPagesFixture {
     Settle();
     main->resize(kWindow);
     Settle();
+    EXPECT_EQ(main->size(), kWindow) << "the page makes the window larger";
     p.page = LoadedPageForm(number);
     EXPECT_TRUE(p.page && p.page->isVisible()) << boxes.lastText().toStdString();
     if (!p.page) return p;
