@@ -392,6 +392,9 @@ QRect KGrid::visualRect(const QModelIndex& index) const {
 
 void KGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (!index.isValid() || index.model() != model()) return;
+  // A grid not yet shown has its ranges still to come; without them the
+  // value would be cut to nothing.
+  executeDelayedItemsLayout();
   for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
     const int section = o == Qt::Horizontal ? index.column() : index.row();
     const QHeaderView* h = HeaderOf(this, o);
