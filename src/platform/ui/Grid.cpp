@@ -14,6 +14,25 @@
 #include "platform/Twips.h"
 
 namespace {
+// Draws the fixed cells with the grid's own delegate, and the grid's current
+// cell as the grid draws it: with the focus while the grid has it.
+class FixedCellsDelegate : public QAbstractItemDelegate {
+ public:
+  explicit FixedCellsDelegate(KGrid* grid) : QAbstractItemDelegate(grid), grid_(grid) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o(option);
+    if (index == grid_->currentIndex() && (grid_->hasFocus() || grid_->viewport()->hasFocus()))
+      o.state |= QStyle::State_HasFocus;
+    grid_->itemDelegate()->paint(painter, o, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return grid_->itemDelegate()->sizeHint(option, index);
+  }
+
+ private:
+  KGrid* grid_;
+};
+
 // A view of some of a grid's fixed cells, laid over the grid's viewport. The
 // grid sets its offsets; the view keeps them through its own layout passes,
 // which would otherwise put them back to its own (unused) scroll bars.
@@ -32,6 +51,7 @@ class FixedCellsView : public QTableView {
     setSelectionMode(QAbstractItemView::NoSelection);
     setModel(grid->model());
     setSelectionModel(grid->selectionModel());
+    setItemDelegate(new FixedCellsDelegate(grid));
     connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { KeepOffsets(); });
     connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { KeepOffsets(); });
   }
@@ -82,8 +102,6 @@ KGrid::KGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
   setWordWrap(false);
-  // Made before any cell, so that every span set later reaches them too.
-  makeParts();
   // Sizes and counts reach the views of the fixed cells; these connections
   // come after the table's own, so the offsets are put right after its.
   for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
@@ -220,6 +238,13 @@ void KGrid::applyOffsets() {
     moved = true;
   }
   if (moved) viewport()->update();
+  // Unscrolled, the table draws its fixed cells in place itself; the views
+  // of them are made the first time the grid scrolls.
+  if ((x > 0 || y > 0) && !parts_[LeftPart] && (fixedRows_ > 0 || fixedCols_ > 0)) {
+    makeParts();
+    placeParts();
+    return;
+  }
   if (auto* v = static_cast<FixedCellsView*>(parts_[LeftPart])) v->SetOffsets(0, y);
   if (auto* v = static_cast<FixedCellsView*>(parts_[TopPart])) v->SetOffsets(x, 0);
   if (auto* v = static_cast<FixedCellsView*>(parts_[CornerPart])) v->SetOffsets(0, 0);
@@ -275,6 +300,19 @@ bool KGrid::viewportEvent(QEvent* e) {
   return QTableWidget::viewportEvent(e);
 }
 
+// The current cell among the fixed ones shows the focus as the grid does.
+void KGrid::focusInEvent(QFocusEvent* e) {
+  QTableWidget::focusInEvent(e);
+  for (QTableView* p : parts_)
+    if (p) p->viewport()->update();
+}
+
+void KGrid::focusOutEvent(QFocusEvent* e) {
+  QTableWidget::focusOutEvent(e);
+  for (QTableView* p : parts_)
+    if (p) p->viewport()->update();
+}
+
 void KGrid::makeParts() {
   if (parts_[LeftPart]) return;
   for (auto& p : parts_) {
@@ -284,6 +322,9 @@ void KGrid::makeParts() {
   copyLook();
   copySections(Qt::Horizontal);
   copySections(Qt::Vertical);
+  for (const auto& [at, size] : spans_)
+    if (rowSpan(at.first, at.second) == size.first && columnSpan(at.first, at.second) == size.second)
+      for (QTableView* p : parts_) p->setSpan(at.first, at.second, size.first, size.second);
 }
 
 void KGrid::placeParts() {
@@ -330,7 +371,6 @@ void KGrid::copySections(Qt::Orientation o) {
 void KGrid::copyLook() {
   for (QTableView* p : parts_) {
     if (!p) continue;
-    if (p->itemDelegate() != itemDelegate()) p->setItemDelegate(itemDelegate());
     if (p->showGrid() != showGrid()) p->setShowGrid(showGrid());
     if (p->gridStyle() != gridStyle()) p->setGridStyle(gridStyle());
     if (p->wordWrap() != wordWrap()) p->setWordWrap(wordWrap());
@@ -438,12 +478,15 @@ void KGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 void KGrid::setSpan(int r, int c, int rows, int cols) {
   QTableWidget::setSpan(r, c, rows, cols);
+  if (rows > 1 || cols > 1) spans_[{r, c}] = {rows, cols};
+  else spans_.erase({r, c});
   for (QTableView* p : parts_)
     if (p) p->setSpan(r, c, rows, cols);
 }
 
 void KGrid::clearSpans() {
   QTableWidget::clearSpans();
+  spans_.clear();
   for (QTableView* p : parts_)
     if (p) p->clearSpans();
 }

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 class QTableView;
 
@@ -118,6 +120,8 @@ class KGrid : public QTableWidget {
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   bool viewportEvent(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   enum Part { LeftPart, TopPart, CornerPart };
@@ -151,5 +155,7 @@ class KGrid : public QTableWidget {
   std::vector<bool> mergeRows_;
   std::array<QTableView*, 3> parts_{};
   QPointer<KGrid> partner_;
+  // The spans set (first cell, rows and columns), for views made later.
+  std::map<std::pair<int, int>, std::pair<int, int>> spans_;
   bool placing_ = false;
 };

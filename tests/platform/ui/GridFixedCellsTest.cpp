@@ -136,7 +136,9 @@ TEST_P(GridScrollTest, FixedCellsStayWhileTheRestScrolls) {
   EXPECT_EQ(grid->indexAt(captionCell), grid->model()->index(0, colThere));
   EXPECT_EQ(grid->indexAt(QPoint(grid->FixedWidth() + 1, rowCell.y())).row(), rowThere);
 
-  // A click on a fixed cell reaches that cell.
+  // A click on a fixed cell reaches that cell, and leaves the grid where it
+  // stands.
+  const int sidewaysAt = grid->horizontalScrollBar()->value(), downAt = grid->verticalScrollBar()->value();
   std::vector<std::pair<int, int>> clicked;
   QObject::connect(grid, &QTableWidget::cellClicked, grid, [&](int r, int c) { clicked.emplace_back(r, c); });
   Click(grid->viewport(), setCell);
@@ -144,8 +146,9 @@ TEST_P(GridScrollTest, FixedCellsStayWhileTheRestScrolls) {
   ASSERT_EQ(clicked.size(), 2u);
   EXPECT_EQ(clicked[0], std::make_pair(k.down ? grid->RowAt(setCell.y()) : 7, 0));
   EXPECT_EQ(clicked[1], std::make_pair(0, 1));
-  // The click on the fixed cell did not scroll the grid.
-  EXPECT_EQ(g.Shot(corner), cornerBefore);
+  Settle();
+  EXPECT_EQ(grid->horizontalScrollBar()->value(), sidewaysAt);
+  EXPECT_EQ(grid->verticalScrollBar()->value(), downAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, GridScrollTest,
