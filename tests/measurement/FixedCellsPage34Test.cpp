@@ -171,15 +171,7 @@ class FixedCellsPage34Test : public StartWithPagesFixture {
   }
 
   // The demo project opened through the file command.
-  void openDemo() {
-    const QString file = path(QStringLiteral("Demo.MDB"));
-    const QString motorDb = St().MotorDbPath;
-    NewProjectData();
-    ASSERT_EQ(MakeDemoProject(file, kSets, QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB")),
-              QString());
-    St().MotorDbPath = motorDb;
-    openFile(file);
-  }
+  void openDemo() { openDemoProject(kSets, dialogs, boxes); }
 
   // A page opened through its menu item, the window at its smallest size.
   template <class Page>

@@ -127,16 +127,7 @@ class FixedCellsPage45Test : public StartWithPagesFixture {
     main->showNormal();
     main->resize(kWindow);
     Settle();
-    const QString file = path(QStringLiteral("Demo.MDB"));
-    const QString motorDb = St().MotorDbPath;
-    NewProjectData();
-    ASSERT_EQ(MakeDemoProject(file, kSets, QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB")),
-              QString());
-    St().MotorDbPath = motorDb;
-    dialogs.answerFile(file);
-    Open_File(0, 0);
-    ASSERT_TRUE(St().ProjectFlags.ProjectOpen) << boxes.lastText().toStdString();
-    boxes.setDefault(MsgResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(openDemoProject(kSets, dialogs, boxes));
   }
 
   // Page 4 (tab "B") or 5 opened through its menu item, the window at its

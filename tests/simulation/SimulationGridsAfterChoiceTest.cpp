@@ -78,16 +78,8 @@ class SimulationGridsAfterChoiceTest : public StartWithPagesFixture {
     main->showNormal();
     main->resize(1024, 768);
     Settle();
-    const QString file = path(QStringLiteral("Demo.MDB"));
-    const QString motorDb = St().MotorDbPath;
-    NewProjectData();
-    EXPECT_EQ(MakeDemoProject(file, kSets, QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB")),
-              QString());
-    St().MotorDbPath = motorDb;
-    dialogs.answerFile(file);
-    Open_File(0, 0);
-    EXPECT_TRUE(St().ProjectFlags.ProjectOpen) << boxes.lastText().toStdString();
-    boxes.setDefault(MsgResult::Ok);
+    openDemoProject(kSets, dialogs, boxes);
+    if (HasFatalFailure()) return nullptr;
     UnloadAndOpen(6);
     Settle();
     FormF6* f6 = LoadedPage<FormF6>(6);

@@ -258,16 +258,7 @@ class SetGridWheelTest : public StartWithPagesFixture {
     main->showNormal();
     main->resize(1024, 768);
     Settle();
-    const QString file = path(QStringLiteral("Demo.MDB"));
-    const QString motorDb = St().MotorDbPath;
-    NewProjectData();
-    ASSERT_EQ(MakeDemoProject(file, kSets, QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB")),
-              QString());
-    St().MotorDbPath = motorDb;
-    dialogs.answerFile(file);
-    Open_File(0, 0);
-    ASSERT_TRUE(St().ProjectFlags.ProjectOpen) << boxes.lastText().toStdString();
-    boxes.setDefault(MsgResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(openDemoProject(kSets, dialogs, boxes));
   }
 
   template <class Page>

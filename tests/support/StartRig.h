@@ -7,10 +7,14 @@
 
 #include "app/ui/Form1.h"
 #include "app/ui/PageHostUi.h"
+#include "app/ui/ProjectCommands.h"
 #include "app/ui/Start.h"
 #include "core/LanguageFiles.h"
 #include "core/PageModel.h"
+#include "platform/DialogService.h"
+#include "platform/MessageBoxService.h"
 #include "platform/SettingsStore.h"
+#include "support/DemoProject.h"
 #include "support/LanguageRig.h"
 #include "support/TestEnv.h"
 
@@ -62,5 +66,20 @@ class StartWithPagesFixture : public StartFixture {
     StartFixture::TearDown();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetPageHost(nullptr);
+  }
+
+  // A demo project of `sets` sets made beside the test and opened through
+  // the file command, as a user opens it: the file dialog answers with it.
+  void openDemoProject(int sets, DialogRecorder& dialogs, MessageBoxRecorder& boxes) {
+    const QString file = path(QStringLiteral("Demo.MDB"));
+    const QString motorDb = St().MotorDbPath;
+    NewProjectData();
+    ASSERT_EQ(MakeDemoProject(file, sets, QStringLiteral(KORVELTA_BINARY_DIR "/MOTORDATABASE/MOTOR_DB.MDB")),
+              QString());
+    St().MotorDbPath = motorDb;
+    dialogs.answerFile(file);
+    Open_File(0, 0);
+    ASSERT_TRUE(St().ProjectFlags.ProjectOpen) << boxes.lastText().toStdString();
+    boxes.setDefault(MsgResult::Ok);
   }
 };
