@@ -295,8 +295,8 @@ bool RouteValueGridEvent(KGrid* header, KGrid* values, QObject* watched, QEvent*
   if (!onHeader && watched != values->viewport()) return false;
   KGrid* grid = onHeader ? header : values;
   const auto cellAt = [grid](const QPoint& pos, int& row, int& col) {
-    row = grid->rowAt(pos.y());
-    col = grid->columnAt(pos.x());
+    row = grid->RowAt(pos.y());
+    col = grid->ColAt(pos.x());
     return row >= 0 && col >= 0;
   };
   int row = 0, col = 0;

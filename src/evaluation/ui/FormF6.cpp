@@ -393,12 +393,12 @@ bool FormF6::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::MouseMove: {
         const auto* e = static_cast<QMouseEvent*>(event);
-        flxvalues_MouseMove(flxvalues->rowAt(e->position().toPoint().y()));
+        flxvalues_MouseMove(flxvalues->RowAt(e->position().toPoint().y()));
         break;
       }
       case QEvent::MouseButtonRelease: {
         const auto* e = static_cast<QMouseEvent*>(event);
-        flxvalues_MouseUp(e->button(), flxvalues->rowAt(e->position().toPoint().y()));
+        flxvalues_MouseUp(e->button(), flxvalues->RowAt(e->position().toPoint().y()));
         break;
       }
       case QEvent::ToolTip:

@@ -4,11 +4,75 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QStyle>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 
 #include "platform/Colours.h"
 #include "platform/Twips.h"
+
+namespace {
+// A view of some of a grid's fixed cells, laid over the grid's viewport. The
+// grid sets its offsets; the view keeps them through its own layout passes,
+// which would otherwise put them back to its own (unused) scroll bars.
+class FixedCellsView : public QTableView {
+ public:
+  explicit FixedCellsView(KGrid* grid) : QTableView(grid) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    // The mouse goes to the grid's viewport beneath, where the pages listen.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setModel(grid->model());
+    setSelectionModel(grid->selectionModel());
+    connect(horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { KeepOffsets(); });
+    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { KeepOffsets(); });
+  }
+
+  void SetOffsets(int x, int y) {
+    x_ = x;
+    y_ = y;
+    KeepOffsets();
+  }
+
+  void KeepOffsets() {
+    bool moved = false;
+    if (horizontalHeader()->offset() != x_) {
+      horizontalHeader()->setOffset(x_);
+      moved = true;
+    }
+    if (verticalHeader()->offset() != y_) {
+      verticalHeader()->setOffset(y_);
+      moved = true;
+    }
+    if (moved) viewport()->update();
+  }
+
+ protected:
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    KeepOffsets();
+  }
+  void scrollContentsBy(int, int) override { KeepOffsets(); }
+  void paintEvent(QPaintEvent* e) override {
+    KeepOffsets();
+    QTableView::paintEvent(e);
+  }
+
+ private:
+  int x_ = 0, y_ = 0;
+};
+
+QHeaderView* HeaderOf(const QTableView* view, Qt::Orientation o) {
+  return o == Qt::Horizontal ? view->horizontalHeader() : view->verticalHeader();
+}
+}  // namespace
 
 KGrid::KGrid(QWidget* parent) : QTableWidget(parent) {
   horizontalHeader()->hide();
@@ -17,6 +81,20 @@ KGrid::KGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
   setWordWrap(false);
+  // Sizes and counts reach the views of the fixed cells; these connections
+  // come after the table's own, so the offsets are put right after its.
+  for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+    connect(HeaderOf(this, o), &QHeaderView::sectionResized, this, [this, o](int section, int, int) {
+      copySection(o, section);
+      applyOffsets();
+      if (section < fixedCount(o)) placeParts();
+    });
+    connect(HeaderOf(this, o), &QHeaderView::sectionCountChanged, this, [this, o](int, int) {
+      copySections(o);
+      applyOffsets();
+      placeParts();
+    });
+  }
   SetRows(2);
   SetCols(2);
 }
@@ -40,10 +118,319 @@ void KGrid::SetCols(int n) {
 void KGrid::SetFixedRows(int n) {
   fixedRows_ = std::max(0, n);
   styleFixed();
+  updateGeometries();
 }
 void KGrid::SetFixedCols(int n) {
   fixedCols_ = std::max(0, n);
   styleFixed();
+  updateGeometries();
+}
+
+// ---- Fixed rows and columns -------------------------------------------
+
+int KGrid::fixedCount(Qt::Orientation o) const {
+  const int n = HeaderOf(this, o)->count();
+  return std::min(o == Qt::Horizontal ? fixedCols_ : fixedRows_, n);
+}
+
+int KGrid::fixedLength(Qt::Orientation o) const {
+  const QHeaderView* h = HeaderOf(this, o);
+  int len = 0;
+  for (int i = 0; i < fixedCount(o); ++i)
+    if (!h->isSectionHidden(i)) len += h->sectionSize(i);
+  return len;
+}
+
+int KGrid::FixedWidth() const { return std::min(fixedLength(Qt::Horizontal), viewport()->width()); }
+int KGrid::FixedHeight() const { return std::min(fixedLength(Qt::Vertical), viewport()->height()); }
+
+// The section shown first after the fixed ones at a scroll value: the
+// value counts the shown sections after the fixed ones. -1 where there is
+// none.
+int KGrid::firstScrolled(Qt::Orientation o, int value) const {
+  const QHeaderView* h = HeaderOf(this, o);
+  const int n = h->count();
+  int i = fixedCount(o);
+  if (h->hiddenSectionCount() == 0) {
+    i += std::max(0, value);
+    return i < n ? i : -1;
+  }
+  for (int left = std::max(0, value); i < n; ++i) {
+    if (h->isSectionHidden(i)) continue;
+    if (left-- == 0) return i;
+  }
+  return -1;
+}
+
+int KGrid::valueOf(Qt::Orientation o, int section) const {
+  const QHeaderView* h = HeaderOf(this, o);
+  const int f = fixedCount(o);
+  if (h->hiddenSectionCount() == 0) return std::max(0, section - f);
+  int v = 0;
+  for (int i = f; i < section && i < h->count(); ++i)
+    if (!h->isSectionHidden(i)) ++v;
+  return v;
+}
+
+// The largest value: the one at which the last sections just fit beside
+// (below) the fixed ones.
+int KGrid::scrollMaximum(Qt::Orientation o) const {
+  const QHeaderView* h = HeaderOf(this, o);
+  const int n = h->count(), f = fixedCount(o);
+  const int avail = (o == Qt::Horizontal ? viewport()->width() : viewport()->height()) - fixedLength(o);
+  int shown = 0;
+  if (h->hiddenSectionCount() == 0) shown = n - f;
+  else
+    for (int i = f; i < n; ++i) shown += h->isSectionHidden(i) ? 0 : 1;
+  int fit = 0;
+  for (int i = n - 1, len = 0; i >= f; --i) {
+    if (h->isSectionHidden(i)) continue;
+    len += h->sectionSize(i);
+    if (len > avail) break;
+    ++fit;
+  }
+  return std::max(0, shown - std::max(fit, 1));
+}
+
+int KGrid::scrolledOffset(Qt::Orientation o) const {
+  const QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+  const int first = firstScrolled(o, bar->value());
+  if (first < 0) return 0;
+  return std::max(0, HeaderOf(this, o)->sectionPosition(first) - fixedLength(o));
+}
+
+void KGrid::applyOffsets() {
+  const int x = scrolledOffset(Qt::Horizontal), y = scrolledOffset(Qt::Vertical);
+  bool moved = false;
+  if (horizontalHeader()->offset() != x) {
+    horizontalHeader()->setOffset(x);
+    moved = true;
+  }
+  if (verticalHeader()->offset() != y) {
+    verticalHeader()->setOffset(y);
+    moved = true;
+  }
+  if (moved) viewport()->update();
+  if (auto* v = static_cast<FixedCellsView*>(parts_[LeftPart])) v->SetOffsets(0, y);
+  if (auto* v = static_cast<FixedCellsView*>(parts_[TopPart])) v->SetOffsets(x, 0);
+  if (auto* v = static_cast<FixedCellsView*>(parts_[CornerPart])) v->SetOffsets(0, 0);
+}
+
+void KGrid::scrollContentsBy(int, int) {
+  // The table's own step (stops its delayed scroll after a click), then the
+  // offsets that keep the fixed sections out of the way.
+  QTableWidget::scrollContentsBy(0, 0);
+  const int oldX = horizontalHeader()->offset(), oldY = verticalHeader()->offset();
+  applyOffsets();
+  const int dx = oldX - horizontalHeader()->offset(), dy = oldY - verticalHeader()->offset();
+  if (dx || dy) viewport()->scroll(dx, dy);
+  viewport()->update();
+}
+
+void KGrid::updateGeometries() {
+  QTableWidget::updateGeometries();
+  if (placing_) return;
+  placing_ = true;
+  for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+    QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    bar->setRange(0, scrollMaximum(o));
+  }
+  applyOffsets();
+  placeParts();
+  placing_ = false;
+}
+
+void KGrid::resizeEvent(QResizeEvent* e) {
+  QTableWidget::resizeEvent(e);
+  placeParts();
+}
+
+void KGrid::paintEvent(QPaintEvent* e) {
+  // Whatever moved the offsets since (a change of the number of rows puts
+  // them back to the table's own) is put right before anything is drawn.
+  applyOffsets();
+  copyLook();
+  QTableWidget::paintEvent(e);
+}
+
+bool KGrid::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::Resize) placeParts();
+  return QTableWidget::viewportEvent(e);
+}
+
+void KGrid::makeParts() {
+  if (parts_[LeftPart]) return;
+  for (auto& p : parts_) {
+    p = new FixedCellsView(this);
+    p->hide();
+  }
+  copyLook();
+  copySections(Qt::Horizontal);
+  copySections(Qt::Vertical);
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < columnCount(); ++c)
+      if (rowSpan(r, c) > 1 || columnSpan(r, c) > 1)
+        for (QTableView* p : parts_) p->setSpan(r, c, rowSpan(r, c), columnSpan(r, c));
+}
+
+void KGrid::placeParts() {
+  if (fixedRows_ <= 0 && fixedCols_ <= 0 && !parts_[LeftPart]) return;
+  makeParts();
+  const QRect vp = viewport()->geometry();
+  const int w = FixedWidth(), h = FixedHeight();
+  const QRect rects[3] = {QRect(vp.x(), vp.y(), w, vp.height()), QRect(vp.x(), vp.y(), vp.width(), h),
+                          QRect(vp.x(), vp.y(), w, h)};
+  for (int i = 0; i < 3; ++i) {
+    QTableView* p = parts_[static_cast<size_t>(i)];
+    const bool shown = rects[i].width() > 0 && rects[i].height() > 0;
+    if (shown) {
+      p->setGeometry(rects[i]);
+      p->raise();
+    }
+    p->setVisible(shown);
+  }
+  applyOffsets();
+}
+
+void KGrid::copySection(Qt::Orientation o, int section) {
+  const QHeaderView* h = HeaderOf(this, o);
+  for (QTableView* p : parts_) {
+    if (!p) continue;
+    QHeaderView* ph = HeaderOf(p, o);
+    if (section < 0 || section >= ph->count()) continue;
+    const bool hidden = h->isSectionHidden(section);
+    if (ph->isSectionHidden(section) != hidden) ph->setSectionHidden(section, hidden);
+    if (!hidden && ph->sectionSize(section) != h->sectionSize(section)) ph->resizeSection(section, h->sectionSize(section));
+  }
+}
+
+void KGrid::copySections(Qt::Orientation o) {
+  if (!parts_[LeftPart]) return;
+  const QHeaderView* h = HeaderOf(this, o);
+  for (QTableView* p : parts_) {
+    QHeaderView* ph = HeaderOf(p, o);
+    ph->setMinimumSectionSize(h->minimumSectionSize());
+    ph->setDefaultSectionSize(h->defaultSectionSize());
+  }
+  for (int i = 0; i < h->count(); ++i) copySection(o, i);
+}
+
+void KGrid::copyLook() {
+  for (QTableView* p : parts_) {
+    if (!p) continue;
+    if (p->itemDelegate() != itemDelegate()) p->setItemDelegate(itemDelegate());
+    if (p->showGrid() != showGrid()) p->setShowGrid(showGrid());
+    if (p->gridStyle() != gridStyle()) p->setGridStyle(gridStyle());
+    if (p->wordWrap() != wordWrap()) p->setWordWrap(wordWrap());
+    if (p->textElideMode() != textElideMode()) p->setTextElideMode(textElideMode());
+    if (p->iconSize() != iconSize()) p->setIconSize(iconSize());
+    if (p->alternatingRowColors() != alternatingRowColors()) p->setAlternatingRowColors(alternatingRowColors());
+  }
+}
+
+QTableView* KGrid::partAt(const QPoint& pos) const {
+  if (!parts_[LeftPart]) return nullptr;
+  const bool inCols = pos.x() >= 0 && pos.x() < FixedWidth(), inRows = pos.y() >= 0 && pos.y() < FixedHeight();
+  QTableView* p = inCols && inRows ? parts_[CornerPart] : inRows ? parts_[TopPart] : inCols ? parts_[LeftPart] : nullptr;
+  return p && !p->isHidden() ? p : nullptr;
+}
+
+QTableView* KGrid::partOf(int r, int c) const {
+  if (!parts_[LeftPart]) return nullptr;
+  const bool fr = r < fixedRows_, fc = c < fixedCols_;
+  QTableView* p = fr && fc ? parts_[CornerPart] : fr ? parts_[TopPart] : fc ? parts_[LeftPart] : nullptr;
+  return p && !p->isHidden() ? p : nullptr;
+}
+
+int KGrid::RowAt(int y) const {
+  const_cast<KGrid*>(this)->applyOffsets();
+  if (y >= 0 && y < FixedHeight()) {
+    const QHeaderView* h = verticalHeader();
+    for (int i = 0; i < fixedCount(Qt::Vertical); ++i)
+      if (!h->isSectionHidden(i) && y >= h->sectionPosition(i) && y < h->sectionPosition(i) + h->sectionSize(i)) return i;
+  }
+  return rowAt(y);
+}
+
+int KGrid::ColAt(int x) const {
+  const_cast<KGrid*>(this)->applyOffsets();
+  if (x >= 0 && x < FixedWidth()) {
+    const QHeaderView* h = horizontalHeader();
+    for (int i = 0; i < fixedCount(Qt::Horizontal); ++i)
+      if (!h->isSectionHidden(i) && x >= h->sectionPosition(i) && x < h->sectionPosition(i) + h->sectionSize(i)) return i;
+  }
+  return columnAt(x);
+}
+
+QModelIndex KGrid::indexAt(const QPoint& pos) const {
+  const_cast<KGrid*>(this)->applyOffsets();
+  if (QTableView* p = partAt(pos)) return p->indexAt(p->mapFrom(this, viewport()->mapTo(this, pos)));
+  return QTableWidget::indexAt(pos);
+}
+
+QRect KGrid::visualRect(const QModelIndex& index) const {
+  if (!index.isValid()) return QTableWidget::visualRect(index);
+  const_cast<KGrid*>(this)->applyOffsets();
+  if (QTableView* p = partOf(index.row(), index.column())) {
+    const QPoint at = viewport()->mapFrom(this, p->mapTo(this, QPoint(0, 0)));
+    return p->visualRect(index).translated(at);
+  }
+  return QTableWidget::visualRect(index);
+}
+
+void KGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!index.isValid() || index.model() != model()) return;
+  for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+    const int section = o == Qt::Horizontal ? index.column() : index.row();
+    const QHeaderView* h = HeaderOf(this, o);
+    if (section < fixedCount(o) || section >= h->count() || h->isSectionHidden(section)) continue;
+    QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    const int avail = (o == Qt::Horizontal ? viewport()->width() : viewport()->height()) - fixedLength(o);
+    const int end = h->sectionPosition(section) + h->sectionSize(section);
+    // The length from the first scrolled section to the end of this one.
+    const auto reach = [&](int value) {
+      const int first = firstScrolled(o, value);
+      return first < 0 ? end : end - h->sectionPosition(first);
+    };
+    const int want = valueOf(o, section);
+    ScrollHint how = hint;
+    if (o == Qt::Horizontal && how != PositionAtCenter) how = EnsureVisible;
+    int v = bar->value();
+    switch (how) {
+      case PositionAtTop:
+        v = want;
+        break;
+      case PositionAtBottom:
+        v = want;
+        while (v > 0 && reach(v - 1) <= avail) --v;
+        break;
+      case PositionAtCenter:
+        v = want;
+        while (v > 0 && reach(v - 1) - h->sectionSize(section) / 2 <= avail / 2) --v;
+        break;
+      case EnsureVisible:
+        if (want < v) {
+          v = want;
+        } else if (reach(v) > avail) {
+          v = want;
+          while (v > 0 && reach(v - 1) <= avail) --v;
+        }
+        break;
+    }
+    bar->setValue(v);
+  }
+}
+
+void KGrid::setSpan(int r, int c, int rows, int cols) {
+  QTableWidget::setSpan(r, c, rows, cols);
+  for (QTableView* p : parts_)
+    if (p) p->setSpan(r, c, rows, cols);
+}
+
+void KGrid::clearSpans() {
+  QTableWidget::clearSpans();
+  for (QTableView* p : parts_)
+    if (p) p->clearSpans();
 }
 
 QTableWidgetItem* KGrid::cell(int r, int c) {

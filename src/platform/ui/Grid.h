@@ -1,13 +1,25 @@
 #pragma once
 // The grid of the program's pages and dialogs: rows and columns addressed
 // from 0, fixed rows and columns at the top and the left (drawn like
-// headers), a current cell, merged cells, per-cell text colour, background,
-// alignment and picture, and a number per row and per column (row data,
-// column data). Built on QTableWidget; the table's own headers are hidden so
-// that the indexes are the grid's own.
+// headers, and staying where they are while the rest scrolls), a current
+// cell, merged cells, per-cell text colour, background, alignment and
+// picture, and a number per row and per column (row data, column data).
+// Built on QTableWidget; the table's own headers are hidden so that the
+// indexes are the grid's own.
+//
+// Scrolling goes by whole rows and columns: at scroll-bar value v the first
+// row below the fixed rows is FixedRows() + v (counting shown rows only),
+// and the first column right of the fixed columns is FixedCols() + v. The
+// fixed cells are drawn by views of the grid's own laid over its viewport;
+// they let the mouse through, so every mouse event still reaches the
+// viewport, and indexAt(), visualRect(), RowAt() and ColAt() know where the
+// fixed cells stand.
 #include <QImage>
 #include <QTableWidget>
+#include <array>
 #include <cstdint>
+
+class QTableView;
 
 class KGrid : public QTableWidget {
   Q_OBJECT
@@ -70,13 +82,56 @@ class KGrid : public QTableWidget {
   bool MergeRow(int r) const;
   // Spans (first cell, rows, columns).
   void SetSpan(int r, int c, int rows, int cols) { setSpan(r, c, rows, cols); }
+  void setSpan(int r, int c, int rows, int cols);
+  void clearSpans();
+
+  // The row and the column at a point of the viewport (-1 where there is
+  // none), the fixed cells taken where they are drawn.
+  int RowAt(int y) const;
+  int ColAt(int x) const;
+  // Width and height (pixels) of the fixed columns and rows as shown.
+  int FixedWidth() const;
+  int FixedHeight() const;
+
+  QModelIndex indexAt(const QPoint& pos) const override;
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  // The table's own goes past scrollTo(); this one keeps the fixed cells.
+  void scrollToItem(const QTableWidgetItem* item, ScrollHint hint = EnsureVisible) {
+    if (item) scrollTo(indexFromItem(item), hint);
+  }
 
   // Redraw off while the grid is rebuilt.
   void SetRedraw(bool on) { setUpdatesEnabled(on); }
 
   void Clear();  // empties every cell, keeps the size
 
+ protected:
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+
  private:
+  enum Part { LeftPart, TopPart, CornerPart };
+  // Scrolling by sections with the fixed ones kept in place.
+  int fixedCount(Qt::Orientation o) const;
+  int fixedLength(Qt::Orientation o) const;
+  int firstScrolled(Qt::Orientation o, int value) const;
+  int valueOf(Qt::Orientation o, int section) const;
+  int scrollMaximum(Qt::Orientation o) const;
+  int scrolledOffset(Qt::Orientation o) const;
+  void applyOffsets();
+  // The views of the fixed cells.
+  QTableView* partAt(const QPoint& pos) const;
+  QTableView* partOf(int r, int c) const;
+  void makeParts();
+  void placeParts();
+  void copySections(Qt::Orientation o);
+  void copySection(Qt::Orientation o, int section);
+  void copyLook();
+
   QTableWidgetItem* cell(int r, int c);
   const QTableWidgetItem* cell(int r, int c) const;
   void styleFixed();
@@ -88,4 +143,6 @@ class KGrid : public QTableWidget {
   std::vector<int64_t> colData_;
   std::vector<int64_t> rowData_;
   std::vector<bool> mergeRows_;
+  std::array<QTableView*, 3> parts_{};
+  bool placing_ = false;
 };

@@ -139,14 +139,18 @@ void FormH14::PlaceMachineLabels(int index) {
   const size_t k = size_t(index);
   QWidget* view = Label1[k]->parentWidget();
   const QWidget* strip = view->parentWidget();
-  view->setGeometry(g->x() - strip->x() + g->viewport()->x(), 0, g->viewport()->width(), strip->height());
+  // The strip starts right of the fixed columns, so that a caption scrolled
+  // sideways is cut off there as its columns are.
+  const int fixed = g->FixedWidth();
+  view->setGeometry(g->x() - strip->x() + g->viewport()->x() + fixed, 0, std::max(0, g->viewport()->width() - fixed),
+                    strip->height());
   const int n = kMachineColumns[index];
   for (int machine = 0; machine < 2; ++machine) {
     const int first = 2 + machine * n;
     int width = 0;
     for (int c = first; c < first + n; ++c) width += g->columnWidth(c);
     QLabel* l = machine == 0 ? Label1[k] : Label2[k];
-    l->setGeometry(g->columnViewportPosition(first), 0, width, view->height());
+    l->setGeometry(g->visualRect(g->model()->index(0, first)).x() - fixed, 0, width, view->height());
   }
 }
 
