@@ -75,6 +75,7 @@ TEST_F(FixedCellsPage6, ValueTableKeepsItsSetNumbersAndCaptions) {
       WhenShown<FormH3> order([](FormH3& d) { d.cmdCancel_Click(); });
       EXPECT_EQ(ClickAt(g, p, Qt::RightButton), g->viewport());
       EXPECT_TRUE(order.seen()) << "the right button over the caption row opens the column order";
+      activate(g->window());
     }
     MoveTo(g, fifth);
     EXPECT_EQ(g->toolTip(), QString());
@@ -84,6 +85,7 @@ TEST_F(FixedCellsPage6, ValueTableKeepsItsSetNumbersAndCaptions) {
     EXPECT_EQ(St().SetViewState.CurrentSet, set3);
     EXPECT_EQ(SetOfRow(g, 3), set3) << "the page of sets stays";
     EXPECT_EQ(g->horizontalScrollBar()->value(), across) << "the grid stays where it was moved";
+    if (across == 0) ExpectDrawnAsTable(g, "the chosen row");
     return Shot(g);
   };
   const QImage unmoved = clicks("unmoved");
@@ -93,6 +95,13 @@ TEST_F(FixedCellsPage6, ValueTableKeepsItsSetNumbersAndCaptions) {
   // The chosen row marked across its set number as well, the other set
   // numbers and the corner as before.
   EXPECT_TRUE(Part(right, FixedColumnsStrip(g)) == Part(unmoved, FixedColumnsStrip(g)));
+
+  // Paged by a set, the table keeps its columns where they were moved.
+  const int across = g->horizontalScrollBar()->value();
+  pages->setValue(pages->value() - 1);
+  Settle();
+  EXPECT_EQ(SetOfRow(g, 3), set3 - 1);
+  EXPECT_EQ(g->horizontalScrollBar()->value(), across) << "paging moved the columns";
 }
 
 TEST_F(FixedCellsPage6, ResultTablesKeepTheirCaptionsAndLabelColumns) {

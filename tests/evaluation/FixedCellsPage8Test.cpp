@@ -70,6 +70,7 @@ TEST_F(FixedCellsPage8, LegendCaptionsStayOverTheirColumns) {
       WhenShown<FormH3> order([](FormH3& d) { d.cmdCancel_Click(); });
       EXPECT_EQ(ClickAt(g, caption, Qt::RightButton), g->viewport());
       EXPECT_TRUE(order.seen()) << "the right button over a caption opens the column order";
+      activate(g->window());
     }
     // The left button on a caption changes nothing.
     EXPECT_EQ(ClickAt(g, caption, Qt::LeftButton), g->viewport());

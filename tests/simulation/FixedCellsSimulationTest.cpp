@@ -104,20 +104,41 @@ bool Uniform(const QImage& image) {
   return true;
 }
 
+// The evaluation dialog's machine captions (labels) each over its value
+// columns of grid g (columns first on, as wide as they are together) with
+// the cells laid out as at says.
+void ExpectCaptionsOverColumns(KGrid* g, const Cells& at, const std::array<QLabel*, 2>& labels, int columns,
+                               const char* where) {
+  const int last = g->Cols() - 1;
+  for (int machine = 0; machine < 2; ++machine) {
+    const int first = 2 + machine * columns;
+    int left = at.x[size_t(last)], width = 0;
+    for (int c = first; c < last; ++c) left -= g->columnWidth(c);
+    for (int c = first; c < first + columns; ++c) width += g->columnWidth(c);
+    const QLabel* l = labels[size_t(machine)];
+    EXPECT_EQ(g->viewport()->mapFromGlobal(l->mapToGlobal(QPoint(0, 0))).x(), left)
+        << where << ": the caption of machine " << machine + 1 << " does not start over its first column";
+    EXPECT_EQ(l->width(), width) << where << ": machine " << machine + 1;
+  }
+}
+
 // The evaluation dialog's machine captions above grid g, in the strip that
-// holds them: over the fixed columns nothing of them is drawn (they are cut
-// off there), and right of the fixed columns they move with the value
-// columns, pixel for pixel.
-void CheckMachineCaptions(KGrid* g, QWidget* strip, const std::string& name) {
+// holds them: each stands over its value columns (columns of them each); over the
+// fixed columns nothing of them is drawn (they are cut off there), and right
+// of the fixed columns they move with the value columns, pixel for pixel.
+void CheckMachineCaptions(KGrid* g, QWidget* strip, const std::array<QLabel*, 2>& labels, int columns,
+                          const std::string& name) {
   SCOPED_TRACE(name);
   const Reference ref = TakeReference(g, name);
   const QImage home = Shot(strip);
+  ExpectCaptionsOverColumns(g, CellsAt(g, 0, 0), labels, columns, "unmoved");
   ToEnd(g, Qt::Horizontal);
   const int across = g->horizontalScrollBar()->value();
   ASSERT_GT(across, 0);
   const QImage moved = Shot(strip);
   const Cells at = CellsAt(g, 0, 0);
   const Cells now = ExpectCellsAsReference(g, ref, name);
+  ExpectCaptionsOverColumns(g, now, labels, columns, "at the far right");
   // How far the value columns moved: the last one is shown at the far right.
   const int last = g->Cols() - 1;
   ASSERT_GT(now.w[size_t(last)], 0);
@@ -181,6 +202,14 @@ TEST_F(FixedCellsSimulation, TabGridsKeepTheirSetNumbersAndMoveSidewaysTogether)
     const QRect strip = FixedColumnsStrip(grids[size_t(k)]);
     EXPECT_TRUE(Part(Shot(grids[size_t(k)]), strip) == Part(chosen[size_t(k)], strip)) << "grid " << k;
   }
+  // Paged by a set, both keep their columns where they were moved.
+  auto* pages = Control<QScrollBar>(*f6, QStringLiteral("scrSimul_0"));
+  pages->setValue(pages->value() + 1);
+  Settle();
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(SetOfRow(grids[size_t(k)], 2), first + 1) << "grid " << k;
+    EXPECT_EQ(grids[size_t(k)]->horizontalScrollBar()->value(), across) << "paging moved the columns of grid " << k;
+  }
   Home(grids[0]);
 }
 
@@ -238,7 +267,10 @@ TEST_F(FixedCellsSimulation, DialogGridsKeepTheirFixedCells) {
       ASSERT_EQ(g->FixedCols(), 2);
       MakeRoomSideways(g);
       ASSERT_TRUE(CheckFixedCells(g, g->objectName().toStdString()));
+      // Machine I over columns 2 on, machine II after it: three columns
+      // each in the energies, four in the utilisation.
       CheckMachineCaptions(g, Control<QWidget>(*h14, QStringLiteral("fraCaptions_%1").arg(t.index)),
+                           {h14->Label1[size_t(t.index)], h14->Label2[size_t(t.index)]}, t.index == 0 ? 3 : 4,
                            g->objectName().toStdString());
       const Reference ref = TakeReference(g, g->objectName().toStdString());
       const QPoint label = CellPoint(g, 3, 0), caption = CellPoint(g, 0, 1);

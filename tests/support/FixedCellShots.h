@@ -152,6 +152,42 @@ inline QRect FixedRowsStrip(const KGrid* g) {
 }
 inline QRect FixedCorner(const KGrid* g) { return FixedColumnsStrip(g) & FixedRowsStrip(g); }
 
+// With KORVELTA_GRID_SHOTS set to a folder, the pictures of a failed
+// comparison are saved there.
+inline void KeepPictures(const std::string& where, std::initializer_list<std::pair<const char*, QImage>> pictures) {
+  const QString folder = qEnvironmentVariable("KORVELTA_GRID_SHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  QString name = QString::fromStdString(where);
+  name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+  for (const auto& [what, image] : pictures)
+    image.save(QDir(folder).filePath(name + u'_' + QString::fromLatin1(what) + QStringLiteral(".png")));
+}
+
+// Unmoved (both bars at their start), the table draws every cell at its
+// place itself: what the user sees of the grid, its fixed cells above all,
+// is what the table draws beneath them (each fixed cell in its own row and
+// column, with its colours, the row's mark and the current cell's frame).
+inline void ExpectDrawnAsTable(KGrid* g, const std::string& where) {
+  EXPECT_EQ(Bar(g, Qt::Horizontal)->value(), 0) << where;
+  EXPECT_EQ(Bar(g, Qt::Vertical)->value(), 0) << where;
+  const QImage shot = Shot(g), table = Shot(g->viewport());
+  const Cells cells = CellsAt(g, 0, 0);
+  const QRect view(QPoint(0, 0), g->viewport()->size());
+  int wrong = 0;
+  for (int r = 0; r < g->Rows(); ++r)
+    for (int c = 0; c < g->Cols(); ++c) {
+      const QRect cell = cells.rect(r, c);
+      if (cell.isEmpty() || !view.contains(cell)) continue;
+      if (Part(shot, cell.translated(g->viewport()->pos())) == Part(table, cell)) continue;
+      if (++wrong <= 8)
+        ADD_FAILURE() << where << ": cell (" << r << ", " << c << ") \"" << g->TextMatrix(r, c).toStdString()
+                      << "\"" << (r < g->FixedRows() || c < g->FixedCols() ? " (fixed)" : "")
+                      << " is not drawn as the table draws it there";
+    }
+  if (wrong > 0) KeepPictures(where, {{"shown", shot}, {"table", table}});
+}
+
 // The grid large enough to show all its cells unscrolled, pictured.
 struct Reference {
   QImage shot;
@@ -177,6 +213,7 @@ inline Reference TakeReference(KGrid* g, const std::string& where) {
   Reference ref{Shot(g), g->viewport()->pos(), CellsAt(g, 0, 0)};
   EXPECT_EQ(Bar(g, Qt::Horizontal)->value(), 0) << where;
   EXPECT_EQ(Bar(g, Qt::Vertical)->value(), 0) << where;
+  ExpectDrawnAsTable(g, where + ", in the grid that shows all its cells");
   g->resize(was);
   g->setHorizontalScrollBarPolicy(hp);
   g->setVerticalScrollBarPolicy(vp);
@@ -184,18 +221,6 @@ inline Reference TakeReference(KGrid* g, const std::string& where) {
   EXPECT_EQ(g->size(), was) << where << ": the grid has its size back";
   EXPECT_TRUE(Shot(g) == before) << where << ": the grid looks as before its reference was taken";
   return ref;
-}
-
-// With KORVELTA_GRID_SHOTS set to a folder, the pictures of a failed
-// comparison are saved there.
-inline void KeepPictures(const std::string& where, std::initializer_list<std::pair<const char*, QImage>> pictures) {
-  const QString folder = qEnvironmentVariable("KORVELTA_GRID_SHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  QString name = QString::fromStdString(where);
-  name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-  for (const auto& [what, image] : pictures)
-    image.save(QDir(folder).filePath(name + u'_' + QString::fromLatin1(what) + QStringLiteral(".png")));
 }
 
 // The cells of at that the grid shows whole and that do not look as in
@@ -328,6 +353,15 @@ inline QWidget* ClickAt(KGrid* g, QPoint p, Qt::MouseButton button) {
   if (!target) target = window;
   const QPointF local = target->mapFrom(window, inWindow);
   const QPointF global = target->mapToGlobal(local);
+  // The press gives the focus to the first widget from there up that takes
+  // it by a click, as the window system's press does.
+  for (QWidget* w = target; w; w = w->parentWidget()) {
+    if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+      w->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+    if (w->isWindow()) break;
+  }
   QMouseEvent press(QEvent::MouseButtonPress, local, local, global, button, button, Qt::NoModifier);
   QApplication::sendEvent(target, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, Qt::NoModifier);

@@ -69,7 +69,16 @@ class FixedCellsFixture : public StartWithPagesFixture {
   Page* open(int page) {
     UnloadAndOpen(page);
     fixed_cell_shots::Settle();
+    activate(Form1::Existing());
     return LoadedPage<Page>(page);
+  }
+
+  // The window the user works in made the active one again (a window that
+  // was shown for a while and hidden leaves none active here).
+  static void activate(QWidget* window) {
+    window->activateWindow();
+    fixed_cell_shots::Settle();
+    EXPECT_EQ(QApplication::activeWindow(), window);
   }
 
   // Page 6 with its tab key chosen.
@@ -97,6 +106,7 @@ class FixedCellsFixture : public StartWithPagesFixture {
     EXPECT_TRUE(RunEventsUntil([] { return FormH12::Current() == nullptr || !FormH12::Current()->isVisible(); }));
     f6 = LoadedPage<FormF6>(6);
     fixed_cell_shots::Settle();
+    activate(Form1::Existing());
     EXPECT_TRUE(St().bASMSim);
     return f6;
   }
