@@ -437,7 +437,8 @@ TEST_F(SimEvaluationViewTest, DialogShowsBothTabsWithTheMachineLabels) {
   EXPECT_EQ(f.TabEvaluation->SelectedKey(), "B");
 
   // A dialog narrower than its grid: the captions scroll sideways with the
-  // grid's columns, and their strip ends where the grid's view ends.
+  // grid's columns, and their strip lies between the fixed columns and the
+  // end of the grid's view, so that a caption goes under neither.
   f.show();
   f.resize(420, f.height());
   for (int k = 0; k < 3; ++k) QApplication::processEvents();
@@ -450,8 +451,9 @@ TEST_F(SimEvaluationViewTest, DialogShowsBothTabsWithTheMachineLabels) {
     EXPECT_EQ(x(f.Label1[1]), x(g->viewport(), g->columnViewportPosition(2))) << value;
     EXPECT_EQ(x(f.Label2[1]), x(g->viewport(), g->columnViewportPosition(6))) << value;
     const QWidget* strip = f.Label1[1]->parentWidget();
-    EXPECT_EQ(x(strip), x(g->viewport())) << value;
-    EXPECT_EQ(strip->width(), g->viewport()->width()) << value;
+    EXPECT_EQ(x(strip), x(g->viewport(), g->FixedWidth())) << value;
+    EXPECT_EQ(g->FixedWidth(), g->columnWidth(0) + g->columnWidth(1));
+    EXPECT_EQ(strip->width(), g->viewport()->width() - g->FixedWidth()) << value;
   }
 }
 

@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include "platform/ui/Grid.h"
 #include "support/TextFit.h"
 
 namespace overlap {
@@ -31,9 +32,10 @@ inline QString Rect(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// Qt's own composite controls: their parts are laid out by Qt.
+// Qt's own composite controls: their parts are laid out by Qt. The grid lays
+// the views of its fixed cells over its viewport itself.
 inline bool Composite(const QWidget* w) {
-  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+  return qobject_cast<const KGrid*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w);
 }
 
@@ -128,7 +130,8 @@ inline QStringList Overlaps(const QWidget* root, const QString& where) {
   QStringList out;
   Check(root, where, out);
   for (const QTableView* t : root->findChildren<QTableView*>())
-    if (t->isVisible() && t->model() && !t->horizontalScrollBar()->isVisible())
+    if (t->isVisible() && t->model() && !t->horizontalScrollBar()->isVisible() &&
+        !qobject_cast<const KGrid*>(t->parentWidget()))
       out << textfit::ColumnsOutOfView(t, where);
   return out;
 }

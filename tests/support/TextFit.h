@@ -250,6 +250,8 @@ inline QStringList CutTexts(const QWidget* root, const QString& where) {
     if (auto* t = qobject_cast<const QTabBar*>(w)) CheckTabs(where, t, out);
     if (auto* g = qobject_cast<const KGrid*>(w))
       CheckGrid(where, g, out);
+    else if (qobject_cast<const KGrid*>(w->parentWidget()))
+      continue;  // a view of a grid's fixed cells: the grid's cells are checked with it
     else if (auto* t = qobject_cast<const QTableView*>(w))
       CheckTable(where, t, out);
     if (auto* c = qobject_cast<const QComboBox*>(w)) CheckCombo(where, c, out);

@@ -343,6 +343,8 @@ class ValueGridMouseFilter : public QObject {
 }  // namespace
 
 void LinkValueGrids(KGrid* header, KGrid* values, const ValueGridMouse& to) {
+  header->SetSidewaysPartner(values);
+  values->SetSidewaysPartner(header);
   QObject::connect(values->horizontalScrollBar(), &QScrollBar::valueChanged, header->horizontalScrollBar(),
                    &QScrollBar::setValue);
   QObject::connect(header->horizontalScrollBar(), &QScrollBar::valueChanged, values->horizontalScrollBar(),

@@ -81,6 +81,8 @@ KGrid::KGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
   setWordWrap(false);
+  // Made before any cell, so that every span set later reaches them too.
+  makeParts();
   // Sizes and counts reach the views of the fixed cells; these connections
   // come after the table's own, so the offsets are put right after its.
   for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
@@ -177,7 +179,13 @@ int KGrid::valueOf(Qt::Orientation o, int section) const {
 int KGrid::scrollMaximum(Qt::Orientation o) const {
   const QHeaderView* h = HeaderOf(this, o);
   const int n = h->count(), f = fixedCount(o);
-  const int avail = (o == Qt::Horizontal ? viewport()->width() : viewport()->height()) - fixedLength(o);
+  // Where every row and column fits without scroll bars, the room without
+  // them counts (as the table's own reckoning does): a bar shown now must
+  // not keep itself, and the other, in place.
+  QSize room = viewport()->size();
+  const QSize most = maximumViewportSize();
+  if (most.width() >= horizontalHeader()->length() && most.height() >= verticalHeader()->length()) room = most;
+  const int avail = (o == Qt::Horizontal ? room.width() : room.height()) - fixedLength(o);
   int shown = 0;
   if (h->hiddenSectionCount() == 0) shown = n - f;
   else
@@ -231,13 +239,21 @@ void KGrid::updateGeometries() {
   QTableWidget::updateGeometries();
   if (placing_) return;
   placing_ = true;
-  for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
-    QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
-    bar->setRange(0, scrollMaximum(o));
+  verticalScrollBar()->setRange(0, scrollMaximum(Qt::Vertical));
+  int sideways = scrollMaximum(Qt::Horizontal);
+  if (partner_) {
+    sideways = std::max(sideways, partner_->scrollMaximum(Qt::Horizontal));
+    if (partner_->horizontalScrollBar()->maximum() != sideways) partner_->horizontalScrollBar()->setRange(0, sideways);
   }
+  horizontalScrollBar()->setRange(0, sideways);
   applyOffsets();
   placeParts();
   placing_ = false;
+}
+
+void KGrid::SetSidewaysPartner(KGrid* partner) {
+  partner_ = partner;
+  updateGeometries();
 }
 
 void KGrid::resizeEvent(QResizeEvent* e) {
@@ -267,15 +283,10 @@ void KGrid::makeParts() {
   copyLook();
   copySections(Qt::Horizontal);
   copySections(Qt::Vertical);
-  for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c)
-      if (rowSpan(r, c) > 1 || columnSpan(r, c) > 1)
-        for (QTableView* p : parts_) p->setSpan(r, c, rowSpan(r, c), columnSpan(r, c));
 }
 
 void KGrid::placeParts() {
-  if (fixedRows_ <= 0 && fixedCols_ <= 0 && !parts_[LeftPart]) return;
-  makeParts();
+  if (!parts_[LeftPart]) return;
   const QRect vp = viewport()->geometry();
   const int w = FixedWidth(), h = FixedHeight();
   const QRect rects[3] = {QRect(vp.x(), vp.y(), w, vp.height()), QRect(vp.x(), vp.y(), vp.width(), h),

@@ -15,6 +15,7 @@
 // viewport, and indexAt(), visualRect(), RowAt() and ColAt() know where the
 // fixed cells stand.
 #include <QImage>
+#include <QPointer>
 #include <QTableWidget>
 #include <array>
 #include <cstdint>
@@ -89,6 +90,11 @@ class KGrid : public QTableWidget {
   // none), the fixed cells taken where they are drawn.
   int RowAt(int y) const;
   int ColAt(int x) const;
+  // A grid that scrolls sideways together with this one (a header grid over
+  // its value grid): both take the larger of their two sideways ranges, so
+  // that the same value shows the same first column in both, also where one
+  // is narrower than the other.
+  void SetSidewaysPartner(KGrid* partner);
   // Width and height (pixels) of the fixed columns and rows as shown.
   int FixedWidth() const;
   int FixedHeight() const;
@@ -144,5 +150,6 @@ class KGrid : public QTableWidget {
   std::vector<int64_t> rowData_;
   std::vector<bool> mergeRows_;
   std::array<QTableView*, 3> parts_{};
+  QPointer<KGrid> partner_;
   bool placing_ = false;
 };

@@ -64,7 +64,9 @@ struct SmallGrid {
 
   // What the grid shows in a rectangle of its viewport, the views laid
   // over the viewport included.
-  QImage Shot(const QRect& r) { return grid->grab(r.translated(grid->viewport()->pos())).toImage(); }
+  QImage Shot(const QRect& r) {
+    return grid->grab(r.translated(grid->viewport()->pos())).toImage().convertToFormat(QImage::Format_RGB32);
+  }
   QRect LeftStrip() const { return QRect(0, 0, grid->FixedWidth(), grid->viewport()->height()); }
   QRect TopStrip() const { return QRect(0, 0, grid->viewport()->width(), grid->FixedHeight()); }
   QRect Cell(int r, int c) const { return grid->visualRect(grid->model()->index(r, c)); }
@@ -100,6 +102,19 @@ TEST_P(GridScrollTest, FixedCellsStayWhileTheRestScrolls) {
   if (k.down && !k.sideways) EXPECT_EQ(g.Shot(g.TopStrip()), top) << "the caption row scrolled down";
   if (k.sideways) EXPECT_NE(g.Shot(g.TopStrip()), top) << "the captions did not follow their columns";
   if (k.down) EXPECT_NE(g.Shot(g.LeftStrip()), left) << "the fixed column did not follow its rows";
+  // Moved one way only, the fixed cells that follow show what the table
+  // itself draws beneath them: each row's own set number, each column's own
+  // caption, to the pixel.
+  const auto beneath = [&](const QRect& r) {
+    return grid->viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const int w = grid->FixedWidth(), h = grid->FixedHeight();
+  const QRect leftBelowCorner(0, h, w, grid->viewport()->height() - h);
+  const QRect topBesideCorner(w, 0, grid->viewport()->width() - w, h);
+  if (k.down && !k.sideways)
+    EXPECT_EQ(g.Shot(leftBelowCorner), beneath(leftBelowCorner)) << "another row's cells beside a row";
+  if (k.sideways && !k.down)
+    EXPECT_EQ(g.Shot(topBesideCorner), beneath(topBesideCorner)) << "another column's caption";
 
   // The first scrolled column and row begin right at the fixed ones' edge,
   // and the last ones are wholly in view.
@@ -220,6 +235,61 @@ TEST(GridFixedCellsTest, ResizedColumnsAndNewRowsKeepTheFixedCellsInStep) {
   // The fixed views are children of the grid itself.
   for (QWidget* w : grid->findChildren<QWidget*>())
     EXPECT_TRUE(grid->isAncestorOf(w));
+}
+
+TEST(GridFixedCellsTest, AGridMadeLargeEnoughForEveryCellLosesItsScrollBars) {
+  SmallGrid g(12, 9, 1, 1);
+  KGrid* grid = g.grid;
+  ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
+  int w = 2 * grid->frameWidth(), h = 2 * grid->frameWidth();
+  for (int c = 0; c < grid->Cols(); ++c) w += grid->columnWidth(c);
+  for (int r = 0; r < grid->Rows(); ++r) h += grid->rowHeight(r);
+  grid->setFixedSize(w, h);
+  g.window.resize(w + 40, h + 40);
+  Settle();
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+  EXPECT_LE(g.Cell(11, 8).right(), grid->viewport()->width() - 1);
+}
+
+TEST(GridFixedCellsTest, PartnersOfDifferentWidthsScrollSidewaysInStep) {
+  // A header grid over a value grid that is narrower by its vertical bar,
+  // linked as the value pages link theirs.
+  QWidget window;
+  auto* header = new KGrid(&window);
+  auto* values = new KGrid(&window);
+  header->SetRows(2);
+  values->SetRows(40);
+  values->SetFixedRows(0);
+  for (KGrid* g : {header, values}) {
+    g->SetCols(30);
+    for (int c = 0; c < 30; ++c) g->setColumnWidth(c, 50 + 9 * (c % 5));
+  }
+  header->setGeometry(0, 0, 400, 60);
+  values->setGeometry(0, 60, 400, 200);
+  header->SetSidewaysPartner(values);
+  values->SetSidewaysPartner(header);
+  QObject::connect(values->horizontalScrollBar(), &QScrollBar::valueChanged, header->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(header->horizontalScrollBar(), &QScrollBar::valueChanged, values->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  window.resize(400, 260);
+  window.show();
+  Settle();
+  ASSERT_LT(values->viewport()->width(), header->viewport()->width());
+  EXPECT_EQ(header->horizontalScrollBar()->maximum(), values->horizontalScrollBar()->maximum());
+  for (KGrid* moved : {values, header}) {
+    for (int v : {1, 7, moved->horizontalScrollBar()->maximum()}) {
+      moved->horizontalScrollBar()->setValue(v);
+      Settle();
+      EXPECT_EQ(header->horizontalScrollBar()->value(), values->horizontalScrollBar()->value());
+      for (int c = 0; c < 30; ++c) {
+        const QRect h = header->visualRect(header->model()->index(1, c)), w = values->visualRect(values->model()->index(5, c));
+        EXPECT_EQ(header->viewport()->mapTo(&window, h.topLeft()).x(), values->viewport()->mapTo(&window, w.topLeft()).x())
+            << "column " << c << " at value " << v;
+      }
+    }
+  }
 }
 
 }  // namespace
