@@ -15,6 +15,8 @@
 #include "app/ui/Form1.h"
 #include "app/ui/ProjectCommands.h"
 #include "core/PageModel.h"
+#include "machine/MotorBrowser.h"
+#include "simulation/MachineChoice.h"
 #include "core/ProgramState.h"
 #include "core/ui/PageForm.h"
 #include "evaluation/ui/FormF6.h"

@@ -1,5 +1,6 @@
 #pragma once
 // The simulation's choice of a machine, searched as the user searches it.
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 

@@ -10,6 +10,7 @@
 #include "app/ui/ProjectCommands.h"
 #include "app/ui/Start.h"
 #include "core/LanguageFiles.h"
+#include "core/Start.h"
 #include "core/PageModel.h"
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
