@@ -193,6 +193,10 @@ struct Reference {
   QImage shot;
   QPoint viewport;  // the viewport's place in the grid
   Cells cells;
+  // The current cell and whether the grid had the focus: the current cell
+  // shows the focus only while the grid has it.
+  QModelIndex current;
+  bool focus = false;
 };
 
 // The grid made wider (and taller) for a moment by all its columns' widths
@@ -210,7 +214,7 @@ inline Reference TakeReference(KGrid* g, const std::string& where) {
   const int width = was.width() + (across ? g->horizontalHeader()->length() : 0);
   const int height = was.height() + (down ? g->verticalHeader()->length() : 0);
   g->resize(width, height);
-  Reference ref{Shot(g), g->viewport()->pos(), CellsAt(g, 0, 0)};
+  Reference ref{Shot(g), g->viewport()->pos(), CellsAt(g, 0, 0), g->currentIndex(), g->hasFocus()};
   EXPECT_EQ(Bar(g, Qt::Horizontal)->value(), 0) << where;
   EXPECT_EQ(Bar(g, Qt::Vertical)->value(), 0) << where;
   ExpectDrawnAsTable(g, where + ", in the grid that shows all its cells");
@@ -239,6 +243,12 @@ inline std::vector<std::string> WrongCells(const KGrid* g, const QImage& shot, c
       const bool isFixed = r < g->FixedRows() || c < g->FixedCols();
       if (isFixed) ++*fixed;
       if (Part(shot, now.translated(vp)) == Part(ref.shot, ref.cells.rect(r, c).translated(ref.viewport))) continue;
+      // The current cell (then or now) looks otherwise where the focus or
+      // the current cell changed since the reference.
+      const QModelIndex here = g->model()->index(r, c);
+      if ((here == ref.current || here == g->currentIndex()) &&
+          (ref.focus != g->hasFocus() || ref.current != g->currentIndex()))
+        continue;
       wrong.push_back("cell (" + std::to_string(r) + ", " + std::to_string(c) + ") \"" +
                       g->TextMatrix(r, c).toStdString() + "\"" + (isFixed ? " (fixed)" : "") + " at x " +
                       std::to_string(now.x()) + ", y " + std::to_string(now.y()));
