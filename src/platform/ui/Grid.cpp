@@ -33,6 +33,21 @@ class FixedCellsDelegate : public QAbstractItemDelegate {
   KGrid* grid_;
 };
 
+// Puts a table's contents at offsets x, y (pixels scrolled past), drawn
+// anew where they moved.
+void PutOffsets(QTableView* view, int x, int y) {
+  bool moved = false;
+  if (view->horizontalHeader()->offset() != x) {
+    view->horizontalHeader()->setOffset(x);
+    moved = true;
+  }
+  if (view->verticalHeader()->offset() != y) {
+    view->verticalHeader()->setOffset(y);
+    moved = true;
+  }
+  if (moved) view->viewport()->update();
+}
+
 // A view of some of a grid's fixed cells, laid over the grid's viewport. The
 // grid sets its offsets; the view keeps them through its own layout passes,
 // which would otherwise put them back to its own (unused) scroll bars.
@@ -62,18 +77,7 @@ class FixedCellsView : public QTableView {
     KeepOffsets();
   }
 
-  void KeepOffsets() {
-    bool moved = false;
-    if (horizontalHeader()->offset() != x_) {
-      horizontalHeader()->setOffset(x_);
-      moved = true;
-    }
-    if (verticalHeader()->offset() != y_) {
-      verticalHeader()->setOffset(y_);
-      moved = true;
-    }
-    if (moved) viewport()->update();
-  }
+  void KeepOffsets() { PutOffsets(this, x_, y_); }
 
  protected:
   void updateGeometries() override {
@@ -228,16 +232,7 @@ int KGrid::scrolledOffset(Qt::Orientation o) const {
 
 void KGrid::applyOffsets() {
   const int x = scrolledOffset(Qt::Horizontal), y = scrolledOffset(Qt::Vertical);
-  bool moved = false;
-  if (horizontalHeader()->offset() != x) {
-    horizontalHeader()->setOffset(x);
-    moved = true;
-  }
-  if (verticalHeader()->offset() != y) {
-    verticalHeader()->setOffset(y);
-    moved = true;
-  }
-  if (moved) viewport()->update();
+  PutOffsets(this, x, y);
   // Unscrolled, the table draws its fixed cells in place itself; the views
   // of them are made the first time the grid scrolls.
   if ((x > 0 || y > 0) && !parts_[LeftPart] && (fixedRows_ > 0 || fixedCols_ > 0)) {
