@@ -73,7 +73,7 @@ snapshot() { (cd "$STAGE" && find . -printf '%y %m %s %T@ %p %l\n' | LC_ALL=C so
 snapshot >"$T/stage.before"
 
 # --- a fresh user with a desktop that has a program for PDF files
-mkdir -p "$T/home" "$T/work" "$T/bin"
+mkdir -p "$T/home" "$T/elsewhere" "$T/bin"
 export HOME="$T/home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_CONFIG_DIRS XDG_CURRENT_DESKTOP
 mkdir -p "$HOME/.local/share/applications"
@@ -115,7 +115,7 @@ check_manual() {
 }
 
 # The first start, by the relative path of the bin link from another folder.
-cd "$T/work"
+cd "$T/elsewhere"
 EXE="../stage/usr/bin/$COMMAND"
 start_program
 wait_title "KORVELTA "
@@ -176,14 +176,14 @@ diff "$T/stage.before" "$T/stage.after" >"$T/stage.diff" ||
   fail "the program wrote into its installation: $(head -n 20 "$T/stage.diff")"
 
 # The simulated instrument takes its machine from the installed database.
-cd "$T/work"
+cd "$T/elsewhere"
 SIM=$(found -path '*/usr/bin/*' -name "$COMMAND-*simulator*")
 [ "$(echo "$SIM" | wc -w)" -eq 1 ] || fail "not one simulated instrument in /usr/bin: '$SIM'"
-"$SIM" demo "$T/work/DEMO.MDB" 3 >"$T/sim.out" 2>&1 || fail "the installed simulator made no demo: $(cat "$T/sim.out")"
-head -c 15 "$T/work/DEMO.MDB" | grep -q "SQLite format 3" || fail "the demo project is no database"
+"$SIM" demo "$T/elsewhere/DEMO.MDB" 3 >"$T/sim.out" 2>&1 || fail "the installed simulator made no demo: $(cat "$T/sim.out")"
+head -c 15 "$T/elsewhere/DEMO.MDB" | grep -q "SQLite format 3" || fail "the demo project is no database"
 HIDDEN="$SHIPPED"
 mv "$SHIPPED" "$SHIPPED.hidden"
-if "$SIM" demo "$T/work/DEMO2.MDB" 3 >"$T/sim.out" 2>&1; then
+if "$SIM" demo "$T/elsewhere/DEMO2.MDB" 3 >"$T/sim.out" 2>&1; then
   fail "the installed simulator made a demo without the installed motor database"
 fi
 mv "$SHIPPED.hidden" "$SHIPPED"
