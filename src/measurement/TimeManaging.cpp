@@ -136,6 +136,6 @@ bool ScheduleControl::ClearMeasuredValues(bool dropSimulation) {
   auto& v = St().SetViewState;
   if (deleted) v.SetCount = 0;
   view_.ClearValueGrids();
-  InitSetScrollBar(view_.Grid().ScrollBar(), 0, GridRows(0));
+  InitSetScrollBar(view_.Grid().ScrollBar(), 0, GridRows(0), GridRows(0));
   return deleted;
 }

@@ -15,12 +15,16 @@ double UpToWhole(double x) { return x == std::floor(x) ? x : std::floor(x + 1); 
 
 }  // namespace
 
-void InitSetScrollBar(SetScrollBar& bar, int k, int32_t rows) {
+void InitSetScrollBar(SetScrollBar& bar, int k, int32_t rows, int32_t shown) {
   auto& v = St().SetViewState;
   v.ScrollScale[k] = static_cast<int32_t>(std::floor(v.SetCount / 32000.0 + 1));
   double m = 0;
   if (v.SetCount > rows) m = UpToWhole(double(v.SetCount - rows) / v.ScrollScale[k]);
   bar.SetRange(1, static_cast<int16_t>(m + 1));
+  // Whole steps within the sets shown: the first set after a click into the
+  // groove is at most the one after the last set shown before.
+  const int32_t step = std::clamp(shown / v.ScrollScale[k], int32_t(1), int32_t(INT16_MAX));
+  bar.SetPageStep(static_cast<int16_t>(step));
 }
 
 void SetScrollValueForFirstSet(SetScrollBar& bar, int k) {
@@ -78,7 +82,7 @@ void OnlineGridFollowNewSet(OnlineGridView& grid) {
   auto& v = s.SetViewState;
   const int32_t rows = GridRows(0);
   v.SetCount = s.OnlineSampleState.SampleCount;
-  InitSetScrollBar(grid.ScrollBar(), 0, rows);
+  InitSetScrollBar(grid.ScrollBar(), 0, rows, rows);
   if (v.SetCount <= rows) {
     v.FirstVisibleSet[0] = 1;
     grid.FillGrid();
@@ -95,7 +99,7 @@ void RefreshEditorView(EditorView& view) {
   if (v.SetCount > 0 && v.CurrentSet > v.SetCount) SelectCurrentSet(v.SetCount);
   if (v.CurrentSet < 1) SelectCurrentSet(1);
   const int32_t rows = v.VisibleRows[1];
-  InitSetScrollBar(view.ScrollBar(), 0, rows);
+  InitSetScrollBar(view.ScrollBar(), 0, rows, rows);
   CenterOnCurrentSet(view.ScrollBar(), 0, rows);
   view.FillGrid();
   view.PositionGrid();

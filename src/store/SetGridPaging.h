@@ -9,7 +9,9 @@
 //
 // Mapping: scroll value v stands for the first visible set
 // (v - 1) * ScrollScale(k) + 1; a first visible set F gives the value
-// ceiling(F / ScrollScale(k)).
+// ceiling(F / ScrollScale(k)). A click into the bar's groove moves by the
+// sets the grid shows, as whole steps (at least one), so that no set is
+// passed over unseen.
 #include <cstdint>
 
 // A set grid's scroll bar as the paging sees it; the pages put their widget
@@ -21,6 +23,8 @@ class SetScrollBar {
   virtual void SetRange(int16_t min, int16_t max) = 0;
   virtual int16_t Max() const = 0;
   virtual void SetValue(int16_t value) = 0;
+  // The move of a click into the groove; it leaves the value alone.
+  virtual void SetPageStep(int16_t step) = 0;
 };
 
 // A scroll bar without a widget.
@@ -32,13 +36,16 @@ class PlainScrollBar : public SetScrollBar {
   }
   int16_t Max() const override { return max; }
   void SetValue(int16_t v) override { value = v; }
+  void SetPageStep(int16_t step) override { pageStep = step; }
 
-  int16_t min = 1, max = 1, value = 1;
+  int16_t min = 1, max = 1, value = 1, pageStep = 1;
 };
 
 // ScrollScale(k) and the range (Min 1, Max) for SetCount sets in a window of
-// rows rows.
-void InitSetScrollBar(SetScrollBar& bar, int k, int32_t rows);
+// rows rows, and the page step for a grid that shows shown sets at once:
+// shown / ScrollScale(k), at least 1. The grids whose last step shows one
+// row short of the grid pass rows one less than shown.
+void InitSetScrollBar(SetScrollBar& bar, int k, int32_t rows, int32_t shown);
 // The value that shows FirstVisibleSet(k); nothing while it is 0. A first
 // set after the first set of the bar's step before the last gives the last
 // step (the last page, when a step stands for many sets).

@@ -19,21 +19,34 @@ class SetGridPagingTest : public ::testing::Test {
   PlainScrollBar bar;
 };
 
-TEST_F(SetGridPagingTest, ScaleAndRangeFollowTheSetCount) {
+// The page step is the sets shown in whole steps, at least one: a click
+// into the groove never passes over a set unseen.
+TEST_F(SetGridPagingTest, ScaleRangeAndPageStepFollowTheSetCount) {
   struct Case {
-    int32_t sets, rows, scale, max;
+    int32_t sets, rows, scale, max, step;
   };
-  const Case cases[] = {{0, 5, 1, 1},         {5, 5, 1, 1},          {50, 5, 1, 46},    {100, 15, 1, 86},
-                        {31999, 5, 1, 31995}, {32000, 5, 2, 15999},  {70000, 5, 3, 23333},
-                        {100000, 5, 4, 25000}};
+  const Case cases[] = {{0, 5, 1, 1, 5},           {5, 5, 1, 1, 5},         {50, 5, 1, 46, 5},
+                        {100, 15, 1, 86, 15},      {31999, 5, 1, 31995, 5}, {32000, 5, 2, 15999, 2},
+                        {70000, 5, 3, 23333, 1},   {70000, 16, 3, 23329, 5}, {1000000, 40, 32, 31250, 1},
+                        {100000, 5, 4, 25000, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sets);
+    SCOPED_TRACE(testing::Message() << c.sets << " sets, " << c.rows << " rows");
     v().SetCount = c.sets;
-    InitSetScrollBar(bar, 1, c.rows);
+    InitSetScrollBar(bar, 1, c.rows, c.rows);
     EXPECT_EQ(v().ScrollScale[1], c.scale);
     EXPECT_EQ(bar.min, 1);
     EXPECT_EQ(bar.max, c.max);
+    EXPECT_EQ(bar.pageStep, c.step);
   }
+  // A grid whose last step shows one row short of it: the step is its rows.
+  v().SetCount = 4000;
+  InitSetScrollBar(bar, 0, 15, 16);
+  EXPECT_EQ(bar.max, 3986);
+  EXPECT_EQ(bar.pageStep, 16);
+  // Rows shown change with the grid's height: a new range brings the new
+  // step.
+  InitSetScrollBar(bar, 0, 29, 30);
+  EXPECT_EQ(bar.pageStep, 30);
   // The last value of 100 000 sets stands for set 99 997.
   EXPECT_EQ(FirstSetForScrollValue(25000, 1), 99997);
 }
@@ -55,7 +68,7 @@ TEST_F(SetGridPagingTest, ScrollValueForTheFirstVisibleSet) {
   // or any window starting after the first set of the step before, is the
   // last step; that step's own first set keeps its step.
   v().SetCount = 1000000;
-  InitSetScrollBar(bar, 0, 5);
+  InitSetScrollBar(bar, 0, 5, 5);
   ASSERT_EQ(bar.max, 31251);
   const struct {
     int32_t first, value;
@@ -67,7 +80,7 @@ TEST_F(SetGridPagingTest, ScrollValueForTheFirstVisibleSet) {
   }
   // Where a step is one set the value is the set, up to the last.
   v().SetCount = 50;
-  InitSetScrollBar(bar, 0, 5);
+  InitSetScrollBar(bar, 0, 5, 5);
   for (int32_t first : {44, 45, 46}) {
     v().FirstVisibleSet[0] = first;
     SetScrollValueForFirstSet(bar, 0);
@@ -84,7 +97,7 @@ TEST_F(SetGridPagingTest, CentringKeepsTheCurrentSetInTheWindow) {
     SCOPED_TRACE(c.current);
     v().SetCount = c.sets;
     v().CurrentSet = c.current;
-    InitSetScrollBar(bar, 0, c.rows);
+    InitSetScrollBar(bar, 0, c.rows, c.rows);
     CenterOnCurrentSet(bar, 0, c.rows);
     EXPECT_EQ(v().FirstVisibleSet[0], c.first);
   }
@@ -102,7 +115,7 @@ TEST_F(SetGridPagingTest, LastStepNeverStartsAfterTheLastPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sets << " " << c.rows << " " << c.value);
     v().SetCount = c.sets;
-    InitSetScrollBar(bar, 0, c.rows - 1);
+    InitSetScrollBar(bar, 0, c.rows - 1, c.rows);
     EXPECT_EQ(PageFirstSetForScrollValue(c.value, 0, c.rows), c.first);
   }
   // A grid grown near the end keeps its first set within the new range.

@@ -218,7 +218,7 @@ void FormF6::InitPage(int) {
   const int32_t rows = ValueTablePageRows();
   {
     SuppressScope quiet;
-    InitSetScrollBar(bar, 0, rows - 1);
+    InitSetScrollBar(bar, 0, rows - 1, rows);
   }
   CenterOnCurrentSet(bar, 0, rows);
   FillGridF6();

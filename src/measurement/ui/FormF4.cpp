@@ -129,7 +129,7 @@ FormF4::FormF4(QWidget* parent)
     ScrollBarPaging bar(ScrollFlex);
     {
       SuppressScope quiet;
-      InitSetScrollBar(bar, 0, GridRows(0));
+      InitSetScrollBar(bar, 0, GridRows(0), GridRows(0));
     }
     SetScrollValueForFirstSet(bar, 0);
     FillGridF4();
@@ -381,7 +381,7 @@ void FormF4::InitPage(int) {
     s.SetViewState.FirstVisibleSet[0] = 1;
     FillGridF4();
   }
-  InitSetScrollBar(Online->Grid().ScrollBar(), 0, GridRows(0));
+  InitSetScrollBar(Online->Grid().ScrollBar(), 0, GridRows(0), GridRows(0));
   if (s.iNetConfIndex == 4 || s.iNetConfIndex == 5) Online->BuildLiveTable();
   if (cmdForw) cmdForw->setFocus();
   s.ProjectFlags.ProjectModified = modified;
@@ -487,6 +487,11 @@ int16_t OnlineRunF4::ScrollAdapter::Max() const { return bar ? int16_t(bar->maxi
 void OnlineRunF4::ScrollAdapter::SetValue(int16_t value) {
   plain.SetValue(value);
   if (bar) bar->setValue(value);
+}
+
+void OnlineRunF4::ScrollAdapter::SetPageStep(int16_t step) {
+  plain.SetPageStep(step);
+  if (bar) bar->setPageStep(step);
 }
 
 void OnlineRunF4::GridAdapter::FillGrid() {

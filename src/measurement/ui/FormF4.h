@@ -155,6 +155,7 @@ class OnlineRunF4 : public OnlinePageView {
     void SetRange(int16_t min, int16_t max) override;
     int16_t Max() const override;
     void SetValue(int16_t value) override;
+    void SetPageStep(int16_t step) override;
   };
   class GridAdapter : public OnlineGridView {
    public:

@@ -56,6 +56,7 @@ class EditorScrollPaging : public SetScrollBar {
   }
   int16_t Max() const override { return int16_t(bar_->maximum()); }
   void SetValue(int16_t value) override { bar_->setValue(value); }
+  void SetPageStep(int16_t step) override { bar_->setPageStep(step); }
 
  private:
   QScrollBar*& bar_;

@@ -171,7 +171,7 @@ void FormH16::ShowSimPrintSelection() {
     ScrollBarPaging bar(scrMotor[size_t(i)]);
     {
       SuppressScope quiet;
-      InitSetScrollBar(bar, 0, rows - 1);
+      InitSetScrollBar(bar, 0, rows - 1, rows);
     }
     CenterOnCurrentSet(bar, 0, rows);
     if (i == 0)

@@ -188,7 +188,7 @@ void FormH13::ShowMachineComparison() {
   const int32_t rows = CompareGridPageRows();
   {
     SuppressScope quiet;
-    InitSetScrollBar(bar, 0, rows - 1);
+    InitSetScrollBar(bar, 0, rows - 1, rows);
   }
   CenterOnCurrentSet(bar, 0, rows);
   FillCompareGrid();

@@ -162,7 +162,7 @@ void SimulationTabF6::ShowSimulationColumn(int index) {
   const int32_t rows = GridRows(3);
   {
     SuppressScope quiet;
-    InitSetScrollBar(bar, 1, rows - 1);
+    InitSetScrollBar(bar, 1, rows - 1, rows);
   }
   CenterOnCurrentSet(bar, 1, rows);
   FillSimGrid(index);

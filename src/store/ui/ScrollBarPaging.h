@@ -14,6 +14,7 @@ class ScrollBarPaging : public SetScrollBar {
   void SetRange(int16_t min, int16_t max) override;
   int16_t Max() const override;
   void SetValue(int16_t value) override;
+  void SetPageStep(int16_t step) override;
 
  private:
   QScrollBar* bar_;

@@ -134,7 +134,7 @@ void RepageSetGrids(std::initializer_list<QScrollBar*> bars, int k, int32_t rows
     ScrollBarPaging bar(b);
     {
       SuppressScope quiet;
-      InitSetScrollBar(bar, k, rows - 1);
+      InitSetScrollBar(bar, k, rows - 1, rows);
     }
     if (first) KeepFirstSetInRange(bar, k, rows);
     first = false;
