@@ -5,7 +5,9 @@
 // Controls that Qt builds inside its own composite controls (the parts of a
 // combo box, a spin box, a tab bar's scroll buttons) are that control's
 // business and not looked at; what scrolls inside a scroll area may lie past
-// the area's edge; a grid scrolls sideways only with a scroll bar. A label's
+// the area's edge; a grid scrolls sideways only with a scroll bar. Inside a
+// grid everything is looked at but the views of its fixed cells, which the
+// grid lays over its viewport itself. A label's
 // text ends at least kClearance px before the next control in its row (the
 // nearest shown control beside it to the right whose rows of pixels it
 // shares). Each finding names the window and the controls.
@@ -32,11 +34,16 @@ inline QString Rect(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// Qt's own composite controls: their parts are laid out by Qt. The grid lays
-// the views of its fixed cells over its viewport itself.
+// Qt's own composite controls: their parts are laid out by Qt.
 inline bool Composite(const QWidget* w) {
-  return qobject_cast<const KGrid*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w);
+}
+
+// A view of a grid's fixed cells: a table view whose parent is the grid
+// itself (not its viewport), laid over the viewport by the grid.
+inline bool FixedCellsView(const QWidget* w) {
+  return qobject_cast<const QTableView*>(w) && qobject_cast<const KGrid*>(w->parentWidget());
 }
 
 // The part of a scroll area whose contents scroll: what lies in it may reach
@@ -50,7 +57,8 @@ inline QList<const QWidget*> ShownChildren(const QWidget* parent) {
   QList<const QWidget*> out;
   for (const QObject* o : parent->children()) {
     const auto* w = qobject_cast<const QWidget*>(o);
-    if (w && !w->isWindow() && w->isVisible() && !qobject_cast<const QRubberBand*>(w)) out << w;
+    if (w && !w->isWindow() && w->isVisible() && !qobject_cast<const QRubberBand*>(w) && !FixedCellsView(w))
+      out << w;
   }
   return out;
 }
@@ -130,8 +138,7 @@ inline QStringList Overlaps(const QWidget* root, const QString& where) {
   QStringList out;
   Check(root, where, out);
   for (const QTableView* t : root->findChildren<QTableView*>())
-    if (t->isVisible() && t->model() && !t->horizontalScrollBar()->isVisible() &&
-        !qobject_cast<const KGrid*>(t->parentWidget()))
+    if (t->isVisible() && t->model() && !t->horizontalScrollBar()->isVisible() && !FixedCellsView(t))
       out << textfit::ColumnsOutOfView(t, where);
   return out;
 }

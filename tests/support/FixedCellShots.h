@@ -243,12 +243,6 @@ inline std::vector<std::string> WrongCells(const KGrid* g, const QImage& shot, c
       const bool isFixed = r < g->FixedRows() || c < g->FixedCols();
       if (isFixed) ++*fixed;
       if (Part(shot, now.translated(vp)) == Part(ref.shot, ref.cells.rect(r, c).translated(ref.viewport))) continue;
-      // The current cell (then or now) looks otherwise where the focus or
-      // the current cell changed since the reference.
-      const QModelIndex here = g->model()->index(r, c);
-      if ((here == ref.current || here == g->currentIndex()) &&
-          (ref.focus != g->hasFocus() || ref.current != g->currentIndex()))
-        continue;
       wrong.push_back("cell (" + std::to_string(r) + ", " + std::to_string(c) + ") \"" +
                       g->TextMatrix(r, c).toStdString() + "\"" + (isFixed ? " (fixed)" : "") + " at x " +
                       std::to_string(now.x()) + ", y " + std::to_string(now.y()));
@@ -256,13 +250,34 @@ inline std::vector<std::string> WrongCells(const KGrid* g, const QImage& shot, c
   return wrong;
 }
 
+// The reference ref, or, where the current cell or the focus changed since
+// it was taken, a new one taken with them as they are now (the current
+// cell, a fixed one too, shows the focus only while the grid has it), the
+// bars put back where they stood.
+inline Reference ReferenceAsNow(KGrid* g, const Reference& ref, const std::string& where) {
+  if (ref.current == g->currentIndex() && ref.focus == g->hasFocus()) return ref;
+  QScrollBar* h = Bar(g, Qt::Horizontal);
+  QScrollBar* v = Bar(g, Qt::Vertical);
+  const int across = h->value(), down = v->value();
+  Reference now = TakeReference(g, where + ", taken again for the current cell and the focus");
+  h->setValue(across);
+  v->setValue(down);
+  Settle();
+  EXPECT_EQ(h->value(), across) << where << ": the sideways bar did not come back";
+  EXPECT_EQ(v->value(), down) << where << ": the vertical bar did not come back";
+  return now;
+}
+
 // Every cell the grid shows whole with its bars where they are looks as
 // that cell in the reference, at the place CellsAt gives it (the last
 // column or row at the end of the view where the bar is at its end, should
-// the grid show it so). At least one fixed cell is among them when the grid
-// has fixed cells. Returns the places that held.
-inline Cells ExpectCellsAsReference(KGrid* g, const Reference& ref, const std::string& where) {
+// the grid show it so). The current cell is compared as well: the
+// reference is taken again where the current cell or the focus changed.
+// At least one fixed cell is among them when the grid has fixed cells.
+// Returns the places that held.
+inline Cells ExpectCellsAsReference(KGrid* g, const Reference& taken, const std::string& where) {
   Settle();
+  const Reference ref = ReferenceAsNow(g, taken, where);
   const QImage shot = Shot(g);
   const QScrollBar* h = Bar(g, Qt::Horizontal);
   const QScrollBar* v = Bar(g, Qt::Vertical);
