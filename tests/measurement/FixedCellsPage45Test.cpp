@@ -576,6 +576,52 @@ TEST_F(FixedCellsPage45Test, FixedCellsTakeClicksAndTheWheelAfterTheGridsAreMove
   }
 }
 
+// One click into the groove of the bar that pages the sets, below its
+// handle and above it, on pages 4 and 5: the first set shown after it is
+// the one right after the last set shown whole before (below), the last
+// one right before the first (above), so that no set is passed over unseen.
+TEST_F(FixedCellsPage45Test, GrooveClickOnTheSetBarPassesOverNoSet) {
+  ASSERT_NO_FATAL_FAILURE(startOnDemo());
+  for (int number : {4, 5}) {
+    SCOPED_TRACE(testing::Message() << "page " << number);
+    const ValuePage p = open(number);
+    ASSERT_TRUE(p.values && p.flex);
+    ASSERT_TRUE(p.flex->isVisible());
+    p.flex->setValue((p.flex->minimum() + p.flex->maximum()) / 2);
+    Settle();
+    // The sets of the rows shown whole, from the top.
+    const auto shown = [&p] {
+      std::vector<int> sets;
+      for (int r = 0; r < RowsShown(p.values); ++r) sets.push_back(p.values->TextMatrix(r, 0).remove(u'*').toInt());
+      return sets;
+    };
+    const std::vector<int> start = shown();
+    ASSERT_GT(start.size(), 1u);
+    ASSERT_EQ(start.back() - start.front() + 1, int(start.size())) << "the rows do not show consecutive sets";
+    ASSERT_GT(start.front(), 1);
+    ASSERT_LT(start.back() + int(start.size()), kSets);
+    for (QStyle::SubControl groove : {QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage}) {
+      const bool down = groove == QStyle::SC_ScrollBarAddPage;
+      SCOPED_TRACE(down ? "below the handle" : "above the handle");
+      const std::vector<int> before = shown();
+      const QRect part = BarPart(p.flex, p.flex->value(), groove);
+      ASSERT_FALSE(part.isEmpty());
+      ASSERT_EQ(seen::UnderPointer(p.flex, part.center()), p.flex);
+      seen::Click(p.flex, part.center());
+      Settle();
+      const std::vector<int> after = shown();
+      ASSERT_EQ(after.size(), before.size());
+      if (down)
+        EXPECT_EQ(after.front(), before.back() + 1) << "a click below the handle showed sets " << after.front()
+                                                    << " on after sets " << before.front() << " to " << before.back();
+      else
+        EXPECT_EQ(after.back(), before.front() - 1) << "a click above the handle showed sets up to " << after.back()
+                                                    << " before sets " << before.front() << " to " << before.back();
+      EXPECT_EQ(St().SetViewState.FirstVisibleSet[0], after.front());
+    }
+  }
+}
+
 // Page 5 with the grids moved sideways so that an editable column stands
 // right of the set numbers: a double-click on a cell lays the edit box
 // exactly over that cell, for that column as for the last editable one
