@@ -283,7 +283,8 @@ TEST_F(FixedCellsPage6, GrooveClickInAResultTablePassesOverNoRow) {
     ++tried;
     const Reference ref = TakeReference(g, t.grid);
     QScrollBar* bar = g->verticalScrollBar();
-    for (int click = 0; click < g->Rows() && bar->value() < bar->maximum(); ++click) {
+    bool right = true;
+    for (int click = 0; right && click < g->Rows() && bar->value() < bar->maximum(); ++click) {
       SCOPED_TRACE(testing::Message() << "click " << click + 1 << " from " << bar->value());
       const std::vector<int> before = RowsShownWhole(g, ExpectCellsAsReference(g, ref, t.grid));
       ASSERT_FALSE(before.empty());
@@ -291,12 +292,11 @@ TEST_F(FixedCellsPage6, GrooveClickInAResultTablePassesOverNoRow) {
       const std::vector<int> after = RowsShownWhole(g, ExpectCellsAsReference(g, ref, t.grid));
       ASSERT_FALSE(after.empty());
       const bool atEnd = bar->value() == bar->maximum();
-      const bool right = atEnd ? after.front() <= before.back() + 1 : after.front() == before.back() + 1;
+      right = atEnd ? after.front() <= before.back() + 1 : after.front() == before.back() + 1;
       EXPECT_TRUE(right) << "after rows " << before.front() << " to " << before.back() << " the rows from "
                          << after.front() << " on are shown" << (atEnd ? " at the end of the bar" : "");
-      if (!right) break;
     }
-    EXPECT_EQ(bar->value(), bar->maximum());
+    if (right) EXPECT_EQ(bar->value(), bar->maximum()) << "the clicks did not reach the end of the bar";
     Home(g);
   }
   EXPECT_GT(tried, 0) << "no result table scrolls down";
