@@ -294,7 +294,9 @@ inline Cells ExpectCellsAsReference(KGrid* g, const Reference& taken, const std:
     int n = 0, f = 0;
     const std::vector<std::string> wrong = WrongCells(g, shot, ref, at, &n, &f);
     if (wrong.empty() && n > 0) {
-      if (g->FixedRows() > 0 || g->FixedCols() > 0) EXPECT_GT(f, 0) << where << ": no fixed cell shown whole";
+      if (g->FixedRows() > 0 || g->FixedCols() > 0) {
+        EXPECT_GT(f, 0) << where << ": no fixed cell shown whole";
+      }
       return at;
     }
     if (!any || wrong.size() < first.size()) {
