@@ -46,6 +46,20 @@ endif()
 string(TIMESTAMP KORV_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP KORV_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
+# The package's version: the program's own, and in a git checkout the
+# checked-out commit's date, time and hash after it, so that a package made
+# from a later commit installs over an older one (scripts/package_version.sh).
+# Taken when the build is configured; scripts/package.sh configures anew.
+execute_process(
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/package_version.sh ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR}
+  OUTPUT_VARIABLE KORV_PACKAGE_VERSION
+  OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE korv_version_rc)
+if(NOT korv_version_rc EQUAL 0
+   OR NOT KORV_PACKAGE_VERSION MATCHES "^${PROJECT_VERSION}(\\+git[0-9]+\\.[0-9]+\\.[0-9a-f]+)?$")
+  message(FATAL_ERROR "No package version from scripts/package_version.sh: '${KORV_PACKAGE_VERSION}'")
+endif()
+
 set(KORV_INSTALL_BUILD_DIR ${CMAKE_BINARY_DIR}/install)
 configure_file(${KORV_DESKTOP_DIR}/${KORVELTA_APP_ID}.metainfo.xml.in
                ${KORV_INSTALL_BUILD_DIR}/${KORVELTA_APP_ID}.metainfo.xml @ONLY)

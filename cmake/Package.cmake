@@ -3,7 +3,9 @@
 # `cpack -G DEB` in a Release build of its own.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvelta)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The program's version, in a git checkout with the commit after it
+# (cmake/Install.cmake); the program itself shows its own.
+set(CPACK_PACKAGE_VERSION ${KORV_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT "${KORVELTA_MAINTAINER}")
 set(CPACK_PACKAGE_VENDOR "The KORVELTA developers")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

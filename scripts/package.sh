@@ -2,7 +2,9 @@
 # Makes the Debian package build/package/korvelta_<version>_<arch>.deb: a
 # Release build of its own (build/deb, no tests) with Debian's hardening
 # flags, packed by CPack's DEB generator (cmake/Package.cmake) and checked
-# with lintian, which must report no error.
+# with lintian, which must report no error. The version is the program's,
+# in a git checkout followed by the checked-out commit's date, time and hash
+# (scripts/package_version.sh), taken as the build is configured here.
 # KORVELTA_JOBS=<n> limits the build's parallel jobs; KORVELTA_MAINTAINER
 # ("Name <address>") names the package's maintainer.
 set -euo pipefail

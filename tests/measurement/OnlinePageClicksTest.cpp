@@ -82,6 +82,14 @@ QMouseEvent* WindowMouse(QWidget* w, QEvent::Type type, QPoint at) {
   return new QMouseEvent(type, local, local, g, button, held, Qt::NoModifier);
 }
 
+// `button` pressed or released at `at` of w, with `held` down after it, to
+// the window likewise.
+QMouseEvent* WindowButton(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  const QPointF g = w->mapToGlobal(QPointF(at));
+  const QPointF local = w->window()->mapFromGlobal(g);
+  return new QMouseEvent(type, local, local, g, button, held, Qt::NoModifier);
+}
+
 // A wheel notch (angle: 120 is one) at `at` of w, to its window likewise.
 QWheelEvent* WindowWheel(QWidget* w, QPoint at, QPoint angle) {
   const QPointF g = w->mapToGlobal(QPointF(at));
@@ -94,6 +102,14 @@ void SendNow(QWidget* w, QEvent* e) {
   std::unique_ptr<QEvent> owned(e);
   QCoreApplication::sendEvent(w->window()->windowHandle(), owned.get());
 }
+
+// An event sent to a window when its turn comes among the posted ones.
+class InItsTurn : public QEvent {
+ public:
+  static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 1);
+  explicit InItsTurn(std::function<void()> send) : QEvent(kType), send(std::move(send)) {}
+  std::function<void()> send;
+};
 
 // Input made on the window's thread and posted from the simulator's, once.
 // The last event posted is a mark: when it is handled, every click before it
@@ -114,6 +130,13 @@ class UserInput : public QObject {
   void Release(QWidget* w, QPoint at) {
     Add(w->window()->windowHandle(), WindowMouse(w, QEvent::MouseButtonRelease, at));
   }
+  // Any button pressed or released, with `held` down after it. The event
+  // is made in its turn, as the window system makes it when it hands it on:
+  // a mouse event made ahead of its turn takes the global position of the
+  // next one made.
+  void Button(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    Add(this, new InItsTurn([w, type, at, button, held] { SendNow(w, WindowButton(w, type, at, button, held)); }));
+  }
   void Wheel(QWidget* w, QPoint at, QPoint angle) { Add(w->window()->windowHandle(), WindowWheel(w, at, angle)); }
   void Post() {
     for (auto& [target, event] : events_) QCoreApplication::postEvent(target, event.release());
@@ -129,6 +152,10 @@ class UserInput : public QObject {
 
  protected:
   bool event(QEvent* e) override {
+    if (e->type() == InItsTurn::kType) {
+      static_cast<InItsTurn*>(e)->send();
+      return true;
+    }
     if (e->type() != QEvent::User) return QObject::event(e);
     handled = true;
     handledInExchange = ExchangeRunning();
@@ -549,6 +576,59 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_EQ(steps, stepsAtRelease) << "the arrow went on stepping after the release";
   ExpectBarLetGo();
   QObject::disconnect(counting);
+  EXPECT_TRUE(f4->Online->Run().Active());
+}
+
+// Counts the presses of the right button that reach a widget.
+class RightPresses : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) ++count;
+    return false;
+  }
+};
+
+// The handle taken between readings; during the next reading the right
+// button pressed over the values, the left one released below the bar (the
+// last step), then the right one released over the values beside the
+// bar's first step: after the tick the bar stands where the left button
+// was released, let go of, and the right button's click reaches the values
+// as any click kept during a reading.
+TEST_F(OnlinePageDragTest, HandleLandsWhereItsOwnButtonWasReleasedNotAnotherButton) {
+  ASSERT_NO_FATAL_FAILURE(StartRunOnValues());
+  QWidget* cells = f4->flxvalues->viewport();
+  const QPoint overCells(cells->width() / 2, cells->mapFromGlobal(bar->mapToGlobal(Grip(1))).y());
+  ASSERT_TRUE(cells->rect().contains(overCells)) << "the values lie beside the bar's first step";
+  RightPresses rightPresses;
+  cells->installEventFilter(&rightPresses);
+  int rightPressesAtTickEnd = -1;
+  atTickEnd = [&] { rightPressesAtTickEnd = rightPresses.count; };
+
+  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, Grip(1)));
+  SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(bar->width() / 2, GripY(2))));
+  ASSERT_EQ(bar->value(), 2);
+  ASSERT_TRUE(bar->isSliderDown());
+  {
+    auto made = std::make_unique<UserInput>();
+    made->Button(cells, QEvent::MouseButtonPress, overCells, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    made->Button(bar, QEvent::MouseButtonRelease, QPoint(bar->width() / 2, bar->height() + 40), Qt::LeftButton,
+                 Qt::RightButton);
+    made->Button(cells, QEvent::MouseButtonRelease, overCells, Qt::RightButton, Qt::NoButton);
+    ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
+  }
+  EXPECT_EQ(valueAtTickEnd, 2) << "the bar moved during the tick";
+  EXPECT_EQ(rightPressesAtTickEnd, 0) << "the right button's click ran during the tick";
+  EXPECT_EQ(bar->value(), bar->maximum());
+  ExpectBarLetGo();
+  EXPECT_EQ(rightPresses.count, 1) << "the right button's click was not kept";
+  cells->removeEventFilter(&rightPresses);
+  atTickEnd = nullptr;
+  const int64_t read = f4->Online->Run().SamplesRead();
+  ASSERT_TRUE(RunEventsUntil([&] { return f4->Online->Run().SamplesRead() > read; }));
+  EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_TRUE(f4->Online->Run().Active());
 }
 

@@ -11,6 +11,7 @@
 #     the program restarts itself in English, where F1 hands over the English
 #     manual;
 #   - by its name on the PATH, from the home folder: it speaks English again.
+# Its main window and its new-project dialog carry its icon.
 # Nothing may be written into the staging root meanwhile. Last, the installed
 # simulated instrument makes a demo project from the installed motor database,
 # and fails without it.
@@ -21,7 +22,7 @@
 set -u
 CMAKE="$1"
 BUILD="$2"
-for tool in Xvfb xdotool sqlite3 desktop-file-validate appstreamcli; do
+for tool in Xvfb xdotool xprop sqlite3 desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
@@ -119,6 +120,7 @@ cd "$T/elsewhere"
 EXE="../stage/usr/bin/$COMMAND"
 start_program
 wait_title "KORVELTA "
+has_icon "$MAIN" || fail "the installed program's main window carries no icon"
 [ -d "$HOME/Documents/KORVELTA" ] || fail "no projects folder in the user's documents"
 copied() { [ -f "$COPY" ] && grep -qxF "Mdb=$COPY" "$INI" 2>/dev/null; }
 wait_for copied || fail "the first start gave the user no copy of the motor database (Mdb: '$(grep '^Mdb=' "$INI" 2>/dev/null)')"
@@ -149,6 +151,7 @@ english() {
   open_menu alt+f
   choose_item n
   DLG=$(wait_window '^Create new project') || fail "no English new-project dialog after alt+f, n ($1)"
+  has_icon "$DLG" || fail "the new-project dialog carries no icon ($1)"
   focus_window "$DLG"
   xdotool key Escape
   wait_window_gone '^Create new project' || fail "the new-project dialog did not close"

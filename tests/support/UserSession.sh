@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Drives the program as a user would, in a real window under a virtual X
 # server: a new project, close it, open it again, end the program; then start
-# it once more and open the project from the recent-files list.
+# it once more and open the project from the recent-files list. The program
+# is started from its build folder: its main window and its dialogs carry its
+# icon all the same.
 # Usage: UserSession.sh <path of korvelta>
 set -u
 EXE="$1"
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
@@ -42,6 +44,7 @@ PROJECT="$T/projects/userproj.MDB"
 
 start_program
 wait_title "KORVELTA "
+has_icon "$MAIN" || fail "the main window carries no icon"
 # The first start made the projects folder in the user's documents and gave
 # the user a copy of the motor database.
 [ -d "$HOME/Documents/KORVELTA" ] || fail "no projects folder in the user's documents"
@@ -51,6 +54,7 @@ wait_title "KORVELTA "
 focus_main
 xdotool key ctrl+n
 DLG=$(wait_dialog '^Neues Projekt erstellen') || fail "no new-project dialog"
+has_icon "$DLG" || fail "the new-project dialog carries no icon"
 sleep 1
 xdotool key ctrl+a
 xdotool type --delay 15 "$T/projects/userproj"

@@ -77,6 +77,10 @@ wait_window() {
 # Waits until no visible window's title matches the pattern.
 wait_window_gone() { wait_for not_visible "$1"; }
 
+# The window carries an icon for the desktop (_NET_WM_ICON), as the window
+# managers that show it in a task bar or window list read it.
+has_icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q '^_NET_WM_ICON(CARDINAL) = '; }
+
 main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
 title_is() { [ "$(main_title)" = "$1" ]; }
 wait_title() {

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <memory>
 
+#include "Version.h"
 #include "core/ProgSettings.h"
 #include "core/ProgramState.h"
 #include "core/Start.h"
 #include "core/UiBridge.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Splash.h"
+#include "platform/ProgramIcon.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 
@@ -41,6 +43,8 @@ void ShowMainWindow() {
 }
 
 void Main() {
+  // Every window from the splash window on shows the program's icon.
+  UseProgramIcon(QStringLiteral(KORVELTA_APP_ID));
   try {
     ClearProjectFlags();
     InitAppPath();

@@ -100,10 +100,12 @@ QStyleOptionSlider OptionOf(const QScrollBar* bar) {
 }
 
 // Where a scroll bar's handle was taken: the grip's distance from the
-// handle's leading edge along the bar, and the handle's position then.
+// handle's leading edge along the bar, the handle's position then, and the
+// button that holds it.
 struct HandleGrip {
   int offset = 0;
   int from = 0;
+  Qt::MouseButton button = Qt::LeftButton;
 };
 
 // The handle grip that the press e starts on bar, as the bar takes it: on
@@ -125,10 +127,10 @@ std::optional<HandleGrip> GripOf(const QScrollBar* bar, const QMouseEvent& e) {
   const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar);
   const bool across = bar->orientation() == Qt::Horizontal;
   if (part == QStyle::SC_ScrollBarSlider)
-    return HandleGrip{across ? click.x() - handle.x() : click.y() - handle.y(), bar->sliderPosition()};
+    return HandleGrip{across ? click.x() - handle.x() : click.y() - handle.y(), bar->sliderPosition(), e.button()};
   const bool groove = part == QStyle::SC_ScrollBarAddPage || part == QStyle::SC_ScrollBarSubPage;
   if (groove && ((middleAbsolute && middle) || (leftAbsolute && left)))
-    return HandleGrip{(across ? handle.width() : handle.height()) / 2, bar->sliderPosition()};
+    return HandleGrip{(across ? handle.width() : handle.height()) / 2, bar->sliderPosition(), e.button()};
   return std::nullopt;
 }
 
@@ -162,13 +164,16 @@ int HandlePositionAt(const QScrollBar* bar, const HandleGrip& grip, QPoint at) {
 
 // Notes whether a mouse button pressed on a control is still down: the
 // presses and releases that reached the control itself; on a scroll bar,
-// also where a press took its handle.
+// also where a press took its handle, until that button is released (the
+// bar keeps the mouse until the last button is, but only the button that
+// took the handle moves it).
 class PressWatch : public QObject {
  public:
   explicit PressWatch(QWidget* control) : QObject(control), control_(control) { control->installEventFilter(this); }
   QWidget* Control() const { return control_; }
   bool Pressed() const { return pressed_; }
-  // The handle the pressed button holds; none when it holds no handle.
+  // The handle the pressed button holds; none when it holds no handle or
+  // has been released.
   const std::optional<HandleGrip>& Grip() const { return grip_; }
 
  protected:
@@ -185,12 +190,15 @@ class PressWatch : public QObject {
         }
         pressed_ = true;
         break;
-      case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) {
+      case QEvent::MouseButtonRelease: {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (grip_ && m->button() == grip_->button) grip_.reset();
+        if (m->buttons() == Qt::NoButton) {
           pressed_ = false;
           grip_.reset();
         }
         break;
+      }
       default:
         break;
     }
@@ -337,11 +345,18 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     // The auto-repeat of a scroll bar held down before the exchange waits.
     if (t == QEvent::Timer) return obj && obj == PressedDrag();
     if (!IsUserInput(t) || InModalOpenedMeanwhile(obj)) return false;
-    // The release that ends a drag begun before the exchange goes on, so
-    // that the control is not left pressed and holding the mouse; in a
-    // tick, the handle it lets go of goes where it was released after it.
-    if (t == QEvent::MouseButtonRelease && open_ < 0 && EndsDrag(obj)) {
-      if (obj == PressedDrag()) KeepLanding(static_cast<QWidget*>(obj), *static_cast<QMouseEvent*>(e));
+    // A release while a button pressed on a control that keeps drags before
+    // the exchange is down goes on, so that the control is not left pressed
+    // and holding the mouse; in a tick, the handle that the release of its
+    // own button lets go of goes where it was released after the tick. The
+    // release of another button's press kept in the tick is kept as well.
+    if (t == QEvent::MouseButtonRelease && EndsDrag(obj)) {
+      const auto& m = *static_cast<QMouseEvent*>(e);
+      if (obj == PressedDrag()) {
+        KeepLanding(static_cast<QWidget*>(obj), m);
+      } else if (ReleasesOpen(m)) {
+        if (QWidget* top = WidgetOf(qobject_cast<QWindow*>(obj))) Keep(TargetOf(top, e), e, top);
+      }
       return false;
     }
     if (auto* w = qobject_cast<QWidget*>(obj)) {
@@ -462,13 +477,14 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   }
 
   // The release m, for bar, of a drag begun before the exchange: when a
-  // tick keeps input, the handle that the release lets go of goes where the
-  // button was released after the tick, as the moves there would have put
-  // it that the exchange dropped.
+  // tick keeps input and m releases the button that holds the handle, the
+  // handle goes where that button was released after the tick, as the moves
+  // there would have put it that the exchange dropped. Another button's
+  // release moves no handle.
   void KeepLanding(QWidget* bar, const QMouseEvent& m) {
-    if (keepingTicks_ == 0 || m.buttons() != Qt::NoButton) return;
+    if (keepingTicks_ == 0) return;
     PressWatch* watch = WatchOf(bar);
-    if (!watch || !watch->Grip()) return;
+    if (!watch || !watch->Grip() || m.button() != watch->Grip()->button) return;
     Kept k;
     k.target = bar;
     k.landing = watch->Grip();
@@ -476,10 +492,14 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     kept_.push_back(std::move(k));
   }
 
-  // The handle of the bar k lets go of, to where its release came.
-  static void Land(const Kept& k) {
+  // The handle of the bar k lets go of, to where its release came; not
+  // while a button holds the handle again. The bar may still be down for
+  // another button that was pressed with it, which moves no handle.
+  void Land(const Kept& k) const {
     auto* bar = qobject_cast<QScrollBar*>(k.target.data());
-    if (!bar || bar->isSliderDown()) return;
+    if (!bar) return;
+    const PressWatch* watch = WatchOf(bar);
+    if (watch ? bool(watch->Grip()) : bar->isSliderDown()) return;
     bar->setSliderPosition(HandlePositionAt(bar, *k.landing, k.landingAt));
     if (bar->value() != bar->sliderPosition()) bar->triggerAction(QAbstractSlider::SliderMove);
   }
@@ -497,6 +517,12 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     // the button was released before it is released.
     if (k.drag) k.move = Again(k.target, QEvent::MouseMove, k.release->position(), Qt::NoButton, k.press->buttons(), m);
     return true;
+  }
+
+  // Whether m releases the button of the press kept in the tick whose
+  // release has not come.
+  bool ReleasesOpen(const QMouseEvent& m) const {
+    return open_ >= 0 && kept_[size_t(open_)].press->button() == m.button();
   }
 
   void ForgetOpen() {

@@ -14,13 +14,15 @@
 //   control that the page keeps clicks for, a wheel notch over one it keeps
 //   the wheel for, and a drag on one it keeps drags for: they run once after
 //   that tick (a drag whose button is still held goes on from there);
-// - except the release that ends a drag on a control that keeps drags,
-//   begun before the exchange: it goes on to the control at once, so the
-//   control is never left pressed and never keeps the mouse (the drag's
-//   moves meanwhile are dropped, and its auto-repeat waits for the
+// - except the releases while a button pressed on a control that keeps
+//   drags before the exchange is down: they go on to the control at once,
+//   so the control is never left pressed and never keeps the mouse (the
+//   drag's moves meanwhile are dropped, and its auto-repeat waits for the
 //   exchange's end and ends with the release). In a tick, a scroll bar's
-//   handle let go of that way goes where the button was released once the
-//   tick is over, as a move there would have put it;
+//   handle let go of by the release of the button that took it goes where
+//   that button was released once the tick is over, as a move there would
+//   have put it; another button's press and release are kept or dropped as
+//   any other click;
 // - a message box that the exchange itself opens gets its input as usual.
 #include <QObject>
 #include <functional>

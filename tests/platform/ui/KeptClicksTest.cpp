@@ -582,6 +582,90 @@ TEST_F(KeptDragsTest, HandleDragBegunBeforeATickAndReleasedInItEndsAfterItWhereT
   RemoveKeptDragControl(across);
 }
 
+namespace {
+
+// `button` pressed or released at `at` of w, with `held` down after it, as
+// the window system hands it to w's window: at once, or in its turn among
+// the events posted. The window system makes each event as it hands it on;
+// so is this one, also when it is posted: a mouse event made ahead of its
+// turn takes the global position of the next one made.
+void SendButton(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  const QPointF global = w->mapToGlobal(QPointF(at));
+  const QPointF local = w->window()->mapFromGlobal(global);
+  QMouseEvent e(type, local, local, global, button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w->window()->windowHandle(), &e);
+}
+void PostButton(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMetaObject::invokeMethod(
+      w, [w, type, at, button, held] { SendButton(w, type, at, button, held); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+// A drag of the handle begun before a tick, and during its exchange the
+// right button pressed over the grid and the left one let go of: the handle
+// lands where the left button was released, whenever the right one is
+// released; the right button's click on the grid is kept as any other click
+// (it selects its cell after the tick) when its release comes in the tick,
+// and dropped when it does not.
+TEST_F(KeptDragsTest, HandleLandsWhereTheButtonThatTookItWasReleasedNotAnotherButton) {
+  enum class Right { ReleasedAfterLeft, ReleasedBeforeLeft, ReleasedAfterTheTick };
+  const int cellRow = 6;
+  const QModelIndex cell = grid->model()->index(cellRow, 1);
+  const QPoint overCell = grid->visualRect(cell).center();
+  ASSERT_TRUE(grid->viewport()->rect().contains(overCell));
+  const QPoint leftAt = Along(bar, bar->height() * 3 / 4);
+  const QPoint rightAt = grid->viewport()->mapTo(&window, overCell);
+  const int moved = HandleStart(bar, 50) + 2 + 12;
+  const int expected = DragOutsideAnExchange(bar, 50, 2, moved, leftAt.y());
+  ASSERT_NE(expected, DragOutsideAnExchange(bar, 50, 2, moved, bar->mapFrom(&window, rightAt).y()))
+      << "the right button's release point lies on the same step";
+  const auto leftButton = [&](QEvent::Type type, Qt::MouseButtons held) {
+    PostButton(bar, type, leftAt, Qt::LeftButton, held);
+  };
+  const auto rightButton = [&](QEvent::Type type, Qt::MouseButtons held) {
+    PostButton(grid->viewport(), type, overCell, Qt::RightButton, held);
+  };
+  for (const Right right : {Right::ReleasedAfterLeft, Right::ReleasedBeforeLeft, Right::ReleasedAfterTheTick}) {
+    SCOPED_TRACE(right == Right::ReleasedAfterLeft    ? "right released after left"
+                 : right == Right::ReleasedBeforeLeft ? "right released before left"
+                                                      : "right released after the tick");
+    grid->setCurrentCell(0, 0);
+    bar->setValue(50);
+    SendToWindow(bar, QEvent::MouseButtonPress, Grip(50));
+    SendToWindow(bar, QEvent::MouseMove, Along(bar, moved));
+    const int before = bar->value();
+    ASSERT_TRUE(bar->isSliderDown());
+    ASSERT_NE(before, expected);
+    {
+      KeptClicksTick tick([] { return true; });
+      {
+        ExchangeScope exchange;
+        rightButton(QEvent::MouseButtonPress, Qt::LeftButton | Qt::RightButton);
+        if (right == Right::ReleasedBeforeLeft) {
+          rightButton(QEvent::MouseButtonRelease, Qt::LeftButton);
+          leftButton(QEvent::MouseButtonRelease, Qt::NoButton);
+        } else {
+          leftButton(QEvent::MouseButtonRelease, Qt::RightButton);
+          if (right == Right::ReleasedAfterLeft) rightButton(QEvent::MouseButtonRelease, Qt::NoButton);
+        }
+        ExchangeWaiting();
+      }
+      EXPECT_EQ(bar->value(), before) << "the bar moved during the tick";
+      EXPECT_EQ(grid->currentRow(), 0) << "the click ran during the tick";
+    }
+    Settle();
+    if (right == Right::ReleasedAfterTheTick) {
+      SendButton(grid->viewport(), QEvent::MouseButtonRelease, overCell, Qt::RightButton, Qt::NoButton);
+      Settle();
+    }
+    EXPECT_EQ(bar->value(), expected);
+    EXPECT_EQ(grid->currentRow(), right == Right::ReleasedAfterTheTick ? 0 : cellRow);
+    EXPECT_FALSE(bar->isSliderDown());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  }
+}
+
 // A drag of the handle begun before a tick and released during its
 // exchange, when something forbids the landing: the bar stays where the drag
 // had put it before the exchange, let go of; when nothing does, it lands.
