@@ -19,18 +19,21 @@
 // layout pass moves a bar only where its new range ends before its value.
 //
 // Unscrolled, the table draws its fixed cells in place itself. The first
-// time it scrolls, the grid lays views of its own over the viewport for them
-// (left, top and corner): they share the grid's model and selection, let the
-// mouse through to the viewport beneath, and are moved by the grid along
-// with it. Questions about cells (indexAt(), visualRect(), RowAt(), ColAt())
-// and the paint only read; they know where the fixed cells stand.
+// time it scrolls (from the scrolling or a layout pass), the grid lays views
+// of its own over the viewport for them (left, top and corner): they share
+// the grid's model and selection, let the mouse through to the viewport
+// beneath, and take their offsets from the bars' values together with the
+// table's own, the left one down, the top one sideways. Questions about
+// cells (indexAt(), visualRect(), RowAt(), ColAt()) and the paint only read;
+// they know where the fixed cells stand.
 //
 // The keys move the current cell among the scrolling cells only and bring it
 // wholly into view; a current cell that the program itself puts into a fixed
 // cell moves no bar. A grid may have a sideways partner (a header grid over
-// its value grid): both take the larger of their two sideways ranges and the
-// smaller of their page steps, so that the same value shows the same column
-// first in both.
+// its value grid, whose sideways values the page keeps equal): both take the
+// larger of their two sideways ranges and the smaller of their page steps,
+// so that the same value shows the same column first in both and a page
+// skips a column of neither.
 #include <QImage>
 #include <QPointer>
 #include <QTableWidget>
