@@ -7,7 +7,11 @@
 // far right (and, where the grid scrolls down, to the bottom) every fixed
 // cell is drawn where it was with its text and colours, the rows beside it
 // are its own, and a click on it does what it did before the move.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
+
+#include <vector>
 
 #include "core/LangText.h"
 #include "core/ProgramState.h"
@@ -148,6 +152,76 @@ TEST_F(FixedCellsPage6, ResultTablesKeepTheirCaptionsAndLabelColumns) {
     }
     Home(g);
   }
+}
+
+// The keys and the grooves as a user of a table expects them: Home on the
+// value table moved to its far right brings its first columns back, with the
+// chosen set and every set number in place, End takes it to its far right
+// again; a click into a result table's groove goes on right after the last
+// row wholly shown (or to the table's last rows).
+TEST_F(FixedCellsPage6, HomeBringsTheFirstColumnsBackAndAGrooveClickSkipsNoRow) {
+  ASSERT_NO_FATAL_FAILURE(startOnDemo());
+  FormF6* f6 = openPage6Tab(QStringLiteral("A"));
+  ASSERT_TRUE(f6);
+  KGrid* g = Control<KGrid>(*f6, QStringLiteral("flxvalues"));
+  ASSERT_TRUE(g && g->isVisible());
+  EXPECT_EQ(ClickAt(g, CellPoint(g, 3, 0), Qt::LeftButton), g->viewport());
+  const int set3 = SetOfRow(g, 3);
+  ASSERT_EQ(St().SetViewState.CurrentSet, set3);
+  std::vector<int> sets;
+  for (int r = 1; r < g->Rows(); ++r) sets.push_back(SetOfRow(g, r));
+  const auto key = [&](int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(g, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(g, &release);
+    Settle();
+  };
+  ToEnd(g, Qt::Horizontal);
+  ASSERT_GT(g->horizontalScrollBar()->value(), 0);
+  key(Qt::Key_Home);
+  EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(g->currentRow(), 3);
+  EXPECT_EQ(g->currentColumn(), g->FixedCols());
+  EXPECT_EQ(St().SetViewState.CurrentSet, set3);
+  for (int r = 1; r < g->Rows(); ++r) EXPECT_EQ(SetOfRow(g, r), sets[size_t(r - 1)]) << "row " << r;
+  ExpectDrawnAsTable(g, "value table after Home");
+  key(Qt::Key_End);
+  EXPECT_EQ(g->horizontalScrollBar()->value(), g->horizontalScrollBar()->maximum());
+  EXPECT_EQ(St().SetViewState.CurrentSet, set3);
+
+  int paged = 0;
+  for (const char* tab : {"B", "C", "D"}) {
+    f6 = openPage6Tab(QString::fromLatin1(tab));
+    ASSERT_TRUE(f6);
+    for (KGrid* t : f6->findChildren<KGrid*>()) {
+      if (!t->isVisible() || t == g || !Scrolls(t, Qt::Vertical)) continue;
+      SCOPED_TRACE(t->objectName().toStdString());
+      Home(t);
+      int last = -1;
+      for (int r = t->FixedRows(); r < t->Rows(); ++r) {
+        const QRect at = t->visualRect(t->model()->index(r, t->FixedCols()));
+        if (t->isRowHidden(r)) continue;
+        if (at.top() + t->rowHeight(r) > t->viewport()->height()) break;
+        last = r;
+      }
+      ASSERT_GE(last, t->FixedRows());
+      t->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      Settle();
+      int next = last + 1;
+      while (next < t->Rows() && t->isRowHidden(next)) ++next;
+      // Right after it, or where the table ends first, its last rows.
+      const QScrollBar* bar = t->verticalScrollBar();
+      if (bar->value() < bar->maximum()) {
+        EXPECT_EQ(t->RowAt(t->FixedHeight()), next);
+      } else {
+        EXPECT_LE(t->RowAt(t->FixedHeight()), next);
+      }
+      ++paged;
+      Home(t);
+    }
+  }
+  EXPECT_GT(paged, 0) << "no result table scrolls down";
 }
 
 }  // namespace fixed_cells_page6_test_file
