@@ -505,10 +505,11 @@ TEST_P(GridKindTest, KeysMoveAmongTheScrollingCellsAndBringThemWhollyIntoView) {
       EXPECT_TRUE(g.Whole(Qt::Horizontal, grid->currentColumn()) && g.Whole(Qt::Vertical, grid->currentRow()))
           << "cell " << grid->currentRow() << ", " << grid->currentColumn() << " not wholly in view";
       // Back to the start, and to the end.
-      if (c == f) EXPECT_EQ(h->value(), 0);
-      if (r == 1) EXPECT_EQ(v->value(), 0);
-      if (press.key == Qt::Key_End) EXPECT_EQ(h->value(), h->maximum());
-      if (press.key == Qt::Key_End && press.modifiers) EXPECT_EQ(v->value(), v->maximum());
+      EXPECT_TRUE(c != f || h->value() == 0) << "sideways bar at " << h->value();
+      EXPECT_TRUE(r != 1 || v->value() == 0) << "vertical bar at " << v->value();
+      const bool end = press.key == Qt::Key_End, both = end && press.modifiers;
+      EXPECT_TRUE(!end || h->value() == h->maximum()) << "sideways bar at " << h->value();
+      EXPECT_TRUE(!both || v->value() == v->maximum()) << "vertical bar at " << v->value();
     }
 }
 
