@@ -261,6 +261,15 @@ TEST_F(FixedCellsPage6, HomeBringsTheValueTableBackToItsFirstColumns) {
   // as the table shows it unmoved, the current one too.
   ExpectCellsAsReference(g, ref, "value table after Home");
   ExpectDrawnAsTable(g, "value table after Home");
+  // End takes it to its far right again, the chosen set kept.
+  QKeyEvent endPress(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+  QCoreApplication::sendEvent(g, &endPress);
+  QKeyEvent endRelease(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
+  QCoreApplication::sendEvent(g, &endRelease);
+  Settle();
+  EXPECT_EQ(g->horizontalScrollBar()->value(), g->horizontalScrollBar()->maximum());
+  EXPECT_EQ(St().SetViewState.CurrentSet, set);
+  EXPECT_EQ(SetsShown(g), sets) << "the set numbers changed after End";
 }
 
 // One click into the vertical groove of a result table below its handle

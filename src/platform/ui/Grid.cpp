@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -102,6 +103,8 @@ QHeaderView* HeaderOf(const QTableView* view, Qt::Orientation o) {
 KGrid::KGrid(QWidget* parent) : QTableWidget(parent) {
   horizontalHeader()->hide();
   verticalHeader()->hide();
+  // The table's corner button stands between its headers, which are hidden.
+  if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) corner->hide();
   verticalHeader()->setDefaultSectionSize(18);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
@@ -111,14 +114,16 @@ KGrid::KGrid(QWidget* parent) : QTableWidget(parent) {
   for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
     connect(HeaderOf(this, o), &QHeaderView::sectionResized, this, [this, o](int section, int, int) {
       copySection(o, section);
-      applyOffsets();
+      putOffsets();
       if (section < fixedCount(o)) placeParts();
     });
     connect(HeaderOf(this, o), &QHeaderView::sectionCountChanged, this, [this, o](int, int) {
       copySections(o);
-      applyOffsets();
+      putOffsets();
       placeParts();
     });
+    QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, o](int action) { pageByGroove(o, action); });
   }
   SetRows(2);
   SetCols(2);
@@ -197,18 +202,22 @@ int KGrid::valueOf(Qt::Orientation o, int section) const {
   return v;
 }
 
-// The largest value: the one at which the last sections just fit beside
-// (below) the fixed ones.
-int KGrid::scrollMaximum(Qt::Orientation o) const {
+// The room (pixels) beside (below) the fixed sections for the scrolling
+// ones. Where every row and column fits without scroll bars, the room
+// without them counts (as the table's own reckoning does): a bar shown now
+// must not keep itself, and the other, in place.
+int KGrid::room(Qt::Orientation o) const {
+  QSize size = viewport()->size();
+  const QSize most = maximumViewportSize();
+  if (most.width() >= horizontalHeader()->length() && most.height() >= verticalHeader()->length()) size = most;
+  return (o == Qt::Horizontal ? size.width() : size.height()) - fixedLength(o);
+}
+
+// The largest value: the one at which the last sections just fit into the
+// room.
+int KGrid::scrollMaximum(Qt::Orientation o, int room) const {
   const QHeaderView* h = HeaderOf(this, o);
   const int n = h->count(), f = fixedCount(o);
-  // Where every row and column fits without scroll bars, the room without
-  // them counts (as the table's own reckoning does): a bar shown now must
-  // not keep itself, and the other, in place.
-  QSize room = viewport()->size();
-  const QSize most = maximumViewportSize();
-  if (most.width() >= horizontalHeader()->length() && most.height() >= verticalHeader()->length()) room = most;
-  const int avail = (o == Qt::Horizontal ? room.width() : room.height()) - fixedLength(o);
   int shown = 0;
   if (h->hiddenSectionCount() == 0) shown = n - f;
   else
@@ -217,10 +226,50 @@ int KGrid::scrollMaximum(Qt::Orientation o) const {
   for (int i = n - 1, len = 0; i >= f; --i) {
     if (h->isSectionHidden(i)) continue;
     len += h->sectionSize(i);
-    if (len > avail) break;
+    if (len > room) break;
     ++fit;
   }
   return std::max(0, shown - std::max(fit, 1));
+}
+
+// The sections wholly shown in the room at a value (at least one): a page
+// forward goes on right after them.
+int KGrid::pageAhead(Qt::Orientation o, int value, int room) const {
+  const QHeaderView* h = HeaderOf(this, o);
+  int fit = 0;
+  const int first = firstScrolled(o, value);
+  for (int i = first, len = 0; first >= 0 && i < h->count(); ++i) {
+    if (h->isSectionHidden(i)) continue;
+    len += h->sectionSize(i);
+    if (len > room) break;
+    ++fit;
+  }
+  return std::max(fit, 1);
+}
+
+// The sections before the first one shown at a value that fit into the room
+// together (at least one): a page back ends right before that first one.
+int KGrid::pageBack(Qt::Orientation o, int value, int room) const {
+  const QHeaderView* h = HeaderOf(this, o);
+  const int first = firstScrolled(o, value);
+  int fit = 0;
+  for (int i = (first < 0 ? h->count() : first) - 1, len = 0; i >= fixedCount(o); --i) {
+    if (h->isSectionHidden(i)) continue;
+    len += h->sectionSize(i);
+    if (len > room) break;
+    ++fit;
+  }
+  return std::max(fit, 1);
+}
+
+// A sideways page of this grid, and of its partner where it has one: the
+// smaller, so that neither skips a column.
+int KGrid::sidewaysPage(bool back) const {
+  const auto page = [back](const KGrid* g) {
+    const int v = g->horizontalScrollBar()->value(), r = g->room(Qt::Horizontal);
+    return back ? g->pageBack(Qt::Horizontal, v, r) : g->pageAhead(Qt::Horizontal, v, r);
+  };
+  return partner_ ? std::min(page(this), page(partner_)) : page(this);
 }
 
 int KGrid::scrolledOffset(Qt::Orientation o) const {
@@ -230,7 +279,30 @@ int KGrid::scrolledOffset(Qt::Orientation o) const {
   return std::max(0, HeaderOf(this, o)->sectionPosition(first) - fixedLength(o));
 }
 
-void KGrid::applyOffsets() {
+// The ranges and page steps of both bars, and the offsets that follow from
+// their values. A range set here cuts a value only where it ends before it.
+void KGrid::setBars() {
+  QScrollBar* down = verticalScrollBar();
+  QScrollBar* side = horizontalScrollBar();
+  const int rows = room(Qt::Vertical);
+  down->setRange(0, scrollMaximum(Qt::Vertical, rows));
+  int most = scrollMaximum(Qt::Horizontal, room(Qt::Horizontal));
+  if (partner_) {
+    most = std::max(most, partner_->scrollMaximum(Qt::Horizontal, partner_->room(Qt::Horizontal)));
+    partner_->horizontalScrollBar()->setRange(0, most);
+  }
+  side->setRange(0, most);
+  // The page steps from the values as they stand within the new ranges.
+  down->setPageStep(pageAhead(Qt::Vertical, down->value(), rows));
+  const int step = sidewaysPage(false);
+  side->setPageStep(step);
+  if (partner_) partner_->horizontalScrollBar()->setPageStep(step);
+  putOffsets();
+}
+
+// Puts the table's offsets, and those of the views of the fixed cells, where
+// the values of the bars put them.
+void KGrid::putOffsets() {
   const int x = scrolledOffset(Qt::Horizontal), y = scrolledOffset(Qt::Vertical);
   PutOffsets(this, x, y);
   // Unscrolled, the table draws its fixed cells in place itself; the views
@@ -238,11 +310,22 @@ void KGrid::applyOffsets() {
   if ((x > 0 || y > 0) && !parts_[LeftPart] && (fixedRows_ > 0 || fixedCols_ > 0)) {
     makeParts();
     placeParts();
-    return;
   }
   if (auto* v = static_cast<FixedCellsView*>(parts_[LeftPart])) v->SetOffsets(0, y);
   if (auto* v = static_cast<FixedCellsView*>(parts_[TopPart])) v->SetOffsets(x, 0);
   if (auto* v = static_cast<FixedCellsView*>(parts_[CornerPart])) v->SetOffsets(0, 0);
+}
+
+// A click into a groove pages from the values as they stand: forward right
+// after the last section wholly shown, back to end right before the first.
+void KGrid::pageByGroove(Qt::Orientation o, int action) {
+  if (action != QAbstractSlider::SliderPageStepAdd && action != QAbstractSlider::SliderPageStepSub) return;
+  QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+  const bool back = action == QAbstractSlider::SliderPageStepSub;
+  const int page = o == Qt::Horizontal ? sidewaysPage(back)
+                   : back              ? pageBack(o, bar->value(), room(o))
+                                       : pageAhead(o, bar->value(), room(o));
+  bar->setSliderPosition(bar->value() + (back ? -page : page));
 }
 
 void KGrid::scrollContentsBy(int, int) {
@@ -250,26 +333,34 @@ void KGrid::scrollContentsBy(int, int) {
   // offsets that keep the fixed sections out of the way.
   QTableWidget::scrollContentsBy(0, 0);
   const int oldX = horizontalHeader()->offset(), oldY = verticalHeader()->offset();
-  applyOffsets();
+  setBars();
   const int dx = oldX - horizontalHeader()->offset(), dy = oldY - verticalHeader()->offset();
   if (dx || dy) viewport()->scroll(dx, dy);
   viewport()->update();
 }
 
+// The table's own pass would set its scroll bars first, counted over the
+// whole viewport, and cut a value beyond them before the grid's ranges come:
+// it is left out. What is left of it is done here: its headers are hidden
+// (and its corner button with them), but it draws the rows and columns
+// their lengths along the viewport reach.
 void KGrid::updateGeometries() {
-  QTableWidget::updateGeometries();
   if (placing_) return;
   placing_ = true;
-  verticalScrollBar()->setRange(0, scrollMaximum(Qt::Vertical));
-  int sideways = scrollMaximum(Qt::Horizontal);
-  if (partner_) {
-    sideways = std::max(sideways, partner_->scrollMaximum(Qt::Horizontal));
-    if (partner_->horizontalScrollBar()->maximum() != sideways) partner_->horizontalScrollBar()->setRange(0, sideways);
-  }
-  horizontalScrollBar()->setRange(0, sideways);
-  applyOffsets();
+  const QRect vp = viewport()->geometry();
+  verticalHeader()->setGeometry(vp.left(), vp.top(), 0, vp.height());
+  horizontalHeader()->setGeometry(vp.left(), vp.top(), vp.width(), 0);
+  for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) QMetaObject::invokeMethod(h, "updateGeometries");
+  setBars();
   placeParts();
+  copyLook();
   placing_ = false;
+  QAbstractItemView::updateGeometries();
+}
+
+void KGrid::doItemsLayout() {
+  QTableWidget::doItemsLayout();
+  putOffsets();
 }
 
 void KGrid::SetSidewaysPartner(KGrid* partner) {
@@ -280,14 +371,6 @@ void KGrid::SetSidewaysPartner(KGrid* partner) {
 void KGrid::resizeEvent(QResizeEvent* e) {
   QTableWidget::resizeEvent(e);
   placeParts();
-}
-
-void KGrid::paintEvent(QPaintEvent* e) {
-  // Whatever moved the offsets since (a change of the number of rows puts
-  // them back to the table's own) is put right before anything is drawn.
-  applyOffsets();
-  copyLook();
-  QTableWidget::paintEvent(e);
 }
 
 bool KGrid::viewportEvent(QEvent* e) {
@@ -337,7 +420,6 @@ void KGrid::placeParts() {
     }
     p->setVisible(shown);
   }
-  applyOffsets();
 }
 
 void KGrid::copySection(Qt::Orientation o, int section) {
@@ -390,7 +472,6 @@ QTableView* KGrid::partOf(int r, int c) const {
 }
 
 int KGrid::RowAt(int y) const {
-  const_cast<KGrid*>(this)->applyOffsets();
   if (y >= 0 && y < FixedHeight()) {
     const QHeaderView* h = verticalHeader();
     for (int i = 0; i < fixedCount(Qt::Vertical); ++i)
@@ -400,7 +481,6 @@ int KGrid::RowAt(int y) const {
 }
 
 int KGrid::ColAt(int x) const {
-  const_cast<KGrid*>(this)->applyOffsets();
   if (x >= 0 && x < FixedWidth()) {
     const QHeaderView* h = horizontalHeader();
     for (int i = 0; i < fixedCount(Qt::Horizontal); ++i)
@@ -410,14 +490,12 @@ int KGrid::ColAt(int x) const {
 }
 
 QModelIndex KGrid::indexAt(const QPoint& pos) const {
-  const_cast<KGrid*>(this)->applyOffsets();
   if (QTableView* p = partAt(pos)) return p->indexAt(p->mapFrom(this, viewport()->mapTo(this, pos)));
   return QTableWidget::indexAt(pos);
 }
 
 QRect KGrid::visualRect(const QModelIndex& index) const {
   if (!index.isValid()) return QTableWidget::visualRect(index);
-  const_cast<KGrid*>(this)->applyOffsets();
   if (QTableView* p = partOf(index.row(), index.column())) {
     const QPoint at = viewport()->mapFrom(this, p->mapTo(this, QPoint(0, 0)));
     return p->visualRect(index).translated(at);
@@ -435,7 +513,7 @@ void KGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const QHeaderView* h = HeaderOf(this, o);
     if (section < fixedCount(o) || section >= h->count() || h->isSectionHidden(section)) continue;
     QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
-    const int avail = (o == Qt::Horizontal ? viewport()->width() : viewport()->height()) - fixedLength(o);
+    const int avail = room(o);
     const int end = h->sectionPosition(section) + h->sectionSize(section);
     // The length from the first scrolled section to the end of this one.
     const auto reach = [&](int value) {
@@ -469,6 +547,89 @@ void KGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     }
     bar->setValue(v);
   }
+}
+
+int KGrid::shownStep(Qt::Orientation o, int section, int by) const {
+  const QHeaderView* h = HeaderOf(this, o);
+  const int f = fixedCount(o), n = h->count();
+  if (section < f || section >= n || h->isSectionHidden(section)) {
+    const QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    const int first = firstScrolled(o, bar->value());
+    return first >= 0 ? first : firstScrolled(o, 0);
+  }
+  const int dir = by < 0 ? -1 : 1;
+  for (int left = by < 0 ? -by : by, i = section + dir; left > 0 && i >= f && i < n; i += dir)
+    if (!h->isSectionHidden(i)) {
+      section = i;
+      --left;
+    }
+  return section;
+}
+
+QModelIndex KGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // The ranges and page steps as the grid stands.
+  executeDelayedItemsLayout();
+  const QModelIndex at = currentIndex();
+  const int atRow = at.isValid() ? at.row() : -1, atCol = at.isValid() ? at.column() : -1;
+  // A current cell among the fixed ones (or none) comes to the first row or
+  // column shown beside them, and goes no further that way.
+  int r = shownStep(Qt::Vertical, atRow, 0), c = shownStep(Qt::Horizontal, atCol, 0);
+  if (r < 0 || c < 0) return QModelIndex();
+  const bool rowIn = r == atRow, colIn = c == atCol;
+  const int rows = rowCount(), cols = columnCount();
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  switch (action) {
+    case MoveUp:
+      if (rowIn) r = shownStep(Qt::Vertical, r, -1);
+      break;
+    case MoveDown:
+      if (rowIn) r = shownStep(Qt::Vertical, r, 1);
+      break;
+    case MoveLeft:
+      if (colIn) c = shownStep(Qt::Horizontal, c, -1);
+      break;
+    case MoveRight:
+      if (colIn) c = shownStep(Qt::Horizontal, c, 1);
+      break;
+    case MoveHome:
+      c = firstScrolled(Qt::Horizontal, 0);
+      if (ctrl) r = firstScrolled(Qt::Vertical, 0);
+      break;
+    case MoveEnd:
+      c = shownStep(Qt::Horizontal, c, cols);
+      if (ctrl) r = shownStep(Qt::Vertical, r, rows);
+      break;
+    case MovePageUp:
+    case MovePageDown:
+      // The rows wholly shown below the fixed ones, and the grid with them,
+      // so that the current row keeps its place.
+      if (rowIn) {
+        QScrollBar* bar = verticalScrollBar();
+        const int page = pageAhead(Qt::Vertical, bar->value(), room(Qt::Vertical));
+        const int by = action == MovePageUp ? -page : page;
+        r = shownStep(Qt::Vertical, r, by);
+        bar->setValue(bar->value() + by);
+      }
+      break;
+    case MoveNext:
+      if (colIn && shownStep(Qt::Horizontal, c, 1) != c) c = shownStep(Qt::Horizontal, c, 1);
+      else if (colIn && rowIn && shownStep(Qt::Vertical, r, 1) != r) {
+        r = shownStep(Qt::Vertical, r, 1);
+        c = firstScrolled(Qt::Horizontal, 0);
+      }
+      break;
+    case MovePrevious:
+      if (colIn && shownStep(Qt::Horizontal, c, -1) != c) c = shownStep(Qt::Horizontal, c, -1);
+      else if (colIn && rowIn && shownStep(Qt::Vertical, r, -1) != r) {
+        r = shownStep(Qt::Vertical, r, -1);
+        c = shownStep(Qt::Horizontal, c, cols);
+      }
+      break;
+  }
+  const QModelIndex to = model()->index(r, c);
+  // Into view also where it stays the current cell.
+  scrollTo(to);
+  return to;
 }
 
 void KGrid::setSpan(int r, int c, int rows, int cols) {

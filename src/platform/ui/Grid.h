@@ -7,13 +7,33 @@
 // Built on QTableWidget; the table's own headers are hidden so that the
 // indexes are the grid's own.
 //
-// Scrolling goes by whole rows and columns: at scroll-bar value v the first
-// row below the fixed rows is FixedRows() + v (counting shown rows only),
-// and the first column right of the fixed columns is FixedCols() + v. The
-// fixed cells are drawn by views of the grid's own laid over its viewport;
-// they let the mouse through, so every mouse event still reaches the
-// viewport, and indexAt(), visualRect(), RowAt() and ColAt() know where the
-// fixed cells stand.
+// Scrolling goes by whole rows and columns, counted beside the fixed cells.
+// At scroll-bar value v the first row below the fixed rows is the v-th shown
+// row after them (hidden rows are not counted), and the first column right of
+// the fixed columns likewise. Each bar's range ends where the last rows
+// (columns) just fit into the room beside the fixed cells, and its page step
+// is the number of rows (columns) wholly shown there, so that a page goes on
+// right after the last one wholly shown. The room, the ranges, the page steps
+// and the offsets are all set in one place (setBars), from the layout passes
+// and the scrolling, never from Qt's own reckoning over the whole viewport: a
+// layout pass moves a bar only where its new range ends before its value.
+//
+// Unscrolled, the table draws its fixed cells in place itself. The first
+// time it scrolls (from the scrolling or a layout pass), the grid lays views
+// of its own over the viewport for them (left, top and corner): they share
+// the grid's model and selection, let the mouse through to the viewport
+// beneath, and take their offsets from the bars' values together with the
+// table's own, the left one down, the top one sideways. Questions about
+// cells (indexAt(), visualRect(), RowAt(), ColAt()) and the paint only read;
+// they know where the fixed cells stand.
+//
+// The keys move the current cell among the scrolling cells only and bring it
+// wholly into view; a current cell that the program itself puts into a fixed
+// cell moves no bar. A grid may have a sideways partner (a header grid over
+// its value grid, whose sideways values the page keeps equal): both take the
+// larger of their two sideways ranges and the smaller of their page steps,
+// so that the same value shows the same column first in both and a page
+// skips a column of neither.
 #include <QImage>
 #include <QPointer>
 #include <QTableWidget>
@@ -104,10 +124,15 @@ class KGrid : public QTableWidget {
   QModelIndex indexAt(const QPoint& pos) const override;
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  // The keys: among the scrolling cells, hidden rows and columns skipped.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   // The table's own goes past scrollTo(); this one keeps the fixed cells.
   void scrollToItem(const QTableWidgetItem* item, ScrollHint hint = EnsureVisible) {
     if (item) scrollTo(indexFromItem(item), hint);
   }
+
+  // The table's own puts its vertical offset back to its own reckoning.
+  void doItemsLayout() override;
 
   // Redraw off while the grid is rebuilt.
   void SetRedraw(bool on) { setUpdatesEnabled(on); }
@@ -118,7 +143,6 @@ class KGrid : public QTableWidget {
   void scrollContentsBy(int dx, int dy) override;
   void updateGeometries() override;
   void resizeEvent(QResizeEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
   bool viewportEvent(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -130,9 +154,19 @@ class KGrid : public QTableWidget {
   int fixedLength(Qt::Orientation o) const;
   int firstScrolled(Qt::Orientation o, int value) const;
   int valueOf(Qt::Orientation o, int section) const;
-  int scrollMaximum(Qt::Orientation o) const;
+  int room(Qt::Orientation o) const;
+  int scrollMaximum(Qt::Orientation o, int room) const;
+  int pageAhead(Qt::Orientation o, int value, int room) const;
+  int pageBack(Qt::Orientation o, int value, int room) const;
+  int sidewaysPage(bool back) const;
   int scrolledOffset(Qt::Orientation o) const;
-  void applyOffsets();
+  void setBars();
+  void putOffsets();
+  void pageByGroove(Qt::Orientation o, int action);
+  // The shown scrolling section `by` shown sections after (before) one,
+  // kept among them; the first shown beside the fixed ones where the given
+  // one is not a scrolling one.
+  int shownStep(Qt::Orientation o, int section, int by) const;
   // The views of the fixed cells.
   QTableView* partAt(const QPoint& pos) const;
   QTableView* partOf(int r, int c) const;

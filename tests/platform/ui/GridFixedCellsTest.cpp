@@ -1,15 +1,26 @@
 // The fixed rows and columns of the grid stay where they are while the rest
 // scrolls beneath them: their pixels do not change, a click on one still
 // reaches that cell, the first scrolled row and column start right at their
-// edge, and a cell brought into view never hides beneath them.
+// edge, and a cell brought into view never hides beneath them. The keys move
+// the current cell among the scrolling cells, a page goes on right after the
+// last row or column wholly shown, and a layout pass leaves the bars where
+// they stand.
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Grid.h"
 
@@ -30,10 +41,10 @@ void Click(QWidget* w, const QPoint& at) {
   QApplication::sendEvent(w, &release);
 }
 
-void Key(QWidget* w, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
   QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
   QApplication::sendEvent(w, &release);
 }
 
@@ -43,7 +54,8 @@ struct SmallGrid {
   QWidget window;
   KGrid* grid = nullptr;
 
-  SmallGrid(int rows, int cols, int fixedRows, int fixedCols) {
+  // The fixed columns as wide as `fixedWidths` where given.
+  SmallGrid(int rows, int cols, int fixedRows, int fixedCols, const std::vector<int>& fixedWidths = {}) {
     auto* layout = new QVBoxLayout(&window);
     grid = new KGrid(&window);
     layout->addWidget(grid);
@@ -51,7 +63,8 @@ struct SmallGrid {
     grid->SetCols(cols);
     grid->SetFixedRows(fixedRows);
     grid->SetFixedCols(fixedCols);
-    for (int c = 0; c < cols; ++c) grid->setColumnWidth(c, 46 + 7 * (c % 4));
+    for (int c = 0; c < cols; ++c)
+      grid->setColumnWidth(c, size_t(c) < fixedWidths.size() ? fixedWidths[size_t(c)] : 46 + 7 * (c % 4));
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c) {
         grid->SetTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
@@ -235,9 +248,11 @@ TEST(GridFixedCellsTest, ResizedColumnsAndNewRowsKeepTheFixedCellsInStep) {
   Settle();
   EXPECT_EQ(g.Cell(1 + grid->verticalScrollBar()->value(), 5).top(), grid->FixedHeight());
   EXPECT_LE(g.Cell(11, 5).bottom(), grid->viewport()->height());
-  // The fixed views are children of the grid itself.
-  for (QWidget* w : grid->findChildren<QWidget*>())
-    EXPECT_TRUE(grid->isAncestorOf(w));
+  // The fixed views are children of the grid itself, laid over its
+  // viewport, not inside it.
+  const QList<QTableView*> views = grid->findChildren<QTableView*>();
+  EXPECT_EQ(views.size(), 3);
+  for (QTableView* w : views) EXPECT_EQ(w->parentWidget(), grid);
 }
 
 TEST(GridFixedCellsTest, AGridMadeLargeEnoughForEveryCellLosesItsScrollBars) {
@@ -292,6 +307,360 @@ TEST(GridFixedCellsTest, PartnersOfDifferentWidthsScrollSidewaysInStep) {
             << "column " << c << " at value " << v;
       }
     }
+  }
+}
+
+// ---- Keys, pages and layout passes beside the fixed cells ----------------
+
+// One fixed row and one or two fixed columns, narrow or wide.
+struct FixedColumns {
+  const char* name;
+  std::vector<int> widths;
+};
+
+// A grid of 100 x 30 cells whose column 25 and row 90 are hidden.
+struct KindGrid : SmallGrid {
+  explicit KindGrid(const FixedColumns& k) : SmallGrid(100, 30, 1, int(k.widths.size()), k.widths) {
+    grid->setColumnHidden(25, true);
+    grid->setRowHidden(90, true);
+    Settle();
+  }
+  QScrollBar* Bar(Qt::Orientation o) const {
+    return o == Qt::Horizontal ? grid->horizontalScrollBar() : grid->verticalScrollBar();
+  }
+  int Fixed(Qt::Orientation o) const { return o == Qt::Horizontal ? grid->FixedCols() : grid->FixedRows(); }
+  int Count(Qt::Orientation o) const { return o == Qt::Horizontal ? grid->Cols() : grid->Rows(); }
+  bool Hidden(Qt::Orientation o, int i) const {
+    return o == Qt::Horizontal ? grid->isColumnHidden(i) : grid->isRowHidden(i);
+  }
+  // The scrolling section `by` shown sections after (before) one, kept
+  // among the scrolling sections.
+  int Step(Qt::Orientation o, int from, int by) const {
+    const int dir = by < 0 ? -1 : 1;
+    for (int i = from + dir, left = std::abs(by); left > 0 && i >= Fixed(o) && i < Count(o); i += dir)
+      if (!Hidden(o, i)) {
+        from = i;
+        --left;
+      }
+    return from;
+  }
+  int LastShown(Qt::Orientation o) const { return Step(o, Fixed(o), Count(o)); }
+  // The first section shown beside (below) the fixed ones.
+  int FirstShown(Qt::Orientation o) const {
+    return o == Qt::Horizontal ? grid->ColAt(grid->FixedWidth()) : grid->RowAt(grid->FixedHeight());
+  }
+  bool Whole(Qt::Orientation o, int i) const {
+    const QRect at = o == Qt::Horizontal ? Cell(50, i) : Cell(i, 15);
+    if (o == Qt::Horizontal)
+      return at.left() >= grid->FixedWidth() && at.left() + grid->columnWidth(i) <= grid->viewport()->width();
+    return at.top() >= grid->FixedHeight() && at.top() + grid->rowHeight(i) <= grid->viewport()->height();
+  }
+  // The last section wholly shown beside (below) the fixed ones.
+  int LastWhole(Qt::Orientation o) const {
+    int last = -1;
+    for (int i = FirstShown(o); i >= 0 && i < Count(o); i = Step(o, i, 1)) {
+      if (!Whole(o, i)) break;
+      last = i;
+      if (Step(o, i, 1) == i) break;
+    }
+    return last;
+  }
+  int WholeCount(Qt::Orientation o) const {
+    int n = 0;
+    for (int i = FirstShown(o), last = LastWhole(o); i >= 0 && i <= last; i = Step(o, i, 1)) {
+      ++n;
+      if (Step(o, i, 1) == i) break;
+    }
+    return n;
+  }
+};
+
+class GridKindTest : public ::testing::TestWithParam<FixedColumns> {};
+
+TEST_P(GridKindTest, KeysMoveAmongTheScrollingCellsAndBringThemWhollyIntoView) {
+  KindGrid g(GetParam());
+  KGrid* grid = g.grid;
+  QScrollBar* h = grid->horizontalScrollBar();
+  QScrollBar* v = grid->verticalScrollBar();
+  const int f = grid->FixedCols(), lastRow = grid->Rows() - 1, lastCol = grid->Cols() - 1;
+  ASSERT_GT(h->maximum(), 10);
+  ASSERT_GT(v->maximum(), 50);
+  grid->setFocus();
+
+  // Where the current cell and the bars stand before a key.
+  struct Start {
+    const char* name;
+    std::function<void()> set;
+  };
+  const Start starts[] = {
+      {"the middle",
+       [&] {
+         grid->setCurrentCell(50, 15);
+         h->setValue(14 - f);
+         v->setValue(47);
+       }},
+      {"the first scrolling cell",
+       [&] {
+         grid->setCurrentCell(1, f);
+         h->setValue(0);
+         v->setValue(0);
+       }},
+      {"the last cell",
+       [&] {
+         grid->setCurrentCell(lastRow, lastCol);
+         h->setValue(h->maximum());
+         v->setValue(v->maximum());
+       }},
+      {"a cell near the top",
+       [&] {
+         grid->setCurrentCell(8, 15);
+         h->setValue(14 - f);
+         v->setValue(5);
+       }},
+      {"a cell cut at the right edge",
+       [&] {
+         v->setValue(47);
+         int at = 0, col = -1;
+         for (; at <= h->maximum() && col < 0; ++at) {
+           h->setValue(at);
+           const int c = grid->ColAt(grid->viewport()->width() - 1);
+           if (c >= f && !g.Whole(Qt::Horizontal, c)) col = c;
+         }
+         ASSERT_GE(col, 0);
+         grid->setCurrentCell(50, col);
+         h->setValue(at - 1);
+       }},
+      {"a cell out of view",
+       [&] {
+         grid->setCurrentCell(50, 15);
+         h->setValue(0);
+         v->setValue(0);
+       }},
+      {"a fixed column set by code",
+       [&] {
+         h->setValue(14 - f);
+         v->setValue(47);
+         // The program choosing a row moves no bar.
+         grid->setCurrentCell(50, 0);
+         EXPECT_EQ(h->value(), 14 - f);
+         EXPECT_EQ(v->value(), 47);
+       }},
+      {"beside hidden ones", [&] { grid->setCurrentCell(89, 24); }},
+  };
+  struct Press {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Press presses[] = {{"Home", Qt::Key_Home, Qt::NoModifier},       {"End", Qt::Key_End, Qt::NoModifier},
+                           {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}, {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+                           {"PageUp", Qt::Key_PageUp, Qt::NoModifier},   {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
+                           {"Up", Qt::Key_Up, Qt::NoModifier},           {"Down", Qt::Key_Down, Qt::NoModifier},
+                           {"Left", Qt::Key_Left, Qt::NoModifier},       {"Right", Qt::Key_Right, Qt::NoModifier}};
+  for (const Start& start : starts)
+    for (const Press& press : presses) {
+      SCOPED_TRACE(std::string(press.name) + " from " + start.name);
+      start.set();
+      Settle();
+      const int r0 = grid->currentRow(), c0 = grid->currentColumn();
+      // A current cell among the fixed ones comes to the first row or
+      // column shown beside them.
+      const bool rowIn = r0 >= 1, colIn = c0 >= f;
+      const int row = rowIn ? r0 : g.FirstShown(Qt::Vertical), col = colIn ? c0 : g.FirstShown(Qt::Horizontal);
+      const int page = g.WholeCount(Qt::Vertical);
+      ASSERT_GT(page, 5);
+      int r = row, c = col;
+      switch (press.key) {
+        case Qt::Key_Home:
+          c = f;
+          if (press.modifiers) r = 1;
+          break;
+        case Qt::Key_End:
+          c = g.LastShown(Qt::Horizontal);
+          if (press.modifiers) r = g.LastShown(Qt::Vertical);
+          break;
+        case Qt::Key_PageUp:
+          if (rowIn) r = g.Step(Qt::Vertical, row, -page);
+          break;
+        case Qt::Key_PageDown:
+          if (rowIn) r = g.Step(Qt::Vertical, row, page);
+          break;
+        case Qt::Key_Up:
+          if (rowIn) r = g.Step(Qt::Vertical, row, -1);
+          break;
+        case Qt::Key_Down:
+          if (rowIn) r = g.Step(Qt::Vertical, row, 1);
+          break;
+        case Qt::Key_Left:
+          if (colIn) c = g.Step(Qt::Horizontal, col, -1);
+          break;
+        case Qt::Key_Right:
+          if (colIn) c = g.Step(Qt::Horizontal, col, 1);
+          break;
+      }
+      Key(grid, press.key, press.modifiers);
+      Settle();
+      EXPECT_EQ(grid->currentRow(), r);
+      EXPECT_EQ(grid->currentColumn(), c);
+      EXPECT_TRUE(g.Whole(Qt::Horizontal, grid->currentColumn()) && g.Whole(Qt::Vertical, grid->currentRow()))
+          << "cell " << grid->currentRow() << ", " << grid->currentColumn() << " not wholly in view";
+      // Back to the start, and to the end.
+      EXPECT_TRUE(c != f || h->value() == 0) << "sideways bar at " << h->value();
+      EXPECT_TRUE(r != 1 || v->value() == 0) << "vertical bar at " << v->value();
+      const bool end = press.key == Qt::Key_End, both = end && press.modifiers;
+      EXPECT_TRUE(!end || h->value() == h->maximum()) << "sideways bar at " << h->value();
+      EXPECT_TRUE(!both || v->value() == v->maximum()) << "vertical bar at " << v->value();
+    }
+}
+
+TEST_P(GridKindTest, AGrooveClickGoesOnRightAfterTheLastRowOrColumnWhollyShown) {
+  KindGrid g(GetParam());
+  for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+    QScrollBar* bar = g.Bar(o);
+    for (int at : {0, bar->maximum() / 3, bar->maximum() / 2}) {
+      SCOPED_TRACE(std::string(o == Qt::Horizontal ? "sideways" : "down") + " from " + std::to_string(at));
+      bar->setValue(at);
+      Settle();
+      const int last = g.LastWhole(o);
+      ASSERT_GE(last, 0);
+      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      Settle();
+      ASSERT_LT(bar->value(), bar->maximum());
+      EXPECT_EQ(g.FirstShown(o), g.Step(o, last, 1));
+      // And back: the row or column right before the first one shown ends
+      // the page.
+      const int first = g.FirstShown(o);
+      bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+      Settle();
+      if (bar->value() > 0) {
+        EXPECT_EQ(g.LastWhole(o), g.Step(o, first, -1));
+      } else {
+        EXPECT_GE(g.LastWhole(o), g.Step(o, first, -1));
+      }
+    }
+  }
+}
+
+TEST_P(GridKindTest, AGridAtItsFarEndStaysThereThroughALayoutPass) {
+  KindGrid g(GetParam());
+  KGrid* grid = g.grid;
+  const QSize size = g.window.size();
+  struct Pass {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Pass passes[] = {
+      {"last column widened by a pixel", [&] { grid->setColumnWidth(29, grid->columnWidth(29) + 1); }},
+      {"a column out of view widened by a pixel", [&] { grid->setColumnWidth(10, grid->columnWidth(10) + 1); }},
+      {"a row added", [&] { grid->SetRows(grid->Rows() + 1); }},
+      {"the grid a pixel larger", [&] { g.window.resize(size + QSize(1, 1)); }},
+      {"the grid a pixel smaller", [&] { g.window.resize(size); }},
+  };
+  for (const Pass& pass : passes) {
+    SCOPED_TRACE(pass.name);
+    for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) g.Bar(o)->setValue(g.Bar(o)->maximum());
+    Settle();
+    const int sideways = g.Bar(Qt::Horizontal)->value(), down = g.Bar(Qt::Vertical)->value();
+    pass.run();
+    Settle();
+    // Moved only where the new range ends before the value, and then to
+    // its end.
+    EXPECT_EQ(g.Bar(Qt::Horizontal)->value(), std::min(sideways, g.Bar(Qt::Horizontal)->maximum()));
+    EXPECT_EQ(g.Bar(Qt::Vertical)->value(), std::min(down, g.Bar(Qt::Vertical)->maximum()));
+    // The first scrolled column and row are the ones the values name.
+    EXPECT_EQ(g.FirstShown(Qt::Horizontal), g.Step(Qt::Horizontal, grid->FixedCols(), g.Bar(Qt::Horizontal)->value()));
+    EXPECT_EQ(g.FirstShown(Qt::Vertical), g.Step(Qt::Vertical, 1, g.Bar(Qt::Vertical)->value()));
+    EXPECT_EQ(g.Cell(50, g.FirstShown(Qt::Horizontal)).left(), grid->FixedWidth());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedColumns, GridKindTest,
+                         ::testing::Values(FixedColumns{"OneNarrow", {40}}, FixedColumns{"OneWide", {150}},
+                                           FixedColumns{"TwoNarrow", {40, 46}}, FixedColumns{"TwoWithAWideOne", {150, 60}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridFixedCellsTest, LinkedGridsAtTheirFarRightStayColumnOverColumn) {
+  // A header grid over a value grid narrower by its vertical bar, both with
+  // a wide fixed column, linked as the value pages link theirs.
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* header = new KGrid(&window);
+  auto* values = new KGrid(&window);
+  header->SetRows(2);
+  values->SetRows(40);
+  values->SetFixedRows(0);
+  for (KGrid* g : {header, values}) {
+    g->SetCols(30);
+    g->setColumnWidth(0, 150);
+    for (int c = 1; c < 30; ++c) g->setColumnWidth(c, 50 + 9 * (c % 5));
+  }
+  header->setFixedHeight(60);
+  layout->addWidget(header);
+  layout->addWidget(values);
+  header->SetSidewaysPartner(values);
+  values->SetSidewaysPartner(header);
+  QObject::connect(values->horizontalScrollBar(), &QScrollBar::valueChanged, header->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(header->horizontalScrollBar(), &QScrollBar::valueChanged, values->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  window.resize(400, 260);
+  window.show();
+  Settle();
+  ASSERT_LT(values->viewport()->width(), header->viewport()->width());
+  QScrollBar* bar = values->horizontalScrollBar();
+  const auto columnOverColumn = [&] {
+    EXPECT_EQ(header->horizontalScrollBar()->value(), bar->value());
+    EXPECT_EQ(header->horizontalScrollBar()->maximum(), bar->maximum());
+    for (int c = 0; c < 30; ++c) {
+      const QRect h = header->visualRect(header->model()->index(1, c)), w = values->visualRect(values->model()->index(5, c));
+      EXPECT_EQ(header->viewport()->mapTo(&window, h.topLeft()).x(), values->viewport()->mapTo(&window, w.topLeft()).x())
+          << "column " << c;
+    }
+  };
+
+  const auto widen = [&](int c) {
+    for (KGrid* g : {header, values}) g->setColumnWidth(c, g->columnWidth(c) + 1);
+  };
+  struct Pass {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Pass passes[] = {
+      {"last column widened", [&] { widen(29); }},
+      {"a column at the right widened", [&] { widen(27); }},
+      {"a column out of view widened", [&] { widen(4); }},
+      {"a row added", [&] { values->SetRows(values->Rows() + 1); }},
+      {"the grids a pixel wider", [&] { window.resize(401, 260); }},
+      {"the grids a pixel narrower", [&] { window.resize(400, 260); }},
+  };
+  for (const Pass& pass : passes) {
+    SCOPED_TRACE(pass.name);
+    bar->setValue(bar->maximum());
+    Settle();
+    const int before = bar->value();
+    pass.run();
+    Settle();
+    EXPECT_EQ(bar->value(), std::min(before, bar->maximum()));
+    columnOverColumn();
+  }
+
+  // A click into the groove of either skips no column of the other.
+  for (KGrid* clicked : {header, values}) {
+    SCOPED_TRACE(clicked == header ? "header's groove" : "values' groove");
+    bar->setValue(2);
+    Settle();
+    std::map<KGrid*, int> lastWhole;
+    for (KGrid* g : {header, values})
+      for (int c = g->ColAt(g->FixedWidth()); c < 30; ++c) {
+        const QRect at = g->visualRect(g->model()->index(1, c));
+        if (at.left() + g->columnWidth(c) > g->viewport()->width()) break;
+        lastWhole[g] = c;
+      }
+    clicked->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    Settle();
+    columnOverColumn();
+    for (KGrid* g : {header, values}) EXPECT_LE(g->ColAt(g->FixedWidth()), lastWhole[g] + 1);
+    EXPECT_GT(bar->value(), 2);
   }
 }
 
