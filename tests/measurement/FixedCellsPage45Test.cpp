@@ -610,13 +610,7 @@ TEST_F(FixedCellsPage45Test, GrooveClickOnTheSetBarPassesOverNoSet) {
       seen::Click(p.flex, part.center());
       Settle();
       const std::vector<int> after = shown();
-      ASSERT_EQ(after.size(), before.size());
-      if (down)
-        EXPECT_EQ(after.front(), before.back() + 1) << "a click below the handle showed sets " << after.front()
-                                                    << " on after sets " << before.front() << " to " << before.back();
-      else
-        EXPECT_EQ(after.back(), before.front() - 1) << "a click above the handle showed sets up to " << after.back()
-                                                    << " before sets " << before.front() << " to " << before.back();
+      ASSERT_NO_FATAL_FAILURE(ExpectNoSetPassedOver(before, after, down));
       EXPECT_EQ(St().SetViewState.FirstVisibleSet[0], after.front());
     }
   }

@@ -5,6 +5,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <gtest/gtest.h>
+
+#include <vector>
 
 // A part of a bar standing at value v.
 inline QRect BarPart(const QScrollBar* bar, int v, QStyle::SubControl part) {
@@ -30,4 +33,19 @@ inline QAbstractSlider::SliderAction RepeatOf(const QScrollBar* bar) {
     using QScrollBar::repeatAction;
   };
   return (bar->*(&Repeat::repeatAction))();
+}
+
+// The sets a set grid shows before and after one click into its paging bar's
+// groove (below the handle: down) follow one another with none passed over:
+// the first after it is right after the last before, or, above the handle,
+// the last after it right before the first before.
+inline void ExpectNoSetPassedOver(const std::vector<int>& before, const std::vector<int>& after, bool down) {
+  ASSERT_EQ(after.size(), before.size());
+  ASSERT_FALSE(before.empty());
+  if (down)
+    EXPECT_EQ(after.front(), before.back() + 1) << "a click below the handle showed sets " << after.front()
+                                                << " on after sets " << before.front() << " to " << before.back();
+  else
+    EXPECT_EQ(after.back(), before.front() - 1) << "a click above the handle showed sets up to " << after.back()
+                                                << " before sets " << before.front() << " to " << before.back();
 }
