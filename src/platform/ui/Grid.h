@@ -126,6 +126,9 @@ class KGrid : public QTableWidget {
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   // The keys: among the scrolling cells, hidden rows and columns skipped.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  // Typing finds nothing: the grid has no search by the first letters, so
+  // a typed letter never makes a caption or another fixed cell current.
+  void keyboardSearch(const QString&) override {}
   // The table's own goes past scrollTo(); this one keeps the fixed cells.
   void scrollToItem(const QTableWidgetItem* item, ScrollHint hint = EnsureVisible) {
     if (item) scrollTo(indexFromItem(item), hint);

@@ -519,6 +519,30 @@ TEST_P(GridKindTest, KeysMoveAmongTheScrollingCellsAndBringThemWhollyIntoView) {
     }
 }
 
+// A typed character is no key that moves: the row and column captions
+// begin with the digits typed ("0.5", "12.0"), and yet the current cell and
+// the bars stay where they were.
+TEST_P(GridKindTest, TypingMovesNeitherTheCurrentCellNorTheBars) {
+  KindGrid g(GetParam());
+  KGrid* grid = g.grid;
+  grid->setFocus();
+  grid->setCurrentCell(50, 12);
+  Settle();
+  const int h = grid->horizontalScrollBar()->value(), v = grid->verticalScrollBar()->value();
+  for (const char typed : {'0', '1', '2'}) {
+    const QString text(QLatin1Char{typed});
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (typed - '0'), Qt::NoModifier, text);
+    QApplication::sendEvent(grid, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (typed - '0'), Qt::NoModifier, text);
+    QApplication::sendEvent(grid, &release);
+    Settle();
+    EXPECT_EQ(grid->currentRow(), 50);
+    EXPECT_EQ(grid->currentColumn(), 12);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), h);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), v);
+  }
+}
+
 TEST_P(GridKindTest, AGrooveClickGoesOnRightAfterTheLastRowOrColumnWhollyShown) {
   KindGrid g(GetParam());
   for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
