@@ -1,16 +1,19 @@
 // Costs of the project store on a configuration-2 project:
 //  - appending one set per open, append and close cycle (as the online
-//    measurement stores every sample) to a project of 10 and of 100 000 sets;
+//    measurement stores every sample) to a project of 10 and of 100 000 sets,
+//    also while the program has its window;
 //  - reading all 100 000 sets one by one with ReadSet inside one open
 //    database, beside a plain scan of the same two tables.
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include "computation/Energies.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "platform/ui/ExchangeInputFilter.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -67,7 +70,7 @@ QString Project(int count) {
   return file;
 }
 
-void BM_AppendCycle(benchmark::State& state) {
+void AppendCycle(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   St().ProjectPath = Project(count);
   int32_t next = CountSets();
@@ -84,7 +87,18 @@ void BM_AppendCycle(benchmark::State& state) {
   if (St().ErrorCounters.DbErrorCount != 0) state.SkipWithError("database error while appending");
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_AppendCycle(benchmark::State& state) { AppendCycle(state); }
 BENCHMARK(BM_AppendCycle)->Arg(10)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The same cycle while the program has its window: a window registered as
+// the main window registers itself at start-up (never shown here).
+void BM_AppendCycleWithWindow(benchmark::State& state) {
+  QWidget window;
+  AttachExchangeWindow(&window);
+  AppendCycle(state);
+}
+BENCHMARK(BM_AppendCycleWithWindow)->Arg(10)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSetAll(benchmark::State& state) {
   St().ProjectPath = Project(100000);
