@@ -254,6 +254,12 @@ class Database {
   QList<ColumnInfo> columns(const QString& table);
   ColType columnType(const QString& table, const QString& column);
 
+  // While a flush, shortening or removal of a commit runs beside the window
+  // (DiskCall), the window has its turns; whatever the events of such a
+  // turn try on the store (a statement, a prepare, a transaction, the
+  // opening of a file) is refused with the text for a locked file
+  // (ErrorKind::Busy) and never reaches the engine.
+  //
   // Transactions. begin() fails inside a running transaction. commit() ends
   // a long write in short steps (see SetWriteSpreadBytes); the pages the
   // transaction freed stay in the file until upkeep() returns them.
@@ -334,6 +340,11 @@ class Database {
   static int busyTurn(void* database, int count);
   // The text of a failure because another program holds the file.
   static QString lockedText();
+  // While a disk call of a commit runs beside the window (DiskCallPending),
+  // the window only has its turns, and nothing they run reaches the engine
+  // on any connection: the store is held by that commit. True then, with
+  // the text for a held file set.
+  bool refusedDuringDiskCall();
   // Flushes what the running write has put into the file when a step's
   // worth has gone there since the last flush.
   void spreadWrites();

@@ -44,6 +44,11 @@ QString TempFolder();
 // Removes the companion files of path (for a temporary file that is thrown
 // away or has been closed). False when one could not be removed.
 bool RemoveCompanionFiles(const QString& path);
+// Removes the file at path by its name (a database file, a copy of one):
+// freeing its blocks may take long on a busy disk, so the removal is a
+// DiskCall. False when nothing was removed (no file there, or it could not
+// be removed).
+bool RemoveFile(const QString& path);
 
 enum class BackupResult { Done, SourceUnreadable, TargetNotCreated, WriteFailed };
 

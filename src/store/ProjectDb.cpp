@@ -203,7 +203,7 @@ bool CreateProjectDb(const QString& path, const QString& shownPath) {
     // Whatever was left open is closed without a further message; a file made
     // here without its tables is of no use and is removed again.
     St().ProjectDb.reset();
-    if (created) QFile::remove(path);
+    if (created) db::RemoveFile(path);
     ShowWarning(FileFailureText(kMsgWrite, shownPath.isEmpty() ? path : shownPath, StoreOwn().DbErrorText));
     return false;
   }
