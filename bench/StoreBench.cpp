@@ -13,6 +13,7 @@
 #include "computation/Energies.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "platform/DiskWaits.h"
 #include "platform/ui/ExchangeInputFilter.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
@@ -99,6 +100,18 @@ void BM_AppendCycleWithWindow(benchmark::State& state) {
   AppendCycle(state);
 }
 BENCHMARK(BM_AppendCycleWithWindow)->Arg(10)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The hand-over alone: a call that does nothing, made where the program
+// makes its flushes (DiskCall), without a window (at once) and with one
+// (beside the window, the window waiting for it).
+void BM_DiskCallHandOver(benchmark::State& state) {
+  QWidget window;
+  if (state.range(0) != 0) AttachExchangeWindow(&window);
+  int calls = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(DiskCall([&calls] { return ++calls; }, DiskCallKind::Flush));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DiskCallHandOver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSetAll(benchmark::State& state) {
   St().ProjectPath = Project(100000);
