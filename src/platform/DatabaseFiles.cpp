@@ -204,6 +204,10 @@ bool FlushWrittenData(QFileDevice& file) {
   return fd >= 0 && DiskCall([fd] { return ::fdatasync(fd); }, DiskCallKind::Flush) == 0;
 }
 
+bool CommitSavedFile(QSaveFile& file) {
+  return DiskCall([&file] { return file.commit() ? 0 : 1; }, DiskCallKind::Flush) == 0;
+}
+
 void SetStepHook(StepHook hook) { TheStepHook() = std::move(hook); }
 
 void PassStep(const char* step) {

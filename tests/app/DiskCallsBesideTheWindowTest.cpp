@@ -114,8 +114,8 @@ class DiskCallsBesideTheWindowTest : public StartWithPagesFixture {
   }
 
   // Runs one step of the user on the slow disk and checks what its calls
-  // did: some ran beside the window, none of the flushes, shortenings and
-  // removals on its thread, and the window's timer ran during each.
+  // did: some ran beside the window, none of them (flushes, shortenings,
+  // removals, closes) on its thread, and the window's timer ran during each.
   void OnSlowDisk(const char* step, const std::function<void()>& run) {
     SCOPED_TRACE(step);
     windowThread = std::this_thread::get_id();
@@ -133,8 +133,7 @@ class DiskCallsBesideTheWindowTest : public StartWithPagesFixture {
     int besideAll = 0;
     for (int k = 0; k < kKinds; ++k) {
       besideAll += beside[size_t(k)];
-      if (DiskCallKind(k) != DiskCallKind::Close)
-        EXPECT_EQ(onWindowThread[size_t(k)], 0) << kKindNames[k] << " on the window's thread";
+      EXPECT_EQ(onWindowThread[size_t(k)], 0) << kKindNames[k] << " on the window's thread";
     }
     EXPECT_GT(beside[size_t(DiskCallKind::Flush)], 0);
     EXPECT_GT(besideAll, 0);
