@@ -340,6 +340,7 @@ class Database {
   static int busyTurn(void* database, int count);
   // The text of a failure because another program holds the file.
   static QString lockedText();
+  friend bool StoreHeldByDiskCall(QString* error);
   // While a disk call of a commit runs beside the window (DiskCallPending),
   // the window only has its turns, and nothing they run reaches the engine
   // on any connection: the store is held by that commit. True then, with
@@ -452,6 +453,13 @@ class ActionWaitScope {
   ActionWaitScope(const ActionWaitScope&) = delete;
   ActionWaitScope& operator=(const ActionWaitScope&) = delete;
 };
+// While a flush, shortening or removal of a commit runs beside the window
+// (DiskCallPending), nothing a turn of the window runs may reach the store:
+// true then, with *error the text for a held file (ErrorKind::Busy). Whoever
+// keeps a connection open for the program asks before closing or replacing
+// it: the connection may be the one whose commit waits for the call.
+bool StoreHeldByDiskCall(QString* error);
+
 // Whether the failure of a file that another program holds is to be told:
 // inside an action only the first time it is asked (the action's later
 // failures of that kind are the same news); outside an action always.

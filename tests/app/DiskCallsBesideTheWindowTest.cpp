@@ -40,6 +40,8 @@
 #include "measurement/ui/FormF3.h"
 #include "measurement/ui/FormF4.h"
 #include "measurement/ui/FormF5.h"
+#include "store/ProjectDb.h"
+#include "platform/Database.h"
 #include "platform/DatabaseFiles.h"
 #include "platform/DiskWaits.h"
 #include "platform/ExchangeScope.h"
@@ -223,6 +225,74 @@ TEST_F(DiskCallsBesideTheWindowTest, TheSmallCommitsOfTheProgramsPagesLeaveTheWi
   EXPECT_EQ(ticksWhilePending, 0);
   f4->cmdSTART->click();
   EXPECT_TRUE(RunEventsUntil([&] { return !f4->Online->Run().Active(); }));
+}
+
+namespace {
+
+std::atomic<bool> countTried{false};
+
+// The first call beside the window waits until the window's turn has tried
+// its count (10 s at most, then the test fails).
+void HoldUntilCounted(DiskCallKind, int) {
+  if (std::this_thread::get_id() == windowThread) return;
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!countTried) {
+    if (std::chrono::steady_clock::now() > guard) {
+      ++heldWithoutATurn;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
+
+// Page 1 left after its name changed stores the project's data in a commit
+// on the open project's connection. A timer of the window that counts the
+// sets during that commit's call (as a page's queued work would) is refused
+// with the text for a held file: the count neither runs nor closes the
+// connection the commit runs on, and the commit goes through.
+TEST_F(DiskCallsBesideTheWindowTest, ACountFromATurnDuringACommitIsRefusedAndTheCommitGoesThrough) {
+  ASSERT_NO_FATAL_FAILURE(startProgram(false));
+  ASSERT_NO_FATAL_FAILURE(openDemoProject(30, dialogs, boxes));
+  ASSERT_EQ(CountSets(), 30);
+  UnloadAndOpenPage(1);
+  auto* f1 = LoadedPage<FormF1>(1);
+  ASSERT_NE(f1, nullptr);
+  f1->txtName->setText(QStringLiteral("Gezählt"));
+  ASSERT_TRUE(St().ProjectFlags.ProjectModified);
+  boxes.clear();
+
+  windowThread = std::this_thread::get_id();
+  countTried = false;
+  heldWithoutATurn = 0;
+  int32_t counted = -1;
+  bool heldWhileCounting = false;
+  QTimer turn;
+  turn.setInterval(0);
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    if (!DiskCallPending() || countTried) return;
+    heldWhileCounting = St().ProjectDb != nullptr;
+    counted = CountSets();
+    countTried = true;
+  });
+  turn.start();
+  SetDiskCallObserverForTests(&HoldUntilCounted);
+  f1->cmdForw->click();
+  SetDiskCallObserverForTests(nullptr);
+  turn.stop();
+
+  ASSERT_TRUE(countTried) << "no turn came while the commit's call ran";
+  EXPECT_EQ(heldWithoutATurn, 0);
+  EXPECT_TRUE(heldWhileCounting) << "the commit ran on no open connection";
+  EXPECT_EQ(counted, 0);
+  EXPECT_EQ(boxes.shown.size(), 1u) << "the refused count is told";
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified) << boxes.lastText().toStdString();
+  EXPECT_EQ(St().ProjectDb, nullptr);
+  EXPECT_EQ(crash_rig::ReadProject(St().ProjectPath).name, QStringLiteral("Gezählt"));
+  // Outside the call the count runs again.
+  EXPECT_EQ(CountSets(), 30);
+  EXPECT_EQ(St().ProjectDb, nullptr);
 }
 
 // ---------------------------------------------------------------------------
