@@ -323,8 +323,10 @@ bool RunKilledProgram(const std::string& test, const std::vector<std::string>& e
                       const QString& log, bool* ended) {
   *ended = false;
   std::vector<std::string> vars;
+  // The test run's own settings (its filter, its report file) are not the
+  // child's.
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "TMPDIR=", 7) != 0) vars.emplace_back(*e);
+    if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "GTEST_", 6) != 0) vars.emplace_back(*e);
   vars.push_back("TMPDIR=" + scratch.toStdString());
   vars.insert(vars.end(), env.begin(), env.end());
   std::vector<char*> envp;
