@@ -1,16 +1,20 @@
 // Costs of the project store on a configuration-2 project:
 //  - appending one set per open, append and close cycle (as the online
-//    measurement stores every sample) to a project of 10 and of 100 000 sets;
+//    measurement stores every sample) to a project of 10 and of 100 000 sets,
+//    also while the program has its window;
 //  - reading all 100 000 sets one by one with ReadSet inside one open
 //    database, beside a plain scan of the same two tables.
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include "computation/Energies.h"
 #include "core/LangText.h"
 #include "core/ProgramState.h"
+#include "platform/DiskWaits.h"
+#include "platform/ui/ExchangeInputFilter.h"
 #include "store/AppendSets.h"
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
@@ -67,7 +71,7 @@ QString Project(int count) {
   return file;
 }
 
-void BM_AppendCycle(benchmark::State& state) {
+void AppendCycle(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   St().ProjectPath = Project(count);
   int32_t next = CountSets();
@@ -84,7 +88,30 @@ void BM_AppendCycle(benchmark::State& state) {
   if (St().ErrorCounters.DbErrorCount != 0) state.SkipWithError("database error while appending");
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_AppendCycle(benchmark::State& state) { AppendCycle(state); }
 BENCHMARK(BM_AppendCycle)->Arg(10)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The same cycle while the program has its window: a window registered as
+// the main window registers itself at start-up (never shown here).
+void BM_AppendCycleWithWindow(benchmark::State& state) {
+  QWidget window;
+  AttachExchangeWindow(&window);
+  AppendCycle(state);
+}
+BENCHMARK(BM_AppendCycleWithWindow)->Arg(10)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The hand-over alone: a call that does nothing, made where the program
+// makes its flushes (DiskCall), without a window (at once) and with one
+// (beside the window, the window waiting for it).
+void BM_DiskCallHandOver(benchmark::State& state) {
+  QWidget window;
+  if (state.range(0) != 0) AttachExchangeWindow(&window);
+  int calls = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(DiskCall([&calls] { return ++calls; }, DiskCallKind::Flush));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DiskCallHandOver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSetAll(benchmark::State& state) {
   St().ProjectPath = Project(100000);

@@ -64,12 +64,12 @@ bool CreateProjectFile(const QString& path) {
   const QString temp = PartFileName(path);
   db::RemoveCompanionFiles(temp);
   if (!CreateProjectDb(temp, path)) {
-    QFile::remove(temp);
+    db::RemoveFile(temp);
     db::RemoveCompanionFiles(temp);
     return false;
   }
   if (!ReplaceFile(temp, path)) {
-    QFile::remove(temp);
+    db::RemoveFile(temp);
     db::RemoveCompanionFiles(temp);
     ShowWarning(FileFailureText(kProjectCannotWrite, path, LT(u"FileCopyTexts", kProjectNotPlaced)));
     return false;
@@ -148,7 +148,7 @@ ConversionResult ConvertOldProject(const QString& source, const QString& targetP
   }
   s.ProjectPath = target;
   if (!ok) {
-    QFile::remove(part);
+    db::RemoveFile(part);
     db::RemoveCompanionFiles(part);
     return ConversionResult::Failed;
   }

@@ -33,7 +33,7 @@ void RemoveLeftOverCopies(const QString& folder) {
   for (const QString& name : names)
     for (const QString& ending : endings)
       if (name.endsWith(ending, Qt::CaseInsensitive)) {
-        QFile::remove(dir.filePath(name));
+        db::RemoveFile(dir.filePath(name));
         break;
       }
 }
@@ -115,7 +115,7 @@ bool CopyDatabase(const QString& source, const QString& part, int* failure) {
 }
 
 void RemoveCopy(const QString& part) {
-  QFile::remove(part);
+  db::RemoveFile(part);
   db::RemoveCompanionFiles(part);
 }
 

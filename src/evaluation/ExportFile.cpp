@@ -73,7 +73,7 @@ class ExportWriter {
   }
   void noteReplaced() { replaced_ = true; }
   void line(const QString& text = QString()) { put(text + CRLF); }
-  bool commit() { return file_.commit(); }
+  bool commit() { return db::CommitSavedFile(file_); }
   // Why the file could not be written, in German: the first failure of a
   // write (cancelling the file replaces it by one of its own), else the
   // file's last one.

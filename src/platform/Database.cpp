@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/DatabaseFiles.h"
 #include "platform/DatabaseInternals.h"
 #include "platform/DiskWaits.h"
 #include "platform/PlatformTexts.h"
@@ -23,6 +24,10 @@
 namespace db {
 
 std::unique_ptr<Database> Database::create(const QString& path, QString* error) {
+  if (DiskCallPending()) {
+    if (error) *error = lockedText();
+    return nullptr;
+  }
   if (QFileInfo::exists(path)) {
     if (error) *error = PlatformText(PlatformTextId::DbFileExists).arg(path);
     return nullptr;
@@ -39,13 +44,17 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
     if (error) *error = err.isEmpty() ? EngineError(d->db_) : err;
     sqlite3_close_v2(d->db_);
     d->db_ = nullptr;
-    QFile::remove(path);
+    RemoveFile(path);
     return nullptr;
   }
   return d;
 }
 
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString* error) {
+  if (DiskCallPending()) {
+    if (error) *error = lockedText();
+    return nullptr;
+  }
   QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) {
     if (error) *error = PlatformText(PlatformTextId::DbFileMissing).arg(path);
@@ -181,6 +190,7 @@ std::unique_ptr<Statement> Database::prepareUncached(const QString& sql) {
     error_ = PlatformText(PlatformTextId::DbNotOpen);
     return nullptr;
   }
+  if (refusedDuringDiskCall()) return nullptr;
   const QByteArray u = sql.toUtf8();
   sqlite3_stmt* s = nullptr;
   const char* tail = nullptr;
@@ -210,6 +220,7 @@ std::unique_ptr<Statement> Database::prepareUncached(const QString& sql) {
 }
 
 Statement* Database::prepare(const QString& sql) {
+  if (db_ && refusedDuringDiskCall()) return nullptr;
   const std::string key = sql.toStdString();
   auto it = cache_.find(key);
   if (it != cache_.end()) {
@@ -267,6 +278,7 @@ void Database::schemaChanged() {
 }
 
 bool Database::insertRow(const QString& table, const NamedValues& values) {
+  if (refusedDuringDiskCall()) return false;
   if (values.isEmpty()) {
     error_ = PlatformText(PlatformTextId::DbNoValues).arg(table);
     return false;
@@ -305,6 +317,7 @@ bool Database::insertRow(const QString& table, const NamedValues& values) {
 
 bool Database::updateRow(const QString& table, const NamedValues& values, const QString& keyColumn,
                          const QVariant& keyValue) {
+  if (refusedDuringDiskCall()) return false;
   const QList<ColumnInfo> cols = columns(table);
   if (cols.isEmpty()) {
     error_ = PlatformText(PlatformTextId::DbNoTable).arg(table);
@@ -381,6 +394,7 @@ QStringList SelectIntoNames(const Statement& sel) {
 
 bool Database::selectInto(const QString& newTable, const QString& selectSql,
                           const QVariantList& params) {
+  if (refusedDuringDiskCall()) return false;
   auto sel = prepareUncached(selectSql);
   if (!sel) return false;
   if (sel->columnCount() == 0) {
@@ -443,7 +457,7 @@ bool Database::begin() {
 }
 
 Database::ChangeCounters Database::ownChangeCounters() {
-  if (!db_ || inTransaction() || counterAtBegin_.isEmpty()) return {};
+  if (!db_ || inTransaction() || counterAtBegin_.isEmpty() || refusedDuringDiskCall()) return {};
   // A short read: the engine takes its look at the file, which moves this
   // connection's data version when another has committed since.
   ChangeCounters out;
@@ -456,6 +470,7 @@ Database::ChangeCounters Database::ownChangeCounters() {
 }
 
 bool Database::rollback() {
+  if (refusedDuringDiskCall()) return false;
   writeRefused_ = false;
   if (!inTransaction()) return true;
   return control("ROLLBACK");
@@ -464,6 +479,12 @@ bool Database::rollback() {
 bool Database::control(const char* sql) {
   Statement* st = prepare(QString::fromLatin1(sql));
   return st && st->exec();
+}
+
+bool Database::refusedDuringDiskCall() {
+  if (!DiskCallPending()) return false;
+  error_ = lockedText();
+  return true;
 }
 
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }

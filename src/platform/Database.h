@@ -254,6 +254,12 @@ class Database {
   QList<ColumnInfo> columns(const QString& table);
   ColType columnType(const QString& table, const QString& column);
 
+  // While a flush, shortening or removal of a commit runs beside the window
+  // (DiskCall), the window has its turns; whatever the events of such a
+  // turn try on the store (a statement, a prepare, a transaction, the
+  // opening of a file) is refused with the text for a locked file
+  // (ErrorKind::Busy) and never reaches the engine.
+  //
   // Transactions. begin() fails inside a running transaction. commit() ends
   // a long write in short steps (see SetWriteSpreadBytes); the pages the
   // transaction freed stay in the file until upkeep() returns them.
@@ -334,6 +340,12 @@ class Database {
   static int busyTurn(void* database, int count);
   // The text of a failure because another program holds the file.
   static QString lockedText();
+  friend bool StoreHeldByDiskCall(QString* error);
+  // While a disk call of a commit runs beside the window (DiskCallPending),
+  // the window only has its turns, and nothing they run reaches the engine
+  // on any connection: the store is held by that commit. True then, with
+  // the text for a held file set.
+  bool refusedDuringDiskCall();
   // Flushes what the running write has put into the file when a step's
   // worth has gone there since the last flush.
   void spreadWrites();
@@ -441,6 +453,13 @@ class ActionWaitScope {
   ActionWaitScope(const ActionWaitScope&) = delete;
   ActionWaitScope& operator=(const ActionWaitScope&) = delete;
 };
+// While a flush, shortening or removal of a commit runs beside the window
+// (DiskCallPending), nothing a turn of the window runs may reach the store:
+// true then, with *error the text for a held file (ErrorKind::Busy). Whoever
+// keeps a connection open for the program asks before closing or replacing
+// it: the connection may be the one whose commit waits for the call.
+bool StoreHeldByDiskCall(QString* error);
+
 // Whether the failure of a file that another program holds is to be told:
 // inside an action only the first time it is asked (the action's later
 // failures of that kind are the same news); outside an action always.

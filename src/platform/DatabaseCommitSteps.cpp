@@ -11,6 +11,7 @@
 
 #include "platform/DatabaseFiles.h"
 #include "platform/DatabaseInternals.h"
+#include "platform/DiskWaits.h"
 #include "platform/ExchangeScope.h"
 #include "platform/PlatformTexts.h"
 
@@ -45,6 +46,7 @@ bool Database::commit() {
     error_ = lockedText();
     return false;
   }
+  if (refusedDuringDiskCall()) return false;
   static constexpr WriteEndSteps kCommandEnd{"commit-pages", "commit-flush", "commit", "committed"};
   return commitWrite(kCommandEnd);
 }

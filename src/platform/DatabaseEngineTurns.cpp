@@ -16,6 +16,7 @@
 
 #include "platform/DatabaseFiles.h"
 #include "platform/DatabaseInternals.h"
+#include "platform/DiskWaits.h"
 #include "platform/ExchangeScope.h"
 #include "platform/ProgramClock.h"
 
@@ -118,5 +119,11 @@ int Database::busyTurn(void* database, int count) {
 }
 
 QString Database::lockedText() { return Utf16(sqlite3_errstr(SQLITE_BUSY)); }
+
+bool StoreHeldByDiskCall(QString* error) {
+  if (!DiskCallPending()) return false;
+  if (error) *error = Database::lockedText();
+  return true;
+}
 
 }  // namespace db

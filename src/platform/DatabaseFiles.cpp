@@ -31,6 +31,12 @@ StepHook& TheStepHook() {
 class FileConnection {
  public:
   FileConnection(const QString& path, int flags) {
+    // Refused during a turn of the window while a disk call runs beside it
+    // (see Database): the file counts as held.
+    if (DiskCallPending()) {
+      rc_ = SQLITE_BUSY;
+      return;
+    }
     rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, flags | kFileConnectionFlags, ProgramVfsName());
     if (h_) sqlite3_busy_timeout(h_, kFileBusyWaitMs);
   }
@@ -40,7 +46,7 @@ class FileConnection {
 
   bool opened() const { return rc_ == SQLITE_OK; }
   int runSql(const char* sql) {
-    rc_ = sqlite3_exec(h_, sql, nullptr, nullptr, nullptr);
+    rc_ = h_ ? sqlite3_exec(h_, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
     return rc_;
   }
   int code() const { return rc_; }
@@ -105,8 +111,17 @@ QString TempFolder() {
 bool RemoveCompanionFiles(const QString& path) {
   bool ok = true;
   for (const QString& f : ExistingCompanions(path))
-    if (!QFile::remove(f)) ok = false;
+    if (!RemoveFile(f)) ok = false;
   return ok;
+}
+
+bool RemoveFile(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QByteArray name = QFile::encodeName(path);
+  // A name that stands for nothing costs no call.
+  struct stat info {};
+  if (::lstat(name.constData(), &info) != 0) return false;
+  return DiskCall([&] { return ::unlink(name.constData()); }, DiskCallKind::Removal) == 0;
 }
 
 bool SettleDatabaseFile(const QString& path) {
@@ -149,7 +164,7 @@ BackupResult BackupDatabase(const QString& source, const QString& target, QStrin
     return fail(BackupResult::SourceUnreadable, from.text());
   PassStep("backup-read-begun");
 
-  QFile::remove(target);
+  RemoveFile(target);
   RemoveCompanionFiles(target);
   FileConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   // The new file needs no journal: a copy cut off is thrown away whole.
@@ -175,17 +190,22 @@ BackupResult BackupDatabase(const QString& source, const QString& target, QStrin
 bool FlushToDisk(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  int rc = ::fsync(fd);
+  // errno belongs to the thread the flush ran on.
+  const int failed = DiskCall([fd] { return ::fsync(fd) == 0 ? 0 : errno; }, DiskCallKind::Flush);
   // A file system that keeps no folder entries to flush says so for a folder.
-  if (rc != 0 && (errno == EINVAL || errno == EROFS) && QFileInfo(path).isDir()) rc = 0;
+  const bool ok = failed == 0 || ((failed == EINVAL || failed == EROFS) && QFileInfo(path).isDir());
   ::close(fd);
-  return rc == 0;
+  return ok;
 }
 
 bool FlushWrittenData(QFileDevice& file) {
   if (!file.flush()) return false;
   const int fd = file.handle();
-  return fd >= 0 && ::fdatasync(fd) == 0;
+  return fd >= 0 && DiskCall([fd] { return ::fdatasync(fd); }, DiskCallKind::Flush) == 0;
+}
+
+bool CommitSavedFile(QSaveFile& file) {
+  return DiskCall([&file] { return file.commit() ? 0 : 1; }, DiskCallKind::Flush) == 0;
 }
 
 void SetStepHook(StepHook hook) { TheStepHook() = std::move(hook); }

@@ -4,6 +4,7 @@
 // copying a database from one consistent state, and flushing files to disk.
 #include <QByteArray>
 #include <QFileDevice>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,6 +45,11 @@ QString TempFolder();
 // Removes the companion files of path (for a temporary file that is thrown
 // away or has been closed). False when one could not be removed.
 bool RemoveCompanionFiles(const QString& path);
+// Removes the file at path by its name (a database file, a copy of one):
+// freeing its blocks may take long on a busy disk, so the removal is a
+// DiskCall. False when nothing was removed (no file there, or it could not
+// be removed).
+bool RemoveFile(const QString& path);
 
 enum class BackupResult { Done, SourceUnreadable, TargetNotCreated, WriteFailed };
 
@@ -63,6 +69,10 @@ bool FlushToDisk(const QString& path);
 // that does this now and then leaves its final flush (a commit, a close)
 // little to do, so that it does not hold the window up.
 bool FlushWrittenData(QFileDevice& file);
+// Ends the writing of a file written through a QSaveFile: the system
+// flushes it and it takes its target's place. The flush may wait long for
+// the disk, so the commit is a DiskCall. QSaveFile::commit's result.
+bool CommitSavedFile(QSaveFile& file);
 
 // Named points of the file work (copies, replacements, key writes) where a
 // test may stop the process to see what a crash there leaves behind, or

@@ -32,7 +32,7 @@ void ShortenInSteps(int fd, off_t size) {
   constexpr off_t kStep = off_t(4) << 20;
   while (size > 0) {
     size = size > kStep ? size - kStep : 0;
-    if (DiskCall([&] { return ::ftruncate(fd, size); }) != 0) break;
+    if (DiskCall([&] { return ::ftruncate(fd, size); }, DiskCallKind::Shortening) != 0) break;
     LongOperationTurn();
   }
 }
@@ -56,7 +56,7 @@ bool FreeName(const QByteArray& name) {
   if (::lstat(name.constData(), &info) != 0) return errno == ENOENT;
   if (!IsOwnName(info)) return false;
   // errno belongs to the thread the removal ran on.
-  const int failed = DiskCall([&] { return ::unlink(name.constData()) == 0 ? 0 : errno; });
+  const int failed = DiskCall([&] { return ::unlink(name.constData()) == 0 ? 0 : errno; }, DiskCallKind::Removal);
   return failed == 0 || failed == ENOENT;
 }
 

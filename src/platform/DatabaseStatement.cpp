@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/DatabaseInternals.h"
+#include "platform/DiskWaits.h"
 #include "platform/PlatformTexts.h"
 #include "platform/VbRuntime.h"
 
@@ -179,6 +180,7 @@ bool Statement::bindAll(const QVariantList& values) {
 
 bool Statement::exec() {
   if (!ok_) return false;
+  if (DiskCallPending()) return failWith(Database::lockedText());
   done_ = false;
   if (started_) sqlite3_reset(stmt_);
   if (db_->writeRefused_) {
@@ -204,6 +206,7 @@ bool Statement::exec() {
 
 bool Statement::next() {
   if (!ok_ || done_) return false;
+  if (DiskCallPending()) return failWith(Database::lockedText());
   if (db_->writeRefused_) {
     finish();
     done_ = true;

@@ -15,6 +15,7 @@
 
 #include "platform/DatabaseFiles.h"
 #include "platform/DatabaseInternals.h"
+#include "platform/DiskWaits.h"
 #include "platform/ExchangeScope.h"
 #include "platform/ProgramClock.h"
 
@@ -92,7 +93,7 @@ bool Database::compactFreePages(const std::function<void(double)>& progress) {
 }
 
 Database::Upkeep Database::neededUpkeep() {
-  if (!db_ || mode_ == Mode::ReadOnly || inTransaction()) return Upkeep::None;
+  if (!db_ || mode_ == Mode::ReadOnly || inTransaction() || DiskCallPending()) return Upkeep::None;
   const qint64 pages = pragmaNumber("PRAGMA page_count");
   const qint64 free = pragmaNumber("PRAGMA freelist_count");
   if (pages <= 0 || free < 0) return Upkeep::None;
@@ -113,6 +114,7 @@ Database::Upkeep Database::neededUpkeep() {
 bool Database::upkeepDue() { return neededUpkeep() != Upkeep::None; }
 
 bool Database::upkeep(const std::function<void(double)>& progress) {
+  if (db_ && refusedDuringDiskCall()) return false;
   // The upkeep waits for no one: while another instance or program holds the
   // file, it gives up at once and the file stays as it is until a later
   // opening; and whoever waits for this file waits no longer for it than

@@ -15,34 +15,56 @@ namespace {
 // beside it; its turns themselves come every 20 ms (LongOperationTurn).
 constexpr std::chrono::milliseconds kLookStep{5};
 
-void (*&DiskCallObserver())(int) {
-  static void (*observer)(int) = nullptr;
+using Observer = void (*)(DiskCallKind, int);
+Observer& DiskCallObserver() {
+  static Observer observer = nullptr;
   return observer;
+}
+
+// A call runs beside the window: set and read on the window's thread only.
+bool& Pending() {
+  static bool pending = false;
+  return pending;
 }
 
 // The thread the calls run on beside the window: one for the program's
 // life, so that a call costs no thread of its own and the window never
-// waits for a thread to end. It runs one call at a time; a call made during
-// a turn of the window runs at once (EngineTurnsDue). It is never stopped:
+// waits for a thread to end. It runs one call at a time; a call made while
+// one runs (during a turn of the window) runs at once. It is never stopped:
 // it waits for its next call until the program ends. A child process made
 // by fork has no such thread; its calls run at once.
 class DiskWorker {
  public:
   bool ownProcess() const { return ::getpid() == process_; }
 
-  int run(const std::function<int()>& call, int kind) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
-    job_ = &call;
-    kind_ = kind;
-    done_ = false;
-    wake_.notify_one();
-    while (!finished_.wait_for(lock, kLookStep, [this] { return done_; })) {
-      lock.unlock();
-      EngineWorking();
-      lock.lock();
+  int run(const std::function<int()>& call, DiskCallKind kind, int fileKind) {
+    // Outside a long operation the wait is watched as a statement that may
+    // run long: nothing happens for the first 20 ms, then the window has
+    // its turns as in an operation of its own until the watch ends. Inside
+    // an operation (or another watch) the watch does nothing and the
+    // operation's turns go on.
+    LongStatementWatch watch;
+    int result = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+      job_ = &call;
+      kind_ = kind;
+      fileKind_ = fileKind;
+      done_ = false;
+      wake_.notify_one();
+      // Only until the call has returned: what the watch's end lets run
+      // (the input that came meanwhile) may reach the store again.
+      Pending() = true;
+      while (!finished_.wait_for(lock, kLookStep, [this] { return done_; })) {
+        lock.unlock();
+        EngineWorking();
+        lock.lock();
+      }
+      Pending() = false;
+      result = result_;
     }
-    return result_;
+    return result;
   }
 
  private:
@@ -51,10 +73,11 @@ class DiskWorker {
     for (;;) {
       wake_.wait(lock, [this] { return job_ != nullptr; });
       const std::function<int()>* job = job_;
-      const int kind = kind_;
+      const DiskCallKind kind = kind_;
+      const int fileKind = fileKind_;
       job_ = nullptr;
       lock.unlock();
-      if (DiskCallObserver()) DiskCallObserver()(kind);
+      if (const Observer observer = DiskCallObserver()) observer(kind, fileKind);
       const int result = (*job)();
       lock.lock();
       result_ = result;
@@ -70,7 +93,8 @@ class DiskWorker {
   const std::function<int()>* job_ = nullptr;
   bool done_ = false;
   int result_ = 0;
-  int kind_ = -1;
+  DiskCallKind kind_ = DiskCallKind::Flush;
+  int fileKind_ = -1;
 };
 
 DiskWorker& TheWorker() {
@@ -109,17 +133,17 @@ ProgramVfs& TheVfs() {
 
 template <int K>
 int Sync(sqlite3_file* file, int flags) {
-  return DiskCall([&] { return TheVfs().kinds[K].system->xSync(file, flags); }, K);
+  return DiskCall([&] { return TheVfs().kinds[K].system->xSync(file, flags); }, DiskCallKind::Flush, K);
 }
 
 template <int K>
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-  return DiskCall([&] { return TheVfs().kinds[K].system->xTruncate(file, size); }, K);
+  return DiskCall([&] { return TheVfs().kinds[K].system->xTruncate(file, size); }, DiskCallKind::Shortening, K);
 }
 
 template <int K>
 int Close(sqlite3_file* file) {
-  return DiskCall([&] { return TheVfs().kinds[K].system->xClose(file); }, K);
+  return DiskCall([&] { return TheVfs().kinds[K].system->xClose(file); }, DiskCallKind::Close, K);
 }
 
 template <int K>
@@ -159,17 +183,24 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 
 int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
   ProgramVfs& v = TheVfs();
-  return DiskCall([&] { return v.system->xDelete(v.system, name, syncFolder); });
+  return DiskCall([&] { return v.system->xDelete(v.system, name, syncFolder); }, DiskCallKind::Removal);
 }
 }  // namespace
 
-int DiskCall(const std::function<int()>& call, int fileKind) {
-  if (!EngineTurnsDue() || !TheWorker().ownProcess()) {
-    if (DiskCallObserver()) DiskCallObserver()(fileKind);
+int DiskCall(const std::function<int()>& call, DiskCallKind kind, int fileKind) {
+  // Beside the window: while the program has its window, and inside a long
+  // operation as always; never from a turn of the window (the thread beside
+  // it may be busy with the call the window waits for) nor in a child.
+  const bool beside = !WindowTurnRunning() && !Pending() && (ExchangeWindowRegistered() || EngineTurnsDue()) &&
+                      TheWorker().ownProcess();
+  if (!beside) {
+    if (const Observer observer = DiskCallObserver()) observer(kind, fileKind);
     return call();
   }
-  return TheWorker().run(call, fileKind);
+  return TheWorker().run(call, kind, fileKind);
 }
+
+bool DiskCallPending() { return Pending(); }
 
 const char* ProgramVfsName() {
   ProgramVfs& v = TheVfs();
@@ -188,4 +219,4 @@ const char* ProgramVfsName() {
   return v.vfs.zName;
 }
 
-void SetDiskCallObserverForTests(void (*observer)(int)) { DiskCallObserver() = observer; }
+void SetDiskCallObserverForTests(void (*observer)(DiskCallKind, int)) { DiskCallObserver() = observer; }

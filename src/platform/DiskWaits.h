@@ -2,24 +2,37 @@
 // Calls into the system that may wait for the disk for as long as it likes:
 // a flush, the freeing of many blocks (a shortened file, a removed one). On
 // a busy disk one such call has been seen to take a fifth of a second and
-// more, and the engine makes them from inside its statements, where no turn
-// of the window can come. Inside a long operation (or a watched statement
-// that runs long) they run beside the window instead, which keeps its turns
-// until they return; elsewhere they run at once, as before.
+// more, also in the commit of a single row, and the engine makes them from
+// inside its statements, where no turn of the window can come. While the
+// program has its window (and inside a long operation) they run on a thread
+// beside the window instead, one at a time, and the window waits for each
+// as a watched statement waits (LongStatementWatch): a call that returns
+// within 20 ms of the program's clock changes nothing, one that runs longer
+// gives the window its turns until it returns. The program's steps keep
+// their order: the caller goes on only once the call has returned. Before
+// the window exists, during a turn of the window and in a child process
+// made by fork they run at once, where they are.
 #include <functional>
 
-// Runs `call`, giving the window its turns meanwhile where they are due
-// (EngineTurnsDue); its result. fileKind: for a call of the engine's file
-// layer, the place of the kind of file (ProgramVfsName) it is made on;
-// -1 otherwise.
-int DiskCall(const std::function<int()>& call, int fileKind = -1);
+// What a call does to its file.
+enum class DiskCallKind { Flush, Shortening, Close, Removal };
+
+// Runs `call` beside the window where that is due (see above), else at
+// once; its result. fileKind: for a call of the engine's file layer, the
+// place of the kind of file (ProgramVfsName) it is made on; -1 otherwise.
+int DiskCall(const std::function<int()>& call, DiskCallKind kind, int fileKind = -1);
+
+// True on the window's thread while a call runs beside the window: the
+// window only has its turns then, and nothing it runs may reach the store
+// (a statement is refused, see Database).
+bool DiskCallPending();
 
 // The name of the engine's file layer that the program's connections use:
 // the system's own, with its flushes, shortenings and removals (and the
-// closing of a file that goes when closed) made through DiskCall. Registered with the engine at the first
-// call.
+// closing of a file that goes when closed) made through DiskCall. Registered
+// with the engine at the first call.
 const char* ProgramVfsName();
 
-// Tests: called by DiskCall with its fileKind, on the thread the call runs
-// on, before it runs; nullptr: none.
-void SetDiskCallObserverForTests(void (*observer)(int));
+// Tests: called by DiskCall with the call's kind and its fileKind, on the
+// thread the call runs on, before it runs; nullptr: none.
+void SetDiskCallObserverForTests(void (*observer)(DiskCallKind kind, int fileKind));

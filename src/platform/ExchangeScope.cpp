@@ -13,6 +13,7 @@ struct ExchangeState {
   int operations = 0;  // live LongOperationMarks
   LongStatementWatch* watch = nullptr;  // the outermost live watch
   bool engineTurn = false;           // EngineWorking is giving a turn
+  int windowTurns = 0;               // ExchangeWaiting is running (nested: more)
   void (*engineObserver)() = nullptr;
   bool turned = false;               // LongOperationTurn gave a turn before
   std::chrono::nanoseconds lastTurn{};  // end of that turn, on the program's clock
@@ -26,6 +27,8 @@ ExchangeState& ExchangeStateNow() {
 }  // namespace
 
 void SetExchangeWindow(ExchangeWindow* window) { ExchangeStateNow().registered = window; }
+
+bool ExchangeWindowRegistered() { return ExchangeStateNow().registered != nullptr; }
 
 ExchangeScope::ExchangeScope() {
   ExchangeState& s = ExchangeStateNow();
@@ -47,8 +50,13 @@ bool ExchangeRunning() { return ExchangeStateNow().depth > 0; }
 
 void ExchangeWaiting() {
   ExchangeState& s = ExchangeStateNow();
-  if (s.active) s.active->ExchangeWaiting();
+  if (!s.active) return;
+  ++s.windowTurns;
+  s.active->ExchangeWaiting();
+  --s.windowTurns;
 }
+
+bool WindowTurnRunning() { return ExchangeStateNow().windowTurns > 0; }
 
 void TakeEndOperationClick() {
   ExchangeState& s = ExchangeStateNow();

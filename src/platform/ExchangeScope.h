@@ -32,6 +32,9 @@ class ExchangeWindow {
 // Registers the window side; nullptr: none. A scope that is open keeps the
 // window it began with.
 void SetExchangeWindow(ExchangeWindow* window);
+// True while a window side is registered: the program has its window (the
+// main window registers it as it is made, at start-up).
+bool ExchangeWindowRegistered();
 
 // Scopes nest: only the outermost one begins and ends the exchange.
 class ExchangeScope {
@@ -46,6 +49,9 @@ class ExchangeScope {
 bool ExchangeRunning();
 // Called by the waits of an exchange, as often as the window should react.
 void ExchangeWaiting();
+// True while the window has its turn (ExchangeWaiting runs): what runs then
+// are the window's posted events and timers.
+bool WindowTurnRunning();
 // Called inside a scope whose instrument work is done: a click on the
 // control that ends the running operation, made during the exchange, runs
 // its handler now, so the caller learns of it before it goes on (rather than
@@ -83,7 +89,8 @@ void LongOperationTurn();
 void LongOperationTurnNow();
 
 // A statement that may run long outside a long operation (a count of all
-// sets, which the page set-ups need): short ones cost nothing, but once it
+// sets, which the page set-ups need), or a commit's call that waits for the
+// disk (DiskCall): short ones cost nothing, but once it
 // has run for a turn's spacing (20 ms of the program's clock) it becomes a
 // long operation of its own until the watch ends: input is dropped, the
 // instrument pages start no tick, and the engine's calls give the window its
@@ -104,8 +111,9 @@ class LongStatementWatch {
   std::chrono::nanoseconds start_{};
 };
 
-// Called by the database engine every few thousand steps of a statement, and
-// between the short steps of its wait for a file that another program holds:
+// Called by the database engine every few thousand steps of a statement,
+// between the short steps of its wait for a file that another program holds,
+// and by the window while it waits for a call beside it (DiskCall):
 // inside a long operation, or once a watched statement has run long, the
 // window gets its turn (LongOperationTurn). A turn's own events that run a
 // statement take no turn inside it.

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include "platform/Colours.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/PlatformTexts.h"
 #include "platform/PrintFontMetrics.h"
 #include "platform/Printers.h"
@@ -72,7 +73,7 @@ class QtPrintDevice : public PrintDevice {
     if (page_ == 0) return true;
     const bool ended = painter_.end();
     if (writer_) {
-      if (!ended || !file_->commit()) {
+      if (!ended || !db::CommitSavedFile(*file_)) {
         const QString reason = FileReason();
         file_->cancelWriting();
         return Fail(FileError(reason));

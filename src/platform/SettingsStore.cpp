@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/DatabaseFiles.h"
+#include "platform/DiskWaits.h"
 
 namespace {
 QString& testFile() {
@@ -358,7 +359,14 @@ bool ChangeStore(const std::function<void(QSettings&)>& change) {
     QSettings s(next, QSettings::IniFormat);
     KeepSplitValues(s);
     change(s);
-    s.sync();
+    // Qt writes the copy through a file of its own that it flushes, with a
+    // lock file it removes: beside the window, as the program's flushes.
+    DiskCall(
+        [&s] {
+          s.sync();
+          return 0;
+        },
+        DiskCallKind::Flush);
     if (s.status() != QSettings::NoError) {
       QFile::remove(next);
       return failed(file, FileWriteReasonId(QFileDevice::WriteError, next));

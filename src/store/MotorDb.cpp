@@ -271,6 +271,12 @@ bool CheckMotorDbPath() {
 
 bool OpenMotorDb() {
   auto& st = St();
+  // Not from a turn of the window while a commit's call to the disk runs
+  // beside it: the connection it would replace may be the committing one.
+  if (QString held; db::StoreHeldByDiskCall(&held)) {
+    ShowWarning(FileFailureText(3, st.MotorDbPath, held));
+    return false;
+  }
   CloseMotorDb();
   if (!CheckMotorDbPath()) return false;
   QString err;
@@ -293,6 +299,7 @@ bool OpenMotorDb() {
 
 void CloseMotorDb() {
   auto& st = St();
+  if (db::StoreHeldByDiskCall(nullptr)) return;
   if (st.MotorDb) st.MotorDb->close();
   st.MotorDb.reset();
 }

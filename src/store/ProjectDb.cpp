@@ -111,7 +111,16 @@ bool Exec(const QString& sql) {
   return true;
 }
 
+// A turn of the window while a commit's call to the disk runs beside it
+// leaves the open project as it is: its connection may be the committing
+// one (db::StoreHeldByDiskCall).
+bool HeldByDiskCall() {
+  QString held;
+  return db::StoreHeldByDiskCall(&held) && !Fail(held);
+}
+
 void ReleaseRecordsets() {
+  if (HeldByDiskCall()) return;
   St().AllSetsRecordset.release();
   St().OneSetRecordset.release();
   DropSetCursors();  // their statements end before the database
@@ -192,6 +201,7 @@ StoreFailureBatch::~StoreFailureBatch() {
 }
 
 bool CreateProjectDb(const QString& path, const QString& shownPath) {
+  if (HeldByDiskCall()) return false;
   ReleaseRecordsets();
   St().ProjectDb.reset();
   QString err;
@@ -203,7 +213,7 @@ bool CreateProjectDb(const QString& path, const QString& shownPath) {
     // Whatever was left open is closed without a further message; a file made
     // here without its tables is of no use and is removed again.
     St().ProjectDb.reset();
-    if (created) QFile::remove(path);
+    if (created) db::RemoveFile(path);
     ShowWarning(FileFailureText(kMsgWrite, shownPath.isEmpty() ? path : shownPath, StoreOwn().DbErrorText));
     return false;
   }
@@ -213,6 +223,7 @@ bool CreateProjectDb(const QString& path, const QString& shownPath) {
 }
 
 bool OpenProjectDb() {
+  if (HeldByDiskCall()) return false;
   if (St().ProjectDb) CloseProjectDb();
   QString err;
   St().ProjectDb = db::Database::open(St().ProjectPath, db::Database::Mode::ReadWrite, &err);
@@ -222,6 +233,7 @@ bool OpenProjectDb() {
 
 bool CloseProjectDb() {
   if (!St().ProjectDb) return Fail(NotOpenText());
+  if (HeldByDiskCall()) return false;
   ReleaseRecordsets();  // their statements end with the database
   std::optional<ProgressScope> progress;
   if (LongCommandRunning()) RunUpkeep(progress);
@@ -360,6 +372,7 @@ int32_t CountSets() {
   }
   if (!ok) {
     ReportStoreFailure(kMsgRead, StoreOwn().DbErrorText);
+    if (HeldByDiskCall()) return 0;
     ReleaseRecordsets();
     St().ProjectDb.reset();  // closed without a further message
     return 0;

@@ -26,6 +26,7 @@
 #include "instruments/ui/FormH5.h"
 #include "machine/ui/FormH11.h"
 #include "platform/Database.h"
+#include "platform/DatabaseFiles.h"
 #include "platform/Desktop.h"
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
@@ -295,7 +296,7 @@ void mnuDelete_Click() {
     UnloadCurrentPage();
     noProjectState();
   }
-  if (QFile::exists(name) && !QFile::remove(name)) ShowWarning(LT(u"FileMessages", 7) + kCR + name);
+  if (QFile::exists(name) && !db::RemoveFile(name)) ShowWarning(LT(u"FileMessages", 7) + kCR + name);
 }
 
 void mnuConvert_Click() {
