@@ -343,12 +343,7 @@ class ValueGridMouseFilter : public QObject {
 }  // namespace
 
 void LinkValueGrids(KGrid* header, KGrid* values, const ValueGridMouse& to) {
-  header->SetSidewaysPartner(values);
-  values->SetSidewaysPartner(header);
-  QObject::connect(values->horizontalScrollBar(), &QScrollBar::valueChanged, header->horizontalScrollBar(),
-                   &QScrollBar::setValue);
-  QObject::connect(header->horizontalScrollBar(), &QScrollBar::valueChanged, values->horizontalScrollBar(),
-                   &QScrollBar::setValue);
+  KGrid::LinkSideways(header, values);
   auto* filter = new ValueGridMouseFilter(header, values, to);
   for (KGrid* g : {header, values}) {
     g->viewport()->setMouseTracking(true);

@@ -368,6 +368,15 @@ void KGrid::SetSidewaysPartner(KGrid* partner) {
   updateGeometries();
 }
 
+void KGrid::LinkSideways(KGrid* a, KGrid* b) {
+  a->SetSidewaysPartner(b);
+  b->SetSidewaysPartner(a);
+  QObject::connect(b->horizontalScrollBar(), &QScrollBar::valueChanged, a->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(a->horizontalScrollBar(), &QScrollBar::valueChanged, b->horizontalScrollBar(),
+                   &QScrollBar::setValue);
+}
+
 void KGrid::resizeEvent(QResizeEvent* e) {
   QTableWidget::resizeEvent(e);
   placeParts();

@@ -117,6 +117,9 @@ class KGrid : public QTableWidget {
   // that the same value shows the same first column in both, also where one
   // is narrower than the other.
   void SetSidewaysPartner(KGrid* partner);
+  // Makes two grids partners of each other whose sideways bars follow one
+  // another: a move of either moves both.
+  static void LinkSideways(KGrid* a, KGrid* b);
   // Width and height (pixels) of the fixed columns and rows as shown.
   int FixedWidth() const;
   int FixedHeight() const;

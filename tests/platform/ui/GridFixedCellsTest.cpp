@@ -48,16 +48,6 @@ void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) 
   QApplication::sendEvent(w, &release);
 }
 
-// A header grid and its value grid linked as the value pages link them:
-// partners whose sideways bars follow one another.
-void LinkSideways(KGrid* header, KGrid* values) {
-  header->SetSidewaysPartner(values);
-  values->SetSidewaysPartner(header);
-  QObject::connect(values->horizontalScrollBar(), &QScrollBar::valueChanged, header->horizontalScrollBar(),
-                   &QScrollBar::setValue);
-  QObject::connect(header->horizontalScrollBar(), &QScrollBar::valueChanged, values->horizontalScrollBar(),
-                   &QScrollBar::setValue);
-}
 
 // A grid of `rows` x `cols` in a small window, with fixed cells of their own
 // colours and columns of different widths, so that a shift shows.
@@ -296,7 +286,7 @@ TEST(GridFixedCellsTest, PartnersOfDifferentWidthsScrollSidewaysInStep) {
   }
   header->setGeometry(0, 0, 400, 60);
   values->setGeometry(0, 60, 400, 200);
-  LinkSideways(header, values);
+  KGrid::LinkSideways(header, values);
   window.resize(400, 260);
   window.show();
   Settle();
@@ -627,7 +617,7 @@ TEST(GridFixedCellsTest, LinkedGridsAtTheirFarRightStayColumnOverColumn) {
   header->setFixedHeight(60);
   layout->addWidget(header);
   layout->addWidget(values);
-  LinkSideways(header, values);
+  KGrid::LinkSideways(header, values);
   window.resize(400, 260);
   window.show();
   Settle();
