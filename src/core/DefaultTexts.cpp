@@ -725,6 +725,8 @@ constexpr DefaultTextRow kRows[] = {
       u"Das Programm ersetzt nur eine gewöhnliche Datei des Benutzers, der es ausführt, und legt eine neue Datei "
       u"nur in einem Ordner dieses Benutzers an.",
       kDialogues, 182),
+    R(u"PlatformTexts", u"DbHeldByOwnWrite",
+      u"Das Programm schreibt die Datei gerade selbst auf den Datenträger.", kDialogues, 183),
 
     R(u"QueryMessages", u"12", u"Möchten Sie Änderungen am aktuellen Projekt speichern?", kDialogues, 12),
     B(u"QueryMessages", u"13", u"Datei wirklich löschen?\r", kQuery13),

@@ -35,6 +35,7 @@ QString DescribeDbError(const QString& errorText) {
     case db::ErrorKind::NoColumn: return LT(u"StoreMessages", u"ColumnMissing").arg(db::ErrorSubjectOf(errorText));
     case db::ErrorKind::Duplicate: return LT(u"DbErrorTexts", 6).arg(db::ErrorSubjectOf(errorText));
     case db::ErrorKind::None:
+    case db::ErrorKind::HeldByProgram:
     case db::ErrorKind::Other: return errorText;
   }
   return LT(u"DbErrorTexts", key);
@@ -50,7 +51,10 @@ QString FileFailureText(int fileMessage, const QString& path, const QString& rea
 }
 
 bool FailureToBeShown(const QString& reason) {
-  return db::ErrorKindOf(reason) != db::ErrorKind::Busy || db::FirstHoldOfAction();
+  // The program's own commit held the file for a moment: nothing to tell.
+  const db::ErrorKind kind = db::ErrorKindOf(reason);
+  if (kind == db::ErrorKind::HeldByProgram) return false;
+  return kind != db::ErrorKind::Busy || db::FirstHoldOfAction();
 }
 
 void ReportSaveFailure(const QString& path, const QString& reason) {

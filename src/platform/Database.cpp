@@ -24,10 +24,7 @@
 namespace db {
 
 std::unique_ptr<Database> Database::create(const QString& path, QString* error) {
-  if (DiskCallPending()) {
-    if (error) *error = lockedText();
-    return nullptr;
-  }
+  if (StoreHeldByDiskCall(error)) return nullptr;
   if (QFileInfo::exists(path)) {
     if (error) *error = PlatformText(PlatformTextId::DbFileExists).arg(path);
     return nullptr;
@@ -51,10 +48,7 @@ std::unique_ptr<Database> Database::create(const QString& path, QString* error) 
 }
 
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode, QString* error) {
-  if (DiskCallPending()) {
-    if (error) *error = lockedText();
-    return nullptr;
-  }
+  if (StoreHeldByDiskCall(error)) return nullptr;
   QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) {
     if (error) *error = PlatformText(PlatformTextId::DbFileMissing).arg(path);
@@ -481,11 +475,7 @@ bool Database::control(const char* sql) {
   return st && st->exec();
 }
 
-bool Database::refusedDuringDiskCall() {
-  if (!DiskCallPending()) return false;
-  error_ = lockedText();
-  return true;
-}
+bool Database::refusedDuringDiskCall() { return StoreHeldByDiskCall(&error_); }
 
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 

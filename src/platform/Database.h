@@ -45,7 +45,11 @@ enum class ColType { Unknown, Text, Double, Long, Byte, DateTime };
 // Other for every other failure, None for no text at all.
 enum class ErrorKind {
   None, Other, CannotOpen, ReadOnly, Busy, DiskFull, NotADatabase,
-  IoError, NoTable, NoColumn, Duplicate
+  IoError, NoTable, NoColumn, Duplicate,
+  // Not a failure of the file: a statement from a turn of the window was
+  // refused while the program's own commit waited for the disk (see
+  // StoreHeldByDiskCall). It is neither told nor counted as an error.
+  HeldByProgram
 };
 // The kind of failure an error text of this layer describes (errorText() of a
 // database or statement, the error of open and create).
@@ -257,8 +261,8 @@ class Database {
   // While a flush, shortening or removal of a commit runs beside the window
   // (DiskCall), the window has its turns; whatever the events of such a
   // turn try on the store (a statement, a prepare, a transaction, the
-  // opening of a file) is refused with the text for a locked file
-  // (ErrorKind::Busy) and never reaches the engine.
+  // opening of a file) is refused with the text of ErrorKind::HeldByProgram
+  // and never reaches the engine.
   //
   // Transactions. begin() fails inside a running transaction. commit() ends
   // a long write in short steps (see SetWriteSpreadBytes); the pages the
@@ -341,6 +345,8 @@ class Database {
   // The text of a failure because another program holds the file.
   static QString lockedText();
   friend bool StoreHeldByDiskCall(QString* error);
+// The text of such a refusal.
+QString HeldByProgramText();
   // While a disk call of a commit runs beside the window (DiskCallPending),
   // the window only has its turns, and nothing they run reaches the engine
   // on any connection: the store is held by that commit. True then, with
@@ -455,10 +461,12 @@ class ActionWaitScope {
 };
 // While a flush, shortening or removal of a commit runs beside the window
 // (DiskCallPending), nothing a turn of the window runs may reach the store:
-// true then, with *error the text for a held file (ErrorKind::Busy). Whoever
+// true then, with *error the text of ErrorKind::HeldByProgram. Whoever
 // keeps a connection open for the program asks before closing or replacing
 // it: the connection may be the one whose commit waits for the call.
 bool StoreHeldByDiskCall(QString* error);
+// The text of such a refusal.
+QString HeldByProgramText();
 
 // Whether the failure of a file that another program holds is to be told:
 // inside an action only the first time it is asked (the action's later

@@ -18,6 +18,7 @@
 #include "platform/DatabaseInternals.h"
 #include "platform/DiskWaits.h"
 #include "platform/ExchangeScope.h"
+#include "platform/PlatformTexts.h"
 #include "platform/ProgramClock.h"
 
 namespace db {
@@ -120,9 +121,15 @@ int Database::busyTurn(void* database, int count) {
 
 QString Database::lockedText() { return Utf16(sqlite3_errstr(SQLITE_BUSY)); }
 
+QString HeldByProgramText() { return PlatformText(PlatformTextId::DbHeldByOwnWrite); }
+
 bool StoreHeldByDiskCall(QString* error) {
   if (!DiskCallPending()) return false;
-  if (error) *error = Database::lockedText();
+  // No path of the user's comes here: the window's turns during such a call
+  // come only inside long operations, which put off whatever of a page
+  // reaches the store.
+  TurnFault("the store refused a statement while a commit's call ran beside the window");
+  if (error) *error = HeldByProgramText();
   return true;
 }
 

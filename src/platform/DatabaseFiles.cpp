@@ -33,7 +33,7 @@ class FileConnection {
   FileConnection(const QString& path, int flags) {
     // Refused during a turn of the window while a disk call runs beside it
     // (see Database): the file counts as held.
-    if (DiskCallPending()) {
+    if (StoreHeldByDiskCall(nullptr)) {
       rc_ = SQLITE_BUSY;
       return;
     }

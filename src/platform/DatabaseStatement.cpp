@@ -180,7 +180,7 @@ bool Statement::bindAll(const QVariantList& values) {
 
 bool Statement::exec() {
   if (!ok_) return false;
-  if (DiskCallPending()) return failWith(Database::lockedText());
+  if (QString held; StoreHeldByDiskCall(&held)) return failWith(held);
   done_ = false;
   if (started_) sqlite3_reset(stmt_);
   if (db_->writeRefused_) {
@@ -206,7 +206,7 @@ bool Statement::exec() {
 
 bool Statement::next() {
   if (!ok_ || done_) return false;
-  if (DiskCallPending()) return failWith(Database::lockedText());
+  if (QString held; StoreHeldByDiskCall(&held)) return failWith(held);
   if (db_->writeRefused_) {
     finish();
     done_ = true;

@@ -230,6 +230,7 @@ QVariant FromStorage(ColType type, const QVariant& stored) {
 ErrorKind ErrorKindOf(const QString& errorText) {
   const QString text = errorText.trimmed();
   if (text.isEmpty()) return ErrorKind::None;
+  if (text == HeldByProgramText()) return ErrorKind::HeldByProgram;
   // The engine describes these failures by the fixed texts of their codes.
   static const struct {
     int code;

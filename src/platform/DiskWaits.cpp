@@ -38,12 +38,12 @@ class DiskWorker {
   bool ownProcess() const { return ::getpid() == process_; }
 
   int run(const std::function<int()>& call, DiskCallKind kind, int fileKind) {
-    // Outside a long operation the wait is watched as a statement that may
-    // run long: nothing happens for the first 20 ms, then the window has
-    // its turns as in an operation of its own until the watch ends. Inside
-    // an operation (or another watch) the watch does nothing and the
-    // operation's turns go on.
-    LongStatementWatch watch;
+    // Inside a long operation (a watched statement that ran long included)
+    // the window keeps the operation's turns while the call runs. A small
+    // commit's call outside one gives it none: the window simply waits, as
+    // for a call on its own thread, and what the user does meanwhile stays
+    // queued in the window system and runs after the commit, in its order.
+    const bool turns = LongOperationRunning();
     int result = 0;
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -53,13 +53,17 @@ class DiskWorker {
       fileKind_ = fileKind;
       done_ = false;
       wake_.notify_one();
-      // Only until the call has returned: what the watch's end lets run
-      // (the input that came meanwhile) may reach the store again.
+      // Only until the call has returned: what runs after it may reach the
+      // store again.
       Pending() = true;
-      while (!finished_.wait_for(lock, kLookStep, [this] { return done_; })) {
-        lock.unlock();
-        EngineWorking();
-        lock.lock();
+      if (turns) {
+        while (!finished_.wait_for(lock, kLookStep, [this] { return done_; })) {
+          lock.unlock();
+          EngineWorking();
+          lock.lock();
+        }
+      } else {
+        finished_.wait(lock, [this] { return done_; });
       }
       Pending() = false;
       result = result_;

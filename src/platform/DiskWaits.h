@@ -5,10 +5,13 @@
 // more, also in the commit of a single row, and the engine makes them from
 // inside its statements, where no turn of the window can come. While the
 // program has its window (and inside a long operation) they run on a thread
-// beside the window instead, one at a time, and the window waits for each
-// as a watched statement waits (LongStatementWatch): a call that returns
-// within 20 ms of the program's clock changes nothing, one that runs longer
-// gives the window its turns until it returns. The program's steps keep
+// beside the window instead, one at a time. Inside a long operation (a
+// watched statement that has run long included) the window keeps the
+// operation's turns while it waits for one. A small commit's call outside
+// one gives the window no turn at all: it waits as for a call on its own
+// thread, nothing of it runs (no input, timer, posted event or change of
+// the window's size), and what the user does meanwhile stays queued in the
+// window system and runs after the commit, in its order. The program's steps keep
 // their order: the caller goes on only once the call has returned. Before
 // the window exists, during a turn of the window and in a child process
 // made by fork they run at once, where they are.
@@ -23,8 +26,8 @@ enum class DiskCallKind { Flush, Shortening, Close, Removal };
 int DiskCall(const std::function<int()>& call, DiskCallKind kind, int fileKind = -1);
 
 // True on the window's thread while a call runs beside the window: the
-// window only has its turns then, and nothing it runs may reach the store
-// (a statement is refused, see Database).
+// window only has its turns then (inside a long operation), and nothing it
+// runs may reach the store (a statement is refused, see Database).
 bool DiskCallPending();
 
 // The name of the engine's file layer that the program's connections use:

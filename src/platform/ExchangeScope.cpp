@@ -1,6 +1,11 @@
 #include "platform/ExchangeScope.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "platform/ProgramClock.h"
 
@@ -17,6 +22,16 @@ struct ExchangeState {
   void (*engineObserver)() = nullptr;
   bool turned = false;               // LongOperationTurn gave a turn before
   std::chrono::nanoseconds lastTurn{};  // end of that turn, on the program's clock
+  void (*turnFaultObserver)(const char*) = nullptr;
+  // Work put off until after the waits (RunAfterWaits), and whether its run
+  // is posted to the event loop.
+  struct PutOff {
+    QPointer<QObject> context;
+    bool hasContext = false;
+    std::function<void()> work;
+  };
+  std::vector<PutOff> putOff;
+  bool putOffPosted = false;
 };
 
 ExchangeState& ExchangeStateNow() {
@@ -38,12 +53,56 @@ ExchangeScope::ExchangeScope() {
   }
 }
 
+namespace {
+void PostPutOffWork();
+
+// Runs the work put off until after the waits, from the event loop: once
+// none is running (a wait begun meanwhile posts it again at its end).
+void RunPutOffWork() {
+  ExchangeState& s = ExchangeStateNow();
+  s.putOffPosted = false;
+  if (ExchangeRunning()) return;
+  std::vector<ExchangeState::PutOff> work = std::move(s.putOff);
+  s.putOff.clear();
+  for (ExchangeState::PutOff& p : work) {
+    if (p.hasContext && !p.context) continue;
+    // A wait begun by earlier work takes the rest along to its end.
+    if (ExchangeRunning()) {
+      s.putOff.push_back(std::move(p));
+      continue;
+    }
+    p.work();
+  }
+  if (!s.putOff.empty() && !ExchangeRunning()) PostPutOffWork();
+}
+
+void PostPutOffWork() {
+  ExchangeState& s = ExchangeStateNow();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (s.putOffPosted || s.putOff.empty() || !app) return;
+  s.putOffPosted = true;
+  QMetaObject::invokeMethod(app, &RunPutOffWork, Qt::QueuedConnection);
+}
+
+// The window's pass at the end of an exchange, or the one that takes the
+// click that ends the operation: a turn like the waits' own.
+template <typename Pass>
+void TurnPass(ExchangeState& s, Pass pass) {
+  ++s.windowTurns;
+  pass();
+  --s.windowTurns;
+}
+}  // namespace
+
 ExchangeScope::~ExchangeScope() {
   ExchangeState& s = ExchangeStateNow();
   // The window ends the exchange while the scope still counts as open: what
   // it processes then is still part of the exchange.
-  if (s.depth == 1 && s.active) s.active->ExchangeEnds();
-  if (--s.depth == 0) s.active = nullptr;
+  if (s.depth == 1 && s.active) TurnPass(s, [&s] { s.active->ExchangeEnds(); });
+  if (--s.depth == 0) {
+    s.active = nullptr;
+    PostPutOffWork();
+  }
 }
 
 bool ExchangeRunning() { return ExchangeStateNow().depth > 0; }
@@ -60,7 +119,31 @@ bool WindowTurnRunning() { return ExchangeStateNow().windowTurns > 0; }
 
 void TakeEndOperationClick() {
   ExchangeState& s = ExchangeStateNow();
-  if (s.depth > 0 && s.active) s.active->TakeEndOperationClick();
+  if (s.depth > 0 && s.active) TurnPass(s, [&s] { s.active->TakeEndOperationClick(); });
+}
+
+bool WindowWaiting() { return ExchangeRunning(); }
+
+void RunAfterWaits(QObject* context, std::function<void()> work) {
+  if (!work) return;
+  if (!WindowWaiting()) {
+    work();
+    return;
+  }
+  ExchangeState& s = ExchangeStateNow();
+  if (context)
+    for (ExchangeState::PutOff& p : s.putOff)
+      if (p.hasContext && p.context == context) {
+        p.work = std::move(work);
+        return;
+      }
+  s.putOff.push_back({QPointer<QObject>(context), context != nullptr, std::move(work)});
+}
+
+void SetTurnFaultObserverForTests(void (*observer)(const char*)) { ExchangeStateNow().turnFaultObserver = observer; }
+
+void TurnFault(const char* what) {
+  if (void (*observer)(const char*) = ExchangeStateNow().turnFaultObserver) observer(what);
 }
 
 LongOperationMark::LongOperationMark() { ++ExchangeStateNow().operations; }

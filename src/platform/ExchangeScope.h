@@ -11,6 +11,9 @@
 // window side, which registers an ExchangeWindow; without one (a run without
 // a window, tests of the drivers) scopes and waits do nothing more.
 #include <chrono>
+#include <functional>
+
+class QObject;
 
 class ExchangeWindow {
  public:
@@ -49,9 +52,32 @@ class ExchangeScope {
 bool ExchangeRunning();
 // Called by the waits of an exchange, as often as the window should react.
 void ExchangeWaiting();
-// True while the window has its turn (ExchangeWaiting runs): what runs then
-// are the window's posted events and timers.
+// True while the window has its turn (ExchangeWaiting runs, or the pass at
+// the end of an exchange, or the one that takes the click that ends the
+// operation): what runs then are the window's posted events and timers.
 bool WindowTurnRunning();
+// True while the window waits: an instrument exchange, a long operation or a
+// watched statement that has run long, each with its turns and the pass at
+// its end. A page's work that reaches the store (a set grid fitted to a new
+// height, curves read again for a new width) never runs then: it is put off
+// until after the wait (RunAfterWaits).
+bool WindowWaiting();
+// Runs work now when the window is not waiting; else once, from the event
+// loop, right after the outermost wait has ended (and later still if
+// another wait has begun by then). Work put off for the same context
+// replaces the earlier one, so that a page fitted to several sizes in a wait
+// fits itself once, to the last; work whose context is gone is forgotten.
+// Without a context each request runs.
+void RunAfterWaits(QObject* context, std::function<void()> work);
+
+// Tests: told of what must never happen from a turn of the window (the
+// store refusing a statement because a commit's call runs beside the
+// window, a message box opened inside a turn), with a word for it; nullptr:
+// none, as in the program.
+void SetTurnFaultObserverForTests(void (*observer)(const char* what));
+// Tells the tests' observer of such a fault; does nothing in the program.
+void TurnFault(const char* what);
+
 // Called inside a scope whose instrument work is done: a click on the
 // control that ends the running operation, made during the exchange, runs
 // its handler now, so the caller learns of it before it goes on (rather than

@@ -1,5 +1,7 @@
 #include "platform/MessageBoxService.h"
 
+#include "platform/ExchangeScope.h"
+
 namespace {
 MessageBoxService*& currentBoxes() {
   static MessageBoxService* s = nullptr;
@@ -19,6 +21,17 @@ MsgResult firstButton(MsgButtons b) {
     case MsgButtons::RetryCancel: return MsgResult::Retry;
   }
   return MsgResult::Ok;
+}
+
+MsgResult lastButton(MsgButtons b) {
+  switch (b) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel: return MsgResult::Cancel;
+  }
+  return MsgResult::Cancel;
 }
 }  // namespace
 
@@ -42,6 +55,18 @@ MsgResult ShowMessageBoxWithDefault(const QString& text, MsgButtons buttons, Msg
   req.icon = icon;
   req.buttons = buttons;
   if (!currentBoxes()) return firstButton(buttons);
+  // A box never opens inside a turn of a waiting window: its loop would run
+  // the window's events in the middle of those the turn is handling. A
+  // message goes up once the wait is over; a question is answered with its
+  // last button (No or Cancel), which leaves things as they are.
+  if (WindowTurnRunning()) {
+    TurnFault("a message box was to open inside a turn of the window");
+    if (buttons != MsgButtons::Ok) return lastButton(buttons);
+    RunAfterWaits(nullptr, [req] {
+      if (MessageBoxService* boxes = currentBoxes()) boxes->show(req);
+    });
+    return MsgResult::Ok;
+  }
   return currentBoxes()->show(req);
 }
 

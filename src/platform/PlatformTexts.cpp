@@ -31,6 +31,7 @@ constexpr IdInfo kIds[] = {
     {DbNoRow, "DbNoRow", 3},
     {DbNoColumns, "DbNoColumns", 0},
     {DbTransactionRunning, "DbTransactionRunning", 0},
+    {DbHeldByOwnWrite, "DbHeldByOwnWrite", 0},
     {PortNotFound, "PortNotFound", 1},
     {PortNoPermission, "PortNoPermission", 2},
     {PortInUse, "PortInUse", 1},

@@ -29,6 +29,7 @@ enum class PlatformTextId {
   DbNoRow,               // %1 the key column, %2 the key, %3 the table
   DbNoColumns,           //
   DbTransactionRunning,  //
+  DbHeldByOwnWrite,      // the program's own commit holds the file (see Database)
   // Serial port.
   PortNotFound,          // %1 the device
   PortNoPermission,      // %1 the device, %2 the group that owns it

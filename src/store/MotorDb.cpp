@@ -273,10 +273,7 @@ bool OpenMotorDb() {
   auto& st = St();
   // Not from a turn of the window while a commit's call to the disk runs
   // beside it: the connection it would replace may be the committing one.
-  if (QString held; db::StoreHeldByDiskCall(&held)) {
-    ShowWarning(FileFailureText(3, st.MotorDbPath, held));
-    return false;
-  }
+  if (db::StoreHeldByDiskCall(nullptr)) return false;
   CloseMotorDb();
   if (!CheckMotorDbPath()) return false;
   QString err;

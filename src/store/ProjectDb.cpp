@@ -167,6 +167,9 @@ void ReportStoreFailure(int fileMessage, const QString& errorText) {
 
 void ReportStoreFailure(int fileMessage, const QString& path, const QString& errorText) {
   ProgramState& st = St();
+  // A refusal while the program's own commit held the file is no error of
+  // the file: neither counted (it would end a measurement) nor told.
+  if (db::ErrorKindOf(errorText) == db::ErrorKind::HeldByProgram) return;
   st.ErrorCounters.DbErrorCount++;
   // An action of the user tells once that another program holds the file.
   if (!FailureToBeShown(errorText)) return;

@@ -1,6 +1,7 @@
 // The program's small commits on a disk that takes long for every flush,
 // shortening and removal: the calls run beside the window, and the window
-// keeps its turns while each of them runs. Through the program's own pages:
+// simply waits for each of them, with no turn meanwhile (what the user does
+// then runs after the commit). Through the program's own pages:
 // a machine change on page 10 stored as the page is left, an edit on page 5,
 // Save as, the project closed after page 1's data changed, and a sample of a
 // measurement of the simulated instrument stored by page 4. And the program
@@ -68,13 +69,11 @@ std::thread::id windowThread;
 // measurement tick): the window's sign of life.
 std::atomic<int> timerRuns{0};
 std::array<std::atomic<int>, kKinds> beside{}, onWindowThread{};
-std::atomic<int> heldWithoutATurn{0};
+std::atomic<int> callsWithATurn{0};
 
-// Every call is slow: one beside the window returns only once the window's
-// timer has run twice meanwhile; one on the window's thread is counted and
-// runs at once (it would wait for the timer in vain). A call during which
-// the window got no turn is counted after a guard of 10 s rather than
-// hanging the suite.
+// Every call is slow: one beside the window takes a few milliseconds, during
+// which the window's timer must not run (the window takes no turn during a
+// small commit); one on the window's thread is counted and runs at once.
 void SlowDisk(DiskCallKind kind, int) {
   const int k = int(kind);
   if (std::this_thread::get_id() == windowThread) {
@@ -83,14 +82,8 @@ void SlowDisk(DiskCallKind kind, int) {
   }
   ++beside[size_t(k)];
   const int from = timerRuns;
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (timerRuns < from + 2) {
-    if (std::chrono::steady_clock::now() > guard) {
-      ++heldWithoutATurn;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (timerRuns != from) ++callsWithATurn;
 }
 
 int ColumnOf(KGrid* grid, int code) {
@@ -117,13 +110,13 @@ class DiskCallsBesideTheWindowTest : public StartWithPagesFixture {
 
   // Runs one step of the user on the slow disk and checks what its calls
   // did: some ran beside the window, none of them (flushes, shortenings,
-  // removals, closes) on its thread, and the window's timer ran during each.
+  // removals, closes) on its thread, and the window's timer ran during none.
   void OnSlowDisk(const char* step, const std::function<void()>& run) {
     SCOPED_TRACE(step);
     windowThread = std::this_thread::get_id();
     for (auto& n : beside) n = 0;
     for (auto& n : onWindowThread) n = 0;
-    heldWithoutATurn = 0;
+    callsWithATurn = 0;
     QTimer life;
     life.setInterval(1);
     QObject::connect(&life, &QTimer::timeout, [] { ++timerRuns; });
@@ -139,7 +132,7 @@ class DiskCallsBesideTheWindowTest : public StartWithPagesFixture {
     }
     EXPECT_GT(beside[size_t(DiskCallKind::Flush)], 0);
     EXPECT_GT(besideAll, 0);
-    EXPECT_EQ(heldWithoutATurn, 0) << "calls during which the window got no turn";
+    EXPECT_EQ(callsWithATurn, 0) << "calls during which the window had a turn";
     EXPECT_FALSE(DiskCallPending());
     EXPECT_FALSE(ExchangeRunning());
   }
@@ -153,9 +146,9 @@ class DiskCallsBesideTheWindowTest : public StartWithPagesFixture {
 
 // The small commits of a user's session, on a disk that takes long for
 // every call: none of them flushes, shortens or removes on the window's
-// thread, and the window's timer runs while each call waits. A measurement
+// thread, and no timer of the window runs while a call waits. A measurement
 // tick does not start while a call is pending.
-TEST_F(DiskCallsBesideTheWindowTest, TheSmallCommitsOfTheProgramsPagesLeaveTheWindowItsTurns) {
+TEST_F(DiskCallsBesideTheWindowTest, TheSmallCommitsOfTheProgramsPagesGiveTheWindowNoTurn) {
   ASSERT_NO_FATAL_FAILURE(startProgram(false));
   ASSERT_NO_FATAL_FAILURE(openDemoProject(30, dialogs, boxes));
   const QString demo = St().ProjectPath;
@@ -229,30 +222,19 @@ TEST_F(DiskCallsBesideTheWindowTest, TheSmallCommitsOfTheProgramsPagesLeaveTheWi
 
 namespace {
 
-std::atomic<bool> countTried{false};
-
-// The first call beside the window waits until the window's turn has tried
-// its count (10 s at most, then the test fails).
-void HoldUntilCounted(DiskCallKind, int) {
-  if (std::this_thread::get_id() == windowThread) return;
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!countTried) {
-    if (std::chrono::steady_clock::now() > guard) {
-      ++heldWithoutATurn;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+// The commit's calls beside the window take a few milliseconds each.
+void SlowCalls(DiskCallKind, int) {
+  if (std::this_thread::get_id() != windowThread) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 }  // namespace
 
 // Page 1 left after its name changed stores the project's data in a commit
 // on the open project's connection. A timer of the window that counts the
-// sets during that commit's call (as a page's queued work would) is refused
-// with the text for a held file: the count neither runs nor closes the
-// connection the commit runs on, and the commit goes through.
-TEST_F(DiskCallsBesideTheWindowTest, ACountFromATurnDuringACommitIsRefusedAndTheCommitGoesThrough) {
+// sets (as a page's queued work would) and is due during that commit's
+// calls runs only after the commit: it never finds a call pending, nothing
+// is refused, no box goes up, and it counts all sets.
+TEST_F(DiskCallsBesideTheWindowTest, ATimerDueDuringACommitRunsAfterItAndCountsTheSets) {
   ASSERT_NO_FATAL_FAILURE(startProgram(false));
   ASSERT_NO_FATAL_FAILURE(openDemoProject(30, dialogs, boxes));
   ASSERT_EQ(CountSets(), 30);
@@ -264,35 +246,28 @@ TEST_F(DiskCallsBesideTheWindowTest, ACountFromATurnDuringACommitIsRefusedAndThe
   boxes.clear();
 
   windowThread = std::this_thread::get_id();
-  countTried = false;
-  heldWithoutATurn = 0;
-  int32_t counted = -1;
-  bool heldWhileCounting = false;
+  int runsWhilePending = 0;
+  std::vector<int32_t> counted;
   QTimer turn;
   turn.setInterval(0);
   QObject::connect(&turn, &QTimer::timeout, [&] {
-    if (!DiskCallPending() || countTried) return;
-    heldWhileCounting = St().ProjectDb != nullptr;
-    counted = CountSets();
-    countTried = true;
+    runsWhilePending += DiskCallPending();
+    if (counted.empty()) counted.push_back(CountSets());
   });
   turn.start();
-  SetDiskCallObserverForTests(&HoldUntilCounted);
+  SetDiskCallObserverForTests(&SlowCalls);
   f1->cmdForw->click();
   SetDiskCallObserverForTests(nullptr);
+  EXPECT_TRUE(RunEventsUntil([&] { return !counted.empty(); }));
   turn.stop();
 
-  ASSERT_TRUE(countTried) << "no turn came while the commit's call ran";
-  EXPECT_EQ(heldWithoutATurn, 0);
-  EXPECT_TRUE(heldWhileCounting) << "the commit ran on no open connection";
-  EXPECT_EQ(counted, 0);
-  EXPECT_EQ(boxes.shown.size(), 1u) << "the refused count is told";
-  EXPECT_FALSE(St().ProjectFlags.ProjectModified) << boxes.lastText().toStdString();
-  EXPECT_EQ(St().ProjectDb, nullptr);
+  EXPECT_EQ(runsWhilePending, 0);
+  ASSERT_EQ(counted.size(), 1u);
+  EXPECT_EQ(counted[0], 30);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
+  EXPECT_EQ(St().ErrorCounters.DbErrorCount, 0);
+  EXPECT_FALSE(St().ProjectFlags.ProjectModified);
   EXPECT_EQ(crash_rig::ReadProject(St().ProjectPath).name, QStringLiteral("Gezählt"));
-  // Outside the call the count runs again.
-  EXPECT_EQ(CountSets(), 30);
-  EXPECT_EQ(St().ProjectDb, nullptr);
 }
 
 // ---------------------------------------------------------------------------

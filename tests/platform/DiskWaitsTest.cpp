@@ -18,6 +18,7 @@
 #include "platform/DatabaseFiles.h"
 #include "platform/DiskWaits.h"
 #include "platform/ExchangeScope.h"
+#include "support/TurnFaults.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace disk_waits_test_file {
@@ -25,15 +26,22 @@ namespace {
 
 std::atomic<int> turns{0};
 std::atomic<int> callsBeside{0}, callsAtOnce{0}, callsThatHeldTheWindow{0};
+// Whether the window has its turns during a call beside it (inside a long
+// operation), and the calls beside it during which a turn came although
+// none was due.
+std::atomic<bool> turnsDue{true};
+std::atomic<int> callsWithATurn{0};
 // The kinds of the engine's files and the kinds of calls met beside the
 // window, a bit each.
 std::atomic<unsigned> fileKindsBeside{0}, callKindsBeside{0};
 std::thread::id windowThread;
 
-// Every call to the disk stands for one on a disk that takes long: one made
-// beside the window returns only once the window has had two turns
-// meanwhile. A call that held the window would wait for them in vain; it
-// is counted after a guard of 10 s rather than hanging the suite.
+// Every call to the disk stands for one on a disk that takes long. One made
+// beside the window inside a long operation returns only once the window
+// has had two turns meanwhile; a call that held the window would wait for
+// them in vain, and is counted after a guard of 10 s rather than hanging
+// the suite. One outside a long operation (a small commit) takes a few
+// milliseconds, during which the window must have no turn.
 void SlowDisk(DiskCallKind kind, int fileKind) {
   if (std::this_thread::get_id() == windowThread) {
     ++callsAtOnce;
@@ -43,6 +51,11 @@ void SlowDisk(DiskCallKind kind, int fileKind) {
   if (fileKind >= 0) fileKindsBeside |= 1u << fileKind;
   callKindsBeside |= 1u << int(kind);
   const int from = turns;
+  if (!turnsDue) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    if (turns != from) ++callsWithATurn;
+    return;
+  }
   const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (turns < from + 2) {
     if (std::chrono::steady_clock::now() > guard) {
@@ -68,7 +81,7 @@ struct Window : ExchangeWindow {
 struct Observed {
   explicit Observed(void (*observer)(DiskCallKind, int)) {
     windowThread = std::this_thread::get_id();
-    turns = callsBeside = callsAtOnce = callsThatHeldTheWindow = 0;
+    turns = callsBeside = callsAtOnce = callsThatHeldTheWindow = callsWithATurn = 0;
     fileKindsBeside = callKindsBeside = 0;
     SetDiskCallObserverForTests(observer);
   }
@@ -91,13 +104,13 @@ QString MakeTable(const QTemporaryDir& tmp, const char* name) {
 // small steps, with its commit: the engine flushes its journal and the
 // file, the file's spent journal is shortened and removed. Inside a long
 // operation, and in a short command while the program has its window, each
-// of these calls runs beside the window, which keeps its turns however long
-// the disk takes: the short command's wait becomes an operation of its own
-// once it has run long (begun and ended once). Before the window exists the
-// short command makes them at once. The file and its journal are files of
-// two kinds to the engine: both are flushed beside the window. Nothing of
-// the write is lost either way.
-TEST(DiskWaitsTest, CallsThatWaitForTheDiskLeaveTheWindowItsTurns) {
+// of these calls runs beside the window. Inside the operation the window
+// keeps its turns however long the disk takes; the short command's calls
+// give it none, however long they take, and no operation of their own
+// begins. Before the window exists the short command makes them at once.
+// The file and its journal are files of two kinds to the engine: both are
+// flushed beside the window. Nothing of the write is lost either way.
+TEST(DiskWaitsTest, CallsThatWaitForTheDiskLeaveTheWindowItsTurnsOnlyInsideALongOperation) {
   struct SmallSteps {
     SmallSteps() { db::SetWriteSpreadBytes(16 << 10); }
     ~SmallSteps() { db::SetWriteSpreadBytes(qint64(4) << 20); }
@@ -121,6 +134,7 @@ TEST(DiskWaitsTest, CallsThatWaitForTheDiskLeaveTheWindowItsTurns) {
     std::optional<Registered> registered;
     if (c.window) registered.emplace(&window);
     Observed observed(&SlowDisk);
+    turnsDue = c.longOperation;
     {
       std::optional<LongOperationMark> mark;
       std::optional<ExchangeScope> scope;
@@ -138,6 +152,9 @@ TEST(DiskWaitsTest, CallsThatWaitForTheDiskLeaveTheWindowItsTurns) {
       EXPECT_FALSE(DiskCallPending());
     }
     EXPECT_EQ(callsThatHeldTheWindow, 0);
+    EXPECT_EQ(callsWithATurn, 0);
+    if (c.longOperation) EXPECT_GT(turns, 0);
+    else EXPECT_EQ(turns, 0);
     if (c.beside) {
       EXPECT_GT(callsBeside, 2);
       EXPECT_EQ(callsAtOnce, 0);
@@ -149,9 +166,9 @@ TEST(DiskWaitsTest, CallsThatWaitForTheDiskLeaveTheWindowItsTurns) {
       EXPECT_GT(callsAtOnce, 2);
     }
     if (!c.longOperation) {
-      // Each long call had an operation of its own; none is left.
-      EXPECT_EQ(window.begins, window.ends);
-      EXPECT_EQ(window.begins > 0, c.beside);
+      // No wait of the window began.
+      EXPECT_EQ(window.begins, 0);
+      EXPECT_EQ(window.ends, 0);
     }
     EXPECT_FALSE(LongOperationRunning());
     EXPECT_FALSE(ExchangeRunning());
@@ -187,13 +204,14 @@ void HoldUntilAttempts(DiskCallKind, int) {
   }
 }
 
-// While a commit's call runs beside the window, the window's turn runs a
-// timer that reaches the store: a statement on another file, a read of the
-// committing file, a new connection, a transaction. Each is refused with
-// the text for a held file and none of them runs: the other file holds no
-// new row afterwards. A flush the turn makes runs at once, where it is. The
-// commit itself goes through, and the refused connection works again once
-// the call has returned.
+// While a long operation's commit waits for a call beside the window, the
+// window's turn runs a timer that reaches the store (planted: no page does
+// so): a statement on another file, a read of the committing file, a new
+// connection, a transaction. Each is refused with the text of a file the
+// program holds itself, not another program's lock, and none of them runs:
+// the other file holds no new row afterwards. A flush the turn makes runs
+// at once, where it is. The commit itself goes through, and the refused
+// connection works again once the call has returned.
 TEST(DiskWaitsTest, TheStoreRefusesWhatATurnTriesWhileACallRunsBesideTheWindow) {
   QTemporaryDir tmp;
   const QString committing = MakeTable(tmp, "a.MDB");
@@ -253,14 +271,20 @@ TEST(DiskWaitsTest, TheStoreRefusesWhatATurnTriesWhileACallRunsBesideTheWindow) 
   });
   timer.start();
 
-  ASSERT_TRUE(a->execute(QStringLiteral("INSERT INTO V VALUES (7, 'sieben')"))) << a->errorText().toStdString();
+  {
+    turn_faults::PlantedTurnFaults planted;
+    LongOperationMark operation;
+    ExchangeScope scope;
+    ASSERT_TRUE(a->execute(QStringLiteral("INSERT INTO V VALUES (7, 'sieben')"))) << a->errorText().toStdString();
+    EXPECT_GE(planted.seen(), int(attempts.size()));
+  }
   timer.stop();
   EXPECT_EQ(callsThatHeldTheWindow, 0);
   ASSERT_TRUE(attemptsMade) << "no turn came while the call ran";
   for (size_t i = 0; i < attempts.size(); ++i) {
     SCOPED_TRACE(attempts[i].name);
     EXPECT_FALSE(results[i]);
-    EXPECT_EQ(db::ErrorKindOf(errors[i]), db::ErrorKind::Busy) << errors[i].toStdString();
+    EXPECT_EQ(db::ErrorKindOf(errors[i]), db::ErrorKind::HeldByProgram) << errors[i].toStdString();
   }
   EXPECT_TRUE(flushed);
   EXPECT_EQ(callsAtOnceWhilePending, 1);

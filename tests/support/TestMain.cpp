@@ -6,6 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "core/PlatformTextSource.h"
+#include "platform/ExchangeScope.h"
+#include "support/TurnFaults.h"
+
+namespace {
+// A fault from a turn of the window fails the test, unless planted.
+void FailTurnFault(const char* what) {
+  ++turn_faults::Seen();
+  if (turn_faults::Planted() == 0) ADD_FAILURE() << "from a turn of the window: " << what;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
@@ -20,5 +30,6 @@ int main(int argc, char** argv) {
   // Tests that reach the platform before any text table is filled read its
   // German texts as the program would.
   InstallPlatformTextSource();
+  SetTurnFaultObserverForTests(&FailTurnFault);
   return RUN_ALL_TESTS();
 }

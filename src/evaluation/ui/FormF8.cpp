@@ -21,6 +21,7 @@
 #include "evaluation/ValueAtCursor.h"
 #include "evaluation/ui/FormH17.h"
 #include "evaluation/ui/FormH3.h"
+#include "platform/ExchangeScope.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Grid.h"
@@ -67,8 +68,12 @@ class GraphArea : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
-    form_->PlaceDiagram();
-    form_->PaintGraph();
+    // The curves may have to be read again for the new width: never while
+    // the window waits, once after.
+    RunAfterWaits(this, [this] {
+      form_->PlaceDiagram();
+      form_->PaintGraph();
+    });
   }
 
  private:

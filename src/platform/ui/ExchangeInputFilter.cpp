@@ -293,6 +293,9 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     if (!app) return;
     active_ = true;
     modalAtBegin_ = QApplication::activeModalWidget();
+    // The buttons whose press reached a widget before the wait: their
+    // releases still belong to those widgets.
+    pressedBefore_ = QGuiApplication::mouseButtons() & ~droppedButtons_;
     Install();
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   }
@@ -332,13 +335,18 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     // A click on the control that ends the operation goes on to it now.
     std::vector<Held> held = std::move(held_);
     held_.clear();
-    for (Held& h : held)
-      if (h.receiver) QCoreApplication::postEvent(h.receiver, h.event.release());
+    for (std::vector<Held>* list : {&held, &releasesAfter_}) {
+      for (Held& h : *list)
+        if (h.receiver) QCoreApplication::postEvent(h.receiver, h.event.release());
+      list->clear();
+    }
+    pressedBefore_ = Qt::NoButton;
+    Install();
   }
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
-    if (!active_) return WatchHeldDrag(obj, e);
+    if (!active_) return DropsReleaseOfDroppedPress(e) || WatchHeldDrag(obj, e);
     const QEvent::Type t = e->type();
     if (obj && obj == passing_) return false;  // a held click going on to its control
     if (t == QEvent::Close) return e->spontaneous() && !InModalOpenedMeanwhile(obj);  // the user closing a window
@@ -359,11 +367,26 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
       }
       return false;
     }
+    if (t == QEvent::MouseButtonRelease) {
+      const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
+      // The release of a press dropped during the wait goes with it.
+      if (DropsReleaseOfDroppedPress(e)) return true;
+      // The release of a press that reached its widget before the wait: the
+      // window hands it to that widget, which takes it once the wait is
+      // over, so that no button stays pressed and no click is half done.
+      if (pressedBefore_ & button) {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w) return false;
+        pressedBefore_ &= ~button;
+        releasesAfter_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
+        return true;
+      }
+    }
     if (auto* w = qobject_cast<QWidget*>(obj)) {
       if (IsClickInput(t) && EndControlOf(w))
         held_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
-      else
-        Keep(w, e, w);
+      else if (!Keep(w, e, w))
+        NoteDroppedPress(e);
       return true;
     }
     if (auto* window = qobject_cast<QWindow*>(obj)) {
@@ -374,7 +397,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
       QWidget* top = WidgetOf(window);
       QWidget* target = TargetOf(top, e);
       if (IsClickInput(t) && target && EndControlOf(target)) return false;
-      if (top) Keep(target, e, top);
+      if (!top || !Keep(target, e, top)) NoteDroppedPress(e);
       return true;
     }
     return true;  // actions and shortcuts of the windows
@@ -433,47 +456,67 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   // the release go with the press before them, to the press's widget, as
   // the mouse grab takes them there; a press without its release is
   // forgotten at the tick's end, unless its control keeps drags.
-  void Keep(QWidget* w, QEvent* e, QWidget* from) {
+  // True when a press was kept (on a control that keeps clicks or drags,
+  // in a tick).
+  bool Keep(QWidget* w, QEvent* e, QWidget* from) {
     const QEvent::Type t = e->type();
     if (t == QEvent::Wheel) {
       if (keepingTicks_ > 0 && w && WheelControlOf(w))
         kept_.push_back(KeptWheel(w, *static_cast<QWheelEvent*>(e), from));
-      return;
+      return false;
     }
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove) return;
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove) return false;
     const auto& m = *static_cast<QMouseEvent*>(e);
     if (t == QEvent::MouseButtonRelease && open_ < 0) {
       // The release of a drag kept in a tick before, whose kept input has
       // not run yet: the drag is whole now. Its moves here are lost.
       if (Kept* held = HeldDrag(); held && Release(*held, m, from)) Completed(held);
-      return;
+      return false;
     }
-    if (keepingTicks_ == 0) return;
+    if (keepingTicks_ == 0) return false;
     if (t == QEvent::MouseButtonPress) {
       ForgetOpen();
-      if (!w) return;
+      if (!w) return false;
       const bool drag = DragControlOf(w) != nullptr;
-      if (!drag && !KeptControlOf(w)) return;
+      if (!drag && !KeptControlOf(w)) return false;
       Kept k;
       k.target = w;
       k.press = EventFor(w, m, from);
       k.drag = drag;
       kept_.push_back(std::move(k));
       open_ = int(kept_.size()) - 1;
-      return;
+      return true;
     }
-    if (open_ < 0) return;
+    if (open_ < 0) return false;
     Kept& open = kept_[size_t(open_)];
     if (!open.target) {
       ForgetOpen();
-      return;
+      return false;
     }
     if (t == QEvent::MouseMove) {
       FollowMove(open, m, from);
-      return;
+      return false;
     }
     if (Release(open, m, from)) open_ = -1;
     else ForgetOpen();
+    return false;
+  }
+
+  // A press dropped during the wait: its release is dropped as well, also
+  // when it comes only after the wait.
+  void NoteDroppedPress(QEvent* e) {
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return;
+    droppedButtons_ |= static_cast<QMouseEvent*>(e)->button();
+    Install();
+  }
+
+  bool DropsReleaseOfDroppedPress(QEvent* e) {
+    if (e->type() != QEvent::MouseButtonRelease) return false;
+    const Qt::MouseButton button = static_cast<QMouseEvent*>(e)->button();
+    if (!(droppedButtons_ & button)) return false;
+    droppedButtons_ &= ~button;
+    if (!active_) Install();
+    return true;
   }
 
   // The release m, for bar, of a drag begun before the exchange: when a
@@ -650,7 +693,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     Install();
   }
   void Install() {
-    const bool want = active_ || watching_;
+    const bool want = active_ || watching_ || droppedButtons_ != Qt::NoButton;
     if (want == installed_) return;
     if (want) QCoreApplication::instance()->installEventFilter(this);
     else QCoreApplication::instance()->removeEventFilter(this);
@@ -746,6 +789,12 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   std::set<QObject*> attached_;
   Controls controls_;
   std::vector<Held> held_;
+  // The releases of presses that reached their widgets before the wait, for
+  // those widgets after it.
+  std::vector<Held> releasesAfter_;
+  Qt::MouseButtons pressedBefore_ = Qt::NoButton;
+  // Buttons whose press was dropped and whose release has not come yet.
+  Qt::MouseButtons droppedButtons_ = Qt::NoButton;
   Controls keptControls_;
   Controls wheelControls_;
   std::vector<QPointer<PressWatch>> drags_;

@@ -23,6 +23,10 @@
 //   that button was released once the tick is over, as a move there would
 //   have put it; another button's press and release are kept or dropped as
 //   any other click;
+// - the release of a mouse button whose press reached a widget before the
+//   exchange goes to that widget once the exchange is over (a button is not
+//   left pressed, a click not half done); a press dropped during the
+//   exchange is dropped with its release, also when the release comes after;
 // - a message box that the exchange itself opens gets its input as usual.
 #include <QObject>
 #include <functional>

@@ -1,15 +1,32 @@
 #include "platform/ui/TickTimer.h"
 
+#include <QMetaObject>
 #include <QPointer>
+#include <QTimerEvent>
 
 #include "platform/ExchangeScope.h"
 
 void TickTimer::timerEvent(QTimerEvent* e) {
-  if (running_) return;  // skipped: the running tick is not re-entered
+  if (e->timerId() != timerId()) {
+    QTimer::timerEvent(e);
+    return;
+  }
+  // One tick on its way at a time: a timer that fires again before it ran
+  // adds none.
+  if (due_) return;
+  due_ = true;
+  QMetaObject::invokeMethod(this, &TickTimer::runTick, Qt::QueuedConnection);
+}
+
+void TickTimer::runTick() {
+  due_ = false;
+  if (!isActive()) return;             // stopped meanwhile
+  if (running_) return;                // skipped: the running tick is not re-entered
   if (LongOperationRunning()) return;  // skipped: another operation is under way
   running_ = true;
   QPointer<TickTimer> self(this);
-  // Emits timeout; the handlers run inside.
-  QTimer::timerEvent(e);
+  // Emits timeout as the timer's own event does; the handlers run inside.
+  QTimerEvent tick(timerId());
+  QTimer::timerEvent(&tick);
   if (self) running_ = false;
 }

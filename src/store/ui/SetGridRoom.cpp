@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "core/ProgramState.h"
+#include "platform/ExchangeScope.h"
 #include "store/SetGridPaging.h"
 #include "store/ui/ScrollBarPaging.h"
 
@@ -124,7 +125,11 @@ void SetGridRoom::Fit() {
 }
 
 bool SetGridRoom::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) Fit();
+  // A new size that comes while the window waits (a measurement's reading,
+  // a long operation): the page fits itself once the wait is over, since
+  // its refit reads the sets.
+  if (watched == grid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    RunAfterWaits(this, [this] { Fit(); });
   return QObject::eventFilter(watched, event);
 }
 
