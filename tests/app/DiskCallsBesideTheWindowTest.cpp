@@ -69,11 +69,13 @@ std::thread::id windowThread;
 // measurement tick): the window's sign of life.
 std::atomic<int> timerRuns{0};
 std::array<std::atomic<int>, kKinds> beside{}, onWindowThread{};
-std::atomic<int> callsWithATurn{0};
+// Runs of that timer while a small commit's call was pending (outside a
+// long operation, whose calls leave the window its turns).
+int turnsInSmallCommits = 0;
 
-// Every call is slow: one beside the window takes a few milliseconds, during
-// which the window's timer must not run (the window takes no turn during a
-// small commit); one on the window's thread is counted and runs at once.
+// Every call is slow: one beside the window takes 25 ms, longer than a
+// watched statement's 20 ms, after which a wait would have its turns; one
+// on the window's thread is counted and runs at once.
 void SlowDisk(DiskCallKind kind, int) {
   const int k = int(kind);
   if (std::this_thread::get_id() == windowThread) {
@@ -81,9 +83,7 @@ void SlowDisk(DiskCallKind kind, int) {
     return;
   }
   ++beside[size_t(k)];
-  const int from = timerRuns;
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (timerRuns != from) ++callsWithATurn;
+  std::this_thread::sleep_for(std::chrono::milliseconds(25));
 }
 
 int ColumnOf(KGrid* grid, int code) {
@@ -110,16 +110,20 @@ class DiskCallsBesideTheWindowTest : public StartWithPagesFixture {
 
   // Runs one step of the user on the slow disk and checks what its calls
   // did: some ran beside the window, none of them (flushes, shortenings,
-  // removals, closes) on its thread, and the window's timer ran during none.
+  // removals, closes) on its thread, and the window's timer ran during none
+  // of a small commit's calls (a long operation's leave it its turns).
   void OnSlowDisk(const char* step, const std::function<void()>& run) {
     SCOPED_TRACE(step);
     windowThread = std::this_thread::get_id();
     for (auto& n : beside) n = 0;
     for (auto& n : onWindowThread) n = 0;
-    callsWithATurn = 0;
+    turnsInSmallCommits = 0;
     QTimer life;
     life.setInterval(1);
-    QObject::connect(&life, &QTimer::timeout, [] { ++timerRuns; });
+    QObject::connect(&life, &QTimer::timeout, [] {
+      ++timerRuns;
+      if (DiskCallPending() && !LongCommandRunning()) ++turnsInSmallCommits;
+    });
     life.start();
     SetDiskCallObserverForTests(&SlowDisk);
     run();
@@ -132,7 +136,7 @@ class DiskCallsBesideTheWindowTest : public StartWithPagesFixture {
     }
     EXPECT_GT(beside[size_t(DiskCallKind::Flush)], 0);
     EXPECT_GT(besideAll, 0);
-    EXPECT_EQ(callsWithATurn, 0) << "calls during which the window had a turn";
+    EXPECT_EQ(turnsInSmallCommits, 0) << "turns of the window during a small commit's call";
     EXPECT_FALSE(DiskCallPending());
     EXPECT_FALSE(ExchangeRunning());
   }

@@ -171,7 +171,7 @@ TEST_F(LangTextTest, EveryGroupHasAllItsEntries) {
       {"MachineInfoLabels", 7},   {"AboutTexts", 9},
       {"EvaluationPageLabels", 20},
       {"ResultLabels", 16},       {"ExportTexts", 4},
-      {"StoreMessages", 14},      {"PlatformTexts", 42},      {"SettingsMessages", 2},
+      {"StoreMessages", 14},      {"PlatformTexts", 43},      {"SettingsMessages", 2},
       {"MachineChoiceLabels", 3}, {"MachineChoiceColumns", 22}, {"SimulationTabLabels", 7},
       {"MachineCompareLabels", 10}, {"SimEvaluationLabels", 3},
       {"SimPrintLabels", 10},

@@ -3,6 +3,7 @@
 // set_ID, a row that is gone since the list was read, a text longer than the
 // program keeps. Each is reported with the motor database's path, never
 // against the project, and no machine is taken from it without its data.
+#include <QLineEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>

@@ -37,6 +37,7 @@
 #include "support/MainWindowRig.h"
 #include "support/RunEvents.h"
 #include "support/SimDriverRig.h"
+#include "support/XInput.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace no_load_cancel_test_file {
@@ -60,34 +61,11 @@ class IskraWithUser : public StandIskra {
   }
 };
 
-// Runs xdotool and waits for it; true when it ended with code 0. It is
-// spawned, not forked: the copy of this large process would take longer than
-// the instrument waits for.
-bool RunXdotool(std::vector<const char*> args) {
-  args.insert(args.begin(), "xdotool");
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char* const*>(args.data()), environ) != 0)
-    return false;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using x_input::RunXdotool;
+using x_input::TakeAllInput;
+using x_input::UnderX;
 
 enum class UserInput { Mouse, SpaceBar };
-
-bool UnderX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
-
-// Everything the user did so far reaches the program: the window system's
-// pending input included, whatever the event loop last held back.
-void TakeAllInput() {
-  QGuiApplication::sync();
-  for (int i = 0; i < 3; ++i) {
-    if (QAbstractEventDispatcher* d = QCoreApplication::eventDispatcher()) d->wakeUp();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
-}
 
 class NoLoadCancelTest : public MainWindowFixture<DriverRigTest> {
  protected:

@@ -40,8 +40,8 @@ std::thread::id windowThread;
 // beside the window inside a long operation returns only once the window
 // has had two turns meanwhile; a call that held the window would wait for
 // them in vain, and is counted after a guard of 10 s rather than hanging
-// the suite. One outside a long operation (a small commit) takes a few
-// milliseconds, during which the window must have no turn.
+// the suite. One outside a long operation (a small commit) takes 25 ms,
+// during which the window must have no turn.
 void SlowDisk(DiskCallKind kind, int fileKind) {
   if (std::this_thread::get_id() == windowThread) {
     ++callsAtOnce;
@@ -52,7 +52,9 @@ void SlowDisk(DiskCallKind kind, int fileKind) {
   callKindsBeside |= 1u << int(kind);
   const int from = turns;
   if (!turnsDue) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    // Longer than a watched statement's 20 ms, after which a wait would
+    // have its turns.
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
     if (turns != from) ++callsWithATurn;
     return;
   }
