@@ -610,12 +610,16 @@ QModelIndex KGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifie
       break;
     case MovePageUp:
     case MovePageDown:
-      // The rows wholly shown below the fixed ones, and the grid with them,
-      // so that the current row keeps its place.
+      // As a click into the groove pages: down by the rows wholly shown
+      // below the fixed ones, up to the rows that end right before the first
+      // one shown (at the top, where there are none, by the rows shown); the
+      // current row moves by as many, so that it keeps its place.
       if (rowIn) {
         QScrollBar* bar = verticalScrollBar();
-        const int page = pageAhead(Qt::Vertical, bar->value(), room(Qt::Vertical));
-        const int by = action == MovePageUp ? -page : page;
+        const bool up = action == MovePageUp;
+        const int page = up && bar->value() > 0 ? pageBack(Qt::Vertical, bar->value(), room(Qt::Vertical))
+                                                : pageAhead(Qt::Vertical, bar->value(), room(Qt::Vertical));
+        const int by = up ? -page : page;
         r = shownStep(Qt::Vertical, r, by);
         bar->setValue(bar->value() + by);
       }
