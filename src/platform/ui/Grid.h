@@ -28,8 +28,9 @@
 // they know where the fixed cells stand.
 //
 // The keys move the current cell among the scrolling cells only and bring it
-// wholly into view; a current cell that the program itself puts into a fixed
-// cell moves no bar. A grid may have a sideways partner (a header grid over
+// wholly into view; PageDown and PageUp page as a click into the vertical
+// groove does, and the current row moves by as many rows. A current cell
+// that the program itself puts into a fixed cell moves no bar. A grid may have a sideways partner (a header grid over
 // its value grid, whose sideways values the page keeps equal): both take the
 // larger of their two sideways ranges and the smaller of their page steps,
 // so that the same value shows the same column first in both and a page
