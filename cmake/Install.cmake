@@ -49,15 +49,24 @@ string(TIMESTAMP KORV_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 # The package's version: the program's own, and in a git checkout the
 # checked-out commit's date, time and hash after it, so that a package made
 # from a later commit installs over an older one (scripts/package_version.sh).
-# Taken when the build is configured; scripts/package.sh configures anew.
+# Taken when the build is configured; scripts/package.sh configures anew. A
+# checkout whose commit git cannot read still builds the program, but no
+# package is made from it: CPack stops with the script's reason
+# (cmake/Package.cmake); scripts/package.sh stops before it builds.
+set(KORV_PACKAGE_VERSION_ERROR "")
 execute_process(
   COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/package_version.sh ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR}
   OUTPUT_VARIABLE KORV_PACKAGE_VERSION
+  ERROR_VARIABLE korv_version_error
   OUTPUT_STRIP_TRAILING_WHITESPACE
   RESULT_VARIABLE korv_version_rc)
-if(NOT korv_version_rc EQUAL 0
-   OR NOT KORV_PACKAGE_VERSION MATCHES "^${PROJECT_VERSION}(\\+git[0-9]+\\.[0-9]+\\.[0-9a-f]+)?$")
-  message(FATAL_ERROR "No package version from scripts/package_version.sh: '${KORV_PACKAGE_VERSION}'")
+if(NOT korv_version_rc EQUAL 0 AND korv_version_error MATCHES "git cannot read its commit")
+  set(KORV_PACKAGE_VERSION_ERROR "${korv_version_error}")
+  message(WARNING "${korv_version_error}No package can be made from this build.")
+  set(KORV_PACKAGE_VERSION ${PROJECT_VERSION})
+elseif(NOT korv_version_rc EQUAL 0
+       OR NOT KORV_PACKAGE_VERSION MATCHES "^${PROJECT_VERSION}(\\+git[0-9]+\\.[0-9]+\\.[0-9a-f]+)?$")
+  message(FATAL_ERROR "No package version from scripts/package_version.sh: '${KORV_PACKAGE_VERSION}' ${korv_version_error}")
 endif()
 
 set(KORV_INSTALL_BUILD_DIR ${CMAKE_BINARY_DIR}/install)

@@ -6,6 +6,16 @@ set(CPACK_PACKAGE_NAME korvelta)
 # The program's version, in a git checkout with the commit after it
 # (cmake/Install.cmake); the program itself shows its own.
 set(CPACK_PACKAGE_VERSION ${KORV_PACKAGE_VERSION})
+# Without the commit of a checkout no package is made: CPack stops, once it
+# has installed the files, with the reason and what to do.
+if(KORV_PACKAGE_VERSION_ERROR)
+  set(korv_refusal ${CMAKE_BINARY_DIR}/install/no_package_version.cmake)
+  string(REPLACE "\\" "\\\\" korv_reason "${KORV_PACKAGE_VERSION_ERROR}")
+  string(REPLACE "\"" "\\\"" korv_reason "${korv_reason}")
+  string(REPLACE "$" "\\$" korv_reason "${korv_reason}")
+  file(WRITE ${korv_refusal} "message(FATAL_ERROR \"${korv_reason}\")\n")
+  set(CPACK_PRE_BUILD_SCRIPTS ${korv_refusal})
+endif()
 set(CPACK_PACKAGE_CONTACT "${KORVELTA_MAINTAINER}")
 set(CPACK_PACKAGE_VENDOR "The KORVELTA developers")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -9,11 +9,17 @@
 # ("Name <address>") names the package's maintainer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The version and the dates come from the checked-out commit. A checkout
+# whose commit git cannot read (one of another user when made with sudo)
+# stops the package here, before anything is installed or built, with git's
+# reason and what to do (scripts/package_version.sh); a source archive
+# without .git has no commit and goes on.
+epoch=$(bash scripts/package_version.sh --epoch .) || exit 1
 bash scripts/deps.sh package
 
 # The dates of the changelog and of the AppStream release: the last commit's.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && [ -n "$epoch" ]; then
+  SOURCE_DATE_EPOCH=$epoch
   export SOURCE_DATE_EPOCH
 fi
 # Debian's compiler and linker flags with every hardening option, as a

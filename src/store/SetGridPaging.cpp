@@ -93,6 +93,26 @@ void OnlineGridFollowNewSet(OnlineGridView& grid) {
   }
 }
 
+bool WindowReachesLastSet(int k, int32_t rows) {
+  const auto& v = St().SetViewState;
+  return v.FirstVisibleSet[k] + rows - 1 >= v.SetCount;
+}
+
+void RefitOnlineGrid(OnlineGridView& grid, bool newestShown) {
+  auto& v = St().SetViewState;
+  const int32_t rows = GridRows(0);
+  {
+    SuppressScope quiet;
+    InitSetScrollBar(grid.ScrollBar(), 0, rows, rows);
+  }
+  // The bar's range is made for all of the grid's rows: its last step shows
+  // the last rows sets.
+  if (newestShown) v.FirstVisibleSet[0] = std::max(v.SetCount - rows + 1, int32_t(1));
+  else KeepFirstSetInRange(grid.ScrollBar(), 0, rows + 1);
+  SetScrollValueForFirstSet(grid.ScrollBar(), 0);
+  grid.FillGrid();
+}
+
 void RefreshEditorView(EditorView& view) {
   auto& v = St().SetViewState;
   // After a deletion or a resampling the selected set may lie past the end.

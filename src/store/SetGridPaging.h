@@ -86,6 +86,15 @@ class OnlineGridView {
 // it is not full, follows the newest sets while it showed the last ones, and
 // stays where the user scrolled to otherwise.
 void OnlineGridFollowNewSet(OnlineGridView& grid);
+// Whether a window of rows sets from FirstVisibleSet(k) on reaches the last
+// set: a grid that shows the newest sets, or one not yet full.
+bool WindowReachesLastSet(int k, int32_t rows);
+// After a resize changed GridRows(0): the online grid's bar gets its new
+// range; a grid that showed the newest sets before the resize (newestShown,
+// taken while it still had its old rows) shows the last sets again, so that
+// it goes on following them; any other keeps its first set, no further than
+// the last page. Then the grid is filled.
+void RefitOnlineGrid(OnlineGridView& grid, bool newestShown);
 
 // The value editor of page 5 as its paging needs it: the grid with its
 // scroll bar and the set cursor on the mini chart.

@@ -184,8 +184,12 @@ TEST_F(FixedCellsSimulation, TabGridsKeepTheirSetNumbersAndMoveSidewaysTogether)
   ClickSet(grids[1], 2);
   ASSERT_EQ(St().SetViewState.CurrentSet, first);
   const std::array<QImage, 2> chosen = {Shot(grids[0]), Shot(grids[1])};
+  // Grid 0 at its far right, grid 1 at the same column or its own end.
   ToEnd(grids[0], Qt::Horizontal);
-  const int across = grids[0]->horizontalScrollBar()->value();
+  const std::array<int, 2> across = {grids[0]->horizontalScrollBar()->value(),
+                                     grids[1]->horizontalScrollBar()->value()};
+  EXPECT_EQ(across[0], grids[0]->horizontalScrollBar()->maximum());
+  EXPECT_EQ(across[1], std::min(across[0], grids[1]->horizontalScrollBar()->maximum()));
   for (int g = 0; g < 2; ++g) {
     SCOPED_TRACE(g);
     const QPoint at4 = CellPoint(grids[size_t(g)], 4, 0), at2 = CellPoint(grids[size_t(g)], 2, 0);
@@ -194,7 +198,7 @@ TEST_F(FixedCellsSimulation, TabGridsKeepTheirSetNumbersAndMoveSidewaysTogether)
     EXPECT_EQ(ClickAt(grids[size_t(g)], at2, Qt::LeftButton), grids[size_t(g)]->viewport());
     EXPECT_EQ(St().SetViewState.CurrentSet, first);
     for (int k = 0; k < 2; ++k) {
-      EXPECT_EQ(grids[size_t(k)]->horizontalScrollBar()->value(), across) << "grid " << k << " stays";
+      EXPECT_EQ(grids[size_t(k)]->horizontalScrollBar()->value(), across[size_t(k)]) << "grid " << k << " stays";
       EXPECT_EQ(SetOfRow(grids[size_t(k)], 2), first);
     }
   }
@@ -208,7 +212,8 @@ TEST_F(FixedCellsSimulation, TabGridsKeepTheirSetNumbersAndMoveSidewaysTogether)
   Settle();
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(SetOfRow(grids[size_t(k)], 2), first + 1) << "grid " << k;
-    EXPECT_EQ(grids[size_t(k)]->horizontalScrollBar()->value(), across) << "paging moved the columns of grid " << k;
+    EXPECT_EQ(grids[size_t(k)]->horizontalScrollBar()->value(), across[size_t(k)])
+        << "paging moved the columns of grid " << k;
   }
   Home(grids[0]);
 }

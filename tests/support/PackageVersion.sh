@@ -5,10 +5,19 @@
 # after the program's version alone; the version is a Debian version (a digit
 # first, then letters, digits and . + ~), written in UTC whatever the
 # commit's zone; a folder outside a git checkout, also one inside another
-# checkout, gets the program's version alone.
+# checkout, gets the program's version alone. A checkout whose commit git
+# refuses to read (as of another user: GIT_TEST_ASSUME_DIFFERENT_OWNER makes
+# git refuse without one) gets no version: the script fails, naming git's
+# reason and the way out; and the package build (scripts/package.sh, with
+# stand-ins for the tools it calls) stops there before it installs or builds
+# anything, where in a readable checkout and in a source archive it goes on
+# to configure the build, with the commit's time as SOURCE_DATE_EPOCH and
+# without one.
 # Usage: PackageVersion.sh <package_version.sh>
 set -u
+unset SOURCE_DATE_EPOCH
 SCRIPT=$(realpath "$1")
+PACKAGE="$(dirname "$SCRIPT")/package.sh"
 for tool in git dpkg; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
@@ -58,5 +67,59 @@ plain=$(bash "$SCRIPT" 2.0.2 "$T/plain") || fail "the script failed outside a ch
 [ "$plain" = "2.0.2" ] || fail "outside a checkout: '$plain', expected 2.0.2"
 inner=$(bash "$SCRIPT" 2.0.2 "$REPO/inner") || fail "the script failed inside another checkout"
 [ "$inner" = "2.0.2" ] || fail "inside another checkout: '$inner', expected 2.0.2"
+
+# A checkout git refuses to read: no version, and the reason on the error
+# output; a folder inside it is no checkout of its own.
+refused() { GIT_TEST_ASSUME_DIFFERENT_OWNER=1 "$@"; }
+for arg in 2.0.2 --epoch; do
+  if out=$(refused bash "$SCRIPT" "$arg" "$REPO" 2>"$T/err"); then
+    fail "a checkout git cannot read gave '$out' ($arg)"
+  fi
+  [ -z "$out" ] || fail "a checkout git cannot read printed '$out' ($arg)"
+  grep -q "dubious ownership" "$T/err" || fail "git's reason is not given ($arg): $(cat "$T/err")"
+  grep -q "safe.directory $(realpath "$REPO")" "$T/err" || fail "no way out is given ($arg): $(cat "$T/err")"
+done
+inner=$(refused bash "$SCRIPT" 2.0.2 "$REPO/inner") || fail "a folder inside a refused checkout failed"
+[ "$inner" = "2.0.2" ] || fail "inside a refused checkout: '$inner', expected 2.0.2"
+
+# The commit's time for SOURCE_DATE_EPOCH; none outside a checkout.
+epoch=$(bash "$SCRIPT" --epoch "$REPO") || fail "no commit time in a checkout"
+[ "$epoch" = "$(git -C "$REPO" log -1 --format=%ct)" ] || fail "commit time '$epoch'"
+epoch=$(bash "$SCRIPT" --epoch "$T/plain") || fail "the commit time failed outside a checkout"
+[ -z "$epoch" ] || fail "a commit time outside a checkout: '$epoch'"
+
+# The package build in a source tree of its own: its scripts, with stand-ins
+# for the dependencies' installation, dpkg-buildflags and cmake, which notes
+# SOURCE_DATE_EPOCH and stops the build there.
+tree() {
+  rm -rf "$1"
+  mkdir -p "$1/scripts"
+  cp "$SCRIPT" "$PACKAGE" "$1/scripts/"
+  printf '#!/usr/bin/env bash\ntouch "%s/deps ran"\n' "$1" >"$1/scripts/deps.sh"
+}
+mkdir -p "$T/bin"
+printf '#!/usr/bin/env bash\necho "${SOURCE_DATE_EPOCH:-none}" >"$PWD/cmake ran"\nexit 97\n' >"$T/bin/cmake"
+printf '#!/usr/bin/env bash\necho\n' >"$T/bin/dpkg-buildflags"
+chmod +x "$T/bin/cmake" "$T/bin/dpkg-buildflags"
+package() { (PATH="$T/bin:$PATH" bash "$1/scripts/package.sh" >"$T/out" 2>"$T/err"); echo $?; }
+
+tree "$T/checkout"
+git -C "$T/checkout" init -q && git -C "$T/checkout" add -A &&
+  GIT_COMMITTER_DATE="2026-12-17T07:55:27+0000" git -C "$T/checkout" commit -q -m tree || fail "no checkout"
+rc=$(refused package "$T/checkout")
+[ "$rc" != 0 ] && [ "$rc" != 97 ] || fail "the package build went on in a checkout git cannot read (rc $rc)"
+grep -q "dubious ownership" "$T/err" || fail "the package build does not say why it stopped: $(cat "$T/err")"
+grep -q "safe.directory" "$T/err" || fail "the package build does not say what to do: $(cat "$T/err")"
+[ ! -e "$T/checkout/deps ran" ] && [ ! -e "$T/checkout/cmake ran" ] || fail "the package build installed or built"
+
+rc=$(package "$T/checkout")
+[ "$rc" = 97 ] || fail "the package build stopped in a readable checkout (rc $rc): $(cat "$T/err")"
+[ "$(cat "$T/checkout/cmake ran")" = "$(git -C "$T/checkout" log -1 --format=%ct)" ] ||
+  fail "SOURCE_DATE_EPOCH in a checkout: '$(cat "$T/checkout/cmake ran")'"
+
+tree "$T/archive"
+rc=$(refused package "$T/archive")
+[ "$rc" = 97 ] || fail "the package build stopped in a source archive (rc $rc): $(cat "$T/err")"
+[ "$(cat "$T/archive/cmake ran")" = none ] || fail "SOURCE_DATE_EPOCH in an archive: '$(cat "$T/archive/cmake ran")'"
 
 echo "package version passed"

@@ -37,7 +37,6 @@
 #include "store/ProjectDb.h"
 #include "store/SetAccess.h"
 #include "store/SetGridPaging.h"
-#include "store/ui/ScrollBarPaging.h"
 #include "store/ui/SetGridRoom.h"
 #include <QLabel>
 #include "core/TimeSchedule.h"
@@ -123,16 +122,12 @@ FormF4::FormF4(QWidget* parent)
   Body()->addLayout(runRow);
   LayoutGrids();
   // The value grid shares the tab's height with the chart; the sets it
-  // holds beyond its least rows are shown from the first visible set on.
+  // holds beyond its least rows are shown from the first visible set on. A
+  // grid that showed the newest sets with its old rows shows them with its
+  // new ones and goes on following the run.
   new SetGridRoom(flxvalues, ScrollFlex, 0, 0, [this] {
     if (!Online || flxvalues->Rows() < 1 || St().SetViewState.SetCount < 1) return;
-    ScrollBarPaging bar(ScrollFlex);
-    {
-      SuppressScope quiet;
-      InitSetScrollBar(bar, 0, GridRows(0), GridRows(0));
-    }
-    SetScrollValueForFirstSet(bar, 0);
-    FillGridF4();
+    RefitOnlineGrid(Online->Grid(), newestShown_);
   });
 
   Online = std::make_unique<OnlineRunF4>(*this);
@@ -419,6 +414,9 @@ void FormF4::SetupGridF4() {
 
 void FormF4::FillGridF4() {
   const auto& v = St().SetViewState;
+  // Noted with the rows the grid is filled for, before a resize changes
+  // them.
+  newestShown_ = WindowReachesLastSet(0, GridRows(0));
   if (v.SetCount <= 0) {
     flxvalues->SetRows(0);
     return;

@@ -106,6 +106,10 @@ class FormF4 : public PageForm {
   QWidget* BuildOverviewTab();
   // The heights of the grids from their row height.
   void LayoutGrids();
+
+  // Whether the value grid's last fill showed the newest sets (or all of
+  // them): a resize keeps such a grid on the newest sets.
+  bool newestShown_ = true;
 };
 
 // The column list of the value grids from ColumnOrder (every column shown,

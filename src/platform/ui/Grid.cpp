@@ -263,13 +263,43 @@ int KGrid::pageBack(Qt::Orientation o, int value, int room) const {
 }
 
 // A sideways page of this grid, and of its partner where it has one: the
-// smaller, so that neither skips a column.
+// smaller, so that neither skips a column. Beside a grid that follows it,
+// the page is cut where the follower, moved to the same value (or to its
+// end), would pass over columns of its own.
 int KGrid::sidewaysPage(bool back) const {
   const auto page = [back](const KGrid* g) {
     const int v = g->horizontalScrollBar()->value(), r = g->room(Qt::Horizontal);
     return back ? g->pageBack(Qt::Horizontal, v, r) : g->pageAhead(Qt::Horizontal, v, r);
   };
-  return partner_ ? std::min(page(this), page(partner_)) : page(this);
+  if (partner_) return std::min(page(this), page(partner_));
+  const int own = page(this);
+  const KGrid* other = follower();
+  if (!other) return own;
+  const int at = horizontalScrollBar()->value();
+  const int theirs = other->horizontalScrollBar()->value(), end = other->horizontalScrollBar()->maximum();
+  const int step = page(other);
+  // Back, the follower goes to the new value where that lies before its
+  // own: no further back than its own page. Forward it passes over nothing
+  // at its end or where its page reaches it.
+  if (!back && (theirs >= end || theirs + step >= end)) return own;
+  const int most = back ? at - (theirs - step) : theirs + step - at;
+  // A follower that stands so far beyond this grid's end that it passes
+  // over columns whatever this grid does keeps this one from nothing.
+  return most >= 1 ? std::min(own, most) : own;
+}
+
+KGrid* KGrid::follower() const {
+  return follower_ && !follower_->isHidden() && !isHidden() ? follower_.data() : nullptr;
+}
+
+// The follower to the same value, or to its end; not back from beyond this
+// grid's end while this one is at it.
+void KGrid::follow(int value) {
+  KGrid* other = follower();
+  if (!other) return;
+  QScrollBar* theirs = other->horizontalScrollBar();
+  if (value >= horizontalScrollBar()->maximum() && theirs->value() > value) return;
+  theirs->setValue(std::min(value, theirs->maximum()));
 }
 
 int KGrid::scrolledOffset(Qt::Orientation o) const {
@@ -375,6 +405,15 @@ void KGrid::LinkSideways(KGrid* a, KGrid* b) {
                    &QScrollBar::setValue);
   QObject::connect(a->horizontalScrollBar(), &QScrollBar::valueChanged, b->horizontalScrollBar(),
                    &QScrollBar::setValue);
+}
+
+void KGrid::FollowSideways(KGrid* a, KGrid* b) {
+  a->follower_ = b;
+  b->follower_ = a;
+  for (KGrid* g : {a, b})
+    QObject::connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, g, [g](int value) { g->follow(value); });
+  a->updateGeometries();
+  b->updateGeometries();
 }
 
 void KGrid::resizeEvent(QResizeEvent* e) {
@@ -610,12 +649,16 @@ QModelIndex KGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifie
       break;
     case MovePageUp:
     case MovePageDown:
-      // The rows wholly shown below the fixed ones, and the grid with them,
-      // so that the current row keeps its place.
+      // As a click into the groove pages: down by the rows wholly shown
+      // below the fixed ones, up to the rows that end right before the first
+      // one shown (at the top, where there are none, by the rows shown); the
+      // current row moves by as many, so that it keeps its place.
       if (rowIn) {
         QScrollBar* bar = verticalScrollBar();
-        const int page = pageAhead(Qt::Vertical, bar->value(), room(Qt::Vertical));
-        const int by = action == MovePageUp ? -page : page;
+        const bool up = action == MovePageUp;
+        const int page = up && bar->value() > 0 ? pageBack(Qt::Vertical, bar->value(), room(Qt::Vertical))
+                                                : pageAhead(Qt::Vertical, bar->value(), room(Qt::Vertical));
+        const int by = up ? -page : page;
         r = shownStep(Qt::Vertical, r, by);
         bar->setValue(bar->value() + by);
       }

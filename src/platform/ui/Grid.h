@@ -28,12 +28,15 @@
 // they know where the fixed cells stand.
 //
 // The keys move the current cell among the scrolling cells only and bring it
-// wholly into view; a current cell that the program itself puts into a fixed
-// cell moves no bar. A grid may have a sideways partner (a header grid over
+// wholly into view; PageDown and PageUp page as a click into the vertical
+// groove does, and the current row moves by as many rows. A current cell
+// that the program itself puts into a fixed cell moves no bar. A grid may have a sideways partner (a header grid over
 // its value grid, whose sideways values the page keeps equal): both take the
 // larger of their two sideways ranges and the smaller of their page steps,
 // so that the same value shows the same column first in both and a page
-// skips a column of neither.
+// skips a column of neither. Two grids side by side with columns of their
+// own (the simulation's pairs) follow one another instead, each within its
+// own range (FollowSideways).
 #include <QImage>
 #include <QPointer>
 #include <QTableWidget>
@@ -120,6 +123,15 @@ class KGrid : public QTableWidget {
   // Makes two grids partners of each other whose sideways bars follow one
   // another: a move of either moves both.
   static void LinkSideways(KGrid* a, KGrid* b);
+  // Makes two grids side by side, each with columns and a sideways range of
+  // its own, follow one another: a move of either puts the other on the same
+  // value, or at its end where its range ends before; a grid at its end stays
+  // there and never moves the other back from beyond it. A click into either
+  // one's sideways groove moves it by its columns wholly shown (back: by those
+  // before its first one that fit into its room), or by fewer where the
+  // other, moved with it, would pass over columns of its own. While either is
+  // hidden, neither follows the other.
+  static void FollowSideways(KGrid* a, KGrid* b);
   // Width and height (pixels) of the fixed columns and rows as shown.
   int FixedWidth() const;
   int FixedHeight() const;
@@ -165,6 +177,10 @@ class KGrid : public QTableWidget {
   int pageAhead(Qt::Orientation o, int value, int room) const;
   int pageBack(Qt::Orientation o, int value, int room) const;
   int sidewaysPage(bool back) const;
+  // The grid that follows this one sideways (FollowSideways), while both
+  // are shown.
+  KGrid* follower() const;
+  void follow(int value);
   int scrolledOffset(Qt::Orientation o) const;
   void setBars();
   void putOffsets();
@@ -195,6 +211,7 @@ class KGrid : public QTableWidget {
   std::vector<bool> mergeRows_;
   std::array<QTableView*, 3> parts_{};
   QPointer<KGrid> partner_;
+  QPointer<KGrid> follower_;
   // The spans set (first cell, rows and columns), for views made later.
   std::map<std::pair<int, int>, std::pair<int, int>> spans_;
   bool placing_ = false;

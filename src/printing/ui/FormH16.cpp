@@ -137,9 +137,9 @@ FormH16::FormH16(FormF6* page, QWidget* parent) : SimulationDialog(page, parent,
   for (int i = 0; i < 2; ++i) {
     connect(txtSatz[size_t(i)], &QLineEdit::returnPressed, this, [this, i] { txtSatz_LostFocus(i); });
     connect(scrMotor[size_t(i)], &QScrollBar::valueChanged, this, [this, i](int v) { scrMotor_Change(i, v); });
-    connect(flxMotor[size_t(i)]->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this, i](int v) { flxMotor_Scroll(i, v); });
   }
+  // Each grid follows the other sideways as far as its own columns go.
+  KGrid::FollowSideways(flxMotor[0], flxMotor[1]);
   connect(cmdSelectAll, &QPushButton::clicked, this, [this] { cmdSelectAll_Click(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -245,12 +245,6 @@ void FormH16::scrMotor_Change(int index, int value) {
   St().SetViewState.FirstVisibleSet[0] = PageFirstSetForScrollValue(value, 0, SimPrintRows());
   FillPrintSelGridMeasured();
   FillPrintSelGridSimulated();
-}
-
-void FormH16::flxMotor_Scroll(int index, int firstColumn) {
-  if (flxMotor[1]->isHidden()) return;
-  QScrollBar* other = flxMotor[size_t(1 - index)]->horizontalScrollBar();
-  if (other->value() != firstColumn) other->setValue(std::min(firstColumn, other->maximum()));
 }
 
 void FormH16::cboPrinters_Click(int item) { SelectPrinter(cboPrinters->itemText(item)); }

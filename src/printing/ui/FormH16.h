@@ -41,7 +41,6 @@ class FormH16 : public SimulationDialog {
   void cmdOK_Click();
   void cmdPrint_MouseMove();
   void cmdSelectAll_Click();
-  void flxMotor_Scroll(int index, int firstColumn);
   void cmdPrint_Click();
   void cmdPrinter_Click();
   void scrMotor_Change(int index, int value);

@@ -84,9 +84,9 @@ SimulationTabF6::SimulationTabF6(FormF6& page, QWidget* parent) : QWidget(parent
     connect(scrSimul[k], &QScrollBar::valueChanged, this, [this, i](int v) { scrSimul_Change(i, v); });
     connect(flxSimul[k], &QTableWidget::currentCellChanged, this,
             [this, i](int row, int, int, int) { flxSimul_RowColChange(i, row); });
-    connect(flxSimul[k]->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this, i](int v) { flxSimul_Scroll(i, v); });
   }
+  // Each grid follows the other sideways as far as its own columns go.
+  KGrid::FollowSideways(flxSimul[0], flxSimul[1]);
   box->addLayout(halves, 1);
   auto* buttons = new QHBoxLayout();
   cmdChoice = NamedButton(frame, QStringLiteral("cmdChoice"), SimulationTabText(u"38"));
@@ -269,10 +269,4 @@ void SimulationTabF6::flxSimul_RowColChange(int index, int row) {
   if (set == v.CurrentSet || set > v.SetCount) return;
   Q_UNUSED(index);
   SelectCurrentSet(set);
-}
-
-void SimulationTabF6::flxSimul_Scroll(int index, int firstColumn) {
-  if (flxSimul[1]->isHidden()) return;
-  QScrollBar* other = flxSimul[size_t(1 - index)]->horizontalScrollBar();
-  if (other->value() != firstColumn) other->setValue(std::min(firstColumn, other->maximum()));
 }

@@ -36,7 +36,6 @@ class SimulationTabF6 : public QWidget, public SimulationTabPart {
   void FillSimGridSimulated();
   void scrSimul_Change(int index, int value);
   void flxSimul_RowColChange(int index, int row);
-  void flxSimul_Scroll(int index, int firstColumn);
   void cmdChoice_Click();
   // The simulation dialogs; each hides the page while it is shown.
   void cmdCompare_Click();

@@ -3,8 +3,9 @@
 // reaches that cell, the first scrolled row and column start right at their
 // edge, and a cell brought into view never hides beneath them. The keys move
 // the current cell among the scrolling cells, a page goes on right after the
-// last row or column wholly shown, and a layout pass leaves the bars where
-// they stand.
+// last row or column wholly shown (back, it ends right before the first one
+// shown, also where rows differ in height), and a layout pass leaves the bars
+// where they stand.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -361,6 +362,20 @@ struct KindGrid : SmallGrid {
     }
     return last;
   }
+  // The shown sections before the first one shown that fit beside (below)
+  // the fixed ones together: a page back ends right before that first one.
+  int BackCount(Qt::Orientation o) const {
+    const int room = o == Qt::Horizontal ? grid->viewport()->width() - grid->FixedWidth()
+                                         : grid->viewport()->height() - grid->FixedHeight();
+    int n = 0;
+    for (int i = Step(o, FirstShown(o), -1), len = 0; i >= Fixed(o) && i != FirstShown(o); i = Step(o, i, -1)) {
+      len += o == Qt::Horizontal ? grid->columnWidth(i) : grid->rowHeight(i);
+      if (len > room) break;
+      ++n;
+      if (Step(o, i, -1) == i) break;
+    }
+    return n;
+  }
   int WholeCount(Qt::Orientation o) const {
     int n = 0;
     for (int i = FirstShown(o), last = LastWhole(o); i >= 0 && i <= last; i = Step(o, i, 1)) {
@@ -476,7 +491,9 @@ TEST_P(GridKindTest, KeysMoveAmongTheScrollingCellsAndBringThemWhollyIntoView) {
           if (press.modifiers) r = g.LastShown(Qt::Vertical);
           break;
         case Qt::Key_PageUp:
-          if (rowIn) r = g.Step(Qt::Vertical, row, -page);
+          // Back by the rows that end right before the first one shown; at
+          // the top by the rows shown.
+          if (rowIn) r = g.Step(Qt::Vertical, row, v->value() > 0 ? -g.BackCount(Qt::Vertical) : -page);
           break;
         case Qt::Key_PageDown:
           if (rowIn) r = g.Step(Qt::Vertical, row, page);
@@ -557,6 +574,72 @@ TEST_P(GridKindTest, AGrooveClickGoesOnRightAfterTheLastRowOrColumnWhollyShown) 
       } else {
         EXPECT_GE(g.LastWhole(o), g.Step(o, first, -1));
       }
+    }
+  }
+}
+
+// Rows of different heights: rows 1 to 19 of 60 px, the rest of 20 px. From
+// bars along the whole range, the current row two rows below the first one
+// shown: PageUp shows the rows that end right before the first row shown
+// before, as many as fit, and PageDown the rows right after the last one
+// wholly shown; the current row moves by as many rows as the bar, keeping its
+// place (at the top, where the bar cannot move, PageUp goes back by the rows
+// shown).
+TEST_P(GridKindTest, PagesByKeyShowTheRowsRightBeforeAndAfterWhereRowsDifferInHeight) {
+  KindGrid g(GetParam());
+  KGrid* grid = g.grid;
+  for (int r = 1; r < grid->Rows(); ++r) grid->setRowHeight(r, r < 20 ? 60 : 20);
+  Settle();
+  QScrollBar* v = grid->verticalScrollBar();
+  const int room = grid->viewport()->height() - grid->FixedHeight();
+  ASSERT_GT(room, 3 * 60);
+  grid->setFocus();
+  // The height and the number of the shown rows from one to another, both
+  // counted.
+  const auto height = [&](int from, int to) {
+    int h = 0;
+    for (int r = from; r <= to; ++r) h += grid->isRowHidden(r) ? 0 : grid->rowHeight(r);
+    return h;
+  };
+  const auto count = [&](int from, int to) {
+    int n = 0;
+    for (int r = from; r <= to; ++r) n += grid->isRowHidden(r) ? 0 : 1;
+    return n;
+  };
+  for (int at : {0, 2, 10, 18, 19, 22, 30, 60, v->maximum()}) {
+    for (const bool up : {true, false}) {
+      SCOPED_TRACE(std::string(up ? "PageUp" : "PageDown") + " from " + std::to_string(at));
+      v->setValue(at);
+      Settle();
+      const int first = g.FirstShown(Qt::Vertical), last = g.LastWhole(Qt::Vertical);
+      const int row = g.Step(Qt::Vertical, first, 2);
+      grid->setCurrentCell(row, 3);
+      Settle();
+      ASSERT_EQ(v->value(), at);
+      const int shown = g.WholeCount(Qt::Vertical);
+      Key(grid, up ? Qt::Key_PageUp : Qt::Key_PageDown);
+      Settle();
+      const int now = g.FirstShown(Qt::Vertical);
+      if (up && at == 0) {
+        EXPECT_EQ(v->value(), 0);
+        EXPECT_EQ(grid->currentRow(), g.Step(Qt::Vertical, row, -shown));
+        continue;
+      }
+      if (up) {
+        // Nothing skipped: the row right before the old first one is wholly
+        // shown, and so is every one from the new first on.
+        EXPECT_GE(g.LastWhole(Qt::Vertical), g.Step(Qt::Vertical, first, -1));
+        // As many as fit: one more above would not.
+        if (v->value() > 0) EXPECT_GT(height(g.Step(Qt::Vertical, now, -1), first - 1), room);
+        // The current row moved by as many rows as the first one shown.
+        EXPECT_EQ(grid->currentRow(), g.Step(Qt::Vertical, row, -count(now, first - 1)));
+      } else if (at < v->maximum()) {
+        EXPECT_EQ(now, g.Step(Qt::Vertical, last, 1));
+        EXPECT_EQ(grid->currentRow(), g.Step(Qt::Vertical, row, count(first, now - 1)));
+      } else {
+        EXPECT_EQ(grid->currentRow(), g.Step(Qt::Vertical, row, shown));
+      }
+      EXPECT_TRUE(g.Whole(Qt::Vertical, grid->currentRow())) << "the current row is " << grid->currentRow();
     }
   }
 }
