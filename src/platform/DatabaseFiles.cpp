@@ -11,6 +11,7 @@
 #include <QList>
 #include <cerrno>
 
+#include "platform/Database.h"
 #include "platform/DiskWaits.h"
 
 namespace db {

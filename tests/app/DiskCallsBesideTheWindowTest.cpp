@@ -199,18 +199,8 @@ TEST_F(DiskCallsBesideTheWindowTest, TheSmallCommitsOfTheProgramsPagesGiveTheWin
 
   // A measurement of the simulated instrument into a new project: the
   // sample a tick stores.
-  dialogs.answerFile(path(QStringLiteral("Messung")));
-  mnuNew_Click();
-  ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
-  sim = std::make_unique<SimInstrument>(std::make_unique<StandIskra>());
-  ASSERT_TRUE(sim->IsValid());
-  sim->MapComPort(St().ComPort);
-  UnloadAndOpenPage(3);
   ASSERT_NO_FATAL_FAILURE(
-      instrument_set_up::ChooseAndDiagnose(LoadedPage<FormF3>(3), DevNameIskra_1b, boxes));
-  UnloadAndOpenPage(4);
-  f4 = LoadedPage<FormF4>(4);
-  ASSERT_NE(f4, nullptr);
+      instrument_set_up::NewProjectOnPage4(dialogs, path(QStringLiteral("Messung")), sim, f4, boxes));
   int ticksWhilePending = 0;
   QObject::connect(f4->Timer1, &QTimer::timeout, [&] { ticksWhilePending += DiskCallPending(); });
   f4->cmdSTART->click();

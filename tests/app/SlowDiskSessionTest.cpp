@@ -169,18 +169,10 @@ class SlowDiskSession : public StartWithPagesFixture {
 
   // A new project measured from the simulated ISKRA ("1Ø2W (1b)") on page 4.
   void ReadyAMeasurement() {
-    dialogs.answerFile(path(QStringLiteral("Messung")));
-    mnuNew_Click();
-    ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
-    sim = std::make_unique<SimInstrument>(std::make_unique<StandIskra>());
-    ASSERT_TRUE(sim->IsValid());
-    sim->MapComPort(St().ComPort);
-    UnloadAndOpenPage(3);
-    ASSERT_NO_FATAL_FAILURE(instrument_set_up::ChooseAndDiagnose(LoadedPage<FormF3>(3), DevNameIskra_1b, boxes));
+    ASSERT_NO_FATAL_FAILURE(
+        instrument_set_up::NewProjectOnPage4(dialogs, path(QStringLiteral("Messung")), sim, f4, boxes));
+    // A sample a second; the run takes the interval as it starts.
     St().Interval = 1;
-    UnloadAndOpenPage(4);
-    f4 = LoadedPage<FormF4>(4);
-    ASSERT_NE(f4, nullptr);
     boxes.clear();
   }
 

@@ -62,18 +62,9 @@ class OnlineGridResizeTest : public StartWithPagesFixture {
     main->resize(kLarge);
     Settle();
     boxes.setDefault(MsgResult::No);
-    dialogs.answerFile(path(QStringLiteral("Groesse")));
-    mnuNew_Click();
-    ASSERT_TRUE(St().ProjectFlags.ProjectOpen);
-    sim = std::make_unique<SimInstrument>(std::make_unique<StandIskra>());
-    ASSERT_TRUE(sim->IsValid());
-    sim->MapComPort(St().ComPort);
-    UnloadAndOpenPage(3);
     ASSERT_NO_FATAL_FAILURE(
-        instrument_set_up::ChooseAndDiagnose(qobject_cast<FormF3*>(LoadedPageForm(3)), DevNameIskra_1b, boxes));
-    UnloadAndOpenPage(4);
-    f4 = qobject_cast<FormF4*>(LoadedPageForm(4));
-    ASSERT_TRUE(f4 && f4->isVisible());
+        instrument_set_up::NewProjectOnPage4(dialogs, path(QStringLiteral("Groesse")), sim, f4, boxes));
+    ASSERT_TRUE(f4->isVisible());
     f4->tabPage->SelectTab(QStringLiteral("B"));
     Settle();
     ASSERT_TRUE(f4->flxvalues->isVisible());

@@ -6,10 +6,17 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QString>
+#include <memory>
 
+#include "app/ui/ProjectCommands.h"
+#include "core/DeviceNames.h"
+#include "core/PageModel.h"
 #include "core/ProgramState.h"
 #include "measurement/ui/FormF3.h"
+#include "measurement/ui/FormF4.h"
+#include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
+#include "support/SimInstrument.h"
 
 namespace instrument_set_up {
 
@@ -25,6 +32,25 @@ inline void ChooseAndDiagnose(FormF3* f3, const char16_t* device, const MessageB
   f3->cmdDiag->click();
   ASSERT_TRUE(St().OnlineSampleState.DeviceIdentified)
       << "the self-diagnosis failed: " << boxes.lastText().toStdString();
+}
+
+// A new project made through "Neu" (the file dialog answers with file),
+// measured from the simulated one-phase ISKRA ("1Ø2W (1b)") on a
+// pseudo-terminal that the project's port is mapped to: page 3's
+// self-diagnosis has identified it and page 4 is shown (*f4).
+inline void NewProjectOnPage4(DialogRecorder& dialogs, const QString& file, std::unique_ptr<SimInstrument>& sim,
+                              FormF4*& f4, const MessageBoxRecorder& boxes) {
+  dialogs.answerFile(file);
+  mnuNew_Click();
+  ASSERT_TRUE(St().ProjectFlags.ProjectOpen) << boxes.lastText().toStdString();
+  sim = std::make_unique<SimInstrument>(std::make_unique<StandIskra>());
+  ASSERT_TRUE(sim->IsValid());
+  sim->MapComPort(St().ComPort);
+  UnloadAndOpenPage(3);
+  ASSERT_NO_FATAL_FAILURE(ChooseAndDiagnose(LoadedPage<FormF3>(3), DevNameIskra_1b, boxes));
+  UnloadAndOpenPage(4);
+  f4 = LoadedPage<FormF4>(4);
+  ASSERT_NE(f4, nullptr);
 }
 
 }  // namespace instrument_set_up
