@@ -122,11 +122,9 @@ void TakeEndOperationClick() {
   if (s.depth > 0 && s.active) TurnPass(s, [&s] { s.active->TakeEndOperationClick(); });
 }
 
-bool WindowWaiting() { return ExchangeRunning(); }
-
 void RunAfterWaits(QObject* context, std::function<void()> work) {
   if (!work) return;
-  if (!WindowWaiting()) {
+  if (!ExchangeRunning()) {
     work();
     return;
   }

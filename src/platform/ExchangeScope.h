@@ -56,13 +56,12 @@ void ExchangeWaiting();
 // the end of an exchange, or the one that takes the click that ends the
 // operation): what runs then are the window's posted events and timers.
 bool WindowTurnRunning();
-// True while the window waits: an instrument exchange, a long operation or a
-// watched statement that has run long, each with its turns and the pass at
-// its end. A page's work that reaches the store (a set grid fitted to a new
-// height, curves read again for a new width) never runs then: it is put off
-// until after the wait (RunAfterWaits).
-bool WindowWaiting();
-// Runs work now when the window is not waiting; else once, from the event
+// While the window waits (an exchange is open: an instrument exchange, a
+// long operation or a watched statement that has run long, each with its
+// turns and the pass at its end), a page's work that reaches the store (a
+// set grid fitted to a new height, curves read again for a new width)
+// never runs: it is put off until after the wait.
+// Runs work now when no exchange is open; else once, from the event
 // loop, right after the outermost wait has ended (and later still if
 // another wait has begun by then). Work put off for the same context
 // replaces the earlier one, so that a page fitted to several sizes in a wait

@@ -30,10 +30,11 @@
 // The keys move the current cell among the scrolling cells only and bring it
 // wholly into view; PageDown and PageUp page as a click into the vertical
 // groove does, and the current row moves by as many rows. A current cell
-// that the program itself puts into a fixed cell moves no bar. A grid may have a sideways partner (a header grid over
-// its value grid, whose sideways values the page keeps equal): both take the
-// larger of their two sideways ranges and the smaller of their page steps,
-// so that the same value shows the same column first in both and a page
+// that the program itself puts into a fixed cell moves no bar. A grid may
+// have a sideways partner (a header grid over its value grid, whose
+// sideways values the page keeps equal): both take the larger of their two
+// sideways ranges and the smaller of their page steps, so that the same
+// value shows the same column first in both and a page
 // skips a column of neither. Two grids side by side with columns of their
 // own (the simulation's pairs) follow one another instead, each within its
 // own range (FollowSideways).
