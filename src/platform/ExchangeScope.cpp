@@ -105,6 +105,10 @@ ExchangeScope::~ExchangeScope() {
   }
 }
 
+void MessageBoxOpens() {
+  if (ExchangeWindow* w = ExchangeStateNow().registered) w->BoxOpens();
+}
+
 bool ExchangeRunning() { return ExchangeStateNow().depth > 0; }
 
 void ExchangeWaiting() {

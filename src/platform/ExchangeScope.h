@@ -1,9 +1,10 @@
 #pragma once
 // An instrument exchange and the window. Each exchange waits fixed times for
 // the instrument; during those waits the window must keep repainting, while
-// the user's input must not run (it is dropped, except on the control that
-// ends the running operation, which is taken after the exchange, and a click
-// that a page keeps for after its tick).
+// the user's input must not run: during a page's tick that keeps input it
+// stays queued and runs after the tick; elsewhere it is dropped, except on
+// the control that ends the running operation, which is taken after the
+// exchange.
 //
 // The program's side only opens scopes: an ExchangeScope lives as long as an
 // exchange (or a whole operation of several exchanges) runs, and the waits
@@ -23,13 +24,16 @@ class ExchangeWindow {
   // A wait is under way: process the window's events other than user input.
   virtual void ExchangeWaiting() = 0;
   // The outermost scope closes (it still counts as open during this call):
-  // input that came meanwhile is dropped, a click on the control that ends
-  // the operation goes on to it.
+  // input that came meanwhile is dropped (in a tick that keeps input it
+  // stays queued), a click on the control that ends the operation goes on
+  // to it.
   virtual void ExchangeEnds() = 0;
   // Inside the outermost scope, once the instrument has answered: input that
   // came meanwhile goes through the window now, and a click held for the
   // control that ends the operation goes on to it at once.
   virtual void TakeEndOperationClick() {}
+  // A message box is about to open (not inside a turn).
+  virtual void BoxOpens() {}
 };
 
 // Registers the window side; nullptr: none. A scope that is open keeps the
@@ -47,6 +51,9 @@ class ExchangeScope {
   ExchangeScope(const ExchangeScope&) = delete;
   ExchangeScope& operator=(const ExchangeScope&) = delete;
 };
+
+// Tells the window side that a message box is about to open.
+void MessageBoxOpens();
 
 // True while a scope is open.
 bool ExchangeRunning();

@@ -67,6 +67,7 @@ MsgResult ShowMessageBoxWithDefault(const QString& text, MsgButtons buttons, Msg
     });
     return MsgResult::Ok;
   }
+  MessageBoxOpens();
   return currentBoxes()->show(req);
 }
 

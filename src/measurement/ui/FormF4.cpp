@@ -132,17 +132,24 @@ FormF4::FormF4(QWidget* parent)
 
   Online = std::make_unique<OnlineRunF4>(*this);
   connect(Timer1, &QTimer::timeout, this, [this] {
-    // A click on the tabs, grids or scroll bar, a wheel notch over the grids
-    // or the scroll bar, and a drag of the scroll bar made while the tick
-    // reads the instrument run after the tick, unless the run has ended by
-    // then; so does the landing of a handle drag begun before the tick and
-    // released during it.
+    // What the user does while the tick reads the instrument runs after the
+    // tick, in its order, unless the tick has ended the run; so does the
+    // landing of a handle drag begun before the tick and released during it.
     const QPointer<FormF4> self(this);
     KeptClicksTick clicks([self] { return self && self->Online->Run().Active(); });
     Online->Run().Tick();
     if (!Online->Run().Active()) clicks.Drop();
   });
-  connect(cmdSTART, &QPushButton::clicked, this, [this] { Online->Run().StartStopClicked(); });
+  connect(cmdSTART, &QPushButton::clicked, this, [this] {
+    // The stop talks to the instrument as a tick does, and keeps what the
+    // user does meanwhile for after it the same way.
+    if (!Online->Run().Active()) {
+      Online->Run().StartStopClicked();
+      return;
+    }
+    KeptClicksTick keep(nullptr);
+    Online->Run().StartStopClicked();
+  });
   connect(cmdDrop, &QPushButton::clicked, this, [this] { cmdDrop_Click(); });
   connect(cmdInfo, &QPushButton::clicked, this, [this] { FormH7::ShowWiring(St().MeasurementDevice, this); });
   // A click in the schedule only restores the highlight of the current series.

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +23,20 @@
 
 #include "platform/ExchangeScope.h"
 
+// The window system's events are spontaneous, and Qt treats them so: a
+// click gives the focus to the widget clicked only then. Input kept and run
+// later is the window system's, and is marked so again (the class QEvent
+// lets do it).
+class QSpontaneKeyEvent {
+ public:
+  static void setSpontaneous(QEvent* e) { e->setSpontaneous(); }
+};
+
 namespace {
+
+struct SpontaneousEvents {
+  static void Mark(QEvent* e) { QSpontaneKeyEvent::setSpontaneous(e); }
+};
 
 // Input of the user: what must not run while an exchange waits.
 bool IsUserInput(QEvent::Type t) {
@@ -260,7 +274,12 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     PruneDrags();
   }
 
-  void TickBegins() { ++keepingTicks_; }
+  void TickBegins() {
+    if (keepingTicks_++ > 0) return;
+    focusAtBegin_ = QApplication::focusWidget();
+    modalAtTick_ = QApplication::activeModalWidget();
+    Install();
+  }
 
   void TickEnds(bool dropped, std::function<bool()> goesOn) {
     if (--keepingTicks_ > 0) return;
@@ -274,6 +293,11 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
       kept->erase(kept->begin() + open);
       open = -1;
     }
+    // The window system's input made during the tick, kept in its order,
+    // runs once the tick has returned to the event loop, as if it had been
+    // made then, unless the tick ended the run.
+    if (dropped) DropQueuedInput();
+    else ReplayAfterTheTick();
     if (dropped || kept->empty()) {
       Watch(HeldDrag() != nullptr);
       return;
@@ -324,7 +348,8 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   void ExchangeEnds() override {
     if (!active_) return;
     // Whatever input came meanwhile goes through the filter now, so that it
-    // is dropped instead of running after the exchange.
+    // is dropped instead of running after the exchange (in a tick that
+    // keeps input, kept for after the tick).
     ProcessAllPending();
     active_ = false;
     modalAtBegin_ = nullptr;
@@ -335,17 +360,36 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     // A click on the control that ends the operation goes on to it now.
     std::vector<Held> held = std::move(held_);
     held_.clear();
-    for (std::vector<Held>* list : {&held, &releasesAfter_}) {
-      for (Held& h : *list)
-        if (h.receiver) QCoreApplication::postEvent(h.receiver, h.event.release());
-      list->clear();
+    for (Held& h : held)
+      if (h.receiver) QCoreApplication::postEvent(h.receiver, h.event.release());
+    // The releases kept for their widgets wait for the end of every wait
+    // that follows before the event loop runs (the next exchange of the
+    // same operation begins at once): they go to the widgets from the event
+    // loop, outside any wait, so that a wait never takes them for new input.
+    if (!releasesAfter_.empty()) {
+      for (Held& h : releasesAfter_) releasesWaiting_.push_back(std::move(h));
+      releasesAfter_.clear();
+      RunAfterWaits(this, [this] { DeliverReleases(); });
     }
     pressedBefore_ = Qt::NoButton;
     Install();
   }
 
+  // Before a message box opens: in a tick that keeps input, what the user
+  // did before the box appeared is dropped, so that a queued Return or Space
+  // cannot close the box unseen (a box of the tick ends the run).
+  void BoxOpens() override {
+    if (keepingTicks_ > 0) DropQueuedInput();
+  }
+
+  // True from the end of a tick that kept input until that input has run:
+  // the next tick waits for it.
+  bool KeptInputWaiting() const { return !captured_.empty() || replayPosted_; }
+
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e == replaying_) return false;  // kept input running now
+    if (Capturing() && Capture(obj, e)) return true;
     if (!active_) return DropsReleaseOfDroppedPress(e) || WatchHeldDrag(obj, e);
     const QEvent::Type t = e->type();
     if (obj && obj == passing_) return false;  // a held click going on to its control
@@ -461,7 +505,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   bool Keep(QWidget* w, QEvent* e, QWidget* from) {
     const QEvent::Type t = e->type();
     if (t == QEvent::Wheel) {
-      if (keepingTicks_ > 0 && w && WheelControlOf(w))
+      if (Keeping() && w && WheelControlOf(w))
         kept_.push_back(KeptWheel(w, *static_cast<QWheelEvent*>(e), from));
       return false;
     }
@@ -473,7 +517,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
       if (Kept* held = HeldDrag(); held && Release(*held, m, from)) Completed(held);
       return false;
     }
-    if (keepingTicks_ == 0) return false;
+    if (!Keeping()) return false;
     if (t == QEvent::MouseButtonPress) {
       ForgetOpen();
       if (!w) return false;
@@ -502,6 +546,127 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     return false;
   }
 
+  // A tick keeps the input made during its exchanges, except while the
+  // queued input is dropped (DropQueuedInput).
+  bool Keeping() const { return keepingTicks_ > 0 && dropping_ == 0; }
+
+  // The input queued meanwhile goes through the filter now and is dropped,
+  // as at the end of an exchange: inside one, or in a short exchange of its
+  // own. A release whose press reached its widget before still reaches it.
+  void DropQueuedInput() {
+    captured_.clear();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    ++dropping_;
+    if (active_) {
+      ProcessAllPending();
+    } else {
+      ExchangeScope drop;
+    }
+    --dropping_;
+  }
+
+  // The window system's input is kept while a tick that keeps input runs,
+  // and after it until the kept input has run (so that newer input never
+  // passes older); not while the queued input is dropped, nor during a wait
+  // that drops input.
+  bool Capturing() const {
+    if (dropping_ > 0) return false;
+    if (keepingTicks_ > 0) return true;
+    return !active_ && (!captured_.empty() || replayPosted_);
+  }
+
+  // Keeps e for obj when it is the window system's input: what the windows
+  // get (mouse, wheel, keys, touch, closing the window) and the shortcuts
+  // that keys made. A shortcut's question to the focus widget
+  // (ShortcutOverride) is answered as the key comes; a dialog or box that
+  // opened during the tick gets its input as usual.
+  bool Capture(QObject* obj, QEvent* e) {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::Shortcut) {
+      captured_.push_back({QPointer<QObject>(obj), std::unique_ptr<QEvent>(e->clone()), false});
+      if (keepingTicks_ == 0) PostReplay();
+      return true;
+    }
+    auto* window = qobject_cast<QWindow*>(obj);
+    if (!window) return false;
+    const bool close = t == QEvent::Close && e->spontaneous();
+    if ((!IsUserInput(t) && !close) || t == QEvent::ShortcutOverride) return false;
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && modal != modalAtTick_ && modal->windowHandle() == window)
+      return false;
+    const bool key = t == QEvent::KeyPress || t == QEvent::KeyRelease;
+    captured_.push_back({QPointer<QObject>(window), std::unique_ptr<QEvent>(e->clone()), key});
+    // Kept after the tick, behind input still to run: it runs in its turn.
+    if (keepingTicks_ == 0) PostReplay();
+    return true;
+  }
+
+  // After the tick: a key goes to the widget that had the focus as the tick
+  // began, where the tick moved the focus and that widget can still take
+  // it; the kept input runs from the event loop.
+  void ReplayAfterTheTick() {
+    if (captured_.empty()) return;
+    QWidget* focus = focusAtBegin_;
+    if (focus && focus != QApplication::focusWidget() && focus->isEnabled() && focus->isVisible() &&
+        focus->focusPolicy() != Qt::NoFocus && focus->window() == QApplication::activeWindow())
+      focus->setFocus(Qt::OtherFocusReason);
+    PostReplay();
+  }
+
+  void PostReplay() {
+    if (replayPosted_ || captured_.empty()) return;
+    replayPosted_ = true;
+    QMetaObject::invokeMethod(this, [this] { ReplayNext(); }, Qt::QueuedConnection);
+  }
+
+  // Runs the oldest kept input, as the window system would hand it on now:
+  // to its window, a key to the window that has the focus now. The next one
+  // is posted before it runs, so that a dialog it opens meets the input that
+  // follows in its own loop. Input for a window that a modal window other
+  // than itself blocks, or that is hidden or gone, is dropped, as the window
+  // system's is.
+  void ReplayNext() {
+    replayPosted_ = false;
+    if (captured_.empty()) {
+      Install();
+      return;
+    }
+    // Never inside a wait: after it (the wait keeps nothing of its own).
+    if (ExchangeRunning()) {
+      replayPosted_ = true;
+      RunAfterWaits(&replayContext_, [this] {
+        replayPosted_ = false;
+        ReplayNext();
+      });
+      return;
+    }
+    Captured c = std::move(captured_.front());
+    captured_.pop_front();
+    PostReplay();
+    QObject* to = c.key ? QGuiApplication::focusWindow() : c.receiver.data();
+    if (!to) return;
+    if (auto* window = qobject_cast<QWindow*>(to)) {
+      QWidget* top = WidgetOf(window);
+      if (!top || !top->isVisible()) return;
+      if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top) return;
+    } else if (auto* w = qobject_cast<QWidget*>(to)) {
+      if (QWidget* modal = QApplication::activeModalWidget(); modal && w->window() != modal) return;
+    }
+    // As the window system's own: a click gives the focus only then.
+    SpontaneousEvents::Mark(c.event.get());
+    replaying_ = c.event.get();
+    QCoreApplication::instance()->notify(to, c.event.get());
+    replaying_ = nullptr;
+  }
+
+  // The releases kept for their widgets, now that no wait runs.
+  void DeliverReleases() {
+    std::vector<Held> releases = std::move(releasesWaiting_);
+    releasesWaiting_.clear();
+    for (Held& h : releases)
+      if (h.receiver) QCoreApplication::sendEvent(h.receiver, h.event.get());
+  }
+
   // A press dropped during the wait: its release is dropped as well, also
   // when it comes only after the wait.
   void NoteDroppedPress(QEvent* e) {
@@ -525,7 +690,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   // there would have put it that the exchange dropped. Another button's
   // release moves no handle.
   void KeepLanding(QWidget* bar, const QMouseEvent& m) {
-    if (keepingTicks_ == 0) return;
+    if (!Keeping()) return;
     PressWatch* watch = WatchOf(bar);
     if (!watch || !watch->Grip() || m.button() != watch->Grip()->button) return;
     Kept k;
@@ -693,7 +858,8 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     Install();
   }
   void Install() {
-    const bool want = active_ || watching_ || droppedButtons_ != Qt::NoButton;
+    const bool want = active_ || watching_ || droppedButtons_ != Qt::NoButton || keepingTicks_ > 0 ||
+                      !captured_.empty() || replayPosted_;
     if (want == installed_) return;
     if (want) QCoreApplication::instance()->installEventFilter(this);
     else QCoreApplication::instance()->removeEventFilter(this);
@@ -792,6 +958,8 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   // The releases of presses that reached their widgets before the wait, for
   // those widgets after it.
   std::vector<Held> releasesAfter_;
+  // Those releases after the wait, until no wait runs.
+  std::vector<Held> releasesWaiting_;
   Qt::MouseButtons pressedBefore_ = Qt::NoButton;
   // Buttons whose press was dropped and whose release has not come yet.
   Qt::MouseButtons droppedButtons_ = Qt::NoButton;
@@ -801,6 +969,23 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   std::vector<Kept> kept_;  // during a tick
   int open_ = -1;           // the press in kept_ whose release has not come
   int keepingTicks_ = 0;
+  int dropping_ = 0;  // DropQueuedInput runs
+  // The focus as the outermost keeping tick began.
+  QPointer<QWidget> focusAtBegin_;
+  // The modal window as it began: a modal window opened during the tick
+  // takes its input as usual.
+  QPointer<QWidget> modalAtTick_;
+  // The window system's input kept during a tick (and after it until it
+  // has run), in its order; a key goes to the window with the focus.
+  struct Captured {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+    bool key = false;
+  };
+  std::deque<Captured> captured_;
+  bool replayPosted_ = false;
+  QEvent* replaying_ = nullptr;
+  QObject replayContext_;
   // After the tick, until it runs: the kept input and its drag still held.
   std::shared_ptr<std::vector<Kept>> pending_;
   int pendingOpen_ = -1;
@@ -835,6 +1020,8 @@ void RemoveKeptWheelControl(QWidget* control) { Filter().RemoveWheelControl(cont
 void AddKeptDragControl(QWidget* control) { Filter().AddDragControl(control); }
 
 void RemoveKeptDragControl(QWidget* control) { Filter().RemoveDragControl(control); }
+
+bool KeptInputWaiting() { return Filter().KeptInputWaiting(); }
 
 KeptClicksTick::KeptClicksTick(std::function<bool()> goesOn) : goesOn_(std::move(goesOn)) { Filter().TickBegins(); }
 

@@ -4,16 +4,32 @@
 // - the waits process the window's events other than user input, so the
 //   window repaints, follows resizes and runs the timers of other windows;
 // - the wait pointer shows that the program is busy;
-// - the user's input (mouse, keys, wheel, touch, shortcuts, closing a window)
-//   is dropped, not run after the exchange;
+// - during one of a page's ticks that keep input (KeptClicksTick: page 4's
+//   readings while it measures, and the exchanges of its stop), the user's
+//   input (mouse, keys, wheel, closing a window, in every window of the
+//   program, a dialog over the page included) stays queued in the window
+//   system, across all exchanges of the tick; nothing of it runs between
+//   two exchanges. Once the tick has returned to the event loop it runs, in
+//   its order, before the next tick, as if it had been made then: to the
+//   widgets as they are then, so input for a widget that is gone, disabled
+//   or hidden goes nowhere, and a modal window opened meanwhile blocks the
+//   windows behind it. A key goes to the widget that had the focus as the
+//   tick began, where the tick moved the focus and that widget can still
+//   take it. When the tick ended the run, its input is dropped; a message
+//   box that the tick opens gets none of the input made before it appeared;
+// - outside such a tick the user's input is dropped, not run after the
+//   exchange (the address search, page 3's diagnosis, transfer and reset,
+//   page 10, the long operations):
 // - except a click on a control that ends the running operation (page 4's
 //   stop, page 10's no-load cancel, the address search's cancel): it is held
 //   and goes on to the control after the exchange, or as soon as the
 //   operation asks for it (TakeEndOperationClick, once its reading is in);
-// - except, during one of a page's ticks (KeptClicksTick), a click on a
-//   control that the page keeps clicks for, a wheel notch over one it keeps
-//   the wheel for, and a drag on one it keeps drags for: they run once after
-//   that tick (a drag whose button is still held goes on from there);
+// - input that reaches the filter during a tick's exchange although the
+//   window system keeps its own queued (an event posted to a widget, which
+//   the waits' turns deliver): a click on a control that the page keeps
+//   clicks for, a wheel notch over one it keeps the wheel for, and a drag on
+//   one it keeps drags for run once after that tick (a drag whose button is
+//   still held goes on from there); the rest is dropped;
 // - except the releases while a button pressed on a control that keeps
 //   drags before the exchange is down: they go on to the control at once,
 //   so the control is never left pressed and never keeps the mouse (the
@@ -24,9 +40,11 @@
 //   have put it; another button's press and release are kept or dropped as
 //   any other click;
 // - the release of a mouse button whose press reached a widget before the
-//   exchange goes to that widget once the exchange is over (a button is not
-//   left pressed, a click not half done); a press dropped during the
-//   exchange is dropped with its release, also when the release comes after;
+//   exchange goes to that widget from the event loop once no wait runs, also
+//   when further waits follow before the loop runs (a button is not left
+//   pressed, a click not half done, and no wait takes the release for new
+//   input); a press dropped during the exchange is dropped with its
+//   release, also when the release comes after;
 // - a message box that the exchange itself opens gets its input as usual.
 #include <QObject>
 #include <functional>
@@ -78,14 +96,19 @@ void RemoveKeptWheelControl(QWidget* control);
 void AddKeptDragControl(QWidget* control);
 void RemoveKeptDragControl(QWidget* control);
 
-// A tick that keeps the input on those controls made during its exchanges.
-// When it ends, they are run once each, in their order, after the tick has
-// returned to the event loop, each one only if its widget still exists, is
+// A tick that keeps the user's input made during its exchanges: the window
+// system's queue, which runs once the tick has returned to the event loop,
+// and the input posted on the controls above. The latter runs once each, in
+// its order, after the tick, each only if its widget still exists, is
 // enabled and shown, no exchange is running and no dialog stands in its way,
-// and goesOn still holds then. Drop() forgets them (the tick ended the run);
+// and goesOn still holds then. Drop() drops both (the tick ended the run);
 // a drag forgotten while its button is held does nothing, nor does its
 // release. Input made during an exchange outside such a tick is dropped as
 // before.
+// True from the end of a tick that kept input until that input has run
+// (or has opened a dialog): a page's next tick waits for it (TickTimer).
+bool KeptInputWaiting();
+
 class KeptClicksTick {
  public:
   explicit KeptClicksTick(std::function<bool()> goesOn);

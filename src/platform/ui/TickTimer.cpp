@@ -5,6 +5,7 @@
 #include <QTimerEvent>
 
 #include "platform/ExchangeScope.h"
+#include "platform/ui/ExchangeInputFilter.h"
 
 void TickTimer::timerEvent(QTimerEvent* e) {
   if (e->timerId() != timerId()) {
@@ -23,6 +24,12 @@ void TickTimer::runTick() {
   if (!isActive()) return;             // stopped meanwhile
   if (running_) return;                // skipped: the running tick is not re-entered
   if (LongOperationRunning()) return;  // skipped: another operation is under way
+  // The input kept during the last tick runs before the next one.
+  if (KeptInputWaiting()) {
+    due_ = true;
+    QMetaObject::invokeMethod(this, &TickTimer::runTick, Qt::QueuedConnection);
+    return;
+  }
   running_ = true;
   QPointer<TickTimer> self(this);
   // Emits timeout as the timer's own event does; the handlers run inside.

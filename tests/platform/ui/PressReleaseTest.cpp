@@ -6,7 +6,11 @@
 // dropped during the wait takes its release along, also one that comes only
 // after the wait. Offscreen the suite is skipped.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ExchangeScope.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ui/ExchangeInputFilter.h"
+#include "platform/ui/WidgetMessageBoxes.h"
 #include "support/RunEvents.h"
 #include "support/XInput.h"
 
@@ -75,6 +81,25 @@ class PressReleaseUnderX : public ::testing::Test {
     ExchangeWaiting();
   }
 
+  // The wait of a tick that keeps input: the user does `during`, and it
+  // reaches the program's queue, while nothing of it runs. A move of the
+  // window made after it shows when it has: the window system hands its
+  // events on in their order, and the turns take the move, not the input.
+  // (QGuiApplication::sync would run the input.)
+  void KeptWait(std::vector<const char*> during) {
+    ExchangeScope exchange;
+    QWindow* handle = window.windowHandle();
+    const QPoint to = handle->position() + (handle->position().x() > 40 ? QPoint(-3, 0) : QPoint(3, 0));
+    const std::string id = std::to_string(qulonglong(window.winId())), x = std::to_string(to.x()),
+                      y = std::to_string(to.y());
+    EXPECT_TRUE(RunXdotool(during));
+    EXPECT_TRUE(RunXdotool({"windowmove", id.c_str(), x.c_str(), y.c_str()}));
+    QElapsedTimer cap;
+    cap.start();
+    while (handle->position() != to && !cap.hasExpired(60000)) ExchangeWaiting();
+    EXPECT_EQ(handle->position(), to) << "the window did not move";
+  }
+
   QWidget window;
   QPushButton* button = nullptr;
   Pad* pad = nullptr;
@@ -123,6 +148,82 @@ TEST_F(PressReleaseUnderX, APressDroppedDuringAWaitTakesItsReleaseAlong) {
     return pad->releases == 1;
   }));
   EXPECT_EQ(pad->presses, 1);
+}
+
+// The button pressed before two waits that follow each other before the
+// event loop runs (two exchanges of one operation), released during the
+// first: it comes up after both and its click runs once, in neither wait.
+TEST_F(PressReleaseUnderX, AReleaseOutlastsTheWaitsThatFollowBeforeTheLoopRuns) {
+  MoveTo(button);
+  ASSERT_TRUE(RunXdotool({"mousedown", "1"}));
+  ASSERT_TRUE(RunEventsUntil([&] {
+    TakeAllInput();
+    return button->isDown();
+  }));
+  bool clickedInAWait = false;
+  QObject::connect(button, &QPushButton::clicked, [&] { clickedInAWait = clickedInAWait || ExchangeRunning(); });
+  Wait({"mouseup", "1"});
+  Wait({"mousemove", "--sync", "5", "5"});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(RunEventsUntil([&] {
+    TakeAllInput();
+    return clicks > 0;
+  }));
+  TakeAllInput();
+  EXPECT_FALSE(button->isDown()) << "the button was left pressed";
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(clickedInAWait);
+}
+
+// In a tick that keeps input: keys typed into the window during the tick's
+// exchange stay queued, and a message box that the tick then opens gets
+// none of them (a Return would close it unseen); once the box is answered
+// and the tick has ended, nothing of it runs (the box ended the run).
+// Without a box, the keys typed during a tick arrive after it, in order.
+TEST_F(PressReleaseUnderX, KeysOfATickWaitForItAndNoneReachesABoxOfTheTick) {
+  auto* field = new QLineEdit(&window);
+  field->show();
+  field->setFocus();
+  ASSERT_TRUE(RunEventsUntil([&] {
+    TakeAllInput();
+    return field->hasFocus();
+  }));
+  {
+    KeptClicksTick tick([] { return true; });
+    KeptWait({"type", "ab"});
+    KeptWait({"type", "cd"});
+    EXPECT_EQ(field->text(), QString()) << "keys ran inside the tick";
+  }
+  EXPECT_TRUE(RunEventsUntil([&] { return field->text() == QStringLiteral("abcd"); })) << field->text().toStdString();
+
+  WidgetMessageBoxes real;
+  MessageBoxService* before = CurrentMessageBoxService();
+  SetMessageBoxService(&real);
+  bool openAfterTheKeys = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    watch.stop();
+    // Everything queued reaches the program: a Return kept for the box
+    // would close it now.
+    TakeAllInput();
+    TakeAllInput();
+    openAfterTheKeys = box->isVisible();
+    if (box->isVisible()) box->done(QMessageBox::Cancel);
+  });
+  {
+    KeptClicksTick tick([] { return true; });
+    KeptWait({"type", "xy", "key", "Return"});
+    watch.start();
+    ShowMessageBox(QStringLiteral("Das Gerät antwortet nicht."), MsgButtons::OkCancel);
+    tick.Drop();
+  }
+  SetMessageBoxService(before);
+  TakeAllInput();
+  EXPECT_TRUE(openAfterTheKeys) << "a key typed before the box appeared closed it";
+  EXPECT_EQ(field->text(), QStringLiteral("abcd"));
 }
 
 }  // namespace press_release_test_file
