@@ -105,6 +105,19 @@ wait_dialog() {
   echo "$w"
 }
 
+# Waits for a window besides the main window whose title matches the
+# pattern (the program's message boxes are titled like the main window) and
+# gives it the keyboard; prints its id.
+other_window() { windows "$1" | grep -vx "$MAIN" | head -n 1; }
+has_other_window() { [ -n "$(other_window "$1")" ]; }
+wait_box() {
+  local w
+  wait_for has_other_window "$1" || return 1
+  w=$(other_window "$1")
+  focus_window "$w"
+  echo "$w"
+}
+
 # A popup menu of the program is open.
 menu_open() { visible '^korvelta$'; }
 # Opens a menu of the main window by its accelerator key (alt+...). A key
