@@ -83,8 +83,10 @@ class MainWindowScreens : public StartFixture {
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->isVisible());
     ASSERT_TRUE(f->windowHandle());
-    // Shown: under X the server has mapped the window where it placed it.
-    ASSERT_TRUE(RunEventsUntil([&] { return f->windowHandle()->isExposed(); }));
+    // Under X the window is shown once the server has mapped it where it
+    // placed it.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+      ASSERT_TRUE(RunEventsUntil([&] { return f->windowHandle()->isExposed(); }));
     const Expect expect = layout == u"apart" ? c.apart : c.sideBySide;
     const bool onOther = expect == Expect::AsKeptOnOther || expect == Expect::WholeOther;
     QScreen* on = onOther ? other : home;
