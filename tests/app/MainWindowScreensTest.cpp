@@ -15,6 +15,7 @@
 #include "app/ui/Start.h"
 #include "core/ProgramState.h"
 #include "platform/SettingsStore.h"
+#include "support/RunEvents.h"
 #include "support/StartRig.h"
 #include "support/TestEnv.h"
 
@@ -82,6 +83,10 @@ class MainWindowScreens : public StartFixture {
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->isVisible());
     ASSERT_TRUE(f->windowHandle());
+    // Under X the window is shown once the server has mapped it where it
+    // placed it.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+      ASSERT_TRUE(RunEventsUntil([&] { return f->windowHandle()->isExposed(); }));
     const Expect expect = layout == u"apart" ? c.apart : c.sideBySide;
     const bool onOther = expect == Expect::AsKeptOnOther || expect == Expect::WholeOther;
     QScreen* on = onOther ? other : home;

@@ -51,6 +51,7 @@ namespace {
 
 using x_input::RunXdotool;
 using x_input::TakeAllInput;
+using x_input::TakeInputUntil;
 using x_input::UnderX;
 
 std::thread::id windowThread;
@@ -208,8 +209,8 @@ TEST_F(SlowDiskSession, TwoEditsAndAPageChangeTypedDuringACommitAreAllCarriedOut
                                                                        "4", "0", "2", "Return"} +
            MoveToCentre(f5->cmdForw) + std::vector<std::string>{"click", "1"});
   ASSERT_TRUE(RunXdotool({"key", "ctrl+a", "4", "0", "1"}));
-  TakeAllInput();
-  ASSERT_EQ(f5->txtEdit->text(), QStringLiteral("401"));
+  ASSERT_TRUE(TakeInputUntil([&] { return f5->txtEdit->text() == QStringLiteral("401"); }))
+      << "the field holds '" << f5->txtEdit->text().toStdString() << "'";
   ASSERT_TRUE(RunXdotool({"key", "Return"}));
   EXPECT_TRUE(RunEventsUntil([&] { return St().ProjectFlags.WizardPage != 5; }))
       << "inputs made " << disk.made << ", box: " << boxes.lastText().toStdString();
@@ -249,8 +250,8 @@ TEST_F(SlowDiskSession, AClickWhoseReleaseComesDuringASettingsWriteIsWhole) {
     for (const std::string& a : typing) args.push_back(a.c_str());
     ASSERT_TRUE(RunXdotool(args));
   }
-  TakeAllInput();
-  ASSERT_EQ(device->text(), sim->SlavePath());
+  ASSERT_TRUE(TakeInputUntil([&] { return device->text() == sim->SlavePath(); }))
+      << "the field holds '" << device->text().toStdString() << "'";
   ASSERT_FALSE(St().OnlineSampleState.DeviceIdentified);
 
   SlowDown(std::chrono::milliseconds(300));
@@ -260,10 +261,8 @@ TEST_F(SlowDiskSession, AClickWhoseReleaseComesDuringASettingsWriteIsWhole) {
     for (const std::string& a : click) args.push_back(a.c_str());
     ASSERT_TRUE(RunXdotool(args));
   }
-  EXPECT_TRUE(RunEventsUntil([&] {
-    TakeAllInput();
-    return St().OnlineSampleState.DeviceIdentified && !f3->cmdDiag->isDown();
-  })) << "the release was lost: " << boxes.lastText().toStdString();
+  EXPECT_TRUE(TakeInputUntil([&] { return St().OnlineSampleState.DeviceIdentified && !f3->cmdDiag->isDown(); }))
+      << "the release was lost: " << boxes.lastText().toStdString();
   SetDiskCallObserverForTests(nullptr);
   EXPECT_GT(disk.calls, 0) << "the settings were not written beside the window";
   EXPECT_FALSE(f3->cmdDiag->isDown());
@@ -344,7 +343,7 @@ TEST_F(SlowDiskSession, ResizesDuringASamplesCommitLeaveTheRunGoingOn) {
   ASSERT_NO_FATAL_FAILURE(ReadyTheUser());
   QWidget* top = Form1::Existing();
   top->resize(1024, 950);
-  TakeAllInput();
+  ASSERT_TRUE(TakeInputUntil([&] { return top->height() == 950; }));
   f4->cmdSTART->click();
   ASSERT_TRUE(f4->Online->Run().Active());
   ASSERT_TRUE(RunEventsUntil([&] { return St().SetViewState.SetCount >= 1; }));
@@ -357,9 +356,14 @@ TEST_F(SlowDiskSession, ResizesDuringASamplesCommitLeaveTheRunGoingOn) {
       disk.Arm({"windowsize", id, "1024", height});
       EXPECT_TRUE(RunEventsUntil([&] { return St().SetViewState.SetCount >= count + 2 || !f4->Online->Run().Active(); }));
       ASSERT_TRUE(f4->Online->Run().Active()) << boxes.lastText().toStdString();
-      TakeAllInput();
-      if (std::string(height) == "700") EXPECT_LT(GridRows(0), rowsTall) << "the grid did not fit the smaller window";
-      else EXPECT_EQ(GridRows(0), rowsTall);
+      // The new size comes from the X server; the grid fits it once the
+      // commit under way is done.
+      if (std::string(height) == "700")
+        EXPECT_TRUE(TakeInputUntil([&] { return GridRows(0) < rowsTall; }))
+            << "the grid did not fit the smaller window: " << GridRows(0) << " rows, window " << top->height();
+      else
+        EXPECT_TRUE(TakeInputUntil([&] { return GridRows(0) == rowsTall; }))
+            << GridRows(0) << " rows of " << rowsTall << ", window " << top->height();
     }
   }
   EXPECT_EQ(disk.made, 4);
@@ -388,10 +392,7 @@ TEST_F(SlowDiskSession, CtrlWDuringACommitClosesTheProjectAfterIt) {
   disk.Arm({"key", "ctrl+w"});
   f1->cmdForw->click();
   EXPECT_TRUE(St().ProjectFlags.ProjectOpen) << "the project closed inside the commit";
-  EXPECT_TRUE(RunEventsUntil([&] {
-    TakeAllInput();
-    return !St().ProjectFlags.ProjectOpen;
-  }));
+  EXPECT_TRUE(TakeInputUntil([&] { return !St().ProjectFlags.ProjectOpen; }));
   SetDiskCallObserverForTests(nullptr);
   EXPECT_EQ(disk.made, 1);
 }

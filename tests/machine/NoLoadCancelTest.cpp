@@ -63,6 +63,7 @@ class IskraWithUser : public StandIskra {
 
 using x_input::RunXdotool;
 using x_input::TakeAllInput;
+using x_input::TakeInputUntil;
 using x_input::UnderX;
 
 enum class UserInput { Mouse, SpaceBar };
@@ -134,8 +135,8 @@ class NoLoadCancelTest : public MainWindowFixture<DriverRigTest> {
       const QPoint g = page->cmdNoLoad->mapToGlobal(page->cmdNoLoad->rect().center());
       const QByteArray x = QByteArray::number(g.x()), y = QByteArray::number(g.y());
       ASSERT_TRUE(RunXdotool({"mousemove", "--sync", x.constData(), y.constData()}));
-      TakeAllInput();
-      ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), page->cmdNoLoad);
+      ASSERT_TRUE(TakeInputUntil([&] { return QApplication::widgetAt(QCursor::pos()) == page->cmdNoLoad; }))
+          << "the pointer does not rest on the button";
     }
     page->cmdNoLoad->setFocus();
   }

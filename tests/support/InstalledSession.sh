@@ -136,9 +136,7 @@ submenu_open() { [ "$(window_count '^korvelta$')" -ge 2 ]; }
 wait_for submenu_open || fail "the language submenu did not open"
 xdotool key Down; sleep 0.4
 choose_item Return
-asked() { count_at_least '^KORVELTA' 2; }
-wait_for asked || fail "no restart question: the language submenu offered no other language"
-sleep 0.5
+wait_box '^KORVELTA' >/dev/null || fail "no restart question: the language submenu offered no other language"
 xdotool key Return
 wait_process_end "$PPID_PROG" || fail "the program did not end for the restart"
 wait "$PPID_PROG"; rc=$?

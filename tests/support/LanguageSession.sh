@@ -54,9 +54,7 @@ xdotool key Down; sleep 0.4
 choose_item Return
 # The question whether to restart now (a message box titled like the main
 # window): Yes is the first button.
-asked() { count_at_least '^KORVELTA' 2; }
-wait_for asked || fail "no restart question"
-sleep 0.5
+wait_box '^KORVELTA' >/dev/null || fail "no restart question"
 xdotool key Return
 
 # The first program ends by itself and the second one comes up.

@@ -113,7 +113,8 @@ wait_log '^F 1$' || fail "the measurement did not start"
 
 # The sixth reading is the first one out of range: five sets are stored.
 wait_log '^F 6$' || fail "the instrument was not read six times"
-[ "$(sets_in_file)" = "5" ] || fail "the project holds $(sets_in_file) sets after five samples"
+five_sets() { [ "$(sets_in_file)" = "5" ]; }
+wait_for five_sets || fail "the project holds $(sets_in_file) sets after five samples"
 # Stop (the start button is the stop button while the run lasts): the
 # program closes the instrument's port, and no reading follows within the
 # next two and a half seconds, when a running measurement would have read

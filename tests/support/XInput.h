@@ -8,9 +8,12 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cerrno>
+#include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
+
+#include "support/RunEvents.h"
 
 extern char** environ;
 
@@ -33,14 +36,29 @@ inline bool RunXdotool(std::vector<const char*> args) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Everything the user did so far reaches the program: the window system's
-// pending input included, whatever the event loop last held back.
+// What the window system holds for the program is taken and handled: a round
+// trip to the X server, then a few passes of the event loop. It is no promise
+// that input xdotool sent has been handled: on a busy machine the X server,
+// the thread that reads the program's connection and the window's thread
+// each wait for their turn. A test that sent input waits for its effect with
+// TakeInputUntil; this alone serves where nothing more is to come.
 inline void TakeAllInput() {
   QGuiApplication::sync();
   for (int i = 0; i < 3; ++i) {
     if (QAbstractEventDispatcher* d = QCoreApplication::eventDispatcher()) d->wakeUp();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
+}
+
+// Takes the window system's input and runs the event loop until done()
+// holds: what was sent has arrived and been handled (the text in the field,
+// the click's effect, the window at its size). False when a minute passed
+// first (RunEventsUntil's cap).
+inline bool TakeInputUntil(const std::function<bool()>& done) {
+  return RunEventsUntil([&] {
+    TakeAllInput();
+    return done();
+  });
 }
 
 }  // namespace x_input

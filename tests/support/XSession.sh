@@ -25,6 +25,14 @@ x_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 # them have it, the other server ends at once and this tries the next number.
 # X_SCREENS, when set, gives the server's screens as Xvfb takes them; the
 # programs open on the first.
+#
+# The server runs with -noreset. Without it, it starts over whenever its last
+# client leaves, and every xdotool here is a client that comes and goes: the
+# first one that asks whether the server answers, and those that look for a
+# window while no program is connected. A program that connects while the
+# server handles such a leave is closed with the others before it has its
+# answer, and cannot open the display; on a busy machine the server often
+# takes both at once.
 start_xserver() {
   local dnum=$((100 + (RANDOM + $$) % 800)) said="" deadline
   local screens
@@ -32,7 +40,7 @@ start_xserver() {
   for _ in $(seq 1 20); do
     exec 5<> <(:)
     # The server writes its number to descriptor 5 once it listens.
-    Xvfb ":$dnum" -displayfd 5 "${screens[@]}" -nolisten tcp >"$T/xvfb.log" 2>&1 &
+    Xvfb ":$dnum" -displayfd 5 "${screens[@]}" -nolisten tcp -noreset >"$T/xvfb.log" 2>&1 &
     XPID=$!
     said=""
     deadline=$((SECONDS + WAIT_CAP))
@@ -93,6 +101,19 @@ focus_main() { focus_window "$MAIN"; sleep 0.5; }
 wait_dialog() {
   local w
   w=$(wait_window "$1") || return 1
+  focus_window "$w"
+  echo "$w"
+}
+
+# Waits for a window besides the main window whose title matches the
+# pattern (the program's message boxes are titled like the main window) and
+# gives it the keyboard; prints its id.
+other_window() { windows "$1" | grep -vx "$MAIN" | head -n 1; }
+has_other_window() { [ -n "$(other_window "$1")" ]; }
+wait_box() {
+  local w
+  wait_for has_other_window "$1" || return 1
+  w=$(other_window "$1")
   focus_window "$w"
   echo "$w"
 }
