@@ -123,7 +123,7 @@ std::vector<std::string> ClickAt(const QWidget* w, QPoint at, int hold, const ch
   const QPoint g = w->mapToGlobal(at);
   char held[16];
   std::snprintf(held, sizeof held, "%.3f", hold / 1000.0);
-  return {"mousemove", "--sync", Number(g.x()), Number(g.y()), "mousedown", button, "sleep", held, "mouseup", button};
+  return {"mousemove", Number(g.x()), Number(g.y()), "mousedown", button, "sleep", held, "mouseup", button};
 }
 std::vector<std::string> Click(const QWidget* w, int hold) { return ClickAt(w, w->rect().center(), hold); }
 
@@ -133,7 +133,9 @@ std::vector<std::string> Click(const QWidget* w, int hold) { return ClickAt(w, w
 // reading: before it, into each of its exchanges, across two of them, after
 // it.
 int HoldOf(int n) { return 40 + (n * 71) % 211; }
-std::chrono::milliseconds PauseOf(int n) { return std::chrono::milliseconds((n * 337) % 1000); }
+// The pause is longer than a double click's interval: two clicks on one
+// place stay two clicks.
+std::chrono::milliseconds PauseOf(int n) { return std::chrono::milliseconds(450 + (n * 337) % 1000); }
 
 constexpr int kClicks = 30;
 
@@ -259,8 +261,8 @@ TEST_F(RunInputSession, EveryClickDuringARunIsCarriedOutOnce) {
     ASSERT_TRUE(Until([&] { return bar->currentIndex() == to; })) << "click " << n << " on a tab was lost";
   }
 
-  // A cell of the value grid (tab B is shown now): each click once.
-  ASSERT_EQ(bar->currentIndex(), 1);
+  // A cell of the value grid, on tab B: each click once.
+  ASSERT_NO_FATAL_FAILURE(ShowTab(1));
   KGrid* grid = f4->flxvalues;
   int cellClicks = 0;
   QObject::connect(grid, &QTableWidget::cellClicked, [&](int, int) { ++cellClicks; });
@@ -316,8 +318,9 @@ TEST_F(RunInputSession, KeysTypedIntoADialogDuringARunArriveWholeAndInOrder) {
     // the run meanwhile. A dialog that the keys never close is closed after
     // a minute, and the test fails.
     DialogWatch watch([&](QWidget* shown) {
-      hands->Do({"windowfocus", "--sync", Number(qlonglong(shown->winId())), "type", "--delay", "40", text, "key",
-                 "Return"});
+      // (xdotool's "type" takes every word after it for text.)
+      hands->Do({"windowfocus", "--sync", Number(qlonglong(shown->winId())), "type", "--delay", "40", text});
+      hands->Do({"key", "Return"});
     });
     QTimer cap;
     cap.setSingleShot(true);
@@ -343,7 +346,7 @@ TEST_F(RunInputSession, AButtonPressedBeforeAReadingAndReleasedInItClicksOnce) {
   });
   for (int n = 0; n < 3; ++n) {
     const QPoint g = f4->cmdInfo->mapToGlobal(f4->cmdInfo->rect().center());
-    hands->Do({"mousemove", "--sync", Number(g.x()), Number(g.y()), "mousedown", "1"});
+    hands->Do({"mousemove", Number(g.x()), Number(g.y()), "mousedown", "1"});
     ASSERT_TRUE(Until([&] { return f4->cmdInfo->isDown(); }));
     // The release as the next reading's first request reaches the
     // instrument.

@@ -565,6 +565,14 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     --dropping_;
   }
 
+  // The window system's input kept during a tick (and after it until it
+  // has run), in its order; a key goes to the window with the focus.
+  struct Captured {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+    bool key = false;
+  };
+
   // The window system's input is kept while a tick that keeps input runs,
   // and after it until the kept input has run (so that newer input never
   // passes older); not while the queued input is dropped, nor during a wait
@@ -589,7 +597,14 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     }
     auto* window = qobject_cast<QWindow*>(obj);
     if (!window) return false;
-    const bool close = t == QEvent::Close && e->spontaneous();
+    // While a drag of a control that keeps drags, begun before the tick, is
+    // held, the rules of those drags hold (below): its release goes on at
+    // once, so that the control is let go of, and lands after the tick.
+    if (active_ && PressedDrag()) return false;
+    // A window closed by the user comes as the program's own close of a
+    // window does (a dialog that ends): only during the tick is it the
+    // user's, as the program closes no window of its own meanwhile.
+    const bool close = t == QEvent::Close && e->spontaneous() && keepingTicks_ > 0;
     if ((!IsUserInput(t) && !close) || t == QEvent::ShortcutOverride) return false;
     if (QWidget* modal = QApplication::activeModalWidget();
         modal && modal != modalAtTick_ && modal->windowHandle() == window)
@@ -619,30 +634,31 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     QMetaObject::invokeMethod(this, [this] { ReplayNext(); }, Qt::QueuedConnection);
   }
 
-  // Runs the oldest kept input, as the window system would hand it on now:
-  // to its window, a key to the window that has the focus now. The next one
-  // is posted before it runs, so that a dialog it opens meets the input that
-  // follows in its own loop. Input for a window that a modal window other
+  // Runs the kept input, oldest first, as the window system would hand it
+  // on now: to its window, a key to the window that has the focus now.
+  // Before each one the run of the rest is posted, so that a dialog it opens
+  // meets the input that follows in its own loop; where no such loop ran
+  // it, the rest runs here. Input for a window that a modal window other
   // than itself blocks, or that is hidden or gone, is dropped, as the window
   // system's is.
   void ReplayNext() {
     replayPosted_ = false;
-    if (captured_.empty()) {
-      Install();
-      return;
+    while (!captured_.empty()) {
+      // Never inside a wait: after it (the wait keeps nothing of its own).
+      if (ExchangeRunning()) {
+        replayPosted_ = true;
+        RunAfterWaits(&replayContext_, [this] { ReplayNext(); });
+        return;
+      }
+      Captured c = std::move(captured_.front());
+      captured_.pop_front();
+      PostReplay();
+      Replay(c);
     }
-    // Never inside a wait: after it (the wait keeps nothing of its own).
-    if (ExchangeRunning()) {
-      replayPosted_ = true;
-      RunAfterWaits(&replayContext_, [this] {
-        replayPosted_ = false;
-        ReplayNext();
-      });
-      return;
-    }
-    Captured c = std::move(captured_.front());
-    captured_.pop_front();
-    PostReplay();
+    if (!replayPosted_) Install();
+  }
+
+  void Replay(Captured& c) {
     QObject* to = c.key ? QGuiApplication::focusWindow() : c.receiver.data();
     if (!to) return;
     if (auto* window = qobject_cast<QWindow*>(to)) {
@@ -976,12 +992,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   // takes its input as usual.
   QPointer<QWidget> modalAtTick_;
   // The window system's input kept during a tick (and after it until it
-  // has run), in its order; a key goes to the window with the focus.
-  struct Captured {
-    QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
-    bool key = false;
-  };
+  // has run), in its order.
   std::deque<Captured> captured_;
   bool replayPosted_ = false;
   QEvent* replaying_ = nullptr;

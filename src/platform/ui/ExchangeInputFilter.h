@@ -5,18 +5,22 @@
 //   window repaints, follows resizes and runs the timers of other windows;
 // - the wait pointer shows that the program is busy;
 // - during one of a page's ticks that keep input (KeptClicksTick: page 4's
-//   readings while it measures, and the exchanges of its stop), the user's
-//   input (mouse, keys, wheel, closing a window, in every window of the
-//   program, a dialog over the page included) stays queued in the window
-//   system, across all exchanges of the tick; nothing of it runs between
-//   two exchanges. Once the tick has returned to the event loop it runs, in
-//   its order, before the next tick, as if it had been made then: to the
-//   widgets as they are then, so input for a widget that is gone, disabled
-//   or hidden goes nowhere, and a modal window opened meanwhile blocks the
-//   windows behind it. A key goes to the widget that had the focus as the
-//   tick began, where the tick moved the focus and that widget can still
-//   take it. When the tick ended the run, its input is dropped; a message
-//   box that the tick opens gets none of the input made before it appeared;
+//   readings while it measures, and the exchanges of its stop), the window
+//   system's input (mouse, keys and the shortcuts they make, wheel, closing
+//   a window, in every window of the program, a dialog over the page
+//   included) is kept, in its order, across all exchanges of the tick;
+//   nothing of it runs between two exchanges or inside a turn. Once the
+//   tick has returned to the event loop it runs one event at a time, before
+//   the next tick, as the window system would hand it on then: to its
+//   window, a key to the window that has the focus then (within a window to
+//   the widget that had the focus as the tick began, where the tick moved
+//   the focus and that widget can still take it); input for a window that
+//   is gone, hidden or blocked by a modal window other than itself is
+//   dropped, and so is what falls on a disabled or hidden control. Input
+//   made after the tick waits behind it. When the tick ended the run, its
+//   input is dropped; a message box that the tick opens gets none of the
+//   input made before it appeared; a dialog or box opened during the tick
+//   takes its own input as usual;
 // - outside such a tick the user's input is dropped, not run after the
 //   exchange (the address search, page 3's diagnosis, transfer and reset,
 //   page 10, the long operations):
@@ -24,14 +28,15 @@
 //   stop, page 10's no-load cancel, the address search's cancel): it is held
 //   and goes on to the control after the exchange, or as soon as the
 //   operation asks for it (TakeEndOperationClick, once its reading is in);
-// - input that reaches the filter during a tick's exchange although the
-//   window system keeps its own queued (an event posted to a widget, which
-//   the waits' turns deliver): a click on a control that the page keeps
-//   clicks for, a wheel notch over one it keeps the wheel for, and a drag on
-//   one it keeps drags for run once after that tick (a drag whose button is
-//   still held goes on from there); the rest is dropped;
-// - except the releases while a button pressed on a control that keeps
-//   drags before the exchange is down: they go on to the control at once,
+// - input that reaches a widget during a tick's exchange without its window
+//   (an event posted to the widget, which the waits' turns deliver): a
+//   click on a control that the page keeps clicks for, a wheel notch over
+//   one it keeps the wheel for, and a drag on one it keeps drags for run
+//   once after that tick (a drag whose button is still held goes on from
+//   there); the rest is dropped;
+// - except, where the window system's input is not kept, the releases while
+//   a button pressed on a control that keeps drags before the exchange is
+//   down: they go on to the control at once,
 //   so the control is never left pressed and never keeps the mouse (the
 //   drag's moves meanwhile are dropped, and its auto-repeat waits for the
 //   exchange's end and ends with the release). In a tick, a scroll bar's
@@ -97,8 +102,8 @@ void AddKeptDragControl(QWidget* control);
 void RemoveKeptDragControl(QWidget* control);
 
 // A tick that keeps the user's input made during its exchanges: the window
-// system's queue, which runs once the tick has returned to the event loop,
-// and the input posted on the controls above. The latter runs once each, in
+// system's, which runs once the tick has returned to the event loop, and
+// the input posted on the controls above. The latter runs once each, in
 // its order, after the tick, each only if its widget still exists, is
 // enabled and shown, no exchange is running and no dialog stands in its way,
 // and goesOn still holds then. Drop() drops both (the tick ended the run);

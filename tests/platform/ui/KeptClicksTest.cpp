@@ -184,26 +184,32 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
     bool pressOnly = false;
     bool dropTick = false;
     bool goesOn = true;
+    // The window system's input (posted to the window) is kept whole in a
+    // tick and runs as if made once the tick is over, whatever the controls
+    // kept then: where that runs the click, the tab changes.
+    bool windowInputRuns = false;
   };
   auto nothing = [](QTabBar*) {};
   const Case cases[] = {
       {"made during an exchange outside a tick", nothing, nothing, nothing, false},
       {"the tick ended the run", nothing, nothing, nothing, true, false, true},
-      {"the run did not go on until the click's turn", nothing, nothing, nothing, true, false, false, false},
-      {"the release did not come in the tick", nothing, nothing, nothing, true, true},
+      {"the run did not go on until the click's turn", nothing, nothing, nothing, true, false, false, false, true},
+      {"the release did not come in the tick", nothing, nothing, nothing, true, true, false, true, true},
       {"the tab bar was disabled at the click", [](QTabBar* bar) { bar->setEnabled(false); },
-       [](QTabBar* bar) { bar->setEnabled(true); }, nothing},
+       [](QTabBar* bar) { bar->setEnabled(true); }, nothing, true, false, false, true, true},
       {"the tab bar was disabled after the click", nothing, nothing,
        [](QTabBar* bar) { bar->setEnabled(false); }},
       {"the tab bar was hidden after the click", nothing, nothing, [](QTabBar* bar) { bar->hide(); }},
       {"the tab bar no longer keeps clicks", [](QTabBar* bar) { RemoveKeptClickControl(bar); }, nothing,
-       nothing},
+       nothing, true, false, false, true, true},
       {"an exchange runs at the click's turn", nothing, nothing,
        [](QTabBar*) {
-         // The turn of the event loop comes inside the next exchange's wait.
+         // The turn of the event loop comes inside the next exchange's wait
+         // (the window system's input waits for its end).
          ExchangeScope exchange;
          ExchangeWaiting();
-       }},
+       },
+       true, false, false, true, true},
   };
   for (const Case& c : cases) {
     for (const Way way : {Way::ToWidget, Way::ToWindow}) {
@@ -224,7 +230,7 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
       }
       c.afterTick(bar);
       Settle();
-      EXPECT_EQ(tabChanges, 0);
+      EXPECT_EQ(tabChanges, way == Way::ToWindow && c.windowInputRuns ? 1 : 0);
       bar->setEnabled(true);
       bar->show();
       AddKeptClickControl(bar);
@@ -371,7 +377,9 @@ TEST_F(KeptDragsTest, WheelNotchesDuringATickRunOnceAfterItOverTheControlsThatKe
     Settle();
     EXPECT_EQ(rows->value(), rowsNotch);
     EXPECT_EQ(bar->value(), barNotch);
-    EXPECT_EQ(spin->value(), 5);
+    // The window system's input (here: posted to the window) is kept whole
+    // in a tick: the notch over the spin box runs as well.
+    EXPECT_EQ(spin->value(), way == Way::ToWindow ? 4 : 5);
   }
 }
 
@@ -379,8 +387,11 @@ TEST_F(KeptDragsTest, WheelNotchesDuringATickRunOnceAfterItOverTheControlsThatKe
 // released, not where the pointer was moved to last: when the press, the
 // moves and the release came during the exchange, and when the release came
 // only after the exchange, before the kept drag ran.
+// (Posted to the bar: the window system's input, posted to the window, is
+// kept whole in a tick and runs as it came, RunInputSession under X.)
 TEST_F(KeptDragsTest, DragOfTheBarDuringATickEndsWhereTheButtonWasReleased) {
-  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+  const auto Release = [this](Way way) { PostMouse(bar, QEvent::MouseButtonRelease, Above(), way); };
+  for (const Way way : {Way::ToWidget}) {
     for (const bool releasedInExchange : {true, false}) {
       SCOPED_TRACE(testing::Message() << (way == Way::ToWidget ? "posted to the widget" : "posted to the window")
                                       << (releasedInExchange ? ", released in the exchange" : ", released after it"));
@@ -391,13 +402,13 @@ TEST_F(KeptDragsTest, DragOfTheBarDuringATickEndsWhereTheButtonWasReleased) {
           ExchangeScope exchange;
           PostMouse(bar, QEvent::MouseButtonPress, Grip(50), way);
           PostMouse(bar, QEvent::MouseMove, Below(), way);
-          if (releasedInExchange) PostMouse(bar, QEvent::MouseButtonRelease, Above(), way);
+          if (releasedInExchange) Release(way);
           ExchangeWaiting();
         }
         if (!releasedInExchange) {
           // Between the exchange and the kept drag's turn.
           PostMouse(bar, QEvent::MouseMove, Below(), way);
-          PostMouse(bar, QEvent::MouseButtonRelease, Above(), way);
+          Release(way);
         }
         EXPECT_EQ(bar->value(), 50) << "the drag ran during the tick";
       }
@@ -729,7 +740,8 @@ TEST_F(KeptDragsTest, HandleReleasedInATickStaysWhereItStoodWhenTheTickOrBarForb
 // A wheel notch over the bar and a drag of its handle still held when the
 // tick ends: when nothing forbids them they run after the tick (the bar is
 // pressed until the user's release); kept when they must not run, they
-// leave the bar where it stood, and not pressed.
+// leave the bar where it stood, and not pressed. (Posted to the bar: the
+// window system's input is kept whole in a tick.)
 TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
   QDialog dialog(&window);
   dialog.setModal(true);
@@ -767,7 +779,7 @@ TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
        }},
   };
   for (const Case& c : cases) {
-    for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+    for (const Way way : {Way::ToWidget}) {
       SCOPED_TRACE(testing::Message() << c.what << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
       bar->setValue(50);
       c.beforeInput();
