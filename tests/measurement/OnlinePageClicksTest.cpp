@@ -3,10 +3,9 @@
 // the simulated ISKRA instrument, and the user clicks, turns the wheel or
 // drags while a tick waits for it. The simulator makes the input when the
 // tick's first request comes in, so it lands inside the tick's exchange. A
-// click on a tab runs once the tick has returned; a click on a button or a
-// menu is dropped, and so is a tab click in the tick that ends the run. A
-// wheel notch over the value grid, the schedule grid or the scroll bar and a
-// drag of the bar take effect after the tick as they would between readings; so does a drag
+// click on a tab runs once the tick has returned; a tab click in the tick
+// that ends the run is dropped. A wheel notch over the value grid, the
+// schedule grid, the tabs or the scroll bar and a drag of the bar take effect after the tick as they would between readings; so does a drag
 // begun between readings and released during one: the bar ends where the
 // button was released, in the one-phase wiring and in a recorder's.
 #include <QAction>
@@ -434,8 +433,8 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   bar->setValue(1);
   columns->setValue(0);
 
-  // The same notches during a reading: those over the bar and the values
-  // run after the tick, the one over the tabs is dropped.
+  // The same notches during a reading: they run after the tick, the one
+  // over the tabs as well (everything the user does during a reading is).
   {
     auto made = std::make_unique<UserInput>();
     made->Wheel(bar, overBar, QPoint(0, -120));
@@ -451,11 +450,11 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_EQ(bar->value(), barNotch);
   EXPECT_EQ(columns->value(), columnsNotch);
   EXPECT_EQ(f4->flxHeader->horizontalScrollBar()->value(), columnsNotch);
-  EXPECT_EQ(tabsWheel.count, 1) << "the notch over the tabs was not dropped";
+  EXPECT_EQ(tabsWheel.count, 2) << "the notch over the tabs was dropped";
   bar->setValue(1);
 
-  // On the tab "Einstellungen": a notch over the schedule grid during a
-  // reading reaches it after the tick, one over the tabs is dropped.
+  // On the tab "Einstellungen": a notch over the schedule grid and one over
+  // the tabs during a reading reach them after the tick.
   f4->tabPage->SelectTab(QStringLiteral("A"));
   QWidget* schedule = f4->flxTimeControl->viewport();
   ASSERT_TRUE(schedule->isVisible());
@@ -472,7 +471,7 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
     atTickEnd = nullptr;
   }
   EXPECT_EQ(scheduleWheel.count, 1) << "the notch over the schedule was dropped";
-  EXPECT_EQ(tabsWheel.count, 1) << "the notch over the tabs was not dropped";
+  EXPECT_EQ(tabsWheel.count, 3) << "the notch over the tabs was dropped";
   schedule->removeEventFilter(&scheduleWheel);
   f4->tabPage->SelectTab(QStringLiteral("B"));
 

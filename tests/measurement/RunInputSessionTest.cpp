@@ -261,16 +261,19 @@ TEST_F(RunInputSession, EveryClickDuringARunIsCarriedOutOnce) {
     ASSERT_TRUE(Until([&] { return bar->currentIndex() == to; })) << "click " << n << " on a tab was lost";
   }
 
-  // A cell of the value grid, on tab B: each click once.
+  // A cell of the value grid, on tab B: each click reaches a cell once (as
+  // its button goes down: the grid follows the run beneath it meanwhile,
+  // and its rows may move as the sets fill it).
   ASSERT_NO_FATAL_FAILURE(ShowTab(1));
   KGrid* grid = f4->flxvalues;
-  int cellClicks = 0;
-  QObject::connect(grid, &QTableWidget::cellClicked, [&](int, int) { ++cellClicks; });
-  const QRect cell = grid->visualRect(grid->model()->index(1, 1));
-  ASSERT_TRUE(cell.isValid());
+  int cellPresses = 0;
+  QObject::connect(grid, &QTableWidget::cellPressed, [&](int, int) { ++cellPresses; });
   for (int n = 0; n < kClicks; ++n) {
+    const QRect cell = grid->visualRect(grid->model()->index(1 + n % 2, 1));
+    ASSERT_TRUE(cell.isValid());
     hands->Do(ClickAt(grid->viewport(), cell.center(), HoldOf(n)), PauseOf(n));
-    ASSERT_TRUE(Until([&] { return cellClicks >= n + 1; })) << "click " << n << " on the grid was lost";
+    ASSERT_TRUE(Until([&] { return cellPresses >= n + 1 && QGuiApplication::mouseButtons() == Qt::NoButton; }))
+        << "click " << n << " on the grid was lost";
   }
 
   // "Abbrechen" of the column-order dialog, opened by a right click on the
@@ -293,7 +296,7 @@ TEST_F(RunInputSession, EveryClickDuringARunIsCarriedOutOnce) {
   ASSERT_TRUE(Until([&] { return bar->currentIndex() == 0; }));
   TakeAllInput();
   EXPECT_EQ(watch.Shown(), shownBefore + kClicks);
-  EXPECT_EQ(cellClicks, kClicks);
+  EXPECT_EQ(cellPresses, kClicks);
   EXPECT_FALSE(f4->cmdInfo->isDown());
   EXPECT_TRUE(f4->Online->Run().Active());
   EXPECT_EQ(hands->Failed(), 0);

@@ -601,6 +601,15 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     // held, the rules of those drags hold (below): its release goes on at
     // once, so that the control is let go of, and lands after the tick.
     if (active_ && PressedDrag()) return false;
+    // The mouse and the wheel on a control that keeps drags (page 4's scroll
+    // bar), and the moves and release of a drag begun on it in the tick,
+    // follow the rules of those drags (below).
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove ||
+        t == QEvent::MouseButtonRelease || t == QEvent::Wheel) {
+      if (HeldDrag()) return false;
+      QWidget* under = TargetOf(WidgetOf(window), e);
+      if (under && DragControlOf(under)) return false;
+    }
     // A window closed by the user comes as the program's own close of a
     // window does (a dialog that ends): only during the tick is it the
     // user's, as the program closes no window of its own meanwhile.

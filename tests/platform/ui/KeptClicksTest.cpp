@@ -387,11 +387,9 @@ TEST_F(KeptDragsTest, WheelNotchesDuringATickRunOnceAfterItOverTheControlsThatKe
 // released, not where the pointer was moved to last: when the press, the
 // moves and the release came during the exchange, and when the release came
 // only after the exchange, before the kept drag ran.
-// (Posted to the bar: the window system's input, posted to the window, is
-// kept whole in a tick and runs as it came, RunInputSession under X.)
 TEST_F(KeptDragsTest, DragOfTheBarDuringATickEndsWhereTheButtonWasReleased) {
   const auto Release = [this](Way way) { PostMouse(bar, QEvent::MouseButtonRelease, Above(), way); };
-  for (const Way way : {Way::ToWidget}) {
+  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
     for (const bool releasedInExchange : {true, false}) {
       SCOPED_TRACE(testing::Message() << (way == Way::ToWidget ? "posted to the widget" : "posted to the window")
                                       << (releasedInExchange ? ", released in the exchange" : ", released after it"));
@@ -740,8 +738,7 @@ TEST_F(KeptDragsTest, HandleReleasedInATickStaysWhereItStoodWhenTheTickOrBarForb
 // A wheel notch over the bar and a drag of its handle still held when the
 // tick ends: when nothing forbids them they run after the tick (the bar is
 // pressed until the user's release); kept when they must not run, they
-// leave the bar where it stood, and not pressed. (Posted to the bar: the
-// window system's input is kept whole in a tick.)
+// leave the bar where it stood, and not pressed.
 TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
   QDialog dialog(&window);
   dialog.setModal(true);
@@ -754,6 +751,9 @@ TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
     bool dropTick = false;
     bool goesOn = true;
     bool runs = false;
+    // The window system's notch (posted to the window) over a bar that does
+    // not keep it then is kept whole in a tick and runs after it.
+    bool windowNotchRuns = false;
   };
   auto nothing = [] {};
   const Case cases[] = {
@@ -762,7 +762,7 @@ TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
       {"the tick ended the run", nothing, nothing, nothing, true, true},
       {"the run did not go on until the input's turn", nothing, nothing, nothing, true, false, false},
       {"the bar was disabled at the input", [this] { bar->setEnabled(false); }, [this] { bar->setEnabled(true); },
-       nothing},
+       nothing, true, false, true, false, true},
       {"the bar was disabled after the input", nothing, nothing, [this] { bar->setEnabled(false); }},
       {"the bar was hidden after the input", nothing, nothing, [this] { bar->hide(); }},
       {"a dialog holds the window", nothing, nothing, [&dialog] { dialog.show(); }},
@@ -771,7 +771,7 @@ TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
          RemoveKeptWheelControl(bar);
          RemoveKeptDragControl(bar);
        },
-       nothing, nothing},
+       nothing, nothing, true, false, true, false, true},
       {"an exchange runs at the input's turn", nothing, nothing,
        [] {
          ExchangeScope exchange;
@@ -779,7 +779,7 @@ TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
        }},
   };
   for (const Case& c : cases) {
-    for (const Way way : {Way::ToWidget}) {
+    for (const Way way : {Way::ToWidget, Way::ToWindow}) {
       SCOPED_TRACE(testing::Message() << c.what << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
       bar->setValue(50);
       c.beforeInput();
@@ -802,7 +802,8 @@ TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
       bar->setEnabled(true);
       bar->show();
       Settle();
-      const int stands = c.runs ? bar->maximum() : 50;
+      const int notch = way == Way::ToWindow && c.windowNotchRuns ? bar->singleStep() * 3 : 0;
+      const int stands = c.runs ? bar->maximum() : 50 + notch;
       EXPECT_EQ(bar->value(), stands);
       EXPECT_EQ(bar->isSliderDown(), c.runs);
       SendToWindow(bar, QEvent::MouseButtonRelease, Below());
