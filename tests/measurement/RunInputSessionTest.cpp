@@ -239,10 +239,25 @@ class DialogWatch {
 TEST_F(RunInputSession, EveryClickDuringARunIsCarriedOutOnce) {
   ASSERT_NO_FATAL_FAILURE(StartTheRun());
   ASSERT_NO_FATAL_FAILURE(ShowTab(0));
+  // The dialogs run their own loops: what the user does in them is made
+  // from the watch, which runs there. The wiring dialog closes with Escape,
+  // the column-order dialog with a click on "Abbrechen", made while the run
+  // goes on.
+  int cancels = 0;
+  bool noCancel = false;
   DialogWatch watch([&](QWidget* dialog) {
-    // The wiring dialog closes with Escape, made while the run goes on.
     if (dialog->objectName() == QStringLiteral("FormH7"))
       hands->Do({"windowfocus", "--sync", Number(qlonglong(dialog->winId())), "key", "Escape"});
+    if (dialog->objectName() == QStringLiteral("FormH3")) {
+      auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+      if (!cancel) {
+        noCancel = true;
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        return;
+      }
+      hands->Do(Click(cancel, HoldOf(cancels)), PauseOf(cancels));
+      ++cancels;
+    }
   });
 
   // "?": each click opens the wiring dialog once.
@@ -282,13 +297,9 @@ TEST_F(RunInputSession, EveryClickDuringARunIsCarriedOutOnce) {
   const QRect caption = f4->flxHeader->visualRect(f4->flxHeader->model()->index(0, 1));
   for (int n = 0; n < kClicks; ++n) {
     hands->Do(ClickAt(f4->flxHeader->viewport(), caption.center(), 60, "3"));
-    ASSERT_TRUE(Until([&] { return watch.Shown() == shownBefore + n + 1 && watch.Current(); }))
-        << "the column-order dialog did not open (" << n << ")";
-    auto* cancel = watch.Current()->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
-    ASSERT_NE(cancel, nullptr);
-    hands->Do(Click(cancel, HoldOf(n)), PauseOf(n));
     ASSERT_TRUE(Until([&] { return watch.Closed() == shownBefore + n + 1; }))
-        << "click " << n << " on \"Abbrechen\" was lost";
+        << "click " << n << " on \"Abbrechen\" was lost (dialogs " << watch.Shown() - shownBefore << ")";
+    ASSERT_FALSE(noCancel);
   }
 
   // Nothing doubled comes after the last one.
