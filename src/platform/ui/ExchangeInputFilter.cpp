@@ -34,10 +34,6 @@ class QSpontaneKeyEvent {
 
 namespace {
 
-struct SpontaneousEvents {
-  static void Mark(QEvent* e) { QSpontaneKeyEvent::setSpontaneous(e); }
-};
-
 // Input of the user: what must not run while an exchange waits.
 bool IsUserInput(QEvent::Type t) {
   switch (t) {
@@ -678,7 +674,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
       if (QWidget* modal = QApplication::activeModalWidget(); modal && w->window() != modal) return;
     }
     // As the window system's own: a click gives the focus only then.
-    SpontaneousEvents::Mark(c.event.get());
+    QSpontaneKeyEvent::setSpontaneous(c.event.get());
     replaying_ = c.event.get();
     QCoreApplication::instance()->notify(to, c.event.get());
     replaying_ = nullptr;
