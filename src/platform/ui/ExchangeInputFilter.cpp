@@ -586,11 +586,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   // opened during the tick gets its input as usual.
   bool Capture(QObject* obj, QEvent* e) {
     const QEvent::Type t = e->type();
-    if (t == QEvent::Shortcut) {
-      captured_.push_back({QPointer<QObject>(obj), std::unique_ptr<QEvent>(e->clone()), false});
-      if (keepingTicks_ == 0) PostReplay();
-      return true;
-    }
+    if (t == QEvent::Shortcut) return Hold(obj, e, false);
     auto* window = qobject_cast<QWindow*>(obj);
     if (!window) return false;
     // While a drag of a control that keeps drags, begun before the tick, is
@@ -614,9 +610,13 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     if (QWidget* modal = QApplication::activeModalWidget();
         modal && modal != modalAtTick_ && modal->windowHandle() == window)
       return false;
-    const bool key = t == QEvent::KeyPress || t == QEvent::KeyRelease;
-    captured_.push_back({QPointer<QObject>(window), std::unique_ptr<QEvent>(e->clone()), key});
-    // Kept after the tick, behind input still to run: it runs in its turn.
+    return Hold(window, e, t == QEvent::KeyPress || t == QEvent::KeyRelease);
+  }
+
+  // Keeps a copy of e for `to`. Kept after the tick, behind input still to
+  // run, it runs in its turn.
+  bool Hold(QObject* to, QEvent* e, bool key) {
+    captured_.push_back({QPointer<QObject>(to), std::unique_ptr<QEvent>(e->clone()), key});
     if (keepingTicks_ == 0) PostReplay();
     return true;
   }

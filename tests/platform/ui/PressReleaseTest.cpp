@@ -64,6 +64,18 @@ class PressReleaseUnderX : public ::testing::Test {
     QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
   }
 
+  // The button held down through the X server, before any wait; from now
+  // on a click that runs inside a wait is noted.
+  void HoldButtonDown() {
+    MoveTo(button);
+    ASSERT_TRUE(RunXdotool({"mousedown", "1"}));
+    ASSERT_TRUE(RunEventsUntil([&] {
+      TakeAllInput();
+      return button->isDown();
+    }));
+    QObject::connect(button, &QPushButton::clicked, [this] { clickedInAWait = clickedInAWait || ExchangeRunning(); });
+  }
+
   void MoveTo(QWidget* w) {
     const QPoint g = w->mapToGlobal(w->rect().center());
     const std::string x = std::to_string(g.x()), y = std::to_string(g.y());
@@ -104,6 +116,7 @@ class PressReleaseUnderX : public ::testing::Test {
   QPushButton* button = nullptr;
   Pad* pad = nullptr;
   int clicks = 0;
+  bool clickedInAWait = false;
 };
 
 }  // namespace
@@ -111,19 +124,12 @@ class PressReleaseUnderX : public ::testing::Test {
 // The button pressed before the wait and released during it: it is up
 // after the wait and clicked once, not during the wait.
 TEST_F(PressReleaseUnderX, AReleaseDuringAWaitReachesTheWidgetItsPressReached) {
-  MoveTo(button);
-  ASSERT_TRUE(RunXdotool({"mousedown", "1"}));
-  ASSERT_TRUE(RunEventsUntil([&] {
-    TakeAllInput();
-    return button->isDown();
-  }));
-  bool clickedInTheWait = false;
-  QObject::connect(button, &QPushButton::clicked, [&] { clickedInTheWait = clickedInTheWait || ExchangeRunning(); });
+  ASSERT_NO_FATAL_FAILURE(HoldButtonDown());
   Wait({"mouseup", "1"});
   TakeAllInput();
   EXPECT_FALSE(button->isDown()) << "the button was left pressed";
   EXPECT_EQ(clicks, 1);
-  EXPECT_FALSE(clickedInTheWait);
+  EXPECT_FALSE(clickedInAWait);
 }
 
 // A press on the field made during the wait is dropped, and so is its
@@ -154,14 +160,7 @@ TEST_F(PressReleaseUnderX, APressDroppedDuringAWaitTakesItsReleaseAlong) {
 // event loop runs (two exchanges of one operation), released during the
 // first: it comes up after both and its click runs once, in neither wait.
 TEST_F(PressReleaseUnderX, AReleaseOutlastsTheWaitsThatFollowBeforeTheLoopRuns) {
-  MoveTo(button);
-  ASSERT_TRUE(RunXdotool({"mousedown", "1"}));
-  ASSERT_TRUE(RunEventsUntil([&] {
-    TakeAllInput();
-    return button->isDown();
-  }));
-  bool clickedInAWait = false;
-  QObject::connect(button, &QPushButton::clicked, [&] { clickedInAWait = clickedInAWait || ExchangeRunning(); });
+  ASSERT_NO_FATAL_FAILURE(HoldButtonDown());
   Wait({"mouseup", "1"});
   Wait({"mousemove", "--sync", "5", "5"});
   EXPECT_EQ(clicks, 0);
