@@ -3,7 +3,7 @@
 # argument "test" also those only the tests use, with "package" those that
 # make and check the Debian package.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
+pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-serialport-dev libgl-dev
       libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
       fonts-liberation2)
 if [ "${1:-}" = "test" ]; then

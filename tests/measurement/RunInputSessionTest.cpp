@@ -8,124 +8,27 @@
 // over the page, keys typed into a dialog. A click on "Messung STOP" made
 // during the reading that ends the run by itself starts no new run.
 // Offscreen the suite is skipped.
-#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "app/ui/Form1.h"
-#include "core/PageModel.h"
-#include "core/ProgramState.h"
-#include "measurement/OnlineRun.h"
-#include "measurement/ui/FormF4.h"
-#include "platform/ui/Grid.h"
-#include "platform/ui/TabStrip.h"
-#include "support/InstrumentSetUp.h"
-#include "support/RunEvents.h"
-#include "support/SimInstrument.h"
-#include "support/StartRig.h"
-#include "support/XInput.h"
+#include "support/RunInputRig.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace run_input_session_test_file {
 
 namespace {
 
-using x_input::RunXdotool;
+using run_input_rig::Click;
+using run_input_rig::ClickAt;
+using run_input_rig::DialogWatch;
+using run_input_rig::Number;
 using x_input::TakeAllInput;
-using x_input::UnderX;
-
-std::string Number(long long n) { return std::to_string(n); }
-
-// The user's hands: a thread that runs xdotool command lines one after the
-// other, each after a pause of its own, while the window's thread runs the
-// program. A line may also wait until the instrument has been asked more
-// than a given number of times before it runs.
-class Hands {
- public:
-  explicit Hands(const SimInstrument* sim) : sim_(sim), thread_([this] { Run(); }) {}
-  ~Hands() {
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-
-  void Do(std::vector<std::string> line, std::chrono::milliseconds pause = std::chrono::milliseconds(0),
-          size_t afterRequests = 0) {
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      lines_.push_back({std::move(line), pause, afterRequests});
-      ++given_;
-    }
-    wake_.notify_all();
-  }
-  // Every line given has run.
-  bool Idle() const { return done_ == given_; }
-  int Failed() const { return failed_; }
-
- private:
-  struct Line {
-    std::vector<std::string> args;
-    std::chrono::milliseconds pause;
-    size_t afterRequests;
-  };
-
-  void Run() {
-    for (;;) {
-      Line line;
-      {
-        std::unique_lock<std::mutex> hold(lock_);
-        wake_.wait(hold, [this] { return stop_ || !lines_.empty(); });
-        if (stop_) return;
-        line = std::move(lines_.front());
-        lines_.pop_front();
-      }
-      std::this_thread::sleep_for(line.pause);
-      while (line.afterRequests > 0 && sim_ && sim_->Requests().size() <= line.afterRequests && !stop_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::vector<const char*> args;
-      for (const std::string& a : line.args) args.push_back(a.c_str());
-      if (!RunXdotool(args)) ++failed_;
-      ++done_;
-    }
-  }
-
-  const SimInstrument* sim_;
-  mutable std::mutex lock_;
-  std::condition_variable wake_;
-  std::deque<Line> lines_;
-  bool stop_ = false;
-  std::atomic<int> given_{0};
-  std::atomic<int> done_{0};
-  std::atomic<int> failed_{0};
-  std::thread thread_;
-};
-
-// A click of the left button at the middle of `at` in w, held for `hold`
-// milliseconds.
-std::vector<std::string> ClickAt(const QWidget* w, QPoint at, int hold, const char* button = "1") {
-  const QPoint g = w->mapToGlobal(at);
-  char held[16];
-  std::snprintf(held, sizeof held, "%.3f", hold / 1000.0);
-  return {"mousemove", Number(g.x()), Number(g.y()), "mousedown", button, "sleep", held, "mouseup", button};
-}
-std::vector<std::string> Click(const QWidget* w, int hold) { return ClickAt(w, w->rect().center(), hold); }
 
 // The n-th of the clicks on one control: its hold (40 to 250 ms) and the
 // pause before it, which moves it along the second of the run's interval
@@ -139,96 +42,7 @@ std::chrono::milliseconds PauseOf(int n) { return std::chrono::milliseconds(450 
 
 constexpr int kClicks = 30;
 
-class RunInputSession : public StartWithPagesFixture {
- protected:
-  void SetUp() override {
-    StartWithPagesFixture::SetUp();
-    if (!UnderX()) GTEST_SKIP() << "the user's input comes through an X server (run_input_session_under_xvfb)";
-    ASSERT_NO_FATAL_FAILURE(startProgram(false));
-    ASSERT_NO_FATAL_FAILURE(
-        instrument_set_up::NewProjectOnPage4(dialogs, path(QStringLiteral("Messung")), sim, f4, boxes));
-    St().Interval = 1;
-    boxes.clear();
-    QWidget* top = Form1::Existing();
-    ASSERT_NE(top, nullptr);
-    top->show();
-    top->raise();
-    ASSERT_TRUE(RunEventsUntil([&] { return top->windowHandle() && top->windowHandle()->isExposed(); }));
-    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", Number(qlonglong(top->winId())).c_str()}));
-    ASSERT_TRUE(RunEventsUntil([&] { return top->isActiveWindow(); }));
-    TakeAllInput();
-    hands = std::make_unique<Hands>(sim.get());
-  }
-
-  void TearDown() override {
-    hands.reset();
-    if (f4 && f4->Online->Run().Active()) {
-      f4->cmdSTART->click();
-      EXPECT_TRUE(RunEventsUntil([&] { return !f4->Online->Run().Active(); }));
-    }
-    StartWithPagesFixture::TearDown();
-  }
-
-  void StartTheRun() {
-    f4->cmdSTART->click();
-    ASSERT_TRUE(f4->Online->Run().Active());
-    ASSERT_TRUE(RunEventsUntil([&] { return St().SetViewState.SetCount >= 2; })) << boxes.lastText().toStdString();
-  }
-
-  void ShowTab(int index) {
-    QTabBar* bar = f4->tabPage->Bar();
-    f4->tabPage->SelectTab(QString(QChar(u'A' + index)));
-    ASSERT_TRUE(RunEventsUntil([&] { return bar->currentIndex() == index; }));
-  }
-
-  // Runs the window's events until done() holds and the hands are idle,
-  // while the run goes on.
-  bool Until(const std::function<bool()>& done) {
-    return RunEventsUntil([&] { return hands->Idle() && done(); });
-  }
-
-  // The modal window over the main window, if any.
-  static QWidget* DialogOver() {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != Form1::Existing() ? modal : nullptr;
-  }
-
-  DialogRecorder dialogs;
-  std::unique_ptr<SimInstrument> sim;
-  FormF4* f4 = nullptr;
-  std::unique_ptr<Hands> hands;
-};
-
-// Watches the dialogs that open over the main window, from whatever loop
-// runs (the dialogs' own included): counts each one as it opens and as it
-// closes, and hands it to `opened`.
-class DialogWatch {
- public:
-  explicit DialogWatch(std::function<void(QWidget*)> opened) : opened_(std::move(opened)) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (current_ && !current_->isVisible()) current_ = nullptr;
-      if (!current_ && shown_ > closed_) ++closed_;
-      if (!current_ && modal && modal != Form1::Existing() && modal->isVisible()) {
-        current_ = modal;
-        ++shown_;
-        opened_(modal);
-      }
-    });
-    timer_.start();
-  }
-  int Shown() const { return shown_; }
-  int Closed() const { return closed_; }
-  QWidget* Current() const { return current_; }
-
- private:
-  std::function<void(QWidget*)> opened_;
-  QTimer timer_;
-  QPointer<QWidget> current_;
-  int shown_ = 0;
-  int closed_ = 0;
-};
+class RunInputSession : public run_input_rig::RunInputRig {};
 
 }  // namespace
 

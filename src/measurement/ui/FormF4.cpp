@@ -135,8 +135,7 @@ FormF4::FormF4(QWidget* parent)
     // What the user does while the tick reads the instrument runs after the
     // tick, in its order, unless the tick has ended the run; so does the
     // landing of a handle drag begun before the tick and released during it.
-    const QPointer<FormF4> self(this);
-    KeptClicksTick clicks([self] { return self && self->Online->Run().Active(); });
+    KeptClicksTick clicks;
     Online->Run().Tick();
     if (!Online->Run().Active()) clicks.Drop();
   });
@@ -147,7 +146,7 @@ FormF4::FormF4(QWidget* parent)
       Online->Run().StartStopClicked();
       return;
     }
-    KeptClicksTick keep(nullptr);
+    KeptClicksTick keep;
     Online->Run().StartStopClicked();
   });
   connect(cmdDrop, &QPushButton::clicked, this, [this] { cmdDrop_Click(); });
@@ -177,24 +176,12 @@ FormF4::~FormF4() {
   Timer1->stop();
 }
 
-std::vector<QWidget*> FormF4::KeptClickControls() const {
-  return {tabPage->Bar(), flxTimeControl, flxHeader, flxvalues, flxExtraValues, ScrollFlex};
-}
-
-std::vector<QWidget*> FormF4::KeptWheelControls() const {
-  return {flxTimeControl, flxHeader, flxvalues, flxExtraValues, ScrollFlex};
-}
-
 void FormF4::showEvent(QShowEvent* e) {
   PageForm::showEvent(e);
-  for (QWidget* w : KeptClickControls()) AddKeptClickControl(w);
-  for (QWidget* w : KeptWheelControls()) AddKeptWheelControl(w);
   AddKeptDragControl(ScrollFlex);
 }
 
 void FormF4::hideEvent(QHideEvent* e) {
-  for (QWidget* w : KeptClickControls()) RemoveKeptClickControl(w);
-  for (QWidget* w : KeptWheelControls()) RemoveKeptWheelControl(w);
   RemoveKeptDragControl(ScrollFlex);
   PageForm::hideEvent(e);
 }

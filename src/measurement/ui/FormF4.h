@@ -96,10 +96,6 @@ class FormF4 : public PageForm {
   void hideEvent(QHideEvent* e) override;
 
  private:
-  // The controls whose clicks a tick keeps, and those whose wheel notches
-  // it keeps (the scroll bar's drags it keeps too).
-  std::vector<QWidget*> KeptClickControls() const;
-  std::vector<QWidget*> KeptWheelControls() const;
   QWidget* BuildSettingsTab();
   QWidget* BuildValuesTab();
   QWidget* BuildMachineTab();

@@ -1,18 +1,24 @@
 #include "platform/ui/ExchangeInputFilter.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/private/qeventpoint_p.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -33,6 +39,21 @@ class QSpontaneKeyEvent {
 };
 
 namespace {
+
+// A copy of the input event e to hand on later. A copy of a mouse, wheel,
+// touch or tablet event shares its points with the pointing device's current
+// ones, and the device's next event writes its own scene and global position
+// into them (a release kept with the move after it would run where the
+// pointer went, off the button it released): the copy takes points of its
+// own, as they are now.
+std::unique_ptr<QEvent> CopyOf(const QEvent* e) {
+  std::unique_ptr<QEvent> copy(e->clone());
+  if (copy->isPointerEvent()) {
+    auto* p = static_cast<QPointerEvent*>(copy.get());
+    for (qsizetype i = 0; i < p->pointCount(); ++i) QMutableEventPoint::detach(p->point(i));
+  }
+  return copy;
+}
 
 // Input of the user: what must not run while an exchange waits.
 bool IsUserInput(QEvent::Type t) {
@@ -182,6 +203,8 @@ class PressWatch : public QObject {
   explicit PressWatch(QWidget* control) : QObject(control), control_(control) { control->installEventFilter(this); }
   QWidget* Control() const { return control_; }
   bool Pressed() const { return pressed_; }
+  // The button whose press took the control while no other was down.
+  Qt::MouseButton Holder() const { return holder_; }
   // The handle the pressed button holds; none when it holds no handle or
   // has been released.
   const std::optional<HandleGrip>& Grip() const { return grip_; }
@@ -197,6 +220,7 @@ class PressWatch : public QObject {
         if (!pressed_) {
           const auto* bar = qobject_cast<const QScrollBar*>(control_);
           grip_ = bar ? GripOf(bar, *static_cast<QMouseEvent*>(e)) : std::nullopt;
+          holder_ = static_cast<QMouseEvent*>(e)->button();
         }
         pressed_ = true;
         break;
@@ -218,11 +242,17 @@ class PressWatch : public QObject {
  private:
   QWidget* control_;
   bool pressed_ = false;
+  Qt::MouseButton holder_ = Qt::NoButton;
   std::optional<HandleGrip> grip_;
 };
 
 class ExchangeInputFilter : public QObject, public ExchangeWindow {
  public:
+  ExchangeInputFilter() {
+    focusWait_.setSingleShot(true);
+    QObject::connect(&focusWait_, &QTimer::timeout, this, [this] { ReplayNext(); });
+  }
+
   void Attach(QObject* window) {
     if (!window || !attached_.insert(window).second) return;
     QObject::connect(window, &QObject::destroyed, this, [this, window] {
@@ -232,33 +262,15 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     SetExchangeWindow(this);
   }
 
-  // A list of controls, each once; controls that are gone drop out.
-  class Controls {
-   public:
-    void Add(QWidget* control) {
-      Prune();
-      if (control && std::find(list_.begin(), list_.end(), control) == list_.end()) list_.emplace_back(control);
-    }
-    void Remove(QWidget* control) {
-      list_.erase(std::remove(list_.begin(), list_.end(), control), list_.end());
-      Prune();
-    }
-    const std::vector<QPointer<QWidget>>& List() const { return list_; }
-
-   private:
-    void Prune() {
-      list_.erase(std::remove_if(list_.begin(), list_.end(), [](const QPointer<QWidget>& c) { return !c; }),
-                  list_.end());
-    }
-    std::vector<QPointer<QWidget>> list_;
-  };
-
-  void AddControl(QWidget* control) { controls_.Add(control); }
-  void RemoveControl(QWidget* control) { controls_.Remove(control); }
-  void AddKeptControl(QWidget* control) { keptControls_.Add(control); }
-  void RemoveKeptControl(QWidget* control) { keptControls_.Remove(control); }
-  void AddWheelControl(QWidget* control) { wheelControls_.Add(control); }
-  void RemoveWheelControl(QWidget* control) { wheelControls_.Remove(control); }
+  void AddControl(QWidget* control) {
+    PruneControls();
+    if (control && std::find(controls_.begin(), controls_.end(), control) == controls_.end())
+      controls_.emplace_back(control);
+  }
+  void RemoveControl(QWidget* control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    PruneControls();
+  }
 
   void AddDragControl(QWidget* control) {
     PruneDrags();
@@ -277,35 +289,14 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     Install();
   }
 
-  void TickEnds(bool dropped, std::function<bool()> goesOn) {
+  // The window system's input made during the tick, kept in its order, runs
+  // once the tick has returned to the event loop, as if it had been made
+  // then, unless the tick ended the run.
+  void TickEnds(bool dropped) {
     if (--keepingTicks_ > 0) return;
-    auto kept = std::make_shared<std::vector<Kept>>(std::move(kept_));
-    kept_.clear();
-    int open = open_;
-    open_ = -1;
-    // A press whose release did not come during the tick is no click; on a
-    // control that keeps drags it goes on after the tick, the button held.
-    if (open >= 0 && !(*kept)[size_t(open)].drag) {
-      kept->erase(kept->begin() + open);
-      open = -1;
-    }
-    // The window system's input made during the tick, kept in its order,
-    // runs once the tick has returned to the event loop, as if it had been
-    // made then, unless the tick ended the run.
     if (dropped) DropQueuedInput();
     else ReplayAfterTheTick();
-    if (dropped || kept->empty()) {
-      Watch(HeldDrag() != nullptr);
-      return;
-    }
-    // Until the kept input runs, the held button's moves and its release go
-    // to the drag it belongs to.
-    pending_ = kept;
-    pendingOpen_ = open;
-    Watch(open >= 0);
-    // Queued: it runs once the tick has returned to the event loop.
-    QMetaObject::invokeMethod(
-        this, [this, kept, goesOn = std::move(goesOn)] { RunKept(*kept, goesOn); }, Qt::QueuedConnection);
+    Install();
   }
 
   void ExchangeBegins() override {
@@ -349,9 +340,6 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     ProcessAllPending();
     active_ = false;
     modalAtBegin_ = nullptr;
-    // A drag begun during a tick and still held: its moves and release that
-    // come before its kept input runs belong to it.
-    Watch(HeldDrag() != nullptr);
     QGuiApplication::restoreOverrideCursor();
     // A click on the control that ends the operation goes on to it now.
     std::vector<Held> held = std::move(held_);
@@ -385,8 +373,9 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
     if (e == replaying_) return false;  // kept input running now
+    if (replayingKey_ > 0 && PassesWithKeptKey(obj, e)) return shortcutBlocked_ && e->type() == QEvent::Shortcut;
     if (Capturing() && Capture(obj, e)) return true;
-    if (!active_) return DropsReleaseOfDroppedPress(e) || WatchHeldDrag(obj, e);
+    if (!active_) return DropsReleaseOfDroppedPress(e);
     const QEvent::Type t = e->type();
     if (obj && obj == passing_) return false;  // a held click going on to its control
     if (t == QEvent::Close) return e->spontaneous() && !InModalOpenedMeanwhile(obj);  // the user closing a window
@@ -396,15 +385,9 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     // A release while a button pressed on a control that keeps drags before
     // the exchange is down goes on, so that the control is not left pressed
     // and holding the mouse; in a tick, the handle that the release of its
-    // own button lets go of goes where it was released after the tick. The
-    // release of another button's press kept in the tick is kept as well.
+    // own button lets go of goes where it was released after the tick.
     if (t == QEvent::MouseButtonRelease && EndsDrag(obj)) {
-      const auto& m = *static_cast<QMouseEvent*>(e);
-      if (obj == PressedDrag()) {
-        KeepLanding(static_cast<QWidget*>(obj), m);
-      } else if (ReleasesOpen(m)) {
-        if (QWidget* top = WidgetOf(qobject_cast<QWindow*>(obj))) Keep(TargetOf(top, e), e, top);
-      }
+      if (obj == PressedDrag()) KeepLanding(static_cast<QWidget*>(obj), *static_cast<QMouseEvent*>(e));
       return false;
     }
     if (t == QEvent::MouseButtonRelease) {
@@ -418,26 +401,21 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w) return false;
         pressedBefore_ &= ~button;
-        releasesAfter_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
+        releasesAfter_.push_back({QPointer<QObject>(w), CopyOf(e)});
         return true;
       }
     }
     if (auto* w = qobject_cast<QWidget*>(obj)) {
-      if (IsClickInput(t) && EndControlOf(w))
-        held_.push_back({QPointer<QObject>(w), std::unique_ptr<QEvent>(e->clone())});
-      else if (!Keep(w, e, w))
-        NoteDroppedPress(e);
+      if (IsClickInput(t) && EndControlOf(w)) held_.push_back({QPointer<QObject>(w), CopyOf(e)});
+      else NoteDroppedPress(e);
       return true;
     }
     if (auto* window = qobject_cast<QWindow*>(obj)) {
       // The window hands mouse and key events on to its widgets: those for a
-      // control that ends the operation go on and are held there. Input kept
-      // for later is taken here, so that nothing of it (the focus, the mouse
-      // grab) happens during the exchange.
-      QWidget* top = WidgetOf(window);
-      QWidget* target = TargetOf(top, e);
+      // control that ends the operation go on and are held there.
+      QWidget* target = TargetOf(WidgetOf(window), e);
       if (IsClickInput(t) && target && EndControlOf(target)) return false;
-      if (!top || !Keep(target, e, top)) NoteDroppedPress(e);
+      NoteDroppedPress(e);
       return true;
     }
     return true;  // actions and shortcuts of the windows
@@ -448,99 +426,21 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;
   };
-  // Input kept during a tick for one widget, in that widget's coordinates:
-  // a wheel notch, or a press with, on a control that keeps drags, the last
-  // move of its button, and its release.
-  struct Kept {
-    QPointer<QWidget> target;
-    std::unique_ptr<QWheelEvent> wheel;
-    std::unique_ptr<QMouseEvent> press;
-    std::unique_ptr<QMouseEvent> move;
-    std::unique_ptr<QMouseEvent> release;  // none: the button is still held
-    bool drag = false;                     // target is a control that keeps drags
-    // The release of a handle drag begun before the tick, which the bar
-    // has had at once: where it came and the handle's grip.
-    std::optional<HandleGrip> landing;
-    QPoint landingAt;
+
+  // One entry of the input kept during a tick (and after it until it has
+  // run): an event of the window system for its window, a key (which goes
+  // where the keys go when it runs), a shortcut, text of an input method, or
+  // the landing of a scroll bar's handle let go of during the tick.
+  enum class Kind { Window, Key, Shortcut, Text, Landing };
+  struct Captured {
+    Kind kind = Kind::Window;
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+    HandleGrip grip;  // a landing: the grip that held the handle
+    QPoint at;        // and where its button came up, in the bar
+    // Keys and text go to the window that has the focus when they run.
+    bool ForFocus() const { return kind == Kind::Key || kind == Kind::Text; }
   };
-
-  // Where a position of from's is in target. The widgets' own geometry
-  // maps it: the global position an event carries can be stale in events
-  // made ahead of their delivery.
-  static QPointF MapTo(QWidget* target, QWidget* from, QPointF at) {
-    return from == target ? at : target->mapFromGlobal(from->mapToGlobal(at));
-  }
-
-  // The mouse event e again, for target; e's position is from's.
-  static std::unique_ptr<QMouseEvent> EventFor(QWidget* target, const QMouseEvent& e, QWidget* from) {
-    return Again(target, e.type(), MapTo(target, from, e.position()), e.button(), e.buttons(), e);
-  }
-
-  // A mouse event at `at` of target, with the modifiers and the device of
-  // e. It is made anew each time it is sent, with the global position of
-  // now.
-  static std::unique_ptr<QMouseEvent> Again(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button,
-                                            Qt::MouseButtons buttons, const QMouseEvent& e) {
-    const QPointF global = target->mapToGlobal(at);
-    return std::make_unique<QMouseEvent>(type, at, target->window()->mapFromGlobal(global), global, button, buttons,
-                                         e.modifiers(), e.pointingDevice());
-  }
-  static void SendTo(QWidget* target, const QMouseEvent& e) {
-    QCoreApplication::sendEvent(target, Again(target, e.type(), e.position(), e.button(), e.buttons(), e).get());
-  }
-
-  // Input during an exchange for widget w (none: a window's move), its
-  // position from's, kept when a tick keeps input and w is (inside) an
-  // enabled control that keeps it: a wheel notch, a press, the moves of its
-  // button on a control that keeps drags, and its release. The moves and
-  // the release go with the press before them, to the press's widget, as
-  // the mouse grab takes them there; a press without its release is
-  // forgotten at the tick's end, unless its control keeps drags.
-  // True when a press was kept (on a control that keeps clicks or drags,
-  // in a tick).
-  bool Keep(QWidget* w, QEvent* e, QWidget* from) {
-    const QEvent::Type t = e->type();
-    if (t == QEvent::Wheel) {
-      if (Keeping() && w && WheelControlOf(w))
-        kept_.push_back(KeptWheel(w, *static_cast<QWheelEvent*>(e), from));
-      return false;
-    }
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove) return false;
-    const auto& m = *static_cast<QMouseEvent*>(e);
-    if (t == QEvent::MouseButtonRelease && open_ < 0) {
-      // The release of a drag kept in a tick before, whose kept input has
-      // not run yet: the drag is whole now. Its moves here are lost.
-      if (Kept* held = HeldDrag(); held && Release(*held, m, from)) Completed(held);
-      return false;
-    }
-    if (!Keeping()) return false;
-    if (t == QEvent::MouseButtonPress) {
-      ForgetOpen();
-      if (!w) return false;
-      const bool drag = DragControlOf(w) != nullptr;
-      if (!drag && !KeptControlOf(w)) return false;
-      Kept k;
-      k.target = w;
-      k.press = EventFor(w, m, from);
-      k.drag = drag;
-      kept_.push_back(std::move(k));
-      open_ = int(kept_.size()) - 1;
-      return true;
-    }
-    if (open_ < 0) return false;
-    Kept& open = kept_[size_t(open_)];
-    if (!open.target) {
-      ForgetOpen();
-      return false;
-    }
-    if (t == QEvent::MouseMove) {
-      FollowMove(open, m, from);
-      return false;
-    }
-    if (Release(open, m, from)) open_ = -1;
-    else ForgetOpen();
-    return false;
-  }
 
   // A tick keeps the input made during its exchanges, except while the
   // queued input is dropped (DropQueuedInput).
@@ -551,6 +451,8 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   // own. A release whose press reached its widget before still reaches it.
   void DropQueuedInput() {
     captured_.clear();
+    awaited_ = nullptr;
+    focusWait_.stop();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     ++dropping_;
     if (active_) {
@@ -560,14 +462,6 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     }
     --dropping_;
   }
-
-  // The window system's input kept during a tick (and after it until it
-  // has run), in its order; a key goes to the window with the focus.
-  struct Captured {
-    QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
-    bool key = false;
-  };
 
   // The window system's input is kept while a tick that keeps input runs,
   // and after it until the kept input has run (so that newer input never
@@ -580,45 +474,61 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   }
 
   // Keeps e for obj when it is the window system's input: what the windows
-  // get (mouse, wheel, keys, touch, closing the window) and the shortcuts
-  // that keys made. A shortcut's question to the focus widget
-  // (ShortcutOverride) is answered as the key comes; a dialog or box that
-  // opened during the tick gets its input as usual.
+  // get (mouse, wheel, keys, touch, closing the window), the text an input
+  // method or a compose key makes, and the shortcuts of keys. A key's
+  // question to the focus widget whether it takes a shortcut
+  // (ShortcutOverride) is answered yes while the key is kept: the key comes
+  // to its window and is kept as a key, and its shortcut is looked up when
+  // it runs. A dialog or box opened during the tick gets its input as
+  // usual.
   bool Capture(QObject* obj, QEvent* e) {
     const QEvent::Type t = e->type();
-    if (t == QEvent::Shortcut) return Hold(obj, e, false);
+    if (keepingTicks_ > 0 && InModalOpenedInTick(obj)) return false;
+    if (t == QEvent::ShortcutOverride) {
+      e->accept();
+      return true;
+    }
+    if (t == QEvent::Shortcut) return Hold(Kind::Shortcut, obj, e);
+    if (t == QEvent::InputMethod) return replayDepth_ == 0 && Hold(Kind::Text, obj, e);
     auto* window = qobject_cast<QWindow*>(obj);
     if (!window) return false;
     // While a drag of a control that keeps drags, begun before the tick, is
-    // held, the rules of those drags hold (below): its release goes on at
-    // once, so that the control is let go of, and lands after the tick.
-    if (active_ && PressedDrag()) return false;
-    // The mouse and the wheel on a control that keeps drags (page 4's scroll
-    // bar), and the moves and release of a drag begun on it in the tick,
-    // follow the rules of those drags (below).
-    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove ||
-        t == QEvent::MouseButtonRelease || t == QEvent::Wheel) {
-      if (HeldDrag()) return false;
-      QWidget* under = TargetOf(WidgetOf(window), e);
-      if (under && DragControlOf(under)) return false;
-    }
+    // held, its moves and the release of the button that holds it follow
+    // the rules of those drags (below): the release goes on at once, so that
+    // the control is let go of, and its landing is kept in its place.
+    if (HeldDragsOwn(e)) return false;
     // A window closed by the user comes as the program's own close of a
     // window does (a dialog that ends): only during the tick is it the
     // user's, as the program closes no window of its own meanwhile.
     const bool close = t == QEvent::Close && e->spontaneous() && keepingTicks_ > 0;
-    if ((!IsUserInput(t) && !close) || t == QEvent::ShortcutOverride) return false;
-    if (QWidget* modal = QApplication::activeModalWidget();
-        modal && modal != modalAtTick_ && modal->windowHandle() == window)
-      return false;
-    return Hold(window, e, t == QEvent::KeyPress || t == QEvent::KeyRelease);
+    if (!IsUserInput(t) && !close) return false;
+    return Hold(t == QEvent::KeyPress || t == QEvent::KeyRelease ? Kind::Key : Kind::Window, window, e);
+  }
+
+  // The moves and the holding button's release while a control that keeps
+  // drags is held by a press made before the tick.
+  bool HeldDragsOwn(QEvent* e) const {
+    const PressWatch* watch = PressedWatch();
+    if (!watch) return false;
+    if (e->type() == QEvent::MouseMove) return true;
+    return e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == watch->Holder();
   }
 
   // Keeps a copy of e for `to`. Kept after the tick, behind input still to
   // run, it runs in its turn.
-  bool Hold(QObject* to, QEvent* e, bool key) {
-    captured_.push_back({QPointer<QObject>(to), std::unique_ptr<QEvent>(e->clone()), key});
-    if (keepingTicks_ == 0) PostReplay();
+  bool Hold(Kind kind, QObject* to, QEvent* e) {
+    Captured c;
+    c.kind = kind;
+    c.receiver = to;
+    c.event = CopyOf(e);
+    Push(std::move(c));
     return true;
+  }
+
+  void Push(Captured c) {
+    captured_.push_back(std::move(c));
+    if (keepingTicks_ == 0) PostReplay();
+    Install();
   }
 
   // After the tick: a key goes to the widget that had the focus as the tick
@@ -630,6 +540,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     if (focus && focus != QApplication::focusWidget() && focus->isEnabled() && focus->isVisible() &&
         focus->focusPolicy() != Qt::NoFocus && focus->window() == QApplication::activeWindow())
       focus->setFocus(Qt::OtherFocusReason);
+    modalSeen_ = QApplication::activeModalWidget();
     PostReplay();
   }
 
@@ -640,12 +551,11 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   }
 
   // Runs the kept input, oldest first, as the window system would hand it
-  // on now: to its window, a key to the window that has the focus now.
-  // Before each one the run of the rest is posted, so that a dialog it opens
-  // meets the input that follows in its own loop; where no such loop ran
-  // it, the rest runs here. Input for a window that a modal window other
-  // than itself blocks, or that is hidden or gone, is dropped, as the window
-  // system's is.
+  // on now. Before each one the run of the rest is posted, so that a dialog
+  // it opens meets the input that follows in its own loop; where no such
+  // loop ran it, the rest runs here. Keys behind a dialog or box that the
+  // kept input opened wait until that window has the focus, at most
+  // kFocusWaitMs; then they go to it.
   void ReplayNext() {
     replayPosted_ = false;
     while (!captured_.empty()) {
@@ -655,29 +565,148 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
         RunAfterWaits(&replayContext_, [this] { ReplayNext(); });
         return;
       }
+      NoteModal();
+      if (captured_.front().ForFocus() && FocusAwaited()) {
+        replayPosted_ = true;
+        return;
+      }
       Captured c = std::move(captured_.front());
       captured_.pop_front();
       PostReplay();
+      ++replayDepth_;
       Replay(c);
+      --replayDepth_;
     }
     if (!replayPosted_) Install();
   }
 
-  void Replay(Captured& c) {
-    QObject* to = c.key ? QGuiApplication::focusWindow() : c.receiver.data();
-    if (!to) return;
-    if (auto* window = qobject_cast<QWindow*>(to)) {
-      QWidget* top = WidgetOf(window);
-      if (!top || !top->isVisible()) return;
-      if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top) return;
-    } else if (auto* w = qobject_cast<QWidget*>(to)) {
-      if (QWidget* modal = QApplication::activeModalWidget(); modal && w->window() != modal) return;
+  static constexpr int kFocusWaitMs = 250;
+
+  // A modal window that came or went since the last entry ran: the keys
+  // after it wait for its focus.
+  void NoteModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == modalSeen_) return;
+    modalSeen_ = modal;
+    awaited_ = modal;
+    focusDeadline_ = QDeadlineTimer(kFocusWaitMs);
+  }
+
+  // True while the keys wait for the focus of the modal window that came;
+  // the wait ends when it has the focus, is gone, or the time is up.
+  bool FocusAwaited() {
+    QWidget* modal = awaited_;
+    QWindow* handle = modal ? modal->windowHandle() : nullptr;
+    if (!handle || !modal->isVisible() || modal != QApplication::activeModalWidget() ||
+        QGuiApplication::focusWindow() == handle || focusDeadline_.hasExpired()) {
+      awaited_ = nullptr;
+      focusWait_.stop();
+      return false;
     }
-    // As the window system's own: a click gives the focus only then.
-    QSpontaneKeyEvent::setSpontaneous(c.event.get());
-    replaying_ = c.event.get();
-    QCoreApplication::instance()->notify(to, c.event.get());
-    replaying_ = nullptr;
+    if (!focusWatched_) {
+      focusWatched_ = true;
+      QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (!focusWait_.isActive()) return;
+        focusWait_.stop();
+        QMetaObject::invokeMethod(this, [this] { ReplayNext(); }, Qt::QueuedConnection);
+      });
+    }
+    if (!focusWait_.isActive()) focusWait_.start(int(std::max<qint64>(1, focusDeadline_.remainingTime())));
+    return true;
+  }
+
+  void Replay(Captured& c) {
+    switch (c.kind) {
+      case Kind::Landing:
+        Land(c);
+        return;
+      case Kind::Key:
+        ReplayKey(c);
+        return;
+      case Kind::Text:
+        if (QObject* to = QGuiApplication::focusObject()) Send(to, c.event.get());
+        return;
+      case Kind::Shortcut:
+        if (c.receiver && !BlockedByModal(c.receiver)) Send(c.receiver, c.event.get());
+        return;
+      case Kind::Window:
+        break;
+    }
+    auto* window = qobject_cast<QWindow*>(c.receiver.data());
+    QWidget* top = window ? WidgetOf(window) : nullptr;
+    if (!top || !top->isVisible()) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top) return;
+    Send(window, c.event.get());
+  }
+
+  // As the window system's own: a click gives the focus only then.
+  void Send(QObject* to, QEvent* e) {
+    QSpontaneKeyEvent::setSpontaneous(e);
+    QEvent* before = replaying_;
+    replaying_ = e;
+    QCoreApplication::instance()->notify(to, e);
+    replaying_ = before;
+  }
+
+  // A kept key goes where the window system sends keys now: to a popup
+  // that is open (Qt hands it on to the popup's focus widget), else to the
+  // window that has the focus, or to the modal window that blocks it. A
+  // press first meets the shortcuts, as the window system's keys do: Qt
+  // asks the focus widget and looks the key up among the shortcuts of the
+  // active window. A shortcut whose window a modal window blocks does not
+  // run: its key goes to the modal window as that key.
+  void ReplayKey(Captured& c) {
+    const auto* k = static_cast<const QKeyEvent*>(c.event.get());
+    QPointer<QWindow> to = KeyWindow(qobject_cast<QWindow*>(c.receiver.data()));
+    QWidget* top = to ? WidgetOf(to) : nullptr;
+    if (!top || !top->isVisible()) return;
+    bool taken = false;
+    if (k->type() == QEvent::KeyPress) {
+      ++replayingKey_;
+      shortcutBlocked_ = false;
+      taken = QWindowSystemInterface::handleShortcutEvent(to, k->timestamp(), k->key(), k->modifiers(),
+                                                          k->nativeScanCode(), k->nativeVirtualKey(),
+                                                          k->nativeModifiers(), k->text(), k->isAutoRepeat(),
+                                                          ushort(k->count()));
+      --replayingKey_;
+      if (taken && !shortcutBlocked_) return;
+    }
+    if (!to) return;
+    std::unique_ptr<QEvent> key = CopyOf(k);
+    Send(to, key.get());
+  }
+
+  // During a kept key's shortcut lookup: its question to the focus widget
+  // and its shortcut go their way, except a shortcut that a modal window
+  // blocks (filtered; the key then goes to the modal window).
+  bool PassesWithKeptKey(QObject* obj, QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) return true;
+    if (e->type() != QEvent::Shortcut) return false;
+    if (BlockedByModal(obj)) shortcutBlocked_ = true;
+    return true;
+  }
+
+  static QWindow* KeyWindow(QWindow* keptFor) {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      QWidget* top = focus ? WidgetOf(focus) : nullptr;
+      if (top != modal) return modal->windowHandle();
+    }
+    return focus ? focus : keptFor;
+  }
+
+  // Whether a modal window blocks the window of the shortcut or action obj.
+  static bool BlockedByModal(QObject* obj) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !obj) return false;
+    QWidget* owner = nullptr;
+    if (auto* action = qobject_cast<QAction*>(obj)) {
+      for (QObject* o : action->associatedObjects())
+        if ((owner = qobject_cast<QWidget*>(o))) break;
+    }
+    for (QObject* o = obj; o && !owner; o = o->parent()) owner = qobject_cast<QWidget*>(o);
+    return owner && owner->window() != modal;
   }
 
   // The releases kept for their widgets, now that no wait runs.
@@ -707,206 +736,53 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
 
   // The release m, for bar, of a drag begun before the exchange: when a
   // tick keeps input and m releases the button that holds the handle, the
-  // handle goes where that button was released after the tick, as the moves
-  // there would have put it that the exchange dropped. Another button's
-  // release moves no handle.
+  // handle goes where that button was released, in its place among the
+  // input kept. Another button's release moves no handle.
   void KeepLanding(QWidget* bar, const QMouseEvent& m) {
     if (!Keeping()) return;
     PressWatch* watch = WatchOf(bar);
     if (!watch || !watch->Grip() || m.button() != watch->Grip()->button) return;
-    Kept k;
-    k.target = bar;
-    k.landing = watch->Grip();
-    k.landingAt = m.position().toPoint();
-    kept_.push_back(std::move(k));
+    Captured c;
+    c.kind = Kind::Landing;
+    c.receiver = bar;
+    c.grip = *watch->Grip();
+    c.at = m.position().toPoint();
+    Push(std::move(c));
   }
 
-  // The handle of the bar k lets go of, to where its release came; not
-  // while a button holds the handle again. The bar may still be down for
-  // another button that was pressed with it, which moves no handle.
-  void Land(const Kept& k) const {
-    auto* bar = qobject_cast<QScrollBar*>(k.target.data());
-    if (!bar) return;
+  // The handle of the bar a landing lets go of, to where its release came;
+  // not while a button holds the handle again, nor where the bar can take
+  // no input now. The bar may still be down for another button that was
+  // pressed with it, which moves no handle.
+  void Land(const Captured& c) const {
+    auto* bar = qobject_cast<QScrollBar*>(c.receiver.data());
+    if (!bar || !bar->isEnabled() || !bar->isVisible()) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && bar->window() != modal) return;
     const PressWatch* watch = WatchOf(bar);
     if (watch ? bool(watch->Grip()) : bar->isSliderDown()) return;
-    bar->setSliderPosition(HandlePositionAt(bar, *k.landing, k.landingAt));
+    bar->setSliderPosition(HandlePositionAt(bar, c.grip, c.at));
     if (bar->value() != bar->sliderPosition()) bar->triggerAction(QAbstractSlider::SliderMove);
   }
 
-  // The move m of a held button, for the drag k.
-  static void FollowMove(Kept& k, const QMouseEvent& m, QWidget* from) {
-    if (k.drag && k.target && (m.buttons() & k.press->button())) k.move = EventFor(k.target, m, from);
-  }
-
-  // The release m for the press of k; false when it is another button's.
-  static bool Release(Kept& k, const QMouseEvent& m, QWidget* from) {
-    if (!k.target || k.press->button() != m.button()) return false;
-    k.release = EventFor(k.target, m, from);
-    // A scroll bar follows the pointer only on moves: the handle goes where
-    // the button was released before it is released.
-    if (k.drag) k.move = Again(k.target, QEvent::MouseMove, k.release->position(), Qt::NoButton, k.press->buttons(), m);
-    return true;
-  }
-
-  // Whether m releases the button of the press kept in the tick whose
-  // release has not come.
-  bool ReleasesOpen(const QMouseEvent& m) const {
-    return open_ >= 0 && kept_[size_t(open_)].press->button() == m.button();
-  }
-
-  void ForgetOpen() {
-    if (open_ >= 0) kept_.erase(kept_.begin() + open_);
-    open_ = -1;
-  }
-
-  static Kept KeptWheel(QWidget* target, const QWheelEvent& e, QWidget* from) {
-    const QPointF local = MapTo(target, from, e.position());
-    Kept k;
-    k.target = target;
-    k.wheel = std::make_unique<QWheelEvent>(local, target->mapToGlobal(local), e.pixelDelta(), e.angleDelta(),
-                                            e.buttons(), e.modifiers(), e.phase(), e.inverted(), e.source(),
-                                            e.pointingDevice());
-    k.wheel->setTimestamp(e.timestamp());
-    return k;
-  }
-
-  // Outside an exchange: the moves and the release of a drag begun during
-  // the tick that come before its kept input runs (between the tick's
-  // exchanges, or after the tick) belong to that drag; Qt would drop them,
-  // as it never saw the press.
-  bool WatchHeldDrag(QObject* obj, QEvent* e) {
-    const QEvent::Type t = e->type();
-    if (t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
-    Kept* k = HeldDrag();
-    if (!k || !k->target) return false;
-    auto* from = qobject_cast<QWidget*>(obj);
-    if (auto* window = qobject_cast<QWindow*>(obj)) from = WidgetOf(window);
-    if (!from) return false;
-    const auto& m = *static_cast<QMouseEvent*>(e);
-    if (t == QEvent::MouseMove) {
-      if (!(m.buttons() & k->press->button())) return false;
-      FollowMove(*k, m, from);
-      return true;
-    }
-    if (!Release(*k, m, from)) return false;
-    // The drag is whole now: it runs as one.
-    Completed(k);
-    Watch(false);
-    return true;
-  }
-
-  // The drag begun during the tick whose button is still held: in the tick,
-  // or kept to run after it.
-  Kept* HeldDrag() {
-    if (open_ >= 0) return kept_[size_t(open_)].drag ? &kept_[size_t(open_)] : nullptr;
-    if (pending_ && pendingOpen_ >= 0 && size_t(pendingOpen_) < pending_->size())
-      return &(*pending_)[size_t(pendingOpen_)];
-    return nullptr;
-  }
-
-  // The held drag k has got its release.
-  void Completed(const Kept* k) {
-    if (open_ >= 0 && k == &kept_[size_t(open_)]) open_ = -1;
-    else pendingOpen_ = -1;
-  }
-
-  // Runs the input kept during a tick, now that it has returned.
-  void RunKept(std::vector<Kept>& kept, const std::function<bool()>& goesOn) {
-    const int held = pending_.get() == &kept ? pendingOpen_ : -1;
-    pending_.reset();
-    pendingOpen_ = -1;
-    Watch(false);
-    for (size_t i = 0; i < kept.size(); ++i) {
-      Kept& k = kept[i];
-      // Asked before each one: the one before may have changed it.
-      if (ExchangeRunning() || (goesOn && !goesOn())) return;
-      QWidget* w = k.target;
-      if (!w || !w->isEnabled() || !w->isVisible()) continue;
-      // A dialog opened meanwhile holds the input of the windows behind it.
-      if (QWidget* modal = QApplication::activeModalWidget(); modal && w->window() != modal) continue;
-      if (k.wheel) {
-        SendWheel(w, *k.wheel);
-      } else if (k.landing) {
-        Land(k);
-      } else if (int(i) == held) {
-        PressHeld(k);
-      } else if (k.release) {
-        SendTo(w, *k.press);
-        if (k.move && k.target) SendTo(k.target, *k.move);
-        if (k.target) SendTo(k.target, *k.release);
-      }
-    }
-  }
-
-  // The wheel notch for w, as it came; like the window's own, it goes on
-  // to the parents while no widget takes it.
-  static void SendWheel(QWidget* w, const QWheelEvent& e) {
-    QPointF at = e.position();
-    for (QPointer<QWidget> to = w; to;) {
-      QWheelEvent notch(at, to->mapToGlobal(at), e.pixelDelta(), e.angleDelta(), e.buttons(), e.modifiers(),
-                        e.phase(), e.inverted(), e.source(), e.pointingDevice());
-      notch.setTimestamp(e.timestamp());
-      QCoreApplication::sendEvent(to, &notch);
-      if (!to || notch.isAccepted() || to->isWindow() || to->testAttribute(Qt::WA_NoMousePropagation)) return;
-      at = to->mapToParent(at);
-      to = to->parentWidget();
-    }
-  }
-
-  // The press of a drag whose button is still held goes through its window,
-  // as the user's did: the window takes the control as the one the button
-  // went down on, and hands it the moves and the release still to come.
-  static void PressHeld(const Kept& k) {
-    QWidget* w = k.target;
-    QWidget* window = w->window();
-    QWindow* handle = window->windowHandle();
-    if (!handle) return;
-    const auto send = [&](const QMouseEvent& e) {
-      const QPointF at = w->mapTo(window, e.position());
-      QMouseEvent again(e.type(), at, at, window->mapToGlobal(at), e.button(), e.buttons(), e.modifiers(),
-                        e.pointingDevice());
-      QCoreApplication::sendEvent(handle, &again);
-    };
-    // Something else lies under the press now: it is no press on w.
-    if (window->childAt(w->mapTo(window, k.press->position()).toPoint()) != w) return;
-    send(*k.press);
-    if (k.move && k.target) send(*k.move);
-  }
-
-  // The filter stays on while an exchange runs or a drag is watched.
-  void Watch(bool on) {
-    watching_ = on;
-    Install();
-  }
   void Install() {
-    const bool want = active_ || watching_ || droppedButtons_ != Qt::NoButton || keepingTicks_ > 0 ||
-                      !captured_.empty() || replayPosted_;
+    const bool want = active_ || droppedButtons_ != Qt::NoButton || keepingTicks_ > 0 || !captured_.empty() ||
+                      replayPosted_;
     if (want == installed_) return;
     if (want) QCoreApplication::instance()->installEventFilter(this);
     else QCoreApplication::instance()->removeEventFilter(this);
     installed_ = want;
   }
 
-  QWidget* KeptControlOf(QWidget* w) const { return EnabledControlOf(keptControls_, w); }
-  QWidget* WheelControlOf(QWidget* w) const { return EnabledControlOf(wheelControls_, w); }
-
-  static QWidget* EnabledControlOf(const Controls& controls, QWidget* w) {
-    for (const QPointer<QWidget>& c : controls.List())
-      if (c && c->isEnabled() && w->isEnabled() && (c == w || c->isAncestorOf(w))) return c;
-    return nullptr;
-  }
-
-  QWidget* DragControlOf(QWidget* w) const {
+  // The watch of the control that keeps drags on which a mouse button is
+  // down.
+  const PressWatch* PressedWatch() const {
     for (const QPointer<PressWatch>& d : drags_)
-      if (d && d->Control()->isEnabled() && w->isEnabled() && d->Control() == w) return w;
+      if (d && d->Pressed()) return d;
     return nullptr;
   }
-
-  // The control that keeps drags on which a mouse button is down.
   QWidget* PressedDrag() const {
-    for (const QPointer<PressWatch>& d : drags_)
-      if (d && d->Pressed()) return d->Control();
-    return nullptr;
+    const PressWatch* watch = PressedWatch();
+    return watch ? watch->Control() : nullptr;
   }
 
   // A release for obj ends a drag on a control that keeps drags: at the
@@ -926,9 +802,14 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     drags_.erase(std::remove_if(drags_.begin(), drags_.end(), [](const QPointer<PressWatch>& d) { return !d; }),
                  drags_.end());
   }
+  void PruneControls() {
+    controls_.erase(
+        std::remove_if(controls_.begin(), controls_.end(), [](const QPointer<QWidget>& c) { return !c; }),
+        controls_.end());
+  }
 
   QWidget* EndControlOf(QWidget* w) const {
-    for (const QPointer<QWidget>& c : controls_.List())
+    for (const QPointer<QWidget>& c : controls_)
       if (c && c->isEnabled() && (c == w || c->isAncestorOf(w))) return c;
     return nullptr;
   }
@@ -961,20 +842,30 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     }
   }
 
-  // A message box or dialog that the exchange itself opened (a failure shown
-  // by the dispatcher) takes its input as usual.
-  bool InModalOpenedMeanwhile(QObject* obj) const {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == modalAtBegin_) return false;
+  // Whether obj (a window, a widget, or an action or shortcut that belongs
+  // to one) is of the modal window `modal`.
+  static bool OfModal(QWidget* modal, QObject* obj) {
     if (auto* win = qobject_cast<QWindow*>(obj)) return modal->windowHandle() == win;
-    // A widget, or an action or shortcut that belongs to one.
     for (QObject* o = obj; o; o = o->parent())
       if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == modal;
     return false;
   }
 
+  // A message box or dialog that the exchange itself opened (a failure shown
+  // by the dispatcher) takes its input as usual.
+  bool InModalOpenedMeanwhile(QObject* obj) const {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != modalAtBegin_ && OfModal(modal, obj);
+  }
+  // The same for a box or dialog that the tick opened.
+  bool InModalOpenedInTick(QObject* obj) const {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != modalAtTick_ && OfModal(modal, obj);
+  }
+
   std::set<QObject*> attached_;
-  Controls controls_;
+  // The controls that end the running operation.
+  std::vector<QPointer<QWidget>> controls_;
   std::vector<Held> held_;
   // The releases of presses that reached their widgets before the wait, for
   // those widgets after it.
@@ -984,11 +875,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   Qt::MouseButtons pressedBefore_ = Qt::NoButton;
   // Buttons whose press was dropped and whose release has not come yet.
   Qt::MouseButtons droppedButtons_ = Qt::NoButton;
-  Controls keptControls_;
-  Controls wheelControls_;
   std::vector<QPointer<PressWatch>> drags_;
-  std::vector<Kept> kept_;  // during a tick
-  int open_ = -1;           // the press in kept_ whose release has not come
   int keepingTicks_ = 0;
   int dropping_ = 0;  // DropQueuedInput runs
   // The focus as the outermost keeping tick began.
@@ -1001,14 +888,20 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   std::deque<Captured> captured_;
   bool replayPosted_ = false;
   QEvent* replaying_ = nullptr;
+  int replayDepth_ = 0;     // kept input runs (a dialog it opened included)
+  int replayingKey_ = 0;    // a kept key meets the shortcuts
+  bool shortcutBlocked_ = false;
   QObject replayContext_;
-  // After the tick, until it runs: the kept input and its drag still held.
-  std::shared_ptr<std::vector<Kept>> pending_;
-  int pendingOpen_ = -1;
+  // The modal window as the last kept entry ran, and the one whose focus
+  // the keys wait for, until when.
+  QPointer<QWidget> modalSeen_;
+  QPointer<QWidget> awaited_;
+  QDeadlineTimer focusDeadline_;
+  QTimer focusWait_;
+  bool focusWatched_ = false;
   QPointer<QWidget> modalAtBegin_;
   QPointer<QObject> passing_;
   bool active_ = false;
-  bool watching_ = false;
   bool installed_ = false;
 };
 
@@ -1025,20 +918,12 @@ void AddEndOperationControl(QWidget* control) { Filter().AddControl(control); }
 
 void RemoveEndOperationControl(QWidget* control) { Filter().RemoveControl(control); }
 
-void AddKeptClickControl(QWidget* control) { Filter().AddKeptControl(control); }
-
-void RemoveKeptClickControl(QWidget* control) { Filter().RemoveKeptControl(control); }
-
-void AddKeptWheelControl(QWidget* control) { Filter().AddWheelControl(control); }
-
-void RemoveKeptWheelControl(QWidget* control) { Filter().RemoveWheelControl(control); }
-
 void AddKeptDragControl(QWidget* control) { Filter().AddDragControl(control); }
 
 void RemoveKeptDragControl(QWidget* control) { Filter().RemoveDragControl(control); }
 
 bool KeptInputWaiting() { return Filter().KeptInputWaiting(); }
 
-KeptClicksTick::KeptClicksTick(std::function<bool()> goesOn) : goesOn_(std::move(goesOn)) { Filter().TickBegins(); }
+KeptClicksTick::KeptClicksTick() { Filter().TickBegins(); }
 
-KeptClicksTick::~KeptClicksTick() { Filter().TickEnds(dropped_, std::move(goesOn_)); }
+KeptClicksTick::~KeptClicksTick() { Filter().TickEnds(dropped_); }

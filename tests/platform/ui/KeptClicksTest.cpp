@@ -1,11 +1,10 @@
-// Clicks kept during a tick's exchange: a click on a control a page keeps
-// clicks for, made while the tick waits for the instrument, runs once after
-// the tick has returned to the event loop; every other click is dropped, and
-// so is a kept one whose control went away, was disabled, or whose tick
-// ended the run. Wheel notches and scroll bar drags are kept the same way on
-// the controls that keep them. The input is posted during the exchange, to
-// the widget or to its window (as the window system hands a user's input
-// on).
+// Input kept during a tick's exchange: the window system's input (here
+// posted to the window, as the window system hands a user's input on) made
+// while the tick waits for the instrument runs once after the tick has
+// returned to the event loop, as it would run then: clicks, wheel notches
+// and scroll bar drags; a click is dropped when its control went away or was
+// disabled, or its tick ended the run. Input posted to a widget during the
+// exchange is no input of the window system's, and is dropped.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +23,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -42,6 +42,24 @@ void Settle() {
 
 enum class Way { ToWidget, ToWindow };
 
+// The event made by `make` for receiver, posted: to the window it is made
+// in its turn, as the window system makes each event as it hands it on (a
+// pointer event made ahead of its turn shares its point with the device, and
+// the next one made writes its own scene and global position into it).
+void PostMade(QObject* receiver, bool toWindow, std::function<QEvent*()> make) {
+  if (!toWindow) {
+    QCoreApplication::postEvent(receiver, make());
+    return;
+  }
+  QMetaObject::invokeMethod(
+      receiver,
+      [receiver, make] {
+        std::unique_ptr<QEvent> e(make());
+        QCoreApplication::sendEvent(receiver, e.get());
+      },
+      Qt::QueuedConnection);
+}
+
 // A press and a release of button on the middle of w, posted to w or to its
 // window. pressOnly: the release does not come.
 void PostClick(QWidget* w, QPoint at, Way way, bool pressOnly = false, Qt::MouseButton button = Qt::LeftButton) {
@@ -52,11 +70,13 @@ void PostClick(QWidget* w, QPoint at, Way way, bool pressOnly = false, Qt::Mouse
     receiver = w->window()->windowHandle();
     local = w->window()->mapFromGlobal(global);
   }
-  QCoreApplication::postEvent(receiver, new QMouseEvent(QEvent::MouseButtonPress, local, local, global, button,
-                                                        button, Qt::NoModifier));
+  PostMade(receiver, way == Way::ToWindow, [=] {
+    return new QMouseEvent(QEvent::MouseButtonPress, local, local, global, button, button, Qt::NoModifier);
+  });
   if (!pressOnly)
-    QCoreApplication::postEvent(receiver, new QMouseEvent(QEvent::MouseButtonRelease, local, local, global, button,
-                                                          Qt::NoButton, Qt::NoModifier));
+    PostMade(receiver, way == Way::ToWindow, [=] {
+      return new QMouseEvent(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, Qt::NoModifier);
+    });
 }
 
 class KeptClicksTest : public ::testing::Test {
@@ -73,14 +93,12 @@ class KeptClicksTest : public ::testing::Test {
     window.show();
     Settle();
     AttachExchangeWindow(&window);
-    AddKeptClickControl(bar);
     QObject::connect(bar, &QTabBar::currentChanged, [this](int) {
       ++tabChanges;
       changedInExchange = changedInExchange || ExchangeRunning();
     });
     QObject::connect(button, &QPushButton::clicked, [this] { ++buttonClicks; });
   }
-  void TearDown() override { RemoveKeptClickControl(bar); }
 
   QPoint SecondTab() const { return bar->tabRect(1).center(); }
 
@@ -94,42 +112,41 @@ class KeptClicksTest : public ::testing::Test {
 
 }  // namespace
 
-// The click on the second tab made during a tick's exchange changes the tab
-// once, after the tick; a click on a button beside it is dropped, and so is
-// a key on the tab bar (it would go on to the third tab).
-TEST_F(KeptClicksTest, TabClickDuringATickRunsOnceAfterItAndAButtonClickIsDropped) {
-  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
-    SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "posted to the window");
-    bar->setCurrentIndex(0);
-    tabChanges = 0;
+// The clicks on the second tab and on a button made during a tick's
+// exchange run once each, after the tick, as the window system hands them
+// on then; input posted to a widget during the exchange, which is no input
+// of the window system, is dropped (a key on the tab bar would go on to the
+// third tab).
+TEST_F(KeptClicksTest, ClicksDuringATickRunOnceAfterItInputToAWidgetIsDropped) {
+  bar->setCurrentIndex(0);
+  tabChanges = 0;
+  {
+    KeptClicksTick tick;
     {
-      KeptClicksTick tick([] { return true; });
-      {
-        ExchangeScope exchange;
-        PostClick(bar, SecondTab(), way);
-        PostClick(button, button->rect().center(), way);
-        QCoreApplication::postEvent(bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
-        QCoreApplication::postEvent(bar, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier));
-        ExchangeWaiting();
-      }
-      // Between two exchanges of the tick, and in the next one.
-      { ExchangeScope exchange; }
-      EXPECT_EQ(bar->currentIndex(), 0) << "the click ran during the tick";
+      ExchangeScope exchange;
+      PostClick(bar, SecondTab(), Way::ToWindow);
+      PostClick(button, button->rect().center(), Way::ToWindow);
+      QCoreApplication::postEvent(bar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+      QCoreApplication::postEvent(bar, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier));
+      ExchangeWaiting();
     }
-    EXPECT_EQ(bar->currentIndex(), 0) << "the click ran before the tick returned to the event loop";
-    Settle();
-    EXPECT_EQ(bar->currentIndex(), 1);
-    EXPECT_EQ(tabChanges, 1);
-    EXPECT_FALSE(changedInExchange);
-    EXPECT_EQ(buttonClicks, 0);
+    // Between two exchanges of the tick, and in the next one.
+    { ExchangeScope exchange; }
+    EXPECT_EQ(bar->currentIndex(), 0) << "the click ran during the tick";
   }
+  EXPECT_EQ(bar->currentIndex(), 0) << "the click ran before the tick returned to the event loop";
+  Settle();
+  EXPECT_EQ(bar->currentIndex(), 1);
+  EXPECT_EQ(tabChanges, 1);
+  EXPECT_FALSE(changedInExchange);
+  EXPECT_EQ(buttonClicks, 1);
   // Outside an exchange the same clicks are taken at once.
   bar->setCurrentIndex(0);
   PostClick(bar, SecondTab(), Way::ToWidget);
   PostClick(button, button->rect().center(), Way::ToWidget);
   Settle();
   EXPECT_EQ(bar->currentIndex(), 1);
-  EXPECT_EQ(buttonClicks, 1);
+  EXPECT_EQ(buttonClicks, 2);
 }
 
 // A grid and a scroll bar keep their clicks the same way: the cell clicked
@@ -147,17 +164,15 @@ TEST_F(KeptClicksTest, GridAndScrollBarClicksDuringATickRunOnceAfterIt) {
   other.show();
   Settle();
   AttachExchangeWindow(&other);
-  AddKeptClickControl(grid);
-  AddKeptClickControl(scroll);
   int steps = 0;
   QObject::connect(scroll, &QScrollBar::actionTriggered, [&](int) { ++steps; });
-  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+  for (const Way way : {Way::ToWindow}) {
     SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "posted to the window");
     grid->setCurrentCell(0, 0);
     scroll->setValue(0);
     steps = 0;
     {
-      KeptClicksTick tick([] { return true; });
+      KeptClicksTick tick;
       ExchangeScope exchange;
       PostClick(grid->viewport(), grid->visualRect(grid->model()->index(2, 1)).center(), way);
       PostClick(scroll, QPoint(scroll->width() / 2, scroll->height() * 3 / 4), way);
@@ -183,25 +198,21 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
     bool inTick = true;
     bool pressOnly = false;
     bool dropTick = false;
-    bool goesOn = true;
     // The window system's input (posted to the window) is kept whole in a
-    // tick and runs as if made once the tick is over, whatever the controls
-    // kept then: where that runs the click, the tab changes.
+    // tick and runs as if made once the tick is over: where that runs the
+    // click, the tab changes.
     bool windowInputRuns = false;
   };
   auto nothing = [](QTabBar*) {};
   const Case cases[] = {
       {"made during an exchange outside a tick", nothing, nothing, nothing, false},
       {"the tick ended the run", nothing, nothing, nothing, true, false, true},
-      {"the run did not go on until the click's turn", nothing, nothing, nothing, true, false, false, false, true},
-      {"the release did not come in the tick", nothing, nothing, nothing, true, true, false, true, true},
+      {"the release did not come in the tick", nothing, nothing, nothing, true, true, false, true},
       {"the tab bar was disabled at the click", [](QTabBar* bar) { bar->setEnabled(false); },
-       [](QTabBar* bar) { bar->setEnabled(true); }, nothing, true, false, false, true, true},
+       [](QTabBar* bar) { bar->setEnabled(true); }, nothing, true, false, false, true},
       {"the tab bar was disabled after the click", nothing, nothing,
        [](QTabBar* bar) { bar->setEnabled(false); }},
       {"the tab bar was hidden after the click", nothing, nothing, [](QTabBar* bar) { bar->hide(); }},
-      {"the tab bar no longer keeps clicks", [](QTabBar* bar) { RemoveKeptClickControl(bar); }, nothing,
-       nothing, true, false, false, true, true},
       {"an exchange runs at the click's turn", nothing, nothing,
        [](QTabBar*) {
          // The turn of the event loop comes inside the next exchange's wait
@@ -209,17 +220,17 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
          ExchangeScope exchange;
          ExchangeWaiting();
        },
-       true, false, false, true, true},
+       true, false, false, true},
   };
   for (const Case& c : cases) {
-    for (const Way way : {Way::ToWidget, Way::ToWindow}) {
-      SCOPED_TRACE(testing::Message() << c.what << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
+    for (const Way way : {Way::ToWindow}) {
+      SCOPED_TRACE(c.what);
       bar->setCurrentIndex(0);
       tabChanges = 0;
       c.beforeClick(bar);
       {
         std::optional<KeptClicksTick> tick;
-        if (c.inTick) tick.emplace([&c] { return c.goesOn; });
+        if (c.inTick) tick.emplace();
         {
           ExchangeScope exchange;
           PostClick(bar, SecondTab(), way, c.pressOnly);
@@ -233,7 +244,6 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
       EXPECT_EQ(tabChanges, way == Way::ToWindow && c.windowInputRuns ? 1 : 0);
       bar->setEnabled(true);
       bar->show();
-      AddKeptClickControl(bar);
       Settle();
     }
   }
@@ -253,7 +263,8 @@ void PostMouse(QWidget* w, QEvent::Type type, QPoint at, Way way) {
   }
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QCoreApplication::postEvent(receiver, new QMouseEvent(type, local, local, global, button, held, Qt::NoModifier));
+  PostMade(receiver, way == Way::ToWindow,
+           [=] { return new QMouseEvent(type, local, local, global, button, held, Qt::NoModifier); });
 }
 
 // A notch of the wheel down at `at` of w, posted likewise.
@@ -265,8 +276,10 @@ void PostNotch(QWidget* w, QPoint at, Way way) {
     receiver = w->window()->windowHandle();
     local = w->window()->mapFromGlobal(global);
   }
-  QCoreApplication::postEvent(receiver, new QWheelEvent(local, global, QPoint(), QPoint(0, -120), Qt::NoButton,
-                                                        Qt::NoModifier, Qt::NoScrollPhase, false));
+  PostMade(receiver, way == Way::ToWindow, [=] {
+    return new QWheelEvent(local, global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+  });
 }
 
 // The left button at `at` of w, as the window system hands it on at once.
@@ -315,15 +328,9 @@ class KeptDragsTest : public ::testing::Test {
     window.show();
     Settle();
     AttachExchangeWindow(&window);
-    AddKeptClickControl(grid);
-    AddKeptWheelControl(grid);
-    AddKeptWheelControl(bar);
     AddKeptDragControl(bar);
   }
   void TearDown() override {
-    RemoveKeptClickControl(grid);
-    RemoveKeptWheelControl(grid);
-    RemoveKeptWheelControl(bar);
     RemoveKeptDragControl(bar);
   }
 
@@ -359,13 +366,13 @@ TEST_F(KeptDragsTest, WheelNotchesDuringATickRunOnceAfterItOverTheControlsThatKe
   ASSERT_GT(rowsNotch, 0);
   ASSERT_GT(barNotch, 0);
   ASSERT_EQ(spin->value(), 4);
-  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+  for (const Way way : {Way::ToWindow}) {
     SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "posted to the window");
     rows->setValue(0);
     bar->setValue(0);
     spin->setValue(5);
     {
-      KeptClicksTick tick([] { return true; });
+      KeptClicksTick tick;
       ExchangeScope exchange;
       PostNotch(grid->viewport(), overCells, way);
       PostNotch(bar, overBar, way);
@@ -384,18 +391,22 @@ TEST_F(KeptDragsTest, WheelNotchesDuringATickRunOnceAfterItOverTheControlsThatKe
 }
 
 // A drag of the bar's handle made during a tick ends where the button was
-// released, not where the pointer was moved to last: when the press, the
-// moves and the release came during the exchange, and when the release came
-// only after the exchange, before the kept drag ran.
+// released: when the press, the moves and the release came during the
+// exchange, and when the release came only after the exchange, before the
+// kept drag ran. (The window system hands a release at a new place on after
+// a move there, which Qt makes where the platform sends none.)
 TEST_F(KeptDragsTest, DragOfTheBarDuringATickEndsWhereTheButtonWasReleased) {
-  const auto Release = [this](Way way) { PostMouse(bar, QEvent::MouseButtonRelease, Above(), way); };
-  for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+  const auto Release = [this](Way way) {
+    PostMouse(bar, QEvent::MouseMove, Above(), way);
+    PostMouse(bar, QEvent::MouseButtonRelease, Above(), way);
+  };
+  for (const Way way : {Way::ToWindow}) {
     for (const bool releasedInExchange : {true, false}) {
       SCOPED_TRACE(testing::Message() << (way == Way::ToWidget ? "posted to the widget" : "posted to the window")
                                       << (releasedInExchange ? ", released in the exchange" : ", released after it"));
       bar->setValue(50);
       {
-        KeptClicksTick tick([] { return true; });
+        KeptClicksTick tick;
         {
           ExchangeScope exchange;
           PostMouse(bar, QEvent::MouseButtonPress, Grip(50), way);
@@ -462,7 +473,7 @@ TEST_F(KeptDragsTest, HeldArrowOrGrooveReleasedDuringAnExchangeStopsThere) {
       const int stepped = bar->value();
       {
         std::optional<KeptClicksTick> tick;
-        if (inTick) tick.emplace([] { return true; });
+        if (inTick) tick.emplace();
         ExchangeScope exchange;
         TimerEvents repeats(bar);
         QElapsedTimer limit;  // a stuck test only
@@ -545,7 +556,7 @@ TEST_F(KeptDragsTest, HandleDragBegunBeforeATickAndReleasedInItEndsAfterItWhereT
       const int size = b->orientation() == Qt::Horizontal ? b->width() : b->height();
       for (const int grip : {2, length - 3}) {
         for (const int released : {size / 2 + 7, size / 3, size + 40}) {
-          for (const Way way : {Way::ToWidget, Way::ToWindow}) {
+          for (const Way way : {Way::ToWindow}) {
             SCOPED_TRACE(testing::Message()
                          << (b == bar ? "vertical" : "horizontal")
                          << (direction == Qt::RightToLeft ? ", right to left" : "") << ", grip " << grip
@@ -561,7 +572,7 @@ TEST_F(KeptDragsTest, HandleDragBegunBeforeATickAndReleasedInItEndsAfterItWhereT
             changesInTick = 0;
             {
               inTick = true;
-              KeptClicksTick tick([] { return true; });
+              KeptClicksTick tick;
               {
                 ExchangeScope exchange;
                 PostMouse(b, QEvent::MouseMove, Along(b, released), way);
@@ -611,70 +622,6 @@ void PostButton(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button
 
 }  // namespace
 
-// A drag of the handle begun before a tick, and during its exchange the
-// right button pressed over the grid and the left one let go of: the handle
-// lands where the left button was released, whenever the right one is
-// released; the right button's click on the grid is kept as any other click
-// (it selects its cell after the tick) when its release comes in the tick,
-// and dropped when it does not.
-TEST_F(KeptDragsTest, HandleLandsWhereTheButtonThatTookItWasReleasedNotAnotherButton) {
-  enum class Right { ReleasedAfterLeft, ReleasedBeforeLeft, ReleasedAfterTheTick };
-  const int cellRow = 6;
-  const QModelIndex cell = grid->model()->index(cellRow, 1);
-  const QPoint overCell = grid->visualRect(cell).center();
-  ASSERT_TRUE(grid->viewport()->rect().contains(overCell));
-  const QPoint leftAt = Along(bar, bar->height() * 3 / 4);
-  const QPoint rightAt = grid->viewport()->mapTo(&window, overCell);
-  const int moved = HandleStart(bar, 50) + 2 + 12;
-  const int expected = DragOutsideAnExchange(bar, 50, 2, moved, leftAt.y());
-  ASSERT_NE(expected, DragOutsideAnExchange(bar, 50, 2, moved, bar->mapFrom(&window, rightAt).y()))
-      << "the right button's release point lies on the same step";
-  const auto leftButton = [&](QEvent::Type type, Qt::MouseButtons held) {
-    PostButton(bar, type, leftAt, Qt::LeftButton, held);
-  };
-  const auto rightButton = [&](QEvent::Type type, Qt::MouseButtons held) {
-    PostButton(grid->viewport(), type, overCell, Qt::RightButton, held);
-  };
-  for (const Right right : {Right::ReleasedAfterLeft, Right::ReleasedBeforeLeft, Right::ReleasedAfterTheTick}) {
-    SCOPED_TRACE(right == Right::ReleasedAfterLeft    ? "right released after left"
-                 : right == Right::ReleasedBeforeLeft ? "right released before left"
-                                                      : "right released after the tick");
-    grid->setCurrentCell(0, 0);
-    bar->setValue(50);
-    SendToWindow(bar, QEvent::MouseButtonPress, Grip(50));
-    SendToWindow(bar, QEvent::MouseMove, Along(bar, moved));
-    const int before = bar->value();
-    ASSERT_TRUE(bar->isSliderDown());
-    ASSERT_NE(before, expected);
-    {
-      KeptClicksTick tick([] { return true; });
-      {
-        ExchangeScope exchange;
-        rightButton(QEvent::MouseButtonPress, Qt::LeftButton | Qt::RightButton);
-        if (right == Right::ReleasedBeforeLeft) {
-          rightButton(QEvent::MouseButtonRelease, Qt::LeftButton);
-          leftButton(QEvent::MouseButtonRelease, Qt::NoButton);
-        } else {
-          leftButton(QEvent::MouseButtonRelease, Qt::RightButton);
-          if (right == Right::ReleasedAfterLeft) rightButton(QEvent::MouseButtonRelease, Qt::NoButton);
-        }
-        ExchangeWaiting();
-      }
-      EXPECT_EQ(bar->value(), before) << "the bar moved during the tick";
-      EXPECT_EQ(grid->currentRow(), 0) << "the click ran during the tick";
-    }
-    Settle();
-    if (right == Right::ReleasedAfterTheTick) {
-      SendButton(grid->viewport(), QEvent::MouseButtonRelease, overCell, Qt::RightButton, Qt::NoButton);
-      Settle();
-    }
-    EXPECT_EQ(bar->value(), expected);
-    EXPECT_EQ(grid->currentRow(), right == Right::ReleasedAfterTheTick ? 0 : cellRow);
-    EXPECT_FALSE(bar->isSliderDown());
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-  }
-}
-
 // A drag of the handle begun before a tick and released during its
 // exchange, when something forbids the landing: the bar stays where the drag
 // had put it before the exchange, let go of; when nothing does, it lands.
@@ -686,27 +633,27 @@ TEST_F(KeptDragsTest, HandleReleasedInATickStaysWhereItStoodWhenTheTickOrBarForb
     std::function<void()> afterTick;  // before the event loop runs
     bool inTick = true;
     bool dropTick = false;
-    bool goesOn = true;
     bool lands = false;
   };
   auto nothing = [] {};
   const Case cases[] = {
-      {"nothing forbids it", nothing, true, false, true, true},
+      {"nothing forbids it", nothing, true, false, true},
       {"released during an exchange outside a tick", nothing, false},
       {"the tick ended the run", nothing, true, true},
-      {"the run did not go on until the landing's turn", nothing, true, false, false},
       {"the bar was disabled after the tick", [this] { bar->setEnabled(false); }},
       {"the bar was hidden after the tick", [this] { bar->hide(); }},
       {"a dialog holds the window", [&dialog] { dialog.show(); }},
+      // Put off until after the wait, as the rest of the queue.
       {"an exchange runs at the landing's turn",
        [] {
          ExchangeScope exchange;
          ExchangeWaiting();
-       }},
+       },
+       true, false, true},
   };
   for (const Case& c : cases) {
-    for (const Way way : {Way::ToWidget, Way::ToWindow}) {
-      SCOPED_TRACE(testing::Message() << c.what << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
+    for (const Way way : {Way::ToWindow}) {
+      SCOPED_TRACE(c.what);
       bar->setValue(50);
       SendToWindow(bar, QEvent::MouseButtonPress, Grip(50));
       SendToWindow(bar, QEvent::MouseMove, Grip(50) + QPoint(0, 20));
@@ -714,7 +661,7 @@ TEST_F(KeptDragsTest, HandleReleasedInATickStaysWhereItStoodWhenTheTickOrBarForb
       ASSERT_GT(moved, 50);
       {
         std::optional<KeptClicksTick> tick;
-        if (c.inTick) tick.emplace([&c] { return c.goesOn; });
+        if (c.inTick) tick.emplace();
         {
           ExchangeScope exchange;
           PostMouse(bar, QEvent::MouseButtonRelease, Below(), way);
@@ -735,10 +682,11 @@ TEST_F(KeptDragsTest, HandleReleasedInATickStaysWhereItStoodWhenTheTickOrBarForb
   }
 }
 
-// A wheel notch over the bar and a drag of its handle still held when the
-// tick ends: when nothing forbids them they run after the tick (the bar is
-// pressed until the user's release); kept when they must not run, they
-// leave the bar where it stood, and not pressed.
+// A drag of the bar's handle still held when the tick ends, and a wheel
+// notch over it: they run after the tick as the window would take them then
+// (the bar is pressed until the user's release); where that does not take
+// them, or the tick ended the run, the bar stands where it stood, and not
+// pressed.
 TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
   QDialog dialog(&window);
   dialog.setModal(true);
@@ -749,43 +697,36 @@ TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
     std::function<void()> afterTick;       // before the event loop runs
     bool inTick = true;
     bool dropTick = false;
-    bool goesOn = true;
     bool runs = false;
-    // The window system's notch (posted to the window) over a bar that does
-    // not keep it then is kept whole in a tick and runs after it.
-    bool windowNotchRuns = false;
   };
   auto nothing = [] {};
   const Case cases[] = {
-      {"nothing forbids them", nothing, nothing, nothing, true, false, true, true},
+      {"nothing forbids them", nothing, nothing, nothing, true, false, true},
       {"made during an exchange outside a tick", nothing, nothing, nothing, false},
       {"the tick ended the run", nothing, nothing, nothing, true, true},
-      {"the run did not go on until the input's turn", nothing, nothing, nothing, true, false, false},
+      // What counts is the bar as the input runs.
       {"the bar was disabled at the input", [this] { bar->setEnabled(false); }, [this] { bar->setEnabled(true); },
-       nothing, true, false, true, false, true},
+       nothing, true, false, true},
       {"the bar was disabled after the input", nothing, nothing, [this] { bar->setEnabled(false); }},
       {"the bar was hidden after the input", nothing, nothing, [this] { bar->hide(); }},
       {"a dialog holds the window", nothing, nothing, [&dialog] { dialog.show(); }},
-      {"the bar no longer keeps its wheel and drags",
-       [this] {
-         RemoveKeptWheelControl(bar);
-         RemoveKeptDragControl(bar);
-       },
-       nothing, nothing, true, false, true, false, true},
+      {"the bar keeps no drags", [this] { RemoveKeptDragControl(bar); }, nothing, nothing, true, false, true},
+      // Put off until after the wait, as the rest of the queue.
       {"an exchange runs at the input's turn", nothing, nothing,
        [] {
          ExchangeScope exchange;
          ExchangeWaiting();
-       }},
+       },
+       true, false, true},
   };
   for (const Case& c : cases) {
-    for (const Way way : {Way::ToWidget, Way::ToWindow}) {
-      SCOPED_TRACE(testing::Message() << c.what << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
+    for (const Way way : {Way::ToWindow}) {
+      SCOPED_TRACE(c.what);
       bar->setValue(50);
       c.beforeInput();
       {
         std::optional<KeptClicksTick> tick;
-        if (c.inTick) tick.emplace([&c] { return c.goesOn; });
+        if (c.inTick) tick.emplace();
         {
           ExchangeScope exchange;
           PostMouse(bar, QEvent::MouseButtonPress, Grip(50), way);
@@ -802,15 +743,13 @@ TEST_F(KeptDragsTest, KeptNotchAndDragAreDroppedWhenTheirTickOrBarForbidsIt) {
       bar->setEnabled(true);
       bar->show();
       Settle();
-      const int notch = way == Way::ToWindow && c.windowNotchRuns ? bar->singleStep() * 3 : 0;
-      const int stands = c.runs ? bar->maximum() : 50 + notch;
+      const int stands = c.runs ? bar->maximum() : 50;
       EXPECT_EQ(bar->value(), stands);
       EXPECT_EQ(bar->isSliderDown(), c.runs);
       SendToWindow(bar, QEvent::MouseButtonRelease, Below());
       EXPECT_EQ(bar->value(), stands);
       EXPECT_FALSE(bar->isSliderDown());
       EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-      AddKeptWheelControl(bar);
       AddKeptDragControl(bar);
     }
   }

@@ -6,7 +6,6 @@
 // dropped during the wait takes its release along, also one that comes only
 // after the wait. Offscreen the suite is skipped.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -24,12 +23,14 @@
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "support/RunEvents.h"
 #include "support/XInput.h"
+#include "support/XKeptInput.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace press_release_test_file {
 
 namespace {
 
+using x_input::MoveTo;
 using x_input::RunXdotool;
 using x_input::TakeAllInput;
 using x_input::UnderX;
@@ -76,13 +77,6 @@ class PressReleaseUnderX : public ::testing::Test {
     QObject::connect(button, &QPushButton::clicked, [this] { clickedInAWait = clickedInAWait || ExchangeRunning(); });
   }
 
-  void MoveTo(QWidget* w) {
-    const QPoint g = w->mapToGlobal(w->rect().center());
-    const std::string x = std::to_string(g.x()), y = std::to_string(g.y());
-    ASSERT_TRUE(RunXdotool({"mousemove", "--sync", x.c_str(), y.c_str()}));
-    TakeAllInput();
-  }
-
   // The wait: an exchange whose window takes its turns, during which the
   // user does `during`.
   static void Wait(const std::vector<const char*>& during) {
@@ -93,24 +87,8 @@ class PressReleaseUnderX : public ::testing::Test {
     ExchangeWaiting();
   }
 
-  // The wait of a tick that keeps input: the user does `during`, and it
-  // reaches the program's queue, while nothing of it runs. A move of the
-  // window made after it shows when it has: the window system hands its
-  // events on in their order, and the turns take the move, not the input.
-  // (QGuiApplication::sync would run the input.)
-  void KeptWait(std::vector<const char*> during) {
-    ExchangeScope exchange;
-    QWindow* handle = window.windowHandle();
-    const QPoint to = handle->position() + (handle->position().x() > 40 ? QPoint(-3, 0) : QPoint(3, 0));
-    const std::string id = std::to_string(qulonglong(window.winId())), x = std::to_string(to.x()),
-                      y = std::to_string(to.y());
-    EXPECT_TRUE(RunXdotool(during));
-    EXPECT_TRUE(RunXdotool({"windowmove", id.c_str(), x.c_str(), y.c_str()}));
-    QElapsedTimer cap;
-    cap.start();
-    while (handle->position() != to && !cap.hasExpired(60000)) ExchangeWaiting();
-    EXPECT_EQ(handle->position(), to) << "the window did not move";
-  }
+  // The wait of a tick that keeps input (support/XKeptInput.h).
+  void KeptWait(const std::vector<const char*>& during) { x_input::KeptWait(window, during); }
 
   QWidget window;
   QPushButton* button = nullptr;
@@ -188,7 +166,7 @@ TEST_F(PressReleaseUnderX, KeysOfATickWaitForItAndNoneReachesABoxOfTheTick) {
     return field->hasFocus();
   }));
   {
-    KeptClicksTick tick([] { return true; });
+    KeptClicksTick tick;
     KeptWait({"type", "ab"});
     KeptWait({"type", "cd"});
     EXPECT_EQ(field->text(), QString()) << "keys ran inside the tick";
@@ -213,8 +191,9 @@ TEST_F(PressReleaseUnderX, KeysOfATickWaitForItAndNoneReachesABoxOfTheTick) {
     if (box->isVisible()) box->done(QMessageBox::Cancel);
   });
   {
-    KeptClicksTick tick([] { return true; });
-    KeptWait({"type", "xy", "key", "Return"});
+    KeptClicksTick tick;
+    KeptWait({"type", "xy"});
+    KeptWait({"key", "Return"});
     watch.start();
     ShowMessageBox(QStringLiteral("Das Gerät antwortet nicht."), MsgButtons::OkCancel);
     tick.Drop();
