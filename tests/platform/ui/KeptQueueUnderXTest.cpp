@@ -111,6 +111,10 @@ class KeptQueueUnderX : public ::testing::Test {
   // nothing has after a while, the test does, and notes it.
   void OpenDialog() {
     QDialog dialog(&window);
+    if (dialogTakesNoFocus) {
+      dialog.setAttribute(Qt::WA_ShowWithoutActivating);
+      dialog.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    }
     auto* box = new QVBoxLayout(&dialog);
     auto* text = new QLineEdit(&dialog);
     auto* yes = new QPushButton(QStringLiteral("&Ja"), &dialog);
@@ -161,6 +165,7 @@ class KeptQueueUnderX : public ::testing::Test {
   QPushButton* button = nullptr;
   QAction* quit = nullptr;
   DialogEnd end;
+  bool dialogTakesNoFocus = false;  // the opener's dialog never gets the keyboard
   int quits = 0;
   std::vector<std::string> effects;  // the bar's values and the button's clicks, in their order
   bool held = false;                 // mouse button 1 is down
@@ -207,6 +212,37 @@ TEST_F(KeptQueueUnderX, TheKeysAfterAClickThatOpensADialogReachTheDialog) {
     EXPECT_EQ(end.yesClicks, c.yesClicks);
     EXPECT_EQ(quits, 0) << "the window's shortcut ran behind its dialog";
   }
+}
+
+// A dialog that the kept click opens and that never gets the keyboard from
+// the window system: the keys behind it wait for its focus only a while,
+// then go to it all the same (its field, Escape closing it).
+TEST_F(KeptQueueUnderX, KeysBehindADialogWithoutTheFocusReachItAfterAWhile) {
+  dialogTakesNoFocus = true;
+  ASSERT_NO_FATAL_FAILURE(MoveTo(opener));
+  {
+    KeptClicksTick tick;
+    KeptWait(window, {"click", "1", "key", "x", "y", "Escape"});
+  }
+  EXPECT_TRUE(TakeInputUntil([&] { return end.ended; })) << "the dialog did not open";
+  EXPECT_FALSE(end.stayedOpen) << "the keys never reached the dialog";
+  EXPECT_EQ(end.text, QStringLiteral("xy"));
+  EXPECT_EQ(end.result, int(QDialog::Rejected));
+}
+
+// The tick moves the focus (as a page that refreshes its controls may): the
+// keys typed during the tick go to the field that had it as the tick began.
+TEST_F(KeptQueueUnderX, KeysOfATickGoWhereTheFocusWasAsItBegan) {
+  field->clear();
+  field->setFocus();
+  ASSERT_TRUE(TakeInputUntil([&] { return field->hasFocus(); }));
+  {
+    KeptClicksTick tick;
+    KeptWait(window, {"key", "x", "y"});
+    button->setFocus();
+  }
+  EXPECT_TRUE(TakeInputUntil([&] { return field->text() == QStringLiteral("xy"); })) << field->text().toStdString();
+  EXPECT_TRUE(field->hasFocus());
 }
 
 // Without a dialog the window's shortcut made during the tick runs once,
