@@ -7,7 +7,9 @@
 // exchange is no input of the window system's, and is dropped.
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QDialog>
@@ -147,6 +149,41 @@ TEST_F(KeptClicksTest, ClicksDuringATickRunOnceAfterItInputToAWidgetIsDropped) {
   Settle();
   EXPECT_EQ(bar->currentIndex(), 1);
   EXPECT_EQ(buttonClicks, 2);
+}
+
+// Text that an input method commits (it hands it to the focus widget, not
+// to the window) during a tick between keys typed into the window keeps its
+// place among them.
+TEST_F(KeptClicksTest, TextOfAnInputMethodKeepsItsPlaceAmongTheKeys) {
+  auto* field = new QLineEdit(&window);
+  field->show();
+  window.activateWindow();
+  field->setFocus();
+  Settle();
+  ASSERT_TRUE(field->hasFocus());
+  QWindow* handle = window.windowHandle();
+  const auto key = [handle](int code, const QString& text) {
+    for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+      PostMade(handle, true, [=] { return new QKeyEvent(t, code, Qt::NoModifier, text); });
+  };
+  {
+    KeptClicksTick tick;
+    ExchangeScope exchange;
+    key(Qt::Key_A, QStringLiteral("a"));
+    QMetaObject::invokeMethod(
+        field,
+        [] {
+          QInputMethodEvent commit;
+          commit.setCommitString(QStringLiteral("\u00e9"));
+          if (QObject* to = QGuiApplication::focusObject()) QCoreApplication::sendEvent(to, &commit);
+        },
+        Qt::QueuedConnection);
+    key(Qt::Key_B, QStringLiteral("b"));
+    ExchangeWaiting();
+    EXPECT_EQ(field->text(), QString()) << "input ran inside the tick";
+  }
+  Settle();
+  EXPECT_EQ(field->text(), QStringLiteral("a\u00e9b")) << field->text().toStdString();
 }
 
 // A grid and a scroll bar keep their clicks the same way: the cell clicked
