@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ExchangeScope.h"
+#include "platform/ui/ExchangeInputFilter.h"
+#include "support/RunEvents.h"
 #include "support/XInput.h"
 
 namespace x_input {
@@ -29,6 +31,16 @@ inline void MoveTo(const QWidget* w, QPoint at) {
   TakeAllInput();
 }
 inline void MoveTo(const QWidget* w) { MoveTo(w, w->rect().center()); }
+
+// The window shown, given the keyboard through the X server and attached as
+// a window that talks to the instrument (its exchanges keep it alive).
+inline void ShowForInput(QWidget& window) {
+  window.show();
+  ASSERT_TRUE(RunEventsUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+  const std::string id = std::to_string(qulonglong(window.winId()));
+  ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", id.c_str()}));
+  AttachExchangeWindow(&window);
+}
 
 // The wait of a tick that keeps input: the user does `during`, and it
 // reaches the program's queue, while nothing of it runs. A move of the

@@ -57,11 +57,7 @@ class PressReleaseUnderX : public ::testing::Test {
     box->addWidget(button);
     box->addWidget(pad);
     window.resize(300, 250);
-    window.show();
-    ASSERT_TRUE(RunEventsUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
-    const std::string id = std::to_string(qulonglong(window.winId()));
-    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", id.c_str()}));
-    AttachExchangeWindow(&window);
+    ASSERT_NO_FATAL_FAILURE(x_input::ShowForInput(window));
     QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
   }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/ExchangeInputFilter.h"
 #include "support/RunEvents.h"
 #include "support/XInput.h"
+#include "support/XKeptInput.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace quick_tap_test_file {
@@ -48,11 +49,7 @@ class QuickTapUnderX : public ::testing::Test {
     bar->setRange(0, 1000);
     window.resize(420, 320);
     window.move(100, 100);
-    window.show();
-    ASSERT_TRUE(RunEventsUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
-    const std::string id = std::to_string(qulonglong(window.winId()));
-    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", id.c_str()}));
-    AttachExchangeWindow(&window);
+    ASSERT_NO_FATAL_FAILURE(x_input::ShowForInput(window));
     QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
   }
 
