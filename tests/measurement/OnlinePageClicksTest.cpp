@@ -2,12 +2,13 @@
 // reads the instrument, in the program as it starts: a new project measures
 // the simulated ISKRA instrument, and the user clicks, turns the wheel or
 // drags while a tick waits for it. The simulator makes the input when the
-// tick's first request comes in, so it lands inside the tick's exchange. A
-// click on a tab runs once the tick has returned; a tab click in the tick
-// that ends the run is dropped. A wheel notch over the value grid, the
-// schedule grid, the tabs or the scroll bar and a drag of the bar take effect after the tick as they would between readings; so does a drag
-// begun between readings and released during one: the bar ends where the
-// button was released, in the one-phase wiring and in a recorder's.
+// tick's first request comes in, so it lands inside the tick's exchange.
+// Whatever the user does during a reading runs once the tick has returned,
+// in its order, as it would then: a click on a button, a tab or the menu, a
+// wheel notch and a drag of the bar; not on a control hidden, disabled or
+// behind a dialog by then, and not at all when the tick ended the run. A
+// drag begun between readings and released during one ends where the button
+// was released, in the one-phase wiring and in a recorder's.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -37,6 +38,7 @@
 #include "measurement/ui/FormF4.h"
 #include "platform/DialogService.h"
 #include "platform/ExchangeScope.h"
+#include "platform/ui/ExchangeInputFilter.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/TabStrip.h"
 #include "platform/ui/TickTimer.h"
@@ -111,34 +113,33 @@ class InItsTurn : public QEvent {
 };
 
 // Input made on the window's thread and posted from the simulator's, once.
-// The last event posted is a mark: when it is handled, every click before it
-// has met the program.
+// Each event goes to the window, as the window system hands it on, and is
+// made in its turn, as the window system makes it: a mouse or wheel event
+// made ahead of its turn takes the global position of the next one made.
+// The last event posted is a mark: when it is handled, every event before
+// it has met the program.
 class UserInput : public QObject {
  public:
   // A click of the left mouse button at `at` of w.
   void Click(QWidget* w, QPoint at) {
-    const QPointF g = w->mapToGlobal(QPointF(at));
-    Add(w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    Add(w, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    Button(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Button(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   }
-  // The left button pressed, moved with it held, and released at `at` of w;
-  // a notch of the wheel: each to the window, as the window system hands
-  // them on.
-  void Press(QWidget* w, QPoint at) { Add(w->window()->windowHandle(), WindowMouse(w, QEvent::MouseButtonPress, at)); }
-  void Move(QWidget* w, QPoint at) { Add(w->window()->windowHandle(), WindowMouse(w, QEvent::MouseMove, at)); }
-  void Release(QWidget* w, QPoint at) {
-    Add(w->window()->windowHandle(), WindowMouse(w, QEvent::MouseButtonRelease, at));
-  }
-  // Any button pressed or released, with `held` down after it. The event
-  // is made in its turn, as the window system makes it when it hands it on:
-  // a mouse event made ahead of its turn takes the global position of the
-  // next one made.
+  // The left button pressed, moved with it held, and released at `at` of w.
+  void Press(QWidget* w, QPoint at) { Mouse(w, QEvent::MouseButtonPress, at); }
+  void Move(QWidget* w, QPoint at) { Mouse(w, QEvent::MouseMove, at); }
+  void Release(QWidget* w, QPoint at) { Mouse(w, QEvent::MouseButtonRelease, at); }
+  // Any button pressed or released, or the mouse moved (button
+  // Qt::NoButton), with `held` down after it.
   void Button(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    Add(this, new InItsTurn([w, type, at, button, held] { SendNow(w, WindowButton(w, type, at, button, held)); }));
+    InTurn([w, type, at, button, held] { SendNow(w, WindowButton(w, type, at, button, held)); });
   }
-  void Wheel(QWidget* w, QPoint at, QPoint angle) { Add(w->window()->windowHandle(), WindowWheel(w, at, angle)); }
+  // A notch of the wheel.
+  void Wheel(QWidget* w, QPoint at, QPoint angle) {
+    InTurn([w, at, angle] { SendNow(w, WindowWheel(w, at, angle)); });
+  }
   void Post() {
-    for (auto& [target, event] : events_) QCoreApplication::postEvent(target, event.release());
+    for (auto& event : events_) QCoreApplication::postEvent(this, event.release());
     events_.clear();
     QCoreApplication::postEvent(this, new QEvent(QEvent::User));
   }
@@ -164,8 +165,11 @@ class UserInput : public QObject {
   }
 
  private:
-  void Add(QObject* target, QEvent* e) { events_.emplace_back(target, std::unique_ptr<QEvent>(e)); }
-  std::vector<std::pair<QObject*, std::unique_ptr<QEvent>>> events_;
+  void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
+    InTurn([w, type, at] { SendNow(w, WindowMouse(w, type, at)); });
+  }
+  void InTurn(std::function<void()> send) { events_.push_back(std::make_unique<InItsTurn>(std::move(send))); }
+  std::vector<std::unique_ptr<InItsTurn>> events_;
 };
 
 class OnlinePageClicksTest : public StartWithPagesFixture {
@@ -206,9 +210,12 @@ class OnlinePageClicksTest : public StartWithPagesFixture {
     QObject::connect(f4->cmdInfo, &QPushButton::clicked, [this] { ++wiringClicks; });
     QObject::connect(f4->tabPage->Bar(), &QTabBar::currentChanged, [this](int) { ++tabChanges; });
     // Noted as each tick of the page's clock returns (after the page's own
-    // handler): the tab shown then, once the user has clicked.
+    // handler), once the user has clicked: the tab shown then and the clicks
+    // on "?".
     QObject::connect(f4->Timer1, &QTimer::timeout, [this] {
-      if (input && input->handled && tabAtTickEnd.isEmpty()) tabAtTickEnd = f4->tabPage->SelectedKey();
+      if (!input || !input->handled || !tabAtTickEnd.isEmpty()) return;
+      tabAtTickEnd = f4->tabPage->SelectedKey();
+      wiringClicksAtTickEnd = wiringClicks;
     });
     boxes.clear();
     baseline = boxes.shown.size();
@@ -238,6 +245,7 @@ class OnlinePageClicksTest : public StartWithPagesFixture {
   FormF4* f4 = nullptr;
   std::unique_ptr<UserInput> input;
   QString tabAtTickEnd;
+  int wiringClicksAtTickEnd = -1;
   int wiringClicks = 0;
   int tabChanges = 0;
   size_t baseline = 0;
@@ -245,34 +253,42 @@ class OnlinePageClicksTest : public StartWithPagesFixture {
 
 }  // namespace
 
-TEST_F(OnlinePageClicksTest, TabClickDuringATickRunsAfterItButtonsMenusAndTheRunsLastTickDropTheirs) {
+TEST_F(OnlinePageClicksTest, ClicksDuringATickRunAfterItInTheirOrderTheRunsLastTickDropsThem) {
   ASSERT_NO_FATAL_FAILURE(StartOnPage4());
   f4->cmdSTART->click();
   ASSERT_TRUE(f4->Timer1->isActive());
   ASSERT_TRUE(RunEventsUntil([&] { return f4->Online->Run().SamplesRead() >= 1; }));
 
-  // A tick reads the instrument: the user clicks "?" (the wiring), the menu
-  // "Datei" and the tab "Messwerte".
+  // A tick reads the instrument: the user clicks "?" (the wiring), the tab
+  // "Messwerte" and the menu "Datei". After the tick each runs in its turn,
+  // as it would then: "?" while its tab is still shown; the menu, locked
+  // during a run, does not open.
   ASSERT_TRUE(f4->cmdInfo->isEnabled() && f4->cmdInfo->isVisible());
+  QMenuBar* menus = Form1::Existing()->menuBar();
+  ASSERT_FALSE(menus->actions().isEmpty());
+  QAction* fileMenu = menus->actions().first();
+  ASSERT_TRUE(fileMenu->menu());
+  ASSERT_FALSE(fileMenu->isEnabled()) << "the menus are not locked during the run";
   {
     auto made = std::make_unique<UserInput>();
     made->Click(f4->cmdInfo, f4->cmdInfo->rect().center());
-    QMenuBar* bar = Form1::Existing()->menuBar();
-    ASSERT_FALSE(bar->actions().isEmpty());
-    made->Click(bar, bar->actionGeometry(bar->actions().first()).center());
     made->Click(f4->tabPage->Bar(), TabCentre(QStringLiteral("B")));
+    made->Click(menus, menus->actionGeometry(fileMenu).center());
     tabChanges = 0;
     AtNextRequest(std::move(made));
   }
   ASSERT_TRUE(RunEventsUntil([&] { return !tabAtTickEnd.isEmpty(); }));
   EXPECT_TRUE(input->handledInExchange && input->handledInTick) << "the clicks came outside the tick's exchange";
   EXPECT_EQ(tabAtTickEnd, QStringLiteral("A")) << "the tab changed before the tick returned";
+  EXPECT_EQ(wiringClicksAtTickEnd, 0) << "the button was clicked before the tick returned";
   EXPECT_TRUE(RunEventsUntil([&] { return f4->tabPage->SelectedKey() == QStringLiteral("B"); }));
+  EXPECT_TRUE(RunEventsUntil([&] { return !KeptInputWaiting(); }));
+  EXPECT_EQ(wiringClicks, 1);
   EXPECT_TRUE(f4->Timer1->isActive());
   // Once: a further turn of the loop changes nothing.
   QCoreApplication::processEvents();
   EXPECT_EQ(tabChanges, 1);
-  EXPECT_EQ(wiringClicks, 0);
+  EXPECT_EQ(wiringClicks, 1);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
   // The tick that ends the run: the instrument has stopped answering, and
@@ -302,7 +318,7 @@ TEST_F(OnlinePageClicksTest, TabClickDuringATickRunsAfterItButtonsMenusAndTheRun
   after.Click(f4->cmdInfo, f4->cmdInfo->rect().center());
   after.Post();
   EXPECT_TRUE(RunEventsUntil([&] { return after.handled; }));
-  EXPECT_EQ(wiringClicks, 1);
+  EXPECT_EQ(wiringClicks, 2);
   EXPECT_EQ(f4->tabPage->SelectedKey(), QStringLiteral("A"));
 }
 
@@ -379,7 +395,7 @@ class OnlinePageDragTest : public OnlinePageClicksTest {
   void DuringNextReading(std::unique_ptr<UserInput> made, bool silence = false) {
     tickEnded = afterTick = false;
     AtNextRequest(std::move(made), silence);
-    ASSERT_TRUE(RunEventsUntil([&] { return afterTick; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return afterTick && !KeptInputWaiting(); }));
     EXPECT_TRUE(input->handledInExchange && input->handledInTick) << "the input came outside the tick's exchange";
   }
 
@@ -410,7 +426,7 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   ASSERT_EQ(columns->value(), 0);
   ASSERT_GT(columns->maximum(), 0) << "the values need columns out of sight";
 
-  // The notches that reach the tabs (they keep no wheel notches).
+  // The notches that reach the tabs.
   WheelCount tabsWheel;
   tabs->installEventFilter(&tabsWheel);
 
@@ -511,15 +527,16 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_EQ(bar->value(), 2);
   EXPECT_EQ(St().SetViewState.FirstVisibleSet[0], FirstSetForScrollValue(2, 0));
 
-  // A drag begun and ended during a reading: it ends where the button was
-  // released (below the bar: the last step), not where the pointer was
-  // moved last (above it).
+  // A drag begun and ended during a reading, up and then down: it ends
+  // where the button was released (below the bar: the last step), not
+  // where the pointer went first (above it).
   DragNow(-40);
   ASSERT_EQ(bar->value(), 1);
   {
     auto made = std::make_unique<UserInput>();
     made->Press(bar, Grip(1));
     made->Move(bar, QPoint(bar->width() / 2, -40));
+    made->Move(bar, QPoint(bar->width() / 2, bar->height() + 40));
     made->Release(bar, QPoint(bar->width() / 2, bar->height() + 40));
     ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
   }
@@ -578,52 +595,59 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_TRUE(f4->Online->Run().Active());
 }
 
-// Counts the presses of the right button that reach a widget.
-class RightPresses : public QObject {
+// Notes whether a press of the middle button reaches a widget; installed on
+// the application, it only looks.
+class MiddlePressed : public QObject {
  public:
-  int count = 0;
+  bool reached = false;
 
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) ++count;
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress && obj->isWidgetType() &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton)
+      reached = true;
     return false;
   }
 };
 
-// The handle taken between readings; during the next reading the right
+// The handle taken between readings; during the next reading the middle
 // button pressed over the values, the left one released below the bar (the
-// last step), then the right one released over the values beside the
+// last step), then the middle one released over the values beside the
 // bar's first step: after the tick the bar stands where the left button
-// was released, let go of, and the right button's click reaches the values
-// as any click kept during a reading.
+// was released, not where the middle one was, let go of, and the middle
+// button's click has run then, not during the tick.
 TEST_F(OnlinePageDragTest, HandleLandsWhereItsOwnButtonWasReleasedNotAnotherButton) {
   ASSERT_NO_FATAL_FAILURE(StartRunOnValues());
   QWidget* cells = f4->flxvalues->viewport();
   const QPoint overCells(cells->width() / 2, cells->mapFromGlobal(bar->mapToGlobal(Grip(1))).y());
   ASSERT_TRUE(cells->rect().contains(overCells)) << "the values lie beside the bar's first step";
-  RightPresses rightPresses;
-  cells->installEventFilter(&rightPresses);
-  int rightPressesAtTickEnd = -1;
-  atTickEnd = [&] { rightPressesAtTickEnd = rightPresses.count; };
+  const QPoint belowBar(bar->width() / 2, bar->height() + 40);
+  MiddlePressed middle;
+  qApp->installEventFilter(&middle);
+  bool middleAtTickEnd = true;
+  atTickEnd = [&] { middleAtTickEnd = middle.reached; };
 
   SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, Grip(1)));
   SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(bar->width() / 2, GripY(2))));
   ASSERT_EQ(bar->value(), 2);
   ASSERT_TRUE(bar->isSliderDown());
   {
+    const Qt::MouseButtons both = Qt::LeftButton | Qt::MiddleButton;
     auto made = std::make_unique<UserInput>();
-    made->Button(cells, QEvent::MouseButtonPress, overCells, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-    made->Button(bar, QEvent::MouseButtonRelease, QPoint(bar->width() / 2, bar->height() + 40), Qt::LeftButton,
-                 Qt::RightButton);
-    made->Button(cells, QEvent::MouseButtonRelease, overCells, Qt::RightButton, Qt::NoButton);
+    made->Button(cells, QEvent::MouseMove, overCells, Qt::NoButton, Qt::LeftButton);
+    made->Button(cells, QEvent::MouseButtonPress, overCells, Qt::MiddleButton, both);
+    made->Button(bar, QEvent::MouseMove, belowBar, Qt::NoButton, both);
+    made->Button(bar, QEvent::MouseButtonRelease, belowBar, Qt::LeftButton, Qt::MiddleButton);
+    made->Button(cells, QEvent::MouseMove, overCells, Qt::NoButton, Qt::MiddleButton);
+    made->Button(cells, QEvent::MouseButtonRelease, overCells, Qt::MiddleButton, Qt::NoButton);
     ASSERT_NO_FATAL_FAILURE(DuringNextReading(std::move(made)));
   }
   EXPECT_EQ(valueAtTickEnd, 2) << "the bar moved during the tick";
-  EXPECT_EQ(rightPressesAtTickEnd, 0) << "the right button's click ran during the tick";
+  EXPECT_FALSE(middleAtTickEnd) << "the middle button's click ran during the tick";
   EXPECT_EQ(bar->value(), bar->maximum());
   ExpectBarLetGo();
-  EXPECT_EQ(rightPresses.count, 1) << "the right button's click was not kept";
-  cells->removeEventFilter(&rightPresses);
+  EXPECT_TRUE(middle.reached) << "the middle button's click was not kept";
+  qApp->removeEventFilter(&middle);
   atTickEnd = nullptr;
   const int64_t read = f4->Online->Run().SamplesRead();
   ASSERT_TRUE(RunEventsUntil([&] { return f4->Online->Run().SamplesRead() > read; }));
