@@ -7,7 +7,9 @@
 // controls; the handle of a drag begun before the tick lands before the
 // input that followed its release; keys typed while such a drag is held run
 // after the tick. Offscreen the suite is skipped.
+#include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -20,6 +22,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -49,6 +52,29 @@ ScreenPoint OnScreen(const QWidget* w, QPoint at) {
   const QPoint g = w->mapToGlobal(at);
   return {std::to_string(g.x()), std::to_string(g.y())};
 }
+
+// While it lives, the program hears nothing of the keyboard's focus: the X
+// server moves it (Qt gives a modal dialog the focus itself when no window
+// manager runs), but no window is told, as under a window manager that
+// keeps the focus from a dialog.
+class FocusNewsKept : public QAbstractNativeEventFilter {
+ public:
+  FocusNewsKept() { QCoreApplication::instance()->installNativeEventFilter(this); }
+  ~FocusNewsKept() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  FocusNewsKept(const FocusNewsKept&) = delete;
+  FocusNewsKept& operator=(const FocusNewsKept&) = delete;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    // The event's code, its first byte (the top bit marks one sent by a
+    // client): FocusIn and FocusOut of the X protocol.
+    const int kind = *static_cast<const unsigned char*>(message) & 0x7f;
+    return kind == kFocusIn || kind == kFocusOut;
+  }
+
+ private:
+  static constexpr int kFocusIn = 9;
+  static constexpr int kFocusOut = 10;
+};
 
 // How the dialog that the window's opener shows ended.
 struct DialogEnd {
@@ -111,7 +137,9 @@ class KeptQueueUnderX : public ::testing::Test {
   // nothing has after a while, the test does, and notes it.
   void OpenDialog() {
     QDialog dialog(&window);
+    std::optional<FocusNewsKept> noFocus;
     if (dialogTakesNoFocus) {
+      noFocus.emplace();
       dialog.setAttribute(Qt::WA_ShowWithoutActivating);
       dialog.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     }
@@ -216,18 +244,49 @@ TEST_F(KeptQueueUnderX, TheKeysAfterAClickThatOpensADialogReachTheDialog) {
 
 // A dialog that the kept click opens and that never gets the keyboard from
 // the window system: the keys behind it wait for its focus only a while,
-// then go to it all the same (its field, Escape closing it).
+// then go to it all the same (its field, Escape closing it). The window
+// stays the active one meanwhile, and its shortcuts still do not run behind
+// the dialog: neither its Ctrl+Q nor a shortcut of its widgets (as a page
+// has its own), which Qt itself holds back only while the dialog has the
+// focus.
 TEST_F(KeptQueueUnderX, KeysBehindADialogWithoutTheFocusReachItAfterAWhile) {
+  int pageKeys = 0;
+  QAction pageKey(&window);
+  pageKey.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  pageKey.setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  window.addAction(&pageKey);
+  QObject::connect(&pageKey, &QAction::triggered, [&] { ++pageKeys; });
+  struct Case {
+    const char* what;
+    std::vector<const char*> keys;
+    QString text;
+  };
+  const std::vector<Case> cases = {
+      {"typing and Escape", {"key", "x", "y", "Escape"}, QStringLiteral("xy")},
+      {"the window's shortcuts and Escape", {"key", "ctrl+q", "ctrl+p", "Escape"}, QString()},
+  };
   dialogTakesNoFocus = true;
-  ASSERT_NO_FATAL_FAILURE(MoveTo(opener));
-  {
-    KeptClicksTick tick;
-    KeptWait(window, {"click", "1", "key", "x", "y", "Escape"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    end = DialogEnd{};
+    quits = 0;
+    pageKeys = 0;
+    ASSERT_NO_FATAL_FAILURE(FocusWindow());
+    ASSERT_NO_FATAL_FAILURE(MoveTo(opener));
+    std::vector<const char*> input = {"click", "1"};
+    input.insert(input.end(), c.keys.begin(), c.keys.end());
+    {
+      KeptClicksTick tick;
+      KeptWait(window, input);
+    }
+    EXPECT_TRUE(TakeInputUntil([&] { return end.ended; })) << "the dialog did not open";
+    TakeAllInput();
+    EXPECT_FALSE(end.stayedOpen) << "the keys never reached the dialog";
+    EXPECT_EQ(end.text, c.text) << end.text.toStdString();
+    EXPECT_EQ(end.result, int(QDialog::Rejected));
+    EXPECT_EQ(quits, 0) << "the window's shortcut ran behind its dialog";
+    EXPECT_EQ(pageKeys, 0) << "the shortcut of the window's widgets ran behind its dialog";
   }
-  EXPECT_TRUE(TakeInputUntil([&] { return end.ended; })) << "the dialog did not open";
-  EXPECT_FALSE(end.stayedOpen) << "the keys never reached the dialog";
-  EXPECT_EQ(end.text, QStringLiteral("xy"));
-  EXPECT_EQ(end.result, int(QDialog::Rejected));
 }
 
 // The tick moves the focus (as a page that refreshes its controls may): the
