@@ -178,6 +178,24 @@ class KeptQueueUnderX : public ::testing::Test {
     held = true;
     ASSERT_TRUE(TakeInputUntil([&] { return bar->isSliderDown(); })) << "the handle was not taken";
   }
+  // A click on the opener and then `keys`, all in one tick; after the tick
+  // the dialog has opened and ended.
+  void OpenerThenKeys(const std::vector<const char*>& keys) {
+    end = DialogEnd{};
+    quits = 0;
+    ASSERT_NO_FATAL_FAILURE(FocusWindow());
+    ASSERT_NO_FATAL_FAILURE(MoveTo(opener));
+    std::vector<const char*> input = {"click", "1"};
+    input.insert(input.end(), keys.begin(), keys.end());
+    {
+      KeptClicksTick tick;
+      KeptWait(window, input);
+      EXPECT_FALSE(end.opened) << "the click ran inside the tick";
+    }
+    EXPECT_TRUE(TakeInputUntil([&] { return end.ended; })) << "the dialog did not open";
+    TakeAllInput();
+  }
+
   bool Clicked() const { return std::find(effects.begin(), effects.end(), "button") != effects.end(); }
 
   void LetGo() {
@@ -221,19 +239,7 @@ TEST_F(KeptQueueUnderX, TheKeysAfterAClickThatOpensADialogReachTheDialog) {
   // (xdotool's "type" would take the rest of the arguments as its text.)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    end = DialogEnd{};
-    quits = 0;
-    ASSERT_NO_FATAL_FAILURE(FocusWindow());
-    ASSERT_NO_FATAL_FAILURE(MoveTo(opener));
-    std::vector<const char*> input = {"click", "1"};
-    input.insert(input.end(), c.keys.begin(), c.keys.end());
-    {
-      KeptClicksTick tick;
-      KeptWait(window, input);
-      EXPECT_FALSE(end.opened) << "the click ran inside the tick";
-    }
-    EXPECT_TRUE(TakeInputUntil([&] { return end.ended; })) << "the dialog did not open";
-    TakeAllInput();
+    ASSERT_NO_FATAL_FAILURE(OpenerThenKeys(c.keys));
     EXPECT_FALSE(end.stayedOpen) << "the dialog stayed open";
     EXPECT_EQ(end.text, c.text) << end.text.toStdString();
     EXPECT_EQ(end.result, c.result);
@@ -268,19 +274,8 @@ TEST_F(KeptQueueUnderX, KeysBehindADialogWithoutTheFocusReachItAfterAWhile) {
   dialogTakesNoFocus = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    end = DialogEnd{};
-    quits = 0;
     pageKeys = 0;
-    ASSERT_NO_FATAL_FAILURE(FocusWindow());
-    ASSERT_NO_FATAL_FAILURE(MoveTo(opener));
-    std::vector<const char*> input = {"click", "1"};
-    input.insert(input.end(), c.keys.begin(), c.keys.end());
-    {
-      KeptClicksTick tick;
-      KeptWait(window, input);
-    }
-    EXPECT_TRUE(TakeInputUntil([&] { return end.ended; })) << "the dialog did not open";
-    TakeAllInput();
+    ASSERT_NO_FATAL_FAILURE(OpenerThenKeys(c.keys));
     EXPECT_FALSE(end.stayedOpen) << "the keys never reached the dialog";
     EXPECT_EQ(end.text, c.text) << end.text.toStdString();
     EXPECT_EQ(end.result, int(QDialog::Rejected));
