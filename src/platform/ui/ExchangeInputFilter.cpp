@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <QtGui/private/qeventpoint_p.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -54,6 +55,90 @@ std::unique_ptr<QEvent> CopyOf(const QEvent* e) {
   }
   return copy;
 }
+
+// The window system's events as the platform layer hands them to the
+// program, before QGuiApplication has looked at them (which window a modal
+// window blocks, which shortcut a key is, which mouse events a touch makes
+// that no widget takes).
+using Platform = QWindowSystemInterfacePrivate;
+using PlatformEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
+
+template <class T>
+std::unique_ptr<PlatformEvent> Copied(const PlatformEvent* e) {
+  return std::make_unique<T>(*static_cast<const T*>(e));
+}
+
+// A copy of the platform's input event e to hand on later (the platform
+// deletes its own once it has been handed on); none for an event of a kind
+// the program does not keep, which goes on at once.
+std::unique_ptr<PlatformEvent> CopyOf(const PlatformEvent* e) {
+  switch (e->type) {
+    case Platform::Close:
+      return Copied<Platform::CloseEvent>(e);
+    case Platform::Enter:
+      return Copied<Platform::EnterEvent>(e);
+    case Platform::Leave:
+      return Copied<Platform::LeaveEvent>(e);
+    case Platform::Mouse:
+      return Copied<Platform::MouseEvent>(e);
+    case Platform::Wheel:
+      return Copied<Platform::WheelEvent>(e);
+    case Platform::Key:
+      return Copied<Platform::KeyEvent>(e);
+    case Platform::Touch: {
+      auto copy = std::make_unique<Platform::TouchEvent>(*static_cast<const Platform::TouchEvent*>(e));
+      for (QEventPoint& point : copy->points) QMutableEventPoint::detach(point);
+      return copy;
+    }
+    case Platform::Tablet:
+      return Copied<Platform::TabletEvent>(e);
+    case Platform::TabletEnterProximity:
+      return Copied<Platform::TabletEnterProximityEvent>(e);
+    case Platform::TabletLeaveProximity:
+      return Copied<Platform::TabletLeaveProximityEvent>(e);
+#ifndef QT_NO_CONTEXTMENU
+    case Platform::ContextMenu:
+      return Copied<Platform::ContextMenuEvent>(e);
+#endif
+#ifndef QT_NO_GESTURES
+    case Platform::Gesture:
+      return Copied<Platform::GestureEvent>(e);
+#endif
+    case Platform::EnterWhatsThisMode:
+      return Copied<PlatformEvent>(e);
+    default:
+      return nullptr;
+  }
+}
+
+// The window a platform input event is for; none for an event without one.
+QWindow* WindowOf(const PlatformEvent* e) {
+  switch (e->type) {
+    case Platform::Close:
+      return static_cast<const Platform::CloseEvent*>(e)->window;
+    case Platform::Enter:
+      return static_cast<const Platform::EnterEvent*>(e)->enter;
+    case Platform::Leave:
+      return static_cast<const Platform::LeaveEvent*>(e)->leave;
+    case Platform::Mouse:
+    case Platform::Wheel:
+    case Platform::Key:
+    case Platform::Touch:
+    case Platform::Tablet:
+#ifndef QT_NO_GESTURES
+    case Platform::Gesture:
+#endif
+      return static_cast<const Platform::UserEvent*>(e)->window;
+#ifndef QT_NO_CONTEXTMENU
+    case Platform::ContextMenu:
+      return static_cast<const Platform::ContextMenuEvent*>(e)->window;
+#endif
+    default:
+      return nullptr;
+  }
+}
+
+bool IsUserInput(const PlatformEvent* e) { return e->type & Platform::UserInputEvent; }
 
 // Input of the user: what must not run while an exchange waits.
 bool IsUserInput(QEvent::Type t) {
@@ -246,20 +331,39 @@ class PressWatch : public QObject {
   std::optional<HandleGrip> grip_;
 };
 
-class ExchangeInputFilter : public QObject, public ExchangeWindow {
+class ExchangeInputFilter : public QObject, public ExchangeWindow, public QWindowSystemEventHandler {
  public:
   ExchangeInputFilter() {
     focusWait_.setSingleShot(true);
     QObject::connect(&focusWait_, &QTimer::timeout, this, [this] { ReplayNext(); });
   }
 
+  // While a window that talks to the instrument lives, the window system's
+  // input comes here first, as the platform layer hands it on.
   void Attach(QObject* window) {
     if (!window || !attached_.insert(window).second) return;
     QObject::connect(window, &QObject::destroyed, this, [this, window] {
       attached_.erase(window);
-      if (attached_.empty()) SetExchangeWindow(nullptr);
+      if (!attached_.empty()) return;
+      SetExchangeWindow(nullptr);
+      Platform::removeWindowSystemEventhandler(this);
     });
     SetExchangeWindow(this);
+    Platform::installWindowSystemEventHandler(this);
+  }
+
+  // An event of the window system as the platform layer hands it on: input
+  // that is to wait is kept here, in its order, and handed on when it runs;
+  // everything else goes on to QGuiApplication now.
+  bool sendEvent(PlatformEvent* e) override {
+    if (!IsUserInput(e) || !Keeps(e)) return HandOn(e);
+    Captured c;
+    c.platform = CopyOf(e);
+    if (!c.platform) return HandOn(e);
+    c.kind = e->type == Platform::Key ? Kind::Key : Kind::Window;
+    c.receiver = WindowOf(e);
+    Push(std::move(c));
+    return true;
   }
 
   void AddControl(QWidget* control) {
@@ -374,7 +478,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   bool eventFilter(QObject* obj, QEvent* e) override {
     if (e == replaying_) return false;  // kept input running now
     if (replayingKey_ > 0 && PassesWithKeptKey(obj, e)) return shortcutBlocked_ && e->type() == QEvent::Shortcut;
-    if (Capturing() && Capture(obj, e)) return true;
+    if (e->type() == QEvent::InputMethod && KeepsText(obj)) return HoldText(obj, e);
     if (!active_) return DropsReleaseOfDroppedPress(e);
     const QEvent::Type t = e->type();
     if (obj && obj == passing_) return false;  // a held click going on to its control
@@ -428,14 +532,18 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   };
 
   // One entry of the input kept during a tick (and after it until it has
-  // run): an event of the window system for its window, a key (which goes
-  // where the keys go when it runs), a shortcut, text of an input method, or
-  // the landing of a scroll bar's handle let go of during the tick.
-  enum class Kind { Window, Key, Shortcut, Text, Landing };
+  // run): an event of the window system as the platform layer handed it on
+  // (a key among them, which goes where the keys go when it runs), text of
+  // an input method (which goes where the keys go), or the landing of a
+  // scroll bar's handle let go of during the tick.
+  enum class Kind { Window, Key, Text, Landing };
   struct Captured {
     Kind kind = Kind::Window;
+    // The window the event was for (none: it was for no window), the
+    // widget of a landing.
     QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
+    std::unique_ptr<PlatformEvent> platform;  // an event of the window system
+    std::unique_ptr<QEvent> event;            // text of an input method
     HandleGrip grip;  // a landing: the grip that held the handle
     QPoint at;        // and where its button came up, in the bar
     // Keys and text go to the window that has the focus when they run.
@@ -446,9 +554,11 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   // queued input is dropped (DropQueuedInput).
   bool Keeping() const { return keepingTicks_ > 0 && dropping_ == 0; }
 
-  // The input queued meanwhile goes through the filter now and is dropped,
-  // as at the end of an exchange: inside one, or in a short exchange of its
-  // own. A release whose press reached its widget before still reaches it.
+  // The input queued meanwhile is dropped, as at the end of an exchange:
+  // what the platform layer still holds goes through QGuiApplication to the
+  // windows inside an exchange (this one, or a short one of its own), whose
+  // filter drops it. A release whose press reached its widget before still
+  // reaches it.
   void DropQueuedInput() {
     captured_.clear();
     awaited_ = nullptr;
@@ -463,62 +573,67 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
     --dropping_;
   }
 
-  // The window system's input is kept while a tick that keeps input runs,
-  // and after it until the kept input has run (so that newer input never
-  // passes older); not while the queued input is dropped, nor during a wait
-  // that drops input.
-  bool Capturing() const {
+  // Whether the window system's input event e waits in the queue: while a
+  // tick that keeps input runs, and after it until the kept input has run
+  // (so that newer input never passes older); not while the queued input is
+  // dropped, nor during a wait that drops input (whose filter has its own
+  // rules). A dialog or box opened during the tick takes its input as
+  // usual, and so does a drag begun before the tick (below). A key that
+  // comes while a dialog the kept input opened waits for its focus waits
+  // with the keys before it.
+  bool Keeps(const PlatformEvent* e) const {
     if (dropping_ > 0) return false;
-    if (keepingTicks_ > 0) return true;
-    return !active_ && (!captured_.empty() || replayPosted_);
+    if (keepingTicks_ > 0) {
+      QWindow* window = WindowOf(e);
+      if (window && InModalOpenedInTick(window)) return false;
+      return !HeldDragsOwn(e);
+    }
+    if (active_) return false;
+    if (!captured_.empty() || replayPosted_) return true;
+    return e->type == Platform::Key && KeysAwaitDialog();
   }
 
-  // Keeps e for obj when it is the window system's input: what the windows
-  // get (mouse, wheel, keys, touch, closing the window), the text an input
-  // method or a compose key makes, and the shortcuts of keys. A key's
-  // question to the focus widget whether it takes a shortcut
-  // (ShortcutOverride) is answered yes while the key is kept: the key comes
-  // to its window and is kept as a key, and its shortcut is looked up when
-  // it runs. A dialog or box opened during the tick gets its input as
-  // usual.
-  bool Capture(QObject* obj, QEvent* e) {
-    const QEvent::Type t = e->type();
-    if (keepingTicks_ > 0 && InModalOpenedInTick(obj)) return false;
-    if (t == QEvent::ShortcutOverride) {
-      e->accept();
-      return true;
-    }
-    if (t == QEvent::Shortcut) return Hold(Kind::Shortcut, obj, e);
-    if (t == QEvent::InputMethod) return replayDepth_ == 0 && Hold(Kind::Text, obj, e);
-    auto* window = qobject_cast<QWindow*>(obj);
-    if (!window) return false;
-    // While a drag of a control that keeps drags, begun before the tick, is
-    // held, its moves and the release of the button that holds it follow
-    // the rules of those drags (below): the release goes on at once, so that
-    // the control is let go of, and its landing is kept in its place.
-    if (HeldDragsOwn(e)) return false;
-    // A window closed by the user comes as the program's own close of a
-    // window does (a dialog that ends): only during the tick is it the
-    // user's, as the program closes no window of its own meanwhile.
-    const bool close = t == QEvent::Close && e->spontaneous() && keepingTicks_ > 0;
-    if (!IsUserInput(t) && !close) return false;
-    return Hold(t == QEvent::KeyPress || t == QEvent::KeyRelease ? Kind::Key : Kind::Window, window, e);
+  // The same for text of an input method, which the input method hands to
+  // the focus object, not through the window system's queue.
+  bool KeepsText(QObject* obj) const {
+    if (dropping_ > 0) return false;
+    if (keepingTicks_ > 0) return !InModalOpenedInTick(obj);
+    if (active_) return false;
+    return !captured_.empty() || replayPosted_ || KeysAwaitDialog();
+  }
+
+  // True while a dialog or box that the kept input opened has not had the
+  // focus yet: opened by the entry that is running now (in its own loop),
+  // or the one whose focus the keys wait for, at most kFocusWaitMs.
+  bool KeysAwaitDialog() const {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || !modal->windowHandle()) return false;
+    if (QGuiApplication::focusWindow() == modal->windowHandle()) return false;
+    if (replayDepth_ > 0 && modal != modalSeen_) return true;
+    return modal == awaited_ && !focusDeadline_.hasExpired();
   }
 
   // The moves and the holding button's release while a control that keeps
-  // drags is held by a press made before the tick.
-  bool HeldDragsOwn(QEvent* e) const {
+  // drags is held by a press made before the tick follow the rules of
+  // those drags: they go on at once (the filter drops the moves, the
+  // release lets the control go and keeps its landing in its place).
+  bool HeldDragsOwn(const PlatformEvent* e) const {
     const PressWatch* watch = PressedWatch();
-    if (!watch) return false;
-    if (e->type() == QEvent::MouseMove) return true;
-    return e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == watch->Holder();
+    if (!watch || e->type != Platform::Mouse) return false;
+    const auto* m = static_cast<const Platform::MouseEvent*>(e);
+    if (m->buttonType == QEvent::MouseMove) return true;
+    return m->buttonType == QEvent::MouseButtonRelease && m->button == watch->Holder();
   }
 
-  // Keeps a copy of e for `to`. Kept after the tick, behind input still to
-  // run, it runs in its turn.
-  bool Hold(Kind kind, QObject* to, QEvent* e) {
+  // Keeps a copy of the text e for `to`, behind the window system's input
+  // that came before it: the platform layer hands the keys it does not
+  // take on through its queue, but the text of the keys an input method
+  // takes straight to the focus object, so the keys before the text are
+  // taken from that queue first.
+  bool HoldText(QObject* to, QEvent* e) {
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
     Captured c;
-    c.kind = kind;
+    c.kind = Kind::Text;
     c.receiver = to;
     c.event = CopyOf(e);
     Push(std::move(c));
@@ -577,7 +692,11 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
       Replay(c);
       --replayDepth_;
     }
-    if (!replayPosted_) Install();
+    if (replayPosted_) return;
+    // A dialog or box that the last entry opened without a loop of its own:
+    // the keys that come before it has the focus wait for it.
+    NoteModal();
+    Install();
   }
 
   static constexpr int kFocusWaitMs = 250;
@@ -624,20 +743,24 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
         ReplayKey(c);
         return;
       case Kind::Text:
-        if (QObject* to = QGuiApplication::focusObject()) Send(to, c.event.get());
-        return;
-      case Kind::Shortcut:
-        if (c.receiver && !BlockedByModal(c.receiver)) Send(c.receiver, c.event.get());
+        if (QObject* to = KeyTarget()) Send(to, c.event.get());
         return;
       case Kind::Window:
         break;
     }
+    // The window system sends no input to a window that has gone or is
+    // hidden now.
     auto* window = qobject_cast<QWindow*>(c.receiver.data());
-    QWidget* top = window ? WidgetOf(window) : nullptr;
-    if (!top || !top->isVisible()) return;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top) return;
-    Send(window, c.event.get());
+    if (c.receiver.isNull() != !window) return;
+    if (window && !window->isVisible()) return;
+    HandOn(c.platform.get());
   }
+
+  // Hands the window system's event e on to QGuiApplication, which takes
+  // it as it takes the window system's input: under the modal rules that
+  // hold now, the shortcuts of a key looked up now, mouse events made from
+  // a touch that no widget takes.
+  bool HandOn(PlatformEvent* e) { return QWindowSystemEventHandler::sendEvent(e); }
 
   // As the window system's own: a click gives the focus only then.
   void Send(QObject* to, QEvent* e) {
@@ -656,24 +779,31 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow {
   // active window. A shortcut whose window a modal window blocks does not
   // run: its key goes to the modal window as that key.
   void ReplayKey(Captured& c) {
-    const auto* k = static_cast<const QKeyEvent*>(c.event.get());
-    QPointer<QWindow> to = KeyWindow(qobject_cast<QWindow*>(c.receiver.data()));
+    auto* k = static_cast<Platform::KeyEvent*>(c.platform.get());
+    QPointer<QWindow> to = KeyWindow(k->window);
     QWidget* top = to ? WidgetOf(to) : nullptr;
     if (!top || !top->isVisible()) return;
-    bool taken = false;
-    if (k->type() == QEvent::KeyPress) {
-      ++replayingKey_;
-      shortcutBlocked_ = false;
-      taken = QWindowSystemInterface::handleShortcutEvent(to, k->timestamp(), k->key(), k->modifiers(),
-                                                          k->nativeScanCode(), k->nativeVirtualKey(),
-                                                          k->nativeModifiers(), k->text(), k->isAutoRepeat(),
-                                                          ushort(k->count()));
-      --replayingKey_;
-      if (taken && !shortcutBlocked_) return;
-    }
-    if (!to) return;
-    std::unique_ptr<QEvent> key = CopyOf(k);
-    Send(to, key.get());
+    k->window = to;
+    k->flags &= ~PlatformEvent::NullWindow;
+    ++replayingKey_;
+    shortcutBlocked_ = false;
+    HandOn(k);
+    --replayingKey_;
+    if (!shortcutBlocked_ || !to) return;
+    QKeyEvent key(k->keyType, k->key, k->modifiers, k->nativeScanCode, k->nativeVirtualKey, k->nativeModifiers,
+                  k->unicode, k->repeat, k->repeatCount, k->device);
+    key.setTimestamp(k->timestamp);
+    Send(to, &key);
+  }
+
+  // Where the text of an input method goes now: where the keys go.
+  static QObject* KeyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+      return popup->focusWidget() ? popup->focusWidget() : popup;
+    QWindow* window = KeyWindow(nullptr);
+    if (!window) return nullptr;
+    QObject* focus = window->focusObject();
+    return focus ? focus : window;
   }
 
   // During a kept key's shortcut lookup: its question to the focus widget

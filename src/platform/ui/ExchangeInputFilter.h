@@ -8,17 +8,26 @@
 // - In a tick that keeps input (KeptClicksTick: page 4's readings while it
 //   measures, and the exchanges of its stop), the input behaves as if it
 //   had waited in the window system's queue until the tick returned to the
-//   event loop: every event the window system hands on (mouse, wheel, keys,
-//   the text of an input method or compose key, touch, closing a window, in
-//   every window of the program) goes into one queue in its order and runs
-//   from the event loop, before the next tick, to the window it would reach
-//   then, under the modal rules that hold then. A key goes where keys go
-//   then (a popup, the window with the focus, the modal window that blocks
-//   it) and meets the shortcuts then; keys behind a dialog that the queue
-//   opened wait for its focus (at most a quarter of a second). Input made
-//   after the tick waits behind the queue. When the tick ended the run, the
-//   queue is dropped; a message box that the tick opens gets none of the
-//   input made before it appeared.
+//   event loop. It is held where the platform layer hands it to the
+//   program, before Qt's application object has looked at it: every event
+//   of the window system's input (mouse, wheel, keys, touch, tablet, the
+//   pointer entering or leaving a window, closing a window, in every window
+//   of the program), and the text an input method or compose key hands to
+//   the focus, goes into one queue in its order. It runs from the event
+//   loop, before the next tick, each event handed on as the window system
+//   hands it on then: to the window it was made for, under the modal rules
+//   that hold then (a click made after closing a dialog in the same tick
+//   reaches the window behind it), a touch that no widget takes makes its
+//   mouse events then. A key, and the text of an input method, goes where
+//   keys go then (a popup, the window with the focus, the modal window that
+//   blocks it) and meets the shortcuts then, none behind a modal window;
+//   where the tick moved the focus, it is first put back where it was as
+//   the tick began. Keys behind a dialog that the queue opened wait for its
+//   focus (at most a quarter of a second). Input made after the tick waits
+//   behind the queue, and so do keys made while a dialog the queue opened
+//   waits for the focus. When the tick ended the run, the queue is dropped;
+//   a message box that the tick opens gets none of the input made before
+//   it appeared.
 // - Every other wait drops the input (the address search, page 3's
 //   diagnosis, transfer and reset, page 10, the long operations), except a
 //   click on the control that ends the running operation (held and taken
@@ -39,8 +48,9 @@
 class QWidget;
 
 // A window that talks to the instrument attaches itself: while at least one
-// attached window lives, exchanges keep the program's windows alive. Without
-// one (a run without windows) an exchange processes no events at all.
+// attached window lives, exchanges keep the program's windows alive, and the
+// window system's input passes here before Qt takes it. Without one (a run
+// without windows) an exchange processes no events at all.
 void AttachExchangeWindow(QObject* window);
 
 // A control that ends the running operation. Only an enabled control counts:
