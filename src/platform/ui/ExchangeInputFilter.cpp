@@ -582,11 +582,10 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow, public QWindo
   // comes while a dialog the kept input opened waits for its focus waits
   // with the keys before it.
   bool Keeps(const PlatformEvent* e) const {
-    if (dropping_ > 0) return false;
+    if (dropping_ > 0 || HeldDragsOwn(e)) return false;
     if (keepingTicks_ > 0) {
       QWindow* window = WindowOf(e);
-      if (window && InModalOpenedInTick(window)) return false;
-      return !HeldDragsOwn(e);
+      return !window || !InModalOpenedInTick(window);
     }
     if (active_) return false;
     if (!captured_.empty() || replayPosted_) return true;
