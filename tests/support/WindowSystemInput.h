@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointingDevice>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
@@ -60,5 +62,43 @@ inline void Type(QWindow* window, const QString& text) {
 
 // The queue taken at once, as the event loop does when nothing waits.
 inline void HandOnNow() { QWindowSystemInterface::flushWindowSystemEvents(); }
+
+// A touch screen the window system reports, made once.
+inline const QPointingDevice* TouchScreen() {
+  static const QPointingDevice* device = [] {
+    auto* d = new QPointingDevice(QStringLiteral("test touch screen"), 0x7e57,
+                                  QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                  QInputDevice::Capability::Position | QInputDevice::Capability::Area |
+                                      QInputDevice::Capability::NormalizedPosition,
+                                  10, 0, QString(), QPointingDeviceUniqueId(), qApp);
+    QWindowSystemInterface::registerInputDevice(d);
+    return d;
+  }();
+  return device;
+}
+
+// One finger put down on (state Pressed) or lifted from (Released) `at` of
+// w, as the platform reports it: the contact patch around the point on the
+// screen and the point's place on the screen from 0 to 1.
+inline void Touch(QWidget* w, QPoint at, QEventPoint::State state) {
+  const QPointF global = w->mapToGlobal(QPointF(at));
+  const QRectF screen = w->screen()->geometry();
+  QWindowSystemInterface::TouchPoint p;
+  p.id = 1;
+  p.state = state;
+  p.pressure = state == QEventPoint::State::Released ? 0 : 1;
+  p.area = QRectF(0, 0, 6, 6);
+  p.area.moveCenter(global);
+  p.normalPosition =
+      QPointF((global.x() - screen.x()) / screen.width(), (global.y() - screen.y()) / screen.height());
+  QWindowSystemInterface::handleTouchEvent<Async>(w->window()->windowHandle(), NextTimestamp(), TouchScreen(),
+                                                  {p});
+}
+
+// A tap: one finger put down on `at` of w and lifted there.
+inline void Tap(QWidget* w, QPoint at) {
+  Touch(w, at, QEventPoint::State::Pressed);
+  Touch(w, at, QEventPoint::State::Released);
+}
 
 }  // namespace window_system_input
