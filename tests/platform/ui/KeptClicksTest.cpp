@@ -1,10 +1,10 @@
 // Input kept during a tick's exchange: the window system's input (here
-// posted to the window, as the window system hands a user's input on) made
-// while the tick waits for the instrument runs once after the tick has
-// returned to the event loop, as it would run then: clicks, wheel notches
-// and scroll bar drags; a click is dropped when its control went away or was
-// disabled, or its tick ended the run. Input posted to a widget during the
-// exchange is no input of the window system's, and is dropped.
+// handed to Qt's window system queue, as a platform plugin hands a user's
+// input on) made while the tick waits for the instrument runs once after the
+// tick has returned to the event loop, as it would run then: clicks, wheel
+// notches and scroll bar drags; a click is dropped when its control went away
+// or was disabled, or its tick ended the run. Input posted to a widget during
+// the exchange is no input of the window system's, and is dropped.
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -25,60 +25,43 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <gtest/gtest.h>
 
 #include "platform/ExchangeScope.h"
 #include "platform/ui/ExchangeInputFilter.h"
 #include "support/ScrollBarParts.h"
+#include "support/WindowSystemInput.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace kept_clicks_test_file {
 
 namespace {
 
+using namespace window_system_input;
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// Input posted straight to a widget, or handed to the window system's queue
+// for the widget's window.
 enum class Way { ToWidget, ToWindow };
 
-// The event made by `make` for receiver, posted: to the window it is made
-// in its turn, as the window system makes each event as it hands it on (a
-// pointer event made ahead of its turn shares its point with the device, and
-// the next one made writes its own scene and global position into it).
-void PostMade(QObject* receiver, bool toWindow, std::function<QEvent*()> make) {
-  if (!toWindow) {
-    QCoreApplication::postEvent(receiver, make());
+// A press and a release of button at `at` of w, posted to w or made by the
+// window system. pressOnly: the release does not come.
+void PostClick(QWidget* w, QPoint at, Way way, bool pressOnly = false, Qt::MouseButton button = Qt::LeftButton) {
+  if (way == Way::ToWindow) {
+    Click(w, at, pressOnly, button);
     return;
   }
-  QMetaObject::invokeMethod(
-      receiver,
-      [receiver, make] {
-        std::unique_ptr<QEvent> e(make());
-        QCoreApplication::sendEvent(receiver, e.get());
-      },
-      Qt::QueuedConnection);
-}
-
-// A press and a release of button on the middle of w, posted to w or to its
-// window. pressOnly: the release does not come.
-void PostClick(QWidget* w, QPoint at, Way way, bool pressOnly = false, Qt::MouseButton button = Qt::LeftButton) {
-  const QPointF global = w->mapToGlobal(QPointF(at));
-  QObject* receiver = w;
-  QPointF local = at;
-  if (way == Way::ToWindow) {
-    receiver = w->window()->windowHandle();
-    local = w->window()->mapFromGlobal(global);
-  }
-  PostMade(receiver, way == Way::ToWindow, [=] {
-    return new QMouseEvent(QEvent::MouseButtonPress, local, local, global, button, button, Qt::NoModifier);
-  });
+  const QPointF local = at;
+  const QPointF global = w->mapToGlobal(local);
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(QEvent::MouseButtonPress, local, local, global, button, button, Qt::NoModifier));
   if (!pressOnly)
-    PostMade(receiver, way == Way::ToWindow, [=] {
-      return new QMouseEvent(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, Qt::NoModifier);
-    });
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, local, local, global, button,
+                                                   Qt::NoButton, Qt::NoModifier));
 }
 
 class KeptClicksTest : public ::testing::Test {
@@ -153,7 +136,11 @@ TEST_F(KeptClicksTest, ClicksDuringATickRunOnceAfterItInputToAWidgetIsDropped) {
 
 // Text that an input method commits (it hands it to the focus widget, not
 // to the window) during a tick between keys typed into the window keeps its
-// place among them.
+// place among them. The window system's keys wait in its queue through an
+// exchange's waits and reach the program as the exchange ends, the input
+// method's text comes as it is made: the key before the text is handed on
+// at the end of the tick's first exchange, the text comes during the second
+// one's wait, and the key after it is made after that wait.
 TEST_F(KeptClicksTest, TextOfAnInputMethodKeepsItsPlaceAmongTheKeys) {
   auto* field = new QLineEdit(&window);
   field->show();
@@ -162,14 +149,14 @@ TEST_F(KeptClicksTest, TextOfAnInputMethodKeepsItsPlaceAmongTheKeys) {
   Settle();
   ASSERT_TRUE(field->hasFocus());
   QWindow* handle = window.windowHandle();
-  const auto key = [handle](int code, const QString& text) {
-    for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-      PostMade(handle, true, [=] { return new QKeyEvent(t, code, Qt::NoModifier, text); });
-  };
   {
     KeptClicksTick tick;
+    {
+      ExchangeScope exchange;
+      Key(handle, Qt::Key_A, QStringLiteral("a"));
+      ExchangeWaiting();
+    }
     ExchangeScope exchange;
-    key(Qt::Key_A, QStringLiteral("a"));
     QMetaObject::invokeMethod(
         field,
         [] {
@@ -178,7 +165,8 @@ TEST_F(KeptClicksTest, TextOfAnInputMethodKeepsItsPlaceAmongTheKeys) {
           if (QObject* to = QGuiApplication::focusObject()) QCoreApplication::sendEvent(to, &commit);
         },
         Qt::QueuedConnection);
-    key(Qt::Key_B, QStringLiteral("b"));
+    ExchangeWaiting();
+    Key(handle, Qt::Key_B, QStringLiteral("b"));
     ExchangeWaiting();
     EXPECT_EQ(field->text(), QString()) << "input ran inside the tick";
   }
@@ -204,7 +192,7 @@ TEST_F(KeptClicksTest, GridAndScrollBarClicksDuringATickRunOnceAfterIt) {
   int steps = 0;
   QObject::connect(scroll, &QScrollBar::actionTriggered, [&](int) { ++steps; });
   for (const Way way : {Way::ToWindow}) {
-    SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "posted to the window");
+    SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "made by the window system");
     grid->setCurrentCell(0, 0);
     scroll->setValue(0);
     steps = 0;
@@ -235,9 +223,8 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
     bool inTick = true;
     bool pressOnly = false;
     bool dropTick = false;
-    // The window system's input (posted to the window) is kept whole in a
-    // tick and runs as if made once the tick is over: where that runs the
-    // click, the tab changes.
+    // The window system's input is kept whole in a tick and runs as if made
+    // once the tick is over: where that runs the click, the tab changes.
     bool windowInputRuns = false;
   };
   auto nothing = [](QTabBar*) {};
@@ -288,44 +275,36 @@ TEST_F(KeptClicksTest, KeptClickIsDroppedWhenItsTickOrControlForbidsIt) {
 
 namespace {
 
-// The left button at `at` of w, posted to w or to its window; a move holds
-// the button down.
+// The left button at `at` of w, posted to w or made by the window system; a
+// move holds the button down.
 void PostMouse(QWidget* w, QEvent::Type type, QPoint at, Way way) {
-  const QPointF global = w->mapToGlobal(QPointF(at));
-  QObject* receiver = w;
-  QPointF local = at;
-  if (way == Way::ToWindow) {
-    receiver = w->window()->windowHandle();
-    local = w->window()->mapFromGlobal(global);
-  }
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
   const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  PostMade(receiver, way == Way::ToWindow,
-           [=] { return new QMouseEvent(type, local, local, global, button, held, Qt::NoModifier); });
+  if (way == Way::ToWindow) {
+    Mouse(w, type, at, button, held);
+    return;
+  }
+  const QPointF local = at;
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(type, local, local, w->mapToGlobal(local), button, held, Qt::NoModifier));
 }
 
 // A notch of the wheel down at `at` of w, posted likewise.
 void PostNotch(QWidget* w, QPoint at, Way way) {
-  const QPointF global = w->mapToGlobal(QPointF(at));
-  QObject* receiver = w;
-  QPointF local = at;
   if (way == Way::ToWindow) {
-    receiver = w->window()->windowHandle();
-    local = w->window()->mapFromGlobal(global);
+    Notch(w, at);
+    return;
   }
-  PostMade(receiver, way == Way::ToWindow, [=] {
-    return new QWheelEvent(local, global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                           Qt::NoScrollPhase, false);
-  });
+  const QPointF local = at;
+  QCoreApplication::postEvent(w, new QWheelEvent(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120),
+                                                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
 }
 
-// The left button at `at` of w, as the window system hands it on at once.
+// The left button at `at` of w, as the window system hands it on while the
+// event loop runs: at once.
 void SendToWindow(QWidget* w, QEvent::Type type, QPoint at) {
-  const QPointF local = w->window()->mapFromGlobal(w->mapToGlobal(QPointF(at)));
-  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent e(type, local, local, w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-  QCoreApplication::sendEvent(w->window()->windowHandle(), &e);
+  PostMouse(w, type, at, Way::ToWindow);
+  HandOnNow();
 }
 
 // Counts the timer events of a widget that reach the program: installed on
@@ -404,7 +383,7 @@ TEST_F(KeptDragsTest, WheelNotchesDuringATickRunOnceAfterItOverTheControlsThatKe
   ASSERT_GT(barNotch, 0);
   ASSERT_EQ(spin->value(), 4);
   for (const Way way : {Way::ToWindow}) {
-    SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "posted to the window");
+    SCOPED_TRACE(way == Way::ToWidget ? "posted to the widget" : "made by the window system");
     rows->setValue(0);
     bar->setValue(0);
     spin->setValue(5);
@@ -421,8 +400,8 @@ TEST_F(KeptDragsTest, WheelNotchesDuringATickRunOnceAfterItOverTheControlsThatKe
     Settle();
     EXPECT_EQ(rows->value(), rowsNotch);
     EXPECT_EQ(bar->value(), barNotch);
-    // The window system's input (here: posted to the window) is kept whole
-    // in a tick: the notch over the spin box runs as well.
+    // The window system's input is kept whole in a tick: the notch over the
+    // spin box runs as well.
     EXPECT_EQ(spin->value(), way == Way::ToWindow ? 4 : 5);
   }
 }
@@ -439,8 +418,9 @@ TEST_F(KeptDragsTest, DragOfTheBarDuringATickEndsWhereTheButtonWasReleased) {
   };
   for (const Way way : {Way::ToWindow}) {
     for (const bool releasedInExchange : {true, false}) {
-      SCOPED_TRACE(testing::Message() << (way == Way::ToWidget ? "posted to the widget" : "posted to the window")
-                                      << (releasedInExchange ? ", released in the exchange" : ", released after it"));
+      SCOPED_TRACE(testing::Message()
+                   << (way == Way::ToWidget ? "posted to the widget" : "made by the window system")
+                   << (releasedInExchange ? ", released in the exchange" : ", released after it"));
       bar->setValue(50);
       {
         KeptClicksTick tick;
@@ -492,8 +472,9 @@ TEST_F(KeptDragsTest, HeldArrowWaitsDuringAnExchangeAndGoesOnAfterIt) {
 
 // The arrow or the groove of the bar held down before an exchange and
 // released during it, in a tick and outside one: the repeat, which waits
-// during the exchange, ends with the release; no step follows it, also not
-// once the tick is over.
+// during the exchange, ends with the release, which reaches the bar as the
+// exchange ends (its waits leave the window system's input queued); no step
+// follows it, also not once the tick is over.
 TEST_F(KeptDragsTest, HeldArrowOrGrooveReleasedDuringAnExchangeStopsThere) {
   int steps = 0;
   QObject::connect(bar, &QAbstractSlider::actionTriggered, [&](int) { ++steps; });
@@ -511,14 +492,16 @@ TEST_F(KeptDragsTest, HeldArrowOrGrooveReleasedDuringAnExchangeStopsThere) {
       {
         std::optional<KeptClicksTick> tick;
         if (inTick) tick.emplace();
-        ExchangeScope exchange;
-        TimerEvents repeats(bar);
-        QElapsedTimer limit;  // a stuck test only
-        limit.start();
-        while (repeats.count == 0 && limit.elapsed() < 60000) ExchangeWaiting();
-        ASSERT_GT(repeats.count, 0);
-        PostMouse(bar, QEvent::MouseButtonRelease, at, Way::ToWindow);
-        ExchangeWaiting();
+        {
+          ExchangeScope exchange;
+          TimerEvents repeats(bar);
+          QElapsedTimer limit;  // a stuck test only
+          limit.start();
+          while (repeats.count == 0 && limit.elapsed() < 60000) ExchangeWaiting();
+          ASSERT_GT(repeats.count, 0);
+          PostMouse(bar, QEvent::MouseButtonRelease, at, Way::ToWindow);
+          ExchangeWaiting();
+        }
         EXPECT_EQ(RepeatOf(bar), QAbstractSlider::SliderNoAction) << "the release did not end the repeat";
       }
       Settle();
@@ -561,7 +544,8 @@ int DragOutsideAnExchange(QScrollBar* b, int from, int grip, int moved, int rele
 }  // namespace
 
 // A drag of the handle begun before a tick and released during its
-// exchange: the release goes to the bar at once (it is let go of), the bar
+// exchange: the release goes to the bar as the exchange ends (it is let go
+// of; the exchange's waits leave the window system's input queued), the bar
 // stands still until the tick is over, and then it ends where the same drag
 // made outside an exchange ends, the grip's offset within the handle taken
 // into account; for a vertical bar and a horizontal one in both directions
@@ -597,7 +581,8 @@ TEST_F(KeptDragsTest, HandleDragBegunBeforeATickAndReleasedInItEndsAfterItWhereT
             SCOPED_TRACE(testing::Message()
                          << (b == bar ? "vertical" : "horizontal")
                          << (direction == Qt::RightToLeft ? ", right to left" : "") << ", grip " << grip
-                         << ", released at " << released << (way == Way::ToWidget ? ", to the widget" : ", to the window"));
+                         << ", released at " << released
+                         << (way == Way::ToWidget ? ", to the widget" : ", by the window system"));
             const int moved = HandleStart(b, 50) + grip + 12;
             const int expected = DragOutsideAnExchange(b, 50, grip, moved, released);
             b->setValue(50);
@@ -615,8 +600,8 @@ TEST_F(KeptDragsTest, HandleDragBegunBeforeATickAndReleasedInItEndsAfterItWhereT
                 PostMouse(b, QEvent::MouseMove, Along(b, released), way);
                 PostMouse(b, QEvent::MouseButtonRelease, Along(b, released), way);
                 ExchangeWaiting();
-                EXPECT_FALSE(b->isSliderDown()) << "the release did not reach the bar at once";
               }
+              EXPECT_FALSE(b->isSliderDown()) << "the release did not reach the bar as the exchange ended";
               EXPECT_EQ(b->value(), before) << "the bar moved during the tick";
               inTick = false;
             }
@@ -638,26 +623,6 @@ TEST_F(KeptDragsTest, HandleDragBegunBeforeATickAndReleasedInItEndsAfterItWhereT
   }
   RemoveKeptDragControl(across);
 }
-
-namespace {
-
-// `button` pressed or released at `at` of w, with `held` down after it, as
-// the window system hands it to w's window: at once, or in its turn among
-// the events posted. The window system makes each event as it hands it on;
-// so is this one, also when it is posted: a mouse event made ahead of its
-// turn takes the global position of the next one made.
-void SendButton(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  const QPointF global = w->mapToGlobal(QPointF(at));
-  const QPointF local = w->window()->mapFromGlobal(global);
-  QMouseEvent e(type, local, local, global, button, held, Qt::NoModifier);
-  QCoreApplication::sendEvent(w->window()->windowHandle(), &e);
-}
-void PostButton(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMetaObject::invokeMethod(
-      w, [w, type, at, button, held] { SendButton(w, type, at, button, held); }, Qt::QueuedConnection);
-}
-
-}  // namespace
 
 // A drag of the handle begun before a tick and released during its
 // exchange, when something forbids the landing: the bar stays where the drag
