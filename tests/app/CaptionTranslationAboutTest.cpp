@@ -97,9 +97,10 @@ TEST_F(AboutCaptions, EmailLineOnlyWithAnAddressSetAtBuildTime) {
     EXPECT_EQ(!box->lblEmail[0]->isHidden(), withAddress);
     EXPECT_EQ(box->lblEmail[0]->text(), ContactEmailAddress());
     // No shown label names an address the build was not given.
-    if (!withAddress)
+    if (!withAddress) {
       for (QLabel* l : box->findChildren<QLabel*>())
         EXPECT_FALSE(!l->isHidden() && l->text().contains(u'@')) << l->text().toStdString();
+    }
     box->OKbutton->click();
   });
   mnuInfo_Click();

@@ -85,8 +85,9 @@ class MainWindowScreens : public StartFixture {
     ASSERT_TRUE(f->windowHandle());
     // Under X the window is shown once the server has mapped it where it
     // placed it.
-    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
       ASSERT_TRUE(RunEventsUntil([&] { return f->windowHandle()->isExposed(); }));
+    }
     const Expect expect = layout == u"apart" ? c.apart : c.sideBySide;
     const bool onOther = expect == Expect::AsKeptOnOther || expect == Expect::WholeOther;
     QScreen* on = onOther ? other : home;

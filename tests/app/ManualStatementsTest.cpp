@@ -723,9 +723,10 @@ class ManualStatements : public StartWithPagesFixture {
     ASSERT_GE(manual.count(Statement::Kind::Key), 1) << "the manual's key for itself is not marked";
     for (const Statement& s : manual.statements)
       if (s.kind == Statement::Kind::Key)
-        if (const QAction* entry = MenuEntry(bar, s.path))
+        if (const QAction* entry = MenuEntry(bar, s.path)) {
           EXPECT_EQ(entry->shortcut().toString(QKeySequence::PortableText).toStdString(), s.key.toStdString())
               << "line " << s.line << ": the key of \"" << s.path.join(QStringLiteral(" / ")).toStdString() << "\"";
+        }
 
     // What F1 shows on a system without a program for PDF files, the manual
     // being where the program looks for it.

@@ -182,7 +182,9 @@ TEST_F(SeriesEndTest, AStepWhoseUnitCannotBeginWritesNothingAndStopsTheRun) {
     EXPECT_EQ(boxes.shown[0].text.toStdString(), LockedWrite(project).toStdString());
     EXPECT_EQ(boxes.lastText(), LT(u"OnlineTexts", c.at == HoldAt::Clear ? u"ClearFailed" : u"CopyFailed"));
     EXPECT_EQ(QFile::exists(copy), c.copyMade);
-    if (c.copyMade) EXPECT_EQ(SetsIn(copy), 3);
+    if (c.copyMade) {
+      EXPECT_EQ(SetsIn(copy), 3);
+    }
     EXPECT_FALSE(QFile::exists(PartFileName(copy)));
   }
 }
@@ -435,7 +437,9 @@ TEST_F(MachineRowUnderHoldTest, AcceptingAMachineWhoseUnitCannotBeginKeepsTheMot
     ASSERT_NO_FATAL_FAILURE(held.ExpectOneRefusedWait());
     EXPECT_TRUE(StateOfFile(s.MotorDbPath) == held.before) << "the motor database was written";
     EXPECT_EQ(motorrig::RowCount(s.MotorDbPath), 3);
-    if (!asNew) EXPECT_EQ(s.MachineI.set_ID, keyBefore);  // a new one's search left it without one
+    if (!asNew) {
+      EXPECT_EQ(s.MachineI.set_ID, keyBefore);  // a new one's search left it without one
+    }
     ASSERT_EQ(boxes.shown.size(), 1u) << boxes.lastText().toStdString();
     EXPECT_EQ(boxes.lastText().toStdString(), LockedWrite(s.MotorDbPath).toStdString());
     EXPECT_FALSE(s.MotorDb);

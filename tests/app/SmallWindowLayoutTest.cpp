@@ -294,7 +294,9 @@ class SmallWindowLayout : public StartFixture {
         if (list->verticalScrollBar()->isVisible()) needed += list->verticalScrollBar()->width();
         share[i - 1] = double(list->width()) / needed;
       }
-      if (share[0] > 0 && share[1] > 0) EXPECT_NEAR(share[0], share[1], 0.03) << at;
+      if (share[0] > 0 && share[1] > 0) {
+        EXPECT_NEAR(share[0], share[1], 0.03) << at;
+      }
     }
   }
 
@@ -434,7 +436,9 @@ class SmallWindowLayout : public StartFixture {
       ASSERT_NO_FATAL_FAILURE(openOfConfiguration(conf));
       project = QStringLiteral("configuration %1").arg(conf);
       everyPage();
-      if (conf == 5) ASSERT_NO_FATAL_FAILURE(duringARun(DevNameIskra_4uRecLL));
+      if (conf == 5) {
+        ASSERT_NO_FATAL_FAILURE(duringARun(DevNameIskra_4uRecLL));
+      }
     }
     found.removeDuplicates();
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();

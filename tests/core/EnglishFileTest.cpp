@@ -58,8 +58,12 @@ TEST_F(EnglishFile, KeepsWindowsLineEndsAndPlainCharacters) {
   // shows here; the reader itself would accept both without a word.
   for (qsizetype i = 0; i < bytes_.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes_[i]);
-    if (c == '\n') ASSERT_TRUE(i > 0 && bytes_[i - 1] == '\r') << "LF without CR at byte " << i;
-    if (c == '\r') ASSERT_TRUE(i + 1 < bytes_.size() && bytes_[i + 1] == '\n') << "CR without LF at byte " << i;
+    if (c == '\n') {
+      ASSERT_TRUE(i > 0 && bytes_[i - 1] == '\r') << "LF without CR at byte " << i;
+    }
+    if (c == '\r') {
+      ASSERT_TRUE(i + 1 < bytes_.size() && bytes_[i + 1] == '\n') << "CR without LF at byte " << i;
+    }
     ASSERT_LT(c, 0x80) << "character beyond ASCII at byte " << i;
   }
 }
@@ -102,8 +106,9 @@ TEST_F(EnglishFile, GivesATextForEveryEntryOfTheTextTable) {
     ASSERT_TRUE(text.has_value()) << id << ": " << section.toStdString() << "(" << row.entry << ") missing";
     EXPECT_FALSE(text->trimmed().isEmpty()) << id << ": " << section.toStdString() << "(" << row.entry << ")";
     // The rule appends the colon; a colon in the file would show twice.
-    if (row.rule == LangRule::AppendColon || row.rule == LangRule::AppendColonSpace)
+    if (row.rule == LangRule::AppendColon || row.rule == LangRule::AppendColonSpace) {
       EXPECT_FALSE(text->trimmed().endsWith(u':')) << id << ": " << text->toStdString();
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/ProgramState.h"
+#include "core/Start.h"
 #include "app/ProjectFiles.h"
 #include "platform/Database.h"
 #include "platform/DatabaseFiles.h"

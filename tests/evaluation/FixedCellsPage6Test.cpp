@@ -299,7 +299,9 @@ TEST_F(FixedCellsPage6, GrooveClickInAResultTablePassesOverNoRow) {
       EXPECT_TRUE(right) << "after rows " << before.front() << " to " << before.back() << " the rows from "
                          << after.front() << " on are shown" << (atEnd ? " at the end of the bar" : "");
     }
-    if (right) EXPECT_EQ(bar->value(), bar->maximum()) << "the clicks did not reach the end of the bar";
+    if (right) {
+      EXPECT_EQ(bar->value(), bar->maximum()) << "the clicks did not reach the end of the bar";
+    }
     Home(g);
   }
   EXPECT_GT(tried, 0) << "no result table scrolls down";

@@ -411,7 +411,9 @@ TEST_F(GraphPageUiTest, CurvesFromTheEvaluationsPassAreThoseOfAReadingOfTheirOwn
     ASSERT_EQ(count, c.sets - 7);
     EXPECT_EQ(s.EvaluationValid, 1);
     EXPECT_EQ(s.SkippedSetCount, 7);
-    if (c.windowBufferLimit > count) EXPECT_EQ(StoreOwn().SetReads - reads, count);
+    if (c.windowBufferLimit > count) {
+      EXPECT_EQ(StoreOwn().SetReads - reads, count);
+    }
     const GraphCurves once = page->DrawnCurves();
     EXPECT_EQ(once.reducedWidth, c.sets > page->Picture1->width() ? page->Picture1->width() : 0);
     EXPECT_FALSE(once.lastTime.isEmpty());

@@ -226,7 +226,9 @@ TEST_F(GraphPictureTest, ManySetsToAColumnDrawWhatEverySegmentDraws) {
       const QImage before = SegmentPicture(bare, Only(all, k), c.width);
       EXPECT_EQ(LonelyPixel(mine, before), QPoint(-1, -1));
       EXPECT_EQ(LonelyPixel(before, mine), QPoint(-1, -1));
-      if (c.exact) EXPECT_EQ(mine, before);
+      if (c.exact) {
+        EXPECT_EQ(mine, before);
+      }
       // The spikes of U: the same tip in their column.
       if (thin.curves[k].code != 0) continue;
       for (int set : {kSpikeUp, kSpikeDown}) {

@@ -330,7 +330,9 @@ TEST_F(LongOperationWindowTest, PagesAndCommandsGiveTheWindowItsTurnsThroughoutA
     QCoreApplication::processEvents();
     EXPECT_TRUE(step.done());
     if (St().ProjectDb) CloseProjectDbChecked();
-    if (step.counts) EXPECT_GT(StoreOwn().SetCounts, countsBefore);
+    if (step.counts) {
+      EXPECT_GT(StoreOwn().SetCounts, countsBefore);
+    }
     EXPECT_TRUE(boxes.shown.empty()) << boxes.lastText().toStdString();
     EXPECT_FALSE(ExchangeRunning());
     EXPECT_FALSE(LongOperationRunning());

@@ -253,7 +253,9 @@ TEST_P(TransformerRatioTest, EveryStoredValueIsScaledByItsOwnTransformer) {
   for (const Field& f : kAllFields) {
     bool listed = false;
     for (const Stored& v : c.stored) listed = listed || v.field.member == f.member;
-    if (!listed) EXPECT_EQ(scaled.*f.member, kUntouched) << f.name << " was written";
+    if (!listed) {
+      EXPECT_EQ(scaled.*f.member, kUntouched) << f.name << " was written";
+    }
   }
 }
 

@@ -150,7 +150,9 @@ class OnlineGridResizeTest : public StartWithPagesFixture {
            const QSize size = main->size();
            main->showMaximized();
            Settle();
-           if (main->size() != size) EXPECT_NE(GridRows(0), before) << "the maximised window holds as many rows";
+           if (main->size() != size) {
+             EXPECT_NE(GridRows(0), before) << "the maximised window holds as many rows";
+           }
          }},
         {"maximise undone",
          [&] {
@@ -158,7 +160,9 @@ class OnlineGridResizeTest : public StartWithPagesFixture {
            const QSize size = main->size();
            main->showNormal();
            Settle();
-           if (main->size() != size) EXPECT_NE(GridRows(0), before) << "the window holds as many rows as maximised";
+           if (main->size() != size) {
+             EXPECT_NE(GridRows(0), before) << "the window holds as many rows as maximised";
+           }
          }},
     };
     for (const Step& step : steps) {

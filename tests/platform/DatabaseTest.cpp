@@ -433,7 +433,9 @@ TEST_F(DatabaseTest, AWatchedStatementThatRunsLongGivesTheWindowItsTurns) {
     EXPECT_EQ(window.turnsOutsideOperation, 0);
     // Turns every 20 ms: besides the spacing, the engine's call and the
     // check read the clock once each.
-    if (c.minTurns > 0) EXPECT_LE(window.gap, milliseconds(20) + 3 * clock.Step());
+    if (c.minTurns > 0) {
+      EXPECT_LE(window.gap, milliseconds(20) + 3 * clock.Step());
+    }
   }
   SetEngineWorkObserverForTests(nullptr);
 }
@@ -802,7 +804,9 @@ TEST(DatabaseFileTest, OpeningRemovesLeftCompactCopiesAndNothingElse) {
   for (const auto& c : cases) {
     const QFileInfo left(tmp.filePath(QString::fromLatin1(c.name)));
     EXPECT_EQ(!left.exists(), c.removed) << c.name;
-    if (!c.removed) EXPECT_EQ(left.size(), 5000) << c.name;
+    if (!c.removed) {
+      EXPECT_EQ(left.size(), 5000) << c.name;
+    }
   }
   // Once its maker is done with it, the next opening takes it away.
   ::close(maker);

@@ -251,7 +251,9 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
       case Folder: ASSERT_TRUE(QDir().mkpath(thing)); break;
       case Loop: ASSERT_TRUE(QFile::link(QStringLiteral("KORVELTA.ini"), thing)); break;
     }
-    if (c.linked) ASSERT_TRUE(QFile::link(thing, inConfig));
+    if (c.linked) {
+      ASSERT_TRUE(QFile::link(thing, inConfig));
+    }
     SetSettingsFileForTests(inConfig);
     const struct stat before = notplain::Status(thing);
 
@@ -260,7 +262,9 @@ TEST_F(SettingsStoreTest, SettingsFileThatIsNoPlainFileIsNeitherOpenedNorReplace
     const SettingPairs section = GetAllSettings(QStringLiteral("Settings"));
     const QString one = value(QStringLiteral("Mdb"));
     const bool saved = SaveSetting(QStringLiteral("Settings"), QStringLiteral("Mdb"), QStringLiteral("/new/db"));
-    if (watch) EXPECT_FALSE(watch->finish()) << "the store waited on the pipe";
+    if (watch) {
+      EXPECT_FALSE(watch->finish()) << "the store waited on the pipe";
+    }
 
     EXPECT_TRUE(section.isEmpty());
     EXPECT_EQ(one, QStringLiteral("<absent>"));
@@ -316,7 +320,9 @@ TEST_F(SettingsStoreTest, OnlyAPlainFileOfTheUserIsReplaced) {
         continue;
       }
     }
-    if (c.linked) ASSERT_TRUE(QFile::link(target, inConfig));
+    if (c.linked) {
+      ASSERT_TRUE(QFile::link(target, inConfig));
+    }
     SetSettingsFileForTests(inConfig);
     const struct stat before = notplain::Status(target);
 

@@ -790,7 +790,9 @@ QString Plant(Kind kind, const QString& name, const QString& other, const QByteA
     case Kind::ForeignLink:
       write(other);
       EXPECT_EQ(::symlink(QFile::encodeName(other).constData(), n.constData()), 0);
-      if (kind == Kind::ForeignLink) EXPECT_EQ(::lchown(n.constData(), kOtherUser, kOtherUser), 0);
+      if (kind == Kind::ForeignLink) {
+        EXPECT_EQ(::lchown(n.constData(), kOtherUser, kOtherUser), 0);
+      }
       return other;
     case Kind::HardLink:
       write(other);

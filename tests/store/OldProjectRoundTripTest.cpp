@@ -688,7 +688,9 @@ TEST_F(OldProjectRoundTripTest, ConvertedProjectShowsTheEndOfItsMeasurementOnPag
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(vb::ToDateTime(St().ProjectFileInfo.MeasureEnd), vb::ToDateTime(c.end));
     EXPECT_EQ(Str(end->text()), Str(DateTimeToText(c.end)));
-    if (c.end != 0) EXPECT_NE(end->text(), DateTimeToText(0));
+    if (c.end != 0) {
+      EXPECT_NE(end->text(), DateTimeToText(0));
+    }
     mnuClose_Click();
   }
 }

@@ -226,7 +226,7 @@ std::map<QString, QStringList> StoredRows(const QString& file) {
   auto d = db::Database::open(file, db::Database::Mode::ReadOnly);
   EXPECT_TRUE(d);
   if (!d) return out;
-  for (const QString table : {QStringLiteral("SampledValues"), QStringLiteral("ComputedValues")}) {
+  for (const QString& table : {QStringLiteral("SampledValues"), QStringLiteral("ComputedValues")}) {
     auto q = d->prepareUncached(QStringLiteral("SELECT * FROM %1 ORDER BY \"Set\"").arg(db::QuoteName(table)));
     EXPECT_TRUE(q);
     while (q && q->next()) {

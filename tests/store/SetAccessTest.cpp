@@ -337,7 +337,9 @@ TEST_P(SetAccessTest, NarrowPassReaderReadsOnlyItsFields) {
     EXPECT_EQ(pass.record().t, want.t) << n;
     EXPECT_EQ(pass.timeText(), times[size_t(n - 1)]) << n;
     for (const QString& c : kAllDoubleColumns)
-      if (c != u"U sum" && c != u"t") EXPECT_EQ(SetFieldValue(pass.record(), c).toDouble(), 0) << n << ' ' << c.toStdString();
+      if (c != u"U sum" && c != u"t") {
+        EXPECT_EQ(SetFieldValue(pass.record(), c).toDouble(), 0) << n << ' ' << c.toStdString();
+      }
     EXPECT_TRUE(pass.record().Method.isEmpty());
   }
   EXPECT_TRUE(boxes.shown.empty());

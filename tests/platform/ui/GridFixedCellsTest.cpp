@@ -113,10 +113,18 @@ TEST_P(GridScrollTest, FixedCellsStayWhileTheRestScrolls) {
   Settle();
 
   EXPECT_EQ(g.Shot(corner), cornerBefore) << "the cells where the fixed rows and columns meet moved";
-  if (k.sideways && !k.down) EXPECT_EQ(g.Shot(g.LeftStrip()), left) << "the fixed columns scrolled sideways";
-  if (k.down && !k.sideways) EXPECT_EQ(g.Shot(g.TopStrip()), top) << "the caption row scrolled down";
-  if (k.sideways) EXPECT_NE(g.Shot(g.TopStrip()), top) << "the captions did not follow their columns";
-  if (k.down) EXPECT_NE(g.Shot(g.LeftStrip()), left) << "the fixed column did not follow its rows";
+  if (k.sideways && !k.down) {
+    EXPECT_EQ(g.Shot(g.LeftStrip()), left) << "the fixed columns scrolled sideways";
+  }
+  if (k.down && !k.sideways) {
+    EXPECT_EQ(g.Shot(g.TopStrip()), top) << "the caption row scrolled down";
+  }
+  if (k.sideways) {
+    EXPECT_NE(g.Shot(g.TopStrip()), top) << "the captions did not follow their columns";
+  }
+  if (k.down) {
+    EXPECT_NE(g.Shot(g.LeftStrip()), left) << "the fixed column did not follow its rows";
+  }
   // Moved one way only, the fixed cells that follow show what the table
   // itself draws beneath them: each row's own set number, each column's own
   // caption, to the pixel.
@@ -126,18 +134,24 @@ TEST_P(GridScrollTest, FixedCellsStayWhileTheRestScrolls) {
   const int w = grid->FixedWidth(), h = grid->FixedHeight();
   const QRect leftBelowCorner(0, h, w, grid->viewport()->height() - h);
   const QRect topBesideCorner(w, 0, grid->viewport()->width() - w, h);
-  if (k.down && !k.sideways)
+  if (k.down && !k.sideways) {
     EXPECT_EQ(g.Shot(leftBelowCorner), beneath(leftBelowCorner)) << "another row's cells beside a row";
-  if (k.sideways && !k.down)
+  }
+  if (k.sideways && !k.down) {
     EXPECT_EQ(g.Shot(topBesideCorner), beneath(topBesideCorner)) << "another column's caption";
+  }
 
   // The first scrolled column and row begin right at the fixed ones' edge,
   // and the last ones are wholly in view.
   const int firstCol = 2 + grid->horizontalScrollBar()->value(), firstRow = 1 + grid->verticalScrollBar()->value();
   EXPECT_EQ(g.Cell(firstRow, firstCol).left(), grid->FixedWidth());
   EXPECT_EQ(g.Cell(firstRow, firstCol).top(), grid->FixedHeight());
-  if (k.sideways) EXPECT_LE(g.Cell(firstRow, grid->Cols() - 1).right(), grid->viewport()->width());
-  if (k.down) EXPECT_LE(g.Cell(grid->Rows() - 1, firstCol).bottom(), grid->viewport()->height());
+  if (k.sideways) {
+    EXPECT_LE(g.Cell(firstRow, grid->Cols() - 1).right(), grid->viewport()->width());
+  }
+  if (k.down) {
+    EXPECT_LE(g.Cell(grid->Rows() - 1, firstCol).bottom(), grid->viewport()->height());
+  }
 
   // A point of a fixed cell gives that cell, and a point beside it the cell
   // of the same row (or column) that is drawn there.
@@ -630,7 +644,9 @@ TEST_P(GridKindTest, PagesByKeyShowTheRowsRightBeforeAndAfterWhereRowsDifferInHe
         // shown, and so is every one from the new first on.
         EXPECT_GE(g.LastWhole(Qt::Vertical), g.Step(Qt::Vertical, first, -1));
         // As many as fit: one more above would not.
-        if (v->value() > 0) EXPECT_GT(height(g.Step(Qt::Vertical, now, -1), first - 1), room);
+        if (v->value() > 0) {
+          EXPECT_GT(height(g.Step(Qt::Vertical, now, -1), first - 1), room);
+        }
         // The current row moved by as many rows as the first one shown.
         EXPECT_EQ(grid->currentRow(), g.Step(Qt::Vertical, row, -count(now, first - 1)));
       } else if (at < v->maximum()) {
