@@ -2,7 +2,9 @@
 // reads the instrument, in the program as it starts: a new project measures
 // the simulated ISKRA instrument, and the user clicks, turns the wheel or
 // drags while a tick waits for it. The simulator makes the input when the
-// tick's first request comes in, so it lands inside the tick's exchange.
+// tick's first request comes in, so it lands inside the tick's exchange. The
+// input enters as a platform plugin hands it to the program: queued in Qt's
+// window system interface, from which the event loop hands it on.
 // Whatever the user does during a reading runs once the tick has returned,
 // in its order, as it would then: a click on a button, a tab or the menu, a
 // wheel notch and a drag of the bar; not on a control hidden, disabled or
@@ -14,14 +16,16 @@
 #include <QDialog>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabBar>
-#include <QWheelEvent>
 #include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -72,52 +76,93 @@ class IskraWithUser : public StandIskra {
   }
 };
 
-// The left mouse button at `at` of w, as the window system hands it on: to
-// the window that holds w, in the window's coordinates. A move holds the
-// button down.
-QMouseEvent* WindowMouse(QWidget* w, QEvent::Type type, QPoint at) {
+// One event of the window system's input for the window that holds a
+// widget, as a platform plugin hands it to the program: a mouse event
+// (`button` pressed or released, or the mouse moved with Qt::NoButton) with
+// `held` down after it, or a wheel notch (type QEvent::Wheel), at positions
+// in the window's and the screen's device pixels.
+struct WindowInput {
+  QPointer<QWindow> window;
+  QPointF local;
+  QPointF global;
+  QEvent::Type type = QEvent::MouseMove;
+  Qt::MouseButton button = Qt::NoButton;
+  Qt::MouseButtons held = Qt::NoButton;
+  QPoint angle;
+};
+
+// The input at `at` of w, for the window that holds w.
+WindowInput AtWindowOf(QWidget* w, QPoint at) {
+  WindowInput in;
+  in.window = w->window()->windowHandle();
   const QPointF g = w->mapToGlobal(QPointF(at));
-  const QPointF local = w->window()->mapFromGlobal(g);
-  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  return new QMouseEvent(type, local, local, g, button, held, Qt::NoModifier);
+  in.local = QHighDpi::toNativeLocalPosition(w->window()->mapFromGlobal(g), in.window.data());
+  in.global = QHighDpi::toNativeGlobalPosition(g, in.window.data());
+  return in;
 }
 
-// `button` pressed or released at `at` of w, with `held` down after it, to
-// the window likewise.
-QMouseEvent* WindowButton(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  const QPointF g = w->mapToGlobal(QPointF(at));
-  const QPointF local = w->window()->mapFromGlobal(g);
-  return new QMouseEvent(type, local, local, g, button, held, Qt::NoModifier);
+// The left mouse button at `at` of w. A move holds the button down.
+WindowInput WindowMouse(QWidget* w, QEvent::Type type, QPoint at) {
+  WindowInput in = AtWindowOf(w, at);
+  in.type = type;
+  in.button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  in.held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  return in;
 }
 
-// A wheel notch (angle: 120 is one) at `at` of w, to its window likewise.
-QWheelEvent* WindowWheel(QWidget* w, QPoint at, QPoint angle) {
-  const QPointF g = w->mapToGlobal(QPointF(at));
-  return new QWheelEvent(w->window()->mapFromGlobal(g), g, QPoint(), angle, Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
+// `button` pressed or released at `at` of w, with `held` down after it.
+WindowInput WindowButton(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  WindowInput in = AtWindowOf(w, at);
+  in.type = type;
+  in.button = button;
+  in.held = held;
+  return in;
 }
 
-// The user's input between readings: it meets the window at once.
-void SendNow(QWidget* w, QEvent* e) {
-  std::unique_ptr<QEvent> owned(e);
-  QCoreApplication::sendEvent(w->window()->windowHandle(), owned.get());
+// A wheel notch (angle: 120 is one) at `at` of w.
+WindowInput WindowWheel(QWidget* w, QPoint at, QPoint angle) {
+  WindowInput in = AtWindowOf(w, at);
+  in.type = QEvent::Wheel;
+  in.angle = angle;
+  return in;
 }
 
-// An event sent to a window when its turn comes among the posted ones.
+// Queues the input behind the window system's events that came before it,
+// as the platform layer does as it reads them: the event loop hands it on
+// to the program, and a wait that keeps the user's input out leaves it
+// queued. Qt offers a wheel notch only in the platform's default delivery,
+// which queues it too: the offscreen platform does not ask for synchronous
+// delivery.
+void Queue(const WindowInput& in) {
+  if (in.type == QEvent::Wheel) {
+    QWindowSystemInterface::handleWheelEvent(in.window, in.local, in.global, QPoint(), in.angle);
+    return;
+  }
+  QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+      in.window, in.local, in.global, in.held, in.button, in.type);
+}
+
+// The user's input between readings: it meets the program at once.
+void SendNow(const WindowInput& in) {
+  Queue(in);
+  QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+// The window system's input queued when its turn comes among the posted
+// events.
 class InItsTurn : public QEvent {
  public:
   static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 1);
-  explicit InItsTurn(std::function<void()> send) : QEvent(kType), send(std::move(send)) {}
-  std::function<void()> send;
+  explicit InItsTurn(std::function<void()> queue) : QEvent(kType), queue(std::move(queue)) {}
+  std::function<void()> queue;
 };
 
-// Input made on the window's thread and posted from the simulator's, once.
-// Each event goes to the window, as the window system hands it on, and is
-// made in its turn, as the window system makes it: a mouse or wheel event
-// made ahead of its turn takes the global position of the next one made.
-// The last event posted is a mark: when it is handled, every event before
-// it has met the program.
+// Input posted from the simulator's thread, once, and queued on the
+// window's thread in its turn, as the platform layer queues the window
+// system's events as it reads them: each for the window that holds its
+// widget, at that widget's position then. The last event posted is a mark:
+// when it is handled, every event before it is in the window system's
+// queue.
 class UserInput : public QObject {
  public:
   // A click of the left mouse button at `at` of w.
@@ -132,17 +177,20 @@ class UserInput : public QObject {
   // Any button pressed or released, or the mouse moved (button
   // Qt::NoButton), with `held` down after it.
   void Button(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    InTurn([w, type, at, button, held] { SendNow(w, WindowButton(w, type, at, button, held)); });
+    InTurn([w, type, at, button, held] { Queue(WindowButton(w, type, at, button, held)); });
   }
   // A notch of the wheel.
   void Wheel(QWidget* w, QPoint at, QPoint angle) {
-    InTurn([w, at, angle] { SendNow(w, WindowWheel(w, at, angle)); });
+    InTurn([w, at, angle] { Queue(WindowWheel(w, at, angle)); });
   }
   void Post() {
     for (auto& event : events_) QCoreApplication::postEvent(this, event.release());
     events_.clear();
     QCoreApplication::postEvent(this, new QEvent(QEvent::User));
   }
+  // True once the mark has been handled and the window system's queue has
+  // handed every event before it on to the program.
+  bool HandedOn() const { return handled && QWindowSystemInterface::windowSystemEventsQueued() == 0; }
   // Noted when the mark is handled.
   bool handled = false;
   std::function<void()> atMark;  // run then
@@ -153,7 +201,7 @@ class UserInput : public QObject {
  protected:
   bool event(QEvent* e) override {
     if (e->type() == InItsTurn::kType) {
-      static_cast<InItsTurn*>(e)->send();
+      static_cast<InItsTurn*>(e)->queue();
       return true;
     }
     if (e->type() != QEvent::User) return QObject::event(e);
@@ -166,9 +214,9 @@ class UserInput : public QObject {
 
  private:
   void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
-    InTurn([w, type, at] { SendNow(w, WindowMouse(w, type, at)); });
+    InTurn([w, type, at] { Queue(WindowMouse(w, type, at)); });
   }
-  void InTurn(std::function<void()> send) { events_.push_back(std::make_unique<InItsTurn>(std::move(send))); }
+  void InTurn(std::function<void()> queue) { events_.push_back(std::make_unique<InItsTurn>(std::move(queue))); }
   std::vector<std::unique_ptr<InItsTurn>> events_;
 };
 
@@ -317,7 +365,7 @@ TEST_F(OnlinePageClicksTest, ClicksDuringATickRunAfterItInTheirOrderTheRunsLastT
   after.Click(f4->tabPage->Bar(), TabCentre(QStringLiteral("A")));
   after.Click(f4->cmdInfo, f4->cmdInfo->rect().center());
   after.Post();
-  EXPECT_TRUE(RunEventsUntil([&] { return after.handled; }));
+  EXPECT_TRUE(RunEventsUntil([&] { return after.HandedOn(); }));
   EXPECT_EQ(wiringClicks, 2);
   EXPECT_EQ(f4->tabPage->SelectedKey(), QStringLiteral("A"));
 }
@@ -385,9 +433,9 @@ class OnlinePageDragTest : public OnlinePageClicksTest {
   // the bar when aside), then released there.
   void DragNow(int y, bool aside = false) {
     const QPoint to(aside ? -30 : bar->width() / 2, y);
-    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, Grip(bar->value())));
-    SendNow(bar, WindowMouse(bar, QEvent::MouseMove, to));
-    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, to));
+    SendNow(WindowMouse(bar, QEvent::MouseButtonPress, Grip(bar->value())));
+    SendNow(WindowMouse(bar, QEvent::MouseMove, to));
+    SendNow(WindowMouse(bar, QEvent::MouseButtonRelease, to));
   }
 
   // The user's input made during the next reading; the window's events run
@@ -433,15 +481,15 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   // Between readings: a notch down over the bar, one to the right over the
   // values (their columns move, the header's with them), and one over the
   // tabs.
-  SendNow(bar, WindowWheel(bar, overBar, QPoint(0, -120)));
+  SendNow(WindowWheel(bar, overBar, QPoint(0, -120)));
   const int barNotch = bar->value();
   bar->setValue(1);
-  SendNow(cells, WindowWheel(cells, overCells, QPoint(0, -120)));
+  SendNow(WindowWheel(cells, overCells, QPoint(0, -120)));
   EXPECT_EQ(bar->value(), barNotch) << "a notch down over the values pages the sets as over the bar";
-  SendNow(cells, WindowWheel(cells, overCells, QPoint(-120, 0)));
+  SendNow(WindowWheel(cells, overCells, QPoint(-120, 0)));
   const int columnsNotch = columns->value();
   EXPECT_EQ(f4->flxHeader->horizontalScrollBar()->value(), columnsNotch);
-  SendNow(tabs, WindowWheel(tabs, TabCentre(QStringLiteral("B")), QPoint(0, -120)));
+  SendNow(WindowWheel(tabs, TabCentre(QStringLiteral("B")), QPoint(0, -120)));
   ASSERT_GT(barNotch, 1);
   ASSERT_GT(columnsNotch, 0);
   ASSERT_EQ(tabsWheel.count, 1);
@@ -517,9 +565,9 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_FALSE(downAtTickEnd);
   EXPECT_TRUE(bar->isSliderDown());
   EXPECT_EQ(bar->value(), bar->maximum());
-  SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(-30, GripY(2))));
+  SendNow(WindowMouse(bar, QEvent::MouseMove, QPoint(-30, GripY(2))));
   EXPECT_EQ(bar->value(), 2);
-  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, QPoint(-30, GripY(2))));
+  SendNow(WindowMouse(bar, QEvent::MouseButtonRelease, QPoint(-30, GripY(2))));
   EXPECT_EQ(bar->value(), 2);
   ExpectBarLetGo();
   const int64_t read = f4->Online->Run().SamplesRead();
@@ -549,8 +597,8 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   // the bar: the last step); the mouse goes to other controls again.
   DragNow(-40);
   ASSERT_EQ(bar->value(), 1);
-  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, Grip(1)));
-  SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(bar->width() / 2, GripY(2))));
+  SendNow(WindowMouse(bar, QEvent::MouseButtonPress, Grip(1)));
+  SendNow(WindowMouse(bar, QEvent::MouseMove, QPoint(bar->width() / 2, GripY(2))));
   ASSERT_EQ(bar->value(), 2);
   ASSERT_TRUE(bar->isSliderDown());
   {
@@ -563,8 +611,8 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_EQ(valueAtTickEnd, 2) << "the drag moved during the tick";
   EXPECT_EQ(bar->value(), bar->maximum());
   ExpectBarLetGo();
-  SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonPress, TabCentre(QStringLiteral("A"))));
-  SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonRelease, TabCentre(QStringLiteral("A"))));
+  SendNow(WindowMouse(tabs, QEvent::MouseButtonPress, TabCentre(QStringLiteral("A"))));
+  SendNow(WindowMouse(tabs, QEvent::MouseButtonRelease, TabCentre(QStringLiteral("A"))));
   EXPECT_EQ(f4->tabPage->SelectedKey(), QStringLiteral("A"));
   f4->tabPage->SelectTab(QStringLiteral("B"));
 
@@ -585,7 +633,7 @@ TEST_F(OnlinePageDragTest, WheelAndDragsDuringATickTakeEffectAfterItAsBetweenRea
   EXPECT_EQ(valueAtTickEnd, 1) << "the press ran during the tick";
   EXPECT_EQ(bar->value(), 2);
   EXPECT_TRUE(RunEventsUntil([&] { return bar->value() >= 3; })) << "the arrow did not repeat";
-  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, arrow));
+  SendNow(WindowMouse(bar, QEvent::MouseButtonRelease, arrow));
   const int stepsAtRelease = steps;
   const int64_t readAtRelease = f4->Online->Run().SamplesRead();
   ASSERT_TRUE(RunEventsUntil([&] { return f4->Online->Run().SamplesRead() > readAtRelease; }));
@@ -627,8 +675,8 @@ TEST_F(OnlinePageDragTest, HandleLandsWhereItsOwnButtonWasReleasedNotAnotherButt
   bool middleAtTickEnd = true;
   atTickEnd = [&] { middleAtTickEnd = middle.reached; };
 
-  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, Grip(1)));
-  SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(bar->width() / 2, GripY(2))));
+  SendNow(WindowMouse(bar, QEvent::MouseButtonPress, Grip(1)));
+  SendNow(WindowMouse(bar, QEvent::MouseMove, QPoint(bar->width() / 2, GripY(2))));
   ASSERT_EQ(bar->value(), 2);
   ASSERT_TRUE(bar->isSliderDown());
   {
@@ -675,7 +723,7 @@ TEST_F(OnlinePageDragTest, WheelAndDragsOfATickAreDroppedWhenTheBarIsGoneBlocked
     return made;
   };
   const auto releaseNow = [this] {
-    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, QPoint(bar->width() / 2, bar->height() + 40)));
+    SendNow(WindowMouse(bar, QEvent::MouseButtonRelease, QPoint(bar->width() / 2, bar->height() + 40)));
   };
 
   // The tabs clicked first during the reading: the tab "Einstellungen"
@@ -762,8 +810,8 @@ class OnlinePageReleaseTest : public OnlinePageDragTest, public ::testing::WithP
   // the values.
   void ExpectTabClickWorks() {
     QTabBar* tabs = f4->tabPage->Bar();
-    SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonPress, TabCentre(QStringLiteral("A"))));
-    SendNow(tabs, WindowMouse(tabs, QEvent::MouseButtonRelease, TabCentre(QStringLiteral("A"))));
+    SendNow(WindowMouse(tabs, QEvent::MouseButtonPress, TabCentre(QStringLiteral("A"))));
+    SendNow(WindowMouse(tabs, QEvent::MouseButtonRelease, TabCentre(QStringLiteral("A"))));
     EXPECT_EQ(f4->tabPage->SelectedKey(), QStringLiteral("A"));
     f4->tabPage->SelectTab(QStringLiteral("B"));
   }
@@ -788,15 +836,15 @@ TEST_P(OnlinePageReleaseTest, BarLetGoOfDuringAReadingEndsThereAsBetweenReadings
   const QPoint released(across, HandleTop(3) + grip);
   const auto dragBetweenReadings = [&](int gripAt) {
     bar->setValue(1);
-    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, QPoint(across, HandleTop(1) + gripAt)));
-    SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(across, HandleTop(2) + gripAt)));
-    SendNow(bar, WindowMouse(bar, QEvent::MouseMove, released));
-    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonRelease, released));
+    SendNow(WindowMouse(bar, QEvent::MouseButtonPress, QPoint(across, HandleTop(1) + gripAt)));
+    SendNow(WindowMouse(bar, QEvent::MouseMove, QPoint(across, HandleTop(2) + gripAt)));
+    SendNow(WindowMouse(bar, QEvent::MouseMove, released));
+    SendNow(WindowMouse(bar, QEvent::MouseButtonRelease, released));
     return bar->value();
   };
 
-  SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, QPoint(across, HandleTop(1) + grip)));
-  SendNow(bar, WindowMouse(bar, QEvent::MouseMove, QPoint(across, HandleTop(2) + grip)));
+  SendNow(WindowMouse(bar, QEvent::MouseButtonPress, QPoint(across, HandleTop(1) + grip)));
+  SendNow(WindowMouse(bar, QEvent::MouseMove, QPoint(across, HandleTop(2) + grip)));
   ASSERT_EQ(bar->value(), 2);
   ASSERT_TRUE(bar->isSliderDown());
   const int32_t firstBefore = St().SetViewState.FirstVisibleSet[0];
@@ -837,7 +885,7 @@ TEST_P(OnlinePageReleaseTest, BarLetGoOfDuringAReadingEndsThereAsBetweenReadings
     ASSERT_EQ(bar->value(), bar->maximum());
     const QPoint at = BarPart(bar, bar->maximum(), part).center();
     steps = 0;
-    SendNow(bar, WindowMouse(bar, QEvent::MouseButtonPress, at));
+    SendNow(WindowMouse(bar, QEvent::MouseButtonPress, at));
     ASSERT_EQ(steps, 1);
     ASSERT_NE(RepeatOf(bar), QAbstractSlider::SliderNoAction);
     int stepsAtRelease = -1;
