@@ -140,6 +140,11 @@ QWindow* WindowOf(const PlatformEvent* e) {
 
 bool IsUserInput(const PlatformEvent* e) { return e->type & Platform::UserInputEvent; }
 
+bool IsRelease(const PlatformEvent* e) {
+  return e->type == Platform::Mouse &&
+         static_cast<const Platform::MouseEvent*>(e)->buttonType == QEvent::MouseButtonRelease;
+}
+
 // Input of the user: what must not run while an exchange waits.
 bool IsUserInput(QEvent::Type t) {
   switch (t) {
@@ -362,6 +367,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow, public QWindo
     if (!c.platform) return HandOn(e);
     c.kind = e->type == Platform::Key ? Kind::Key : Kind::Window;
     c.receiver = WindowOf(e);
+    c.forWindow = !c.receiver.isNull();
     Push(std::move(c));
     return true;
   }
@@ -544,6 +550,7 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow, public QWindo
     QPointer<QObject> receiver;
     std::unique_ptr<PlatformEvent> platform;  // an event of the window system
     std::unique_ptr<QEvent> event;            // text of an input method
+    bool forWindow = false;                   // the event was for a window
     HandleGrip grip;  // a landing: the grip that held the handle
     QPoint at;        // and where its button came up, in the bar
     // Keys and text go to the window that has the focus when they run.
@@ -748,10 +755,11 @@ class ExchangeInputFilter : public QObject, public ExchangeWindow, public QWindo
         break;
     }
     // The window system sends no input to a window that has gone or is
-    // hidden now.
+    // hidden now, except the release of a button, which still ends its
+    // press for Qt (which notes the buttons held down even where no window
+    // takes the release).
     auto* window = qobject_cast<QWindow*>(c.receiver.data());
-    if (c.receiver.isNull() != !window) return;
-    if (window && !window->isVisible()) return;
+    if (c.forWindow && (!window || !window->isVisible()) && !IsRelease(c.platform.get())) return;
     HandOn(c.platform.get());
   }
 

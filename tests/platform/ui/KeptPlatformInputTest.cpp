@@ -218,15 +218,36 @@ TEST_F(KeptPlatformInputTest, TapDuringATickRunsOnceAfterIt) {
 // that opens the dialog goes where keys go once the click has run: into the
 // dialog's field, not into the main window's field that had the focus as
 // the tick began; made in the click's exchange, and in the tick's next one.
+// Also where the dialog never gets the focus (a window manager may withhold
+// it): the text waits for it as keys do, and then goes to the dialog.
 TEST_F(KeptPlatformInputTest, TextOfAnInputMethodAfterAKeptClickGoesToTheDialogItOpens) {
-  for (const bool nextExchange : {false, true}) {
-    SCOPED_TRACE(nextExchange ? "in the next exchange" : "in the click's exchange");
+  struct Row {
+    const char* what;
+    bool nextExchange;
+    bool focusWithheld;
+  };
+  const Row rows[] = {
+      {"in the click's exchange", false, false},
+      {"in the next exchange", true, false},
+      {"the dialog without the focus", false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     Begin();
+    // The window system hands the focus back to the main window whenever
+    // the dialog gets it.
+    QMetaObject::Connection withhold;
+    if (row.focusWithheld)
+      withhold = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &window, [this](QWindow* to) {
+        if (to && to == dialog->windowHandle())
+          QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+              window.windowHandle(), Qt::ActiveWindowFocusReason);
+      });
     {
       KeptClicksTick tick;
       std::optional<ExchangeScope> exchange(std::in_place);
       Click(opens, Middle(opens));
-      if (nextExchange) {
+      if (row.nextExchange) {
         ExchangeWaiting();
         exchange.reset();
         exchange.emplace();
@@ -237,8 +258,12 @@ TEST_F(KeptPlatformInputTest, TextOfAnInputMethodAfterAKeptClickGoesToTheDialogI
     EXPECT_FALSE(dialog->isVisible()) << "the click ran during the tick";
     RunKeptInput();
     EXPECT_TRUE(dialog->isVisible());
+    if (row.focusWithheld) {
+      ASSERT_NE(QGuiApplication::focusWindow(), dialog->windowHandle()) << "the dialog got the focus";
+    }
     EXPECT_EQ(dialogField->text(), QStringLiteral("\u00e9")) << dialogField->text().toStdString();
     EXPECT_EQ(field->text(), QString()) << field->text().toStdString();
+    QObject::disconnect(withhold);
   }
 }
 
