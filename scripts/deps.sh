@@ -7,7 +7,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-ser
       libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n
       fonts-liberation2)
 if [ "${1:-}" = "test" ]; then
-  pkgs+=(libmodbus-dev xvfb xauth xdotool x11-utils sqlite3 poppler-utils file desktop-file-utils appstream)
+  pkgs+=(libmodbus-dev xvfb xauth xdotool x11-utils openbox sqlite3 poppler-utils file desktop-file-utils appstream)
 fi
 if [ "${1:-}" = "package" ]; then
   pkgs+=(dpkg-dev file lintian)

@@ -347,7 +347,7 @@ TEST_F(RunInputQueue, DownKeysRightAfterARightClickOnTheCaptionMoveTheColumnOrde
       return;
     }
     QObject::connect(h3, &QDialog::finished, [h3, &rowAtClose] { rowAtClose = h3->lstOrder->currentRow(); });
-    hands->Do({"windowfocus", "--sync", Number(qlonglong(dialog->winId())), "key", "Escape"});
+    hands->Do(Line({x_input::FocusWords(qulonglong(dialog->winId())), {"key", "Escape"}}));
   });
   watch.GiveUpAfter(kEffectMs);
   const QRect caption = f4->flxHeader->visualRect(f4->flxHeader->model()->index(0, 1));
@@ -494,7 +494,7 @@ TEST_F(RunInputQueue, AClickIntoTheGridsBarThenATabPageOnceAndShowTheTab) {
 TEST_F(RunInputQueue, ATapInsideAReadingIsCarriedOutOnce) {
   ASSERT_NO_FATAL_FAILURE(StartTheRun());
   DialogWatch watch([&](QWidget* dialog) {
-    hands->Do({"windowfocus", "--sync", Number(qlonglong(dialog->winId())), "key", "Escape"});
+    hands->Do(Line({x_input::FocusWords(qulonglong(dialog->winId())), {"key", "Escape"}}));
   });
   watch.GiveUpAfter(kEffectMs);
   QTabBar* tabs = f4->tabPage->Bar();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cerrno>
 #include <functional>
+#include <string>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
@@ -20,6 +21,19 @@ extern char** environ;
 namespace x_input {
 
 inline bool UnderX() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+// A window manager runs on the X server (TestsUnderX.sh with KORVELTA_WM
+// set): it frames the windows, maps them in its own time and hands the
+// keyboard's focus on by its rules.
+inline bool UnderWindowManager() { return UnderX() && !qEnvironmentVariableIsEmpty("KORVELTA_WM"); }
+
+// The xdotool words that give the window the keyboard and wait until it has
+// it. Under a window manager they ask the manager (as a task bar does), which
+// also waits until it has mapped a window that has only just been shown;
+// without one they set the X server's focus.
+inline std::vector<std::string> FocusWords(qulonglong window) {
+  return {UnderWindowManager() ? "windowactivate" : "windowfocus", "--sync", std::to_string(window)};
+}
 
 // Runs xdotool with args and waits for it; true when it ended with code 0.
 // It is spawned, not forked: a copy of this large process would take long,

@@ -61,6 +61,32 @@ start_xserver() {
   wait_for x_answers || fail "the X server on $DISPLAY does not answer"
 }
 
+# A window manager runs on the screen: the root window names the window it
+# checks itself by (_NET_SUPPORTING_WM_CHECK), and that window names the
+# manager.
+wm_manages() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*$') || return 1
+  xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '= "'
+}
+
+# Starts openbox on $DISPLAY as the screen's window manager and waits until
+# it manages the screen. It runs with the configuration its package installs
+# (the default theme, its title bar "NLIMC": the close button at the right,
+# Alt+F4 closes a window) and a home of its own inside $T, so nothing of the
+# user's configuration or session is read or written. cleanup stops it
+# (WMPID).
+start_wm() {
+  command -v openbox >/dev/null || fail "missing openbox"
+  command -v xprop >/dev/null || fail "missing xprop"
+  local home="$T/wm"
+  mkdir -p "$home/config" "$home/cache" "$home/data"
+  HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
+    XDG_CONFIG_DIRS=/etc/xdg openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$T/wm.log" 2>&1 &
+  WMPID=$!
+  wait_for wm_manages || fail "openbox does not manage $DISPLAY: $(tail -n 3 "$T/wm.log" 2>/dev/null)"
+}
+
 # Visible windows of the program whose title matches the pattern (an
 # extended regular expression). The main window's title begins with
 # "KORVELTA " (so do the program's message boxes); its popup menus and its

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -125,10 +126,22 @@ class KeptQueueUnderX : public ::testing::Test {
     TakeInputUntil([] { return !KeptInputWaiting(); });
   }
 
-  // The window gets the keyboard, and the program knows it.
+  // The window gets the keyboard, and the program knows it. After a dialog
+  // whose focus news the test kept from the program (FocusNewsKept), a
+  // window manager may already have handed the keyboard back to the window
+  // unheard: the X server then has no news for the focus set again, and
+  // the program is told what it missed, as the X11 layer tells it when the
+  // news comes.
   void FocusWindow() {
     const std::string id = std::to_string(qulonglong(window.winId()));
     ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", id.c_str()}));
+    if (focusNewsWereKept) {
+      focusNewsWereKept = false;
+      TakeAllInput();
+      if (!window.isActiveWindow())
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            window.windowHandle(), Qt::ActiveWindowFocusReason);
+    }
     ASSERT_TRUE(TakeInputUntil([&] { return window.isActiveWindow(); })) << "the window did not get the keyboard";
   }
 
@@ -140,6 +153,7 @@ class KeptQueueUnderX : public ::testing::Test {
     std::optional<FocusNewsKept> noFocus;
     if (dialogTakesNoFocus) {
       noFocus.emplace();
+      focusNewsWereKept = true;
       dialog.setAttribute(Qt::WA_ShowWithoutActivating);
       dialog.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     }
@@ -212,6 +226,7 @@ class KeptQueueUnderX : public ::testing::Test {
   QAction* quit = nullptr;
   DialogEnd end;
   bool dialogTakesNoFocus = false;  // the opener's dialog never gets the keyboard
+  bool focusNewsWereKept = false;   // since the window last got the keyboard
   int quits = 0;
   std::vector<std::string> effects;  // the bar's values and the button's clicks, in their order
   bool held = false;                 // mouse button 1 is down
