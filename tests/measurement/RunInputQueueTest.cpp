@@ -1,25 +1,34 @@
 // Two actions of the user made back to back inside one of page 4's readings
-// (ctest entry run_input_queue_under_xvfb): they are carried out after the
+// (ctest entries run_input_queue_under_xvfb, and under the window manager
+// openbox run_input_queue_under_openbox): they are carried out after the
 // reading as if they had waited in the window system's queue until then,
 // the same events in the same order, each to the window and widget it
 // would reach then, under the modal rules that hold then:
 // - "?" clicked, then Escape or Space: the wiring dialog the click opens
 //   takes the key and closes, and no second dialog opens;
+// - a dialog open as the reading begins closed inside it, then a click on
+//   the main window: the dialog closes and the click is carried out once;
+// - "?", Escape, "?", Escape, the last Escape just after the reading: both
+//   dialogs open and each closes by its Escape;
 // - a right click on the value caption, then Down Down: the column-order
 //   dialog opens and its selection has moved two rows;
 // - a click into the value grid's scroll bar below the handle, then a tab:
 //   the grid has moved one page, once, and the tab is shown;
 // - a tap (press and release at once, the pointer moved away right after)
-//   on the legend symbol, on "?" and on a tab is carried out once.
+//   on the legend symbol, on "?" and on a tab is carried out once, and so
+//   is a finger's tap on a touch screen.
 // Each is checked against the same actions made where no reading overlaps
 // them. The spacing of the readings each test saw is printed (not checked).
 // Offscreen the suite is skipped.
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -27,6 +36,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,8 +44,10 @@
 
 #include "core/ProgramState.h"
 #include "evaluation/ui/FormH3.h"
+#include "instruments/ui/FormH7.h"
 #include "support/RunInputRig.h"
 #include "support/ScrollBarParts.h"
+#include "support/TouchInput.h"
 
 // This file's names, kept apart from those of the other test files.
 namespace run_input_queue_test_file {
@@ -54,6 +66,8 @@ using x_input::TakeAllInput;
 constexpr int kTimes = 12;
 // The exchanges of one reading of the one-phase ISKRA.
 constexpr size_t kRequestsPerReading = 4;
+// A case that has missed this often inside readings has shown its fault.
+constexpr int kMissesEnough = 100;
 // How long an effect of input already made may take to show once its
 // reading is over. Far more than it takes on a busy machine: only input
 // that was lost, or went elsewhere, waits that long.
@@ -83,16 +97,26 @@ class RequestClock {
     std::lock_guard<std::mutex> hold(lock_);
     return times_;
   }
+  // When the request with this index in the instrument's log came, in
+  // milliseconds from the clock's start; none when it came before the
+  // clock started or has not been seen yet.
+  std::optional<double> TimeOf(size_t request) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (request < first_ || request - first_ >= times_.size()) return std::nullopt;
+    return times_[request - first_];
+  }
+  // Milliseconds from the clock's start to t.
+  double At(std::chrono::steady_clock::time_point t) const {
+    return std::chrono::duration<double, std::milli>(t - start_).count();
+  }
 
  private:
   void Run() {
-    const auto start = std::chrono::steady_clock::now();
-    size_t seen = sim_->Requests().size();
+    size_t seen = first_;
     while (!stop_) {
       const size_t n = sim_->Requests().size();
       if (n > seen) {
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = At(std::chrono::steady_clock::now());
         std::lock_guard<std::mutex> hold(lock_);
         for (; seen < n; ++seen) times_.push_back(ms);
       }
@@ -101,6 +125,8 @@ class RequestClock {
   }
 
   const SimInstrument* sim_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  const size_t first_ = sim_->Requests().size();
   mutable std::mutex lock_;
   std::vector<double> times_;
   std::atomic<bool> stop_{false};
@@ -119,15 +145,52 @@ std::vector<double> ReadingStarts(const std::vector<double>& requests) {
 // Where a reading's two actions fell.
 enum class Overlap { Inside, Between, Neither };
 
+// No reading has been found yet for a line to wait behind.
+constexpr size_t kNoBoundary = size_t(-1);
+
+// Runs then() from whatever loop runs (a dialog's own included) once ready()
+// holds; gives up after kEffectMs. The polling timer is a child of owner.
+void WhenTrue(QObject* owner, std::function<bool()> ready, std::function<void()> then) {
+  auto* timer = new QTimer(owner);
+  auto since = std::make_shared<QElapsedTimer>();
+  since->start();
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, since, ready = std::move(ready), then = std::move(then)] {
+    const bool now = ready();
+    if (!now && !since->hasExpired(kEffectMs)) return;
+    timer->stop();
+    timer->deleteLater();
+    if (now) then();
+  });
+  timer->start();
+}
+
 class RunInputQueue : public run_input_rig::RunInputRig {
  protected:
+  using Asked = run_input_rig::Hands::Asked;
+  using TimePoint = run_input_rig::Hands::Clock::time_point;
+
   void SetUp() override {
     RunInputRig::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     clock = std::make_unique<RequestClock>(sim.get());
+    requestsAtTickEnd_ = sim->Requests().size();
+    // Connected after the page's own handler, this runs as each tick has
+    // ended, its kept input not yet run: the ends of the readings.
+    tickEnds_ = QObject::connect(f4->Timer1, &QTimer::timeout, [this] {
+      const size_t n = sim->Requests().size();
+      if (n == requestsAtTickEnd_) return;
+      {
+        std::lock_guard<std::mutex> hold(tickLock_);
+        readingEnds_.push_back({n, run_input_rig::Hands::Clock::now()});
+      }
+      requestsAtTickEnd_ = n;
+    });
   }
 
   void TearDown() override {
+    QObject::disconnect(tickEnds_);
+    opened = nullptr;
     if (clock) ReportReadingSpacing();
     clock.reset();
     RunInputRig::TearDown();
@@ -154,13 +217,66 @@ class RunInputQueue : public run_input_rig::RunInputRig {
               << " ms, max " << int(most + 0.5) << " ms, mean " << int(mean + 0.5) << " ms\n";
   }
 
-  // Gives the hands a line that runs as the next reading's first request
-  // reaches the instrument. Called between two ticks (from the test's own
-  // loop, not from a wait inside a reading).
-  void InReading(std::vector<std::string> line) {
-    armed_ = sim->Requests().size();
-    line_ = hands->Do(std::move(line), std::chrono::milliseconds(0), armed_);
+  // A wait for the hands: it holds once the next reading's first request
+  // (with `into`, its request 1 + into) has reached the instrument. The next
+  // reading is the one after any reading under way as the wait begins, so
+  // it may be armed from anywhere, also from a wait inside a reading (as the
+  // dialog watch's timer runs). The reading's boundary (the requests before
+  // it) is noted in armed_ for Fell.
+  std::function<bool()> NextReading(size_t into = 0) {
+    auto boundary = std::make_shared<std::atomic<size_t>>(kNoBoundary);
+    armed_ = boundary;
     inside_ = true;
+    return [this, boundary, into] {
+      if (*boundary == kNoBoundary) {
+        const size_t ended = requestsAtTickEnd_;
+        if (sim->Requests().size() != ended) return false;  // a reading runs: its end first
+        *boundary = ended;
+      }
+      return sim->Requests().size() > *boundary + into;
+    };
+  }
+
+  // Gives the hands a line that runs as the next reading's first request (or
+  // its request 1 + into) reaches the instrument.
+  void InReading(std::vector<std::string> line, size_t into = 0) {
+    std::function<bool()> ready = NextReading(into);
+    line_ = hands->Do(std::move(line), std::chrono::milliseconds(0), 0, std::move(ready));
+  }
+  void InReading(std::function<void()> call) {
+    std::function<bool()> ready = NextReading();
+    line_ = hands->Call(std::move(call), std::chrono::milliseconds(0), 0, std::move(ready));
+  }
+
+  // A wait for the hands that holds as soon as the next reading has ended,
+  // its tick over: over half a second before the one after it begins.
+  std::function<bool()> AfterNextReading() {
+    auto boundary = std::make_shared<std::atomic<size_t>>(kNoBoundary);
+    armed_ = boundary;
+    inside_ = false;
+    const size_t from = requestsAtTickEnd_;
+    return [this, boundary, from] {
+      const size_t ended = requestsAtTickEnd_;
+      if (ended <= from || sim->Requests().size() != ended) return false;
+      *boundary = ended;
+      return true;
+    };
+  }
+  void AfterReading(std::vector<std::string> line) {
+    std::function<bool()> ready = AfterNextReading();
+    line_ = hands->Do(std::move(line), std::chrono::milliseconds(0), 0, std::move(ready));
+  }
+  void AfterReading(std::function<void()> call) {
+    std::function<bool()> ready = AfterNextReading();
+    line_ = hands->Call(std::move(call), std::chrono::milliseconds(0), 0, std::move(ready));
+  }
+
+  // A wait for the hands that holds once the reading the last line was
+  // armed for has ended, its tick over.
+  std::function<bool()> ArmedReadingEnded() const {
+    std::shared_ptr<std::atomic<size_t>> boundary = armed_;
+    return
+        [this, boundary] { return boundary && *boundary != kNoBoundary && requestsAtTickEnd_ > *boundary; };
   }
 
   // Gives the hands a line right after a reading has ended: it is over long
@@ -168,7 +284,7 @@ class RunInputQueue : public run_input_rig::RunInputRig {
   void BetweenReadings(std::vector<std::string> line) {
     const size_t asked = sim->Requests().size();
     ASSERT_TRUE(RunEventsUntil([&] { return sim->Requests().size() > asked; }));
-    armed_ = sim->Requests().size();
+    armed_ = std::make_shared<std::atomic<size_t>>(sim->Requests().size());
     line_ = hands->Do(std::move(line));
     inside_ = false;
   }
@@ -178,36 +294,64 @@ class RunInputQueue : public run_input_rig::RunInputRig {
   // before the reading's last exchange began; between readings when no
   // request came while it ran.
   Overlap Fell() const {
-    const run_input_rig::Hands::Asked a = hands->AskedAround(line_);
+    const Asked a = hands->AskedAround(line_);
+    const size_t armed = Armed();
+    if (armed == kNoBoundary) return Overlap::Neither;
     if (inside_)
-      return a.atStart > armed_ && a.atEnd < armed_ + kRequestsPerReading ? Overlap::Inside
-                                                                          : Overlap::Neither;
-    return a.atStart == armed_ && a.atEnd == armed_ ? Overlap::Between : Overlap::Neither;
+      return a.atStart > armed && a.atEnd < armed + kRequestsPerReading ? Overlap::Inside : Overlap::Neither;
+    return a.atStart == armed && a.atEnd == armed ? Overlap::Between : Overlap::Neither;
+  }
+  // The requests before the reading the last line was armed for.
+  size_t Armed() const { return armed_ ? armed_->load() : kNoBoundary; }
+  int LastLine() const { return line_; }
+
+  // When the tick of the reading after `boundary` requests ended; none when
+  // it has not yet.
+  std::optional<TimePoint> ReadingEnd(size_t boundary) const {
+    std::lock_guard<std::mutex> hold(tickLock_);
+    for (const auto& e : readingEnds_)
+      if (e.first > boundary) return e.second;
+    return std::nullopt;
+  }
+  // True while the reading after `boundary` requests runs (on the GUI
+  // thread: its tick has not ended).
+  bool InsideReadingAfter(size_t boundary) const {
+    return boundary != kNoBoundary && requestsAtTickEnd_ == boundary && sim->Requests().size() > boundary;
   }
 
   // Repeats one(n), which makes its actions with InReading and checks their
   // outcome, until they have fallen inside a reading kTimes times (a
   // heavily loaded machine may stretch a line past its reading's end; the
-  // outcome must be the same then, but it does not count).
-  void InsideReadings(const std::function<void(int)>& one) {
+  // outcome must be the same then, but it does not count). `arranged`, when
+  // given, says whether they fell as the case needs in place of Fell. A
+  // case whose outcome has missed kMissesEnough times (`misses`, when
+  // given, counts them) has shown its fault: its further tries are left
+  // out.
+  void InsideReadings(const std::function<void(int)>& one, const std::function<bool()>& arranged = {},
+                      const std::function<int()>& misses = {}) {
     int inside = 0, n = 0;
     for (; inside < kTimes && n < 3 * kTimes; ++n) {
+      if (misses && misses() >= kMissesEnough) {
+        std::cout << "[ left out ] the tries after " << n << ", " << misses() << " of them missed\n";
+        return;
+      }
       one(n);
       if (HasFatalFailure()) return;
       EXPECT_TRUE(hands->Idle());
-      if (Fell() == Overlap::Inside) ++inside;
+      if (arranged ? arranged() : Fell() == Overlap::Inside) ++inside;
     }
     EXPECT_EQ(inside, kTimes) << "only " << inside << " of " << n
                               << " pairs of actions fell inside a reading";
   }
 
   // The same, kTimes over, where no reading overlaps the actions.
-  void BetweenReadingsTimes(int times, const std::function<void(int)>& one) {
+  void BetweenReadingsTimes(int times, const std::function<void(int)>& one,
+                            const std::function<bool()>& arranged = {}) {
     int between = 0, n = 0;
     for (; between < times && n < 3 * times; ++n) {
       one(n);
       if (HasFatalFailure()) return;
-      if (Fell() == Overlap::Between) ++between;
+      if (arranged ? arranged() : Fell() == Overlap::Between) ++between;
     }
     EXPECT_EQ(between, times) << "only " << between << " of " << n
                               << " pairs of actions fell between readings";
@@ -219,13 +363,151 @@ class RunInputQueue : public run_input_rig::RunInputRig {
     return top->mapToGlobal(QPoint(top->width() - 4, top->height() - 4));
   }
 
+  // A dialog opened where no reading runs and closed inside the next
+  // reading, then, 100 ms after the close, a click on the main window.
+  struct CloseThenClick {
+    std::string name;
+    std::vector<std::string> open;                            // opens the dialog
+    std::function<std::vector<std::string>(QWidget*)> close;  // closes it, once it has the keyboard
+    std::function<std::vector<std::string>()> click;          // the click after it
+    std::function<bool(bool)> done;  // the click's effect (asked with false before, to note the state)
+  };
+  struct CloseOutcome {
+    int times = 0;
+    int closed = 0;   // the dialog closed by its close, no other dialog
+    int carried = 0;  // the click after it carried out once
+    std::string Text() const {
+      std::ostringstream o;
+      o << "of " << times << ": " << closed << " dialogs closed by the close, " << carried
+        << " clicks after it carried out";
+      return o.str();
+    }
+  };
+
+  // One try of c: the dialog opened at once, and once it is shown and has
+  // the keyboard, its close and the click after it made inside the next
+  // reading (`inside`) or right after the next reading.
+  void CloseThenClickOnce(const run_input_rig::DialogWatch& watch, const CloseThenClick& c, bool inside,
+                          CloseOutcome& out) {
+    const int shown = watch.Shown(), givenUp = watch.GivenUp();
+    c.done(false);
+    bool armed = false;
+    QObject scope;
+    bool seen = false;
+    opened = [&](QWidget* dialog) {
+      if (seen) return;
+      seen = true;
+      hands->Do(x_input::FocusWords(qulonglong(dialog->winId())));
+      QPointer<QWidget> d(dialog);
+      WhenTrue(
+          &scope,
+          [d] { return !d || (d->isActiveWindow() && d->windowHandle() && d->windowHandle()->isExposed()); },
+          [&, d] {
+            if (!d) return;
+            std::vector<std::string> line = Line({c.close(d), Sleep(100), c.click()});
+            if (inside)
+              InReading(std::move(line));
+            else
+              AfterReading(std::move(line));
+            armed = true;
+          });
+    };
+    hands->Do(c.open);
+    // The dialog opens, waits for its reading and closes (or is given up);
+    // the click's effect follows at once.
+    Within(3 * kEffectMs, [&] {
+      return armed && hands->Idle() && watch.Shown() > shown && watch.Closed() == watch.Shown();
+    });
+    Within(kEffectMs, [&] { return c.done(true); });
+    opened = nullptr;
+    TakeAllInput();
+    ++out.times;
+    out.closed += watch.Shown() == shown + 1 && watch.Closed() == watch.Shown() && watch.GivenUp() == givenUp;
+    out.carried += c.done(true);
+  }
+
+  // Each case of cases made between readings (twice) and inside readings
+  // (kTimes), after `before` has set the page up for it.
+  void CloseThenClickCases(const run_input_rig::DialogWatch& watch, const std::vector<CloseThenClick>& cases,
+                           const std::function<void()>& before) {
+    for (const CloseThenClick& c : cases) {
+      SCOPED_TRACE(c.name);
+      CloseOutcome between;
+      BetweenReadingsTimes(2, [&](int) {
+        before();
+        CloseThenClickOnce(watch, c, false, between);
+      });
+      EXPECT_EQ(between.closed, between.times) << c.name << " between readings " << between.Text();
+      EXPECT_EQ(between.carried, between.times) << c.name << " between readings " << between.Text();
+      CloseOutcome inside;
+      InsideReadings(
+          [&](int) {
+            before();
+            CloseThenClickOnce(watch, c, true, inside);
+          },
+          {}, [&] { return inside.times - std::min(inside.closed, inside.carried); });
+      EXPECT_EQ(inside.closed, inside.times) << c.name << " inside a reading " << inside.Text();
+      EXPECT_EQ(inside.carried, inside.times) << c.name << " inside a reading " << inside.Text();
+    }
+  }
+
   std::unique_ptr<RequestClock> clock;
+  // Handed each dialog the test's watch sees open while it is set (the
+  // watch's own handling then stands back).
+  std::function<void(QWidget*)> opened;
 
  private:
-  size_t armed_ = 0;
+  std::shared_ptr<std::atomic<size_t>> armed_;
   int line_ = -1;
   bool inside_ = false;
+  // The requests the instrument had received as the last tick that read it
+  // ended, and each reading's end (its requests then, and when).
+  std::atomic<size_t> requestsAtTickEnd_{0};
+  mutable std::mutex tickLock_;
+  std::vector<std::pair<size_t, TimePoint>> readingEnds_;
+  QMetaObject::Connection tickEnds_;
 };
+
+// The words of a click with the left button on the middle of w, held 40 ms.
+std::vector<std::string> ClickOn(const QWidget* w) { return ClickAt(w, w->rect().center(), 40); }
+
+// A small widget that takes touch itself and notes the touch events it gets.
+class TouchPad : public QWidget {
+ public:
+  explicit TouchPad(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setFixedSize(32, 32);
+  }
+  std::vector<QEvent::Type> got;
+
+ protected:
+  bool event(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TouchCancel:
+        got.push_back(e->type());
+        e->accept();
+        return true;
+      default:
+        return QWidget::event(e);
+    }
+  }
+};
+
+// The words of a click on the close button of the frame a window manager
+// drew around the top-level widget w: openbox's title bar (its layout
+// "NLIMC") ends at the right with the close button, a square as high as the
+// bar's inside.
+std::vector<std::string> FrameCloseClick(const QWidget* w) {
+  const QRect frame = w->frameGeometry();
+  const QMargins m = w->windowHandle()->frameMargins();
+  const int bar = m.top() - m.left();  // the title bar's height: the top less the border
+  const QPoint at(frame.right() - m.right() - bar / 2, frame.top() + m.left() + bar / 2);
+  const std::vector<std::string> held = Sleep(40);
+  return {"mousemove", Number(at.x()), Number(at.y()), "mousedown", "1", held[0], held[1], "mouseup", "1"};
+}
 
 // ---------------------------------------------------------------------------
 // "?" clicked (held 60 ms), a key 100 ms after its release.
@@ -252,9 +534,20 @@ struct WiringOutcome {
 // dialog opens, the key reaches it and closes it, as it does where no
 // reading overlaps the two (and with no run at all); no second dialog; the
 // run goes on.
+//
+// The wiring dialog open as a reading begins and closed inside it, then a
+// tab clicked 100 ms after the close: the dialog closes and the tab is
+// shown. Closed by Escape and by its "OK"; under a window manager by Alt+F4
+// and by its frame's close button instead (the manager closes the window
+// through the window system).
+//
+// "?", Escape, "?", Escape, 90 ms apart, the last Escape made just after
+// the reading's end: both dialogs open and each closes by its Escape.
 TEST_F(RunInputQueue, AKeyRightAfterAClickOnInfoClosesTheDialogTheClickOpened) {
   ASSERT_NO_FATAL_FAILURE(ShowTab(0));
-  DialogWatch watch([](QWidget*) {});
+  DialogWatch watch([&](QWidget* dialog) {
+    if (auto handle = opened) handle(dialog);
+  });
   // A dialog the key did not close is closed by the watch.
   watch.GiveUpAfter(kEffectMs);
   const auto lineFor = [&](const char* key) {
@@ -309,10 +602,118 @@ TEST_F(RunInputQueue, AKeyRightAfterAClickOnInfoClosesTheDialogTheClickOpened) {
     EXPECT_EQ(inside.secondDialogs, 0) << "inside a reading " << inside.Text();
   }
 
+  QTabBar* bar = f4->tabPage->Bar();
+  // The dialog open as the reading begins, closed inside it, a tab after.
+  {
+    const auto closeWith = [](std::vector<std::string> words) { return [words](QWidget*) { return words; }; };
+    const auto clickOK = [](QWidget* dialog) {
+      auto* h7 = qobject_cast<FormH7*>(dialog);
+      return h7 ? ClickOn(h7->cmdOK) : std::vector<std::string>();
+    };
+    // The window manager's closes under one, the dialog's own without (the
+    // run's time is the bound).
+    std::vector<std::pair<std::string, std::function<std::vector<std::string>(QWidget*)>>> closes;
+    if (x_input::UnderWindowManager())
+      closes = {{"Alt+F4", closeWith({"key", "alt+F4"})}, {"the frame's close button", FrameCloseClick}};
+    else
+      closes = {{"Escape", closeWith({"key", "Escape"})}, {"\"OK\"", clickOK}};
+    ASSERT_NO_FATAL_FAILURE(ShowTab(0));
+    std::vector<CloseThenClick> cases;
+    for (const auto& [how, close] : closes)
+      cases.push_back({"wiring dialog closed by " + how + ", then a tab", ClickOn(f4->cmdInfo), close,
+                       [bar] { return ClickAt(bar, bar->tabRect(1).center(), 40); },
+                       [bar](bool) { return bar->currentIndex() == 1; }});
+    CloseThenClickCases(watch, cases, [&] { ShowTab(0); });
+  }
+
+  // "?", Escape, "?", Escape, the last one just after the reading.
+  {
+    ASSERT_NO_FATAL_FAILURE(ShowTab(0));
+    const QPoint info = f4->cmdInfo->mapToGlobal(f4->cmdInfo->rect().center());
+    // The first three, begun at the reading's second request (some 100 ms
+    // after its first): about 250 ms, over before the reading's tick ends
+    // (some 420 ms after its first request). (xdotool's "click" waits
+    // 100 ms after the release.)
+    const std::vector<std::string> click = Line({{"mousedown", "1"}, Sleep(20), {"mouseup", "1"}});
+    const std::vector<std::string> escape = {"key", "Escape"};
+    const std::vector<std::string> three =
+        Line({{"mousemove", Number(info.x()), Number(info.y())}, click, Sleep(90), escape, Sleep(90), click});
+    struct Outcome {
+      int times = 0;
+      int both = 0;      // two dialogs, each closed by its Escape, none given up
+      int one = 0;       // only one dialog opened
+      int leftOpen = 0;  // dialogs nothing closed (the watch gave them up)
+      std::string Text() const {
+        std::ostringstream o;
+        o << "of " << times << ": " << both << " opened two dialogs that their Escapes closed, " << one
+          << " opened only one, " << leftOpen << " dialogs were left open";
+        return o.str();
+      }
+    };
+    int first = -1, last = -1;
+    // When the last Escapes began: after their reading's first request, after its end.
+    std::vector<double> afterStart, afterEnd;
+    const auto once = [&](bool inside, Outcome& out) {
+      const int shown = watch.Shown(), givenUp = watch.GivenUp();
+      if (inside) {
+        InReading(three, 1);
+        first = LastLine();
+        last = hands->Do(escape, std::chrono::milliseconds(0), 0, ArmedReadingEnded());
+      } else {
+        AfterReading(three);
+        first = LastLine();
+        last = hands->Do(escape, std::chrono::milliseconds(90));
+      }
+      Within(2 * kEffectMs, [&] {
+        return hands->Idle() && watch.Shown() >= shown + 2 && watch.Closed() == watch.Shown() &&
+               !f4->cmdInfo->isDown();
+      });
+      TakeAllInput();
+      ++out.times;
+      out.both += watch.Shown() == shown + 2 && watch.Closed() == watch.Shown() && watch.GivenUp() == givenUp;
+      out.one += watch.Shown() == shown + 1;
+      out.leftOpen += watch.GivenUp() - givenUp;
+    };
+    // Inside: the three before the reading's tick ended, the last Escape
+    // after it and before the next reading.
+    const auto arranged = [&] {
+      const Asked a = hands->AskedAround(first), b = hands->AskedAround(last);
+      const size_t from = Armed();
+      const std::optional<TimePoint> end = ReadingEnd(from);
+      if (from == kNoBoundary || !end) return false;
+      const bool fell =
+          a.atStart > from && a.endedAt < *end && b.startedAt > *end && b.atEnd == from + kRequestsPerReading;
+      if (fell) {
+        if (const std::optional<double> start = clock->TimeOf(from))
+          afterStart.push_back(clock->At(b.startedAt) - *start);
+        afterEnd.push_back(clock->At(b.startedAt) - clock->At(*end));
+      }
+      return fell;
+    };
+    const auto between = [&] {
+      const Asked a = hands->AskedAround(first), b = hands->AskedAround(last);
+      return Armed() != kNoBoundary && a.atStart == Armed() && b.atEnd == Armed();
+    };
+    Outcome control;
+    BetweenReadingsTimes(2, [&](int) { once(false, control); }, between);
+    EXPECT_EQ(control.both, control.times) << "between readings " << control.Text();
+    Outcome inReading;
+    InsideReadings([&](int) { once(true, inReading); }, arranged,
+                   [&] { return inReading.times - inReading.both; });
+    EXPECT_EQ(inReading.both, inReading.times) << "the last Escape after the reading " << inReading.Text();
+    if (!afterStart.empty() && !afterEnd.empty())
+      std::cout << "[ timing ] the last Escape began "
+                << int(*std::min_element(afterStart.begin(), afterStart.end())) << ".."
+                << int(*std::max_element(afterStart.begin(), afterStart.end()))
+                << " ms after the reading's first request, "
+                << int(*std::min_element(afterEnd.begin(), afterEnd.end())) << ".."
+                << int(*std::max_element(afterEnd.begin(), afterEnd.end())) << " ms after its end\n";
+  }
+
   // Nothing doubled comes after the last one: a tab clicked after it is
   // shown once it has been dealt with.
+  ASSERT_NO_FATAL_FAILURE(ShowTab(0));
   const int shown = watch.Shown();
-  QTabBar* bar = f4->tabPage->Bar();
   hands->Do(ClickAt(bar, bar->tabRect(1).center(), 60));
   ASSERT_TRUE(Until([&] { return bar->currentIndex() == 1 && !DialogOver(); }));
   TakeAllInput();
@@ -333,6 +734,11 @@ TEST_F(RunInputQueue, AKeyRightAfterAClickOnInfoClosesTheDialogTheClickOpened) {
 // after it move its selection two rows down from where it stands when the
 // dialog opens, as they do where no reading overlaps them; the test then
 // closes the dialog with Escape.
+//
+// The column-order dialog open as a reading begins and closed inside it
+// (by "Abbrechen", by Escape), then 100 ms after the close a right click on
+// a legend symbol of the caption (its colour asked for) or a click on a tab:
+// the dialog closes and the click is carried out once.
 TEST_F(RunInputQueue, DownKeysRightAfterARightClickOnTheCaptionMoveTheColumnOrderSelection) {
   ASSERT_NO_FATAL_FAILURE(ShowTab(1));
   // The list's current row as the dialog closes; the dialog is closed with
@@ -340,6 +746,7 @@ TEST_F(RunInputQueue, DownKeysRightAfterARightClickOnTheCaptionMoveTheColumnOrde
   int rowAtClose = -100;
   int otherDialogs = 0;
   DialogWatch watch([&](QWidget* dialog) {
+    if (auto handle = opened) return handle(dialog);
     auto* h3 = qobject_cast<FormH3*>(dialog);
     if (!h3) {
       ++otherDialogs;
@@ -395,6 +802,38 @@ TEST_F(RunInputQueue, DownKeysRightAfterARightClickOnTheCaptionMoveTheColumnOrde
   EXPECT_EQ(movedTwo, long(rows.size()))
       << "inside a reading the selection stood at row " << start + 2 << " in " << movedTwo << " of "
       << rows.size() << " dialogs; rows at close:" << seen.str() << " (from row " << start << ")";
+
+  // The dialog open as the reading begins, closed inside it, a click after
+  // (without a window manager: under one the wiring dialog's test has it).
+  if (!x_input::UnderWindowManager()) {
+    KGrid* header = f4->flxHeader;
+    QTabBar* tabs = f4->tabPage->Bar();
+    int legendCol = -1;
+    for (int c = 1; c < header->Cols() && legendCol < 0; ++c)
+      if (!header->CellPicture(1, c).isNull() && header->ColData(c) >= 0 &&
+          header->ColData(c) < QuantityCount)
+        legendCol = c;
+    ASSERT_GE(legendCol, 0) << "the caption shows no legend symbol";
+    const QPoint legend = header->visualRect(header->model()->index(1, legendCol)).center();
+    int colours = 0;
+    const auto cancel = [](QWidget* dialog) {
+      auto* h3 = qobject_cast<FormH3*>(dialog);
+      return h3 ? ClickOn(h3->cmdCancel) : std::vector<std::string>();
+    };
+    const std::vector<CloseThenClick> cases = {
+        {"column order closed by \"Abbrechen\", then a right click on a legend symbol", rightClick(), cancel,
+         [header, legend] { return ClickAt(header->viewport(), legend, 40, "3"); },
+         [&](bool after) {
+           if (!after) colours = dialogs.colourRequests;
+           return dialogs.colourRequests == colours + 1;
+         }},
+        {"column order closed by Escape, then a tab", rightClick(),
+         [](QWidget*) { return std::vector<std::string>{"key", "Escape"}; },
+         [tabs] { return ClickAt(tabs, tabs->tabRect(0).center(), 40); },
+         [tabs](bool) { return tabs->currentIndex() == 0; }},
+    };
+    CloseThenClickCases(watch, cases, [&] { ShowTab(1); });
+  }
   EXPECT_EQ(watch.GivenUp(), 0);
   EXPECT_EQ(otherDialogs, 0);
   EXPECT_TRUE(f4->Online->Run().Active());
@@ -491,6 +930,11 @@ TEST_F(RunInputQueue, AClickIntoTheGridsBarThenATabPageOnceAndShowTheTab) {
 // The legend symbol of the value caption (its visibility toggles), "?"
 // (its dialog opens, then closed with Escape) and a tab (shown): a tap on
 // each made inside a reading is carried out exactly once.
+//
+// A finger's tap on a touch screen (pressed, lifted 40 ms later) on a tab
+// and on "?" is carried out once too, between readings and inside one (Qt
+// makes a click of it), and a widget that takes touch itself gets the tap's
+// begin and end, once.
 TEST_F(RunInputQueue, ATapInsideAReadingIsCarriedOutOnce) {
   ASSERT_NO_FATAL_FAILURE(StartTheRun());
   DialogWatch watch([&](QWidget* dialog) {
@@ -558,6 +1002,71 @@ TEST_F(RunInputQueue, ATapInsideAReadingIsCarriedOutOnce) {
     });
     EXPECT_EQ(carried, times) << t.name << ": " << carried << " of " << times << " taps carried out";
   }
+
+  // Touch taps, with a widget that takes touch itself in a corner of the
+  // main window. They reach Qt beside the X server, so a window manager
+  // changes nothing for them: made only without one.
+  if (!x_input::UnderWindowManager()) {
+    QWidget* top = Form1::Existing();
+    TouchPad pad(top);
+    pad.move(4, top->height() - pad.height() - 4);
+    pad.show();
+    pad.raise();
+    const QPointer<QWindow> window = top->windowHandle();
+    size_t padBefore = 0;
+    std::vector<Target> touched = {targets[1], targets[2]};
+    touched.push_back({"touch widget", -1, [&] { return pad.mapToGlobal(pad.rect().center()); },
+                       [&](bool after) {
+                         if (!after) padBefore = pad.got.size();
+                         return pad.got.size() == padBefore + 2 && pad.got[padBefore] == QEvent::TouchBegin &&
+                                pad.got[padBefore + 1] == QEvent::TouchEnd;
+                       }});
+    // The press and the release handed to the window system: from the
+    // hands' thread through the GUI thread, which counts in `inReading`
+    // those it handed on while the reading the line was armed for ran.
+    auto inReading = std::make_shared<std::atomic<int>>(0);
+    const auto tapAt = [&](QPoint at) {
+      *inReading = 0;
+      return [this, window, at, inReading] {
+        const auto note = [this, inReading] {
+          if (InsideReadingAfter(Armed())) ++*inReading;
+        };
+        touch_input::TouchFromThread(window, at, QEventPoint::State::Pressed, note);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        touch_input::TouchFromThread(window, at, QEventPoint::State::Released, note);
+      };
+    };
+    for (const Target& t : touched) {
+      SCOPED_TRACE(std::string("touch on ") + t.name);
+      if (t.tab >= 0) {
+        ASSERT_NO_FATAL_FAILURE(ShowTab(t.tab));
+      }
+      const auto once = [&](bool inside, int& carried, int& times) {
+        t.done(false);
+        const QPoint at = t.at();
+        if (inside)
+          InReading(tapAt(at));
+        else
+          AfterReading(tapAt(at));
+        ++times;
+        if (Within(kEffectMs, [&] { return hands->Idle() && t.done(true) && !DialogOver(); })) {
+          TakeAllInput();
+          carried += t.done(true);
+        }
+      };
+      int carried = 0, times = 0;
+      BetweenReadingsTimes(2, [&](int) { once(false, carried, times); });
+      EXPECT_EQ(carried, times) << "touch on " << t.name << " between readings: " << carried << " of "
+                                << times << " taps carried out";
+      carried = times = 0;
+      InsideReadings([&](int) { once(true, carried, times); },
+                     [&] { return Fell() == Overlap::Inside && *inReading == 2; },
+                     [&] { return times - carried; });
+      EXPECT_EQ(carried, times) << "touch on " << t.name << " inside a reading: " << carried << " of "
+                                << times << " taps carried out";
+    }
+  }
+
   // Nothing doubled comes after the last one.
   const int shown = watch.Shown();
   const int32_t legend = St().QuantityVisible[size_t(q)];

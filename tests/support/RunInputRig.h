@@ -45,14 +45,19 @@ inline std::string Number(long long n) { return std::to_string(n); }
 // The user's hands: a thread that runs xdotool command lines one after the
 // other, each after a pause of its own, while the window's thread runs the
 // program. A line may also wait until the instrument has been asked more
-// than a given number of times before it runs.
+// than a given number of times, and until a condition of its own holds,
+// before it runs. In place of xdotool a line may make a call (on the hands'
+// thread), as for input that does not come through the X server.
 class Hands {
  public:
+  using Clock = std::chrono::steady_clock;
   // How many requests the instrument had received as a line began (after
-  // its wait) and as it had ended.
+  // its wait) and as it had ended, and when.
   struct Asked {
     size_t atStart = 0;
     size_t atEnd = 0;
+    Clock::time_point startedAt;
+    Clock::time_point endedAt;
   };
 
   explicit Hands(const SimInstrument* sim) : sim_(sim), thread_([this] { Run(); }) {}
@@ -67,16 +72,13 @@ class Hands {
 
   // Gives a line; returns its number (0 for the first one given).
   int Do(std::vector<std::string> line, std::chrono::milliseconds pause = std::chrono::milliseconds(0),
-         size_t afterRequests = 0) {
-    int number = 0;
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      number = given_;
-      lines_.push_back({std::move(line), pause, afterRequests});
-      ++given_;
-    }
-    wake_.notify_all();
-    return number;
+         size_t afterRequests = 0, std::function<bool()> ready = {}) {
+    return Give({std::move(line), {}, pause, afterRequests, std::move(ready)});
+  }
+  // Gives a line that makes `call`; the same waits as Do.
+  int Call(std::function<void()> call, std::chrono::milliseconds pause = std::chrono::milliseconds(0),
+           size_t afterRequests = 0, std::function<bool()> ready = {}) {
+    return Give({{}, std::move(call), pause, afterRequests, std::move(ready)});
   }
   // Every line given has run.
   bool Idle() const { return done_ == given_; }
@@ -90,9 +92,27 @@ class Hands {
  private:
   struct Line {
     std::vector<std::string> args;
-    std::chrono::milliseconds pause;
-    size_t afterRequests;
+    std::function<void()> call;
+    std::chrono::milliseconds pause{0};
+    size_t afterRequests = 0;
+    std::function<bool()> ready;
   };
+
+  int Give(Line line) {
+    int number = 0;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      number = given_;
+      lines_.push_back(std::move(line));
+      ++given_;
+    }
+    wake_.notify_all();
+    return number;
+  }
+  bool Stopping() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return stop_;
+  }
 
   size_t Requests() const { return sim_ ? sim_->Requests().size() : 0; }
 
@@ -107,14 +127,22 @@ class Hands {
         lines_.pop_front();
       }
       std::this_thread::sleep_for(line.pause);
-      while (line.afterRequests > 0 && sim_ && sim_->Requests().size() <= line.afterRequests && !stop_)
+      while (line.afterRequests > 0 && sim_ && sim_->Requests().size() <= line.afterRequests && !Stopping())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::vector<const char*> args;
-      for (const std::string& a : line.args) args.push_back(a.c_str());
+      while (line.ready && !line.ready() && !Stopping())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       Asked asked;
       asked.atStart = Requests();
-      if (!x_input::RunXdotool(args)) ++failed_;
+      asked.startedAt = Clock::now();
+      if (line.call) {
+        line.call();
+      } else {
+        std::vector<const char*> args;
+        for (const std::string& a : line.args) args.push_back(a.c_str());
+        if (!x_input::RunXdotool(args)) ++failed_;
+      }
       asked.atEnd = Requests();
+      asked.endedAt = Clock::now();
       {
         std::lock_guard<std::mutex> hold(lock_);
         asked_.push_back(asked);
