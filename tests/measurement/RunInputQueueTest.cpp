@@ -471,30 +471,7 @@ class RunInputQueue : public run_input_rig::RunInputRig {
 // The words of a click with the left button on the middle of w, held 40 ms.
 std::vector<std::string> ClickOn(const QWidget* w) { return ClickAt(w, w->rect().center(), 40); }
 
-// A small widget that takes touch itself and notes the touch events it gets.
-class TouchPad : public QWidget {
- public:
-  explicit TouchPad(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
-    setFixedSize(32, 32);
-  }
-  std::vector<QEvent::Type> got;
-
- protected:
-  bool event(QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TouchCancel:
-        got.push_back(e->type());
-        e->accept();
-        return true;
-      default:
-        return QWidget::event(e);
-    }
-  }
-};
+using touch_input::TouchPad;
 
 // The words of a click on the close button of the frame a window manager
 // drew around the top-level widget w: openbox's title bar (its layout
@@ -1009,6 +986,7 @@ TEST_F(RunInputQueue, ATapInsideAReadingIsCarriedOutOnce) {
   if (!x_input::UnderWindowManager()) {
     QWidget* top = Form1::Existing();
     TouchPad pad(top);
+    pad.setFixedSize(32, 32);
     pad.move(4, top->height() - pad.height() - 4);
     pad.show();
     pad.raise();
@@ -1017,9 +995,9 @@ TEST_F(RunInputQueue, ATapInsideAReadingIsCarriedOutOnce) {
     std::vector<Target> touched = {targets[1], targets[2]};
     touched.push_back({"touch widget", -1, [&] { return pad.mapToGlobal(pad.rect().center()); },
                        [&](bool after) {
-                         if (!after) padBefore = pad.got.size();
-                         return pad.got.size() == padBefore + 2 && pad.got[padBefore] == QEvent::TouchBegin &&
-                                pad.got[padBefore + 1] == QEvent::TouchEnd;
+                         if (!after) padBefore = pad.seen.size();
+                         return pad.seen.size() == padBefore + 2 && pad.seen[padBefore] == QEvent::TouchBegin &&
+                                pad.seen[padBefore + 1] == QEvent::TouchEnd;
                        }});
     // The press and the release handed to the window system: from the
     // hands' thread through the GUI thread, which counts in `inReading`

@@ -10,8 +10,10 @@
 #include <QPointer>
 #include <QPointingDevice>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <vector>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace touch_input {
@@ -34,7 +36,7 @@ inline const QPointingDevice* TouchScreen() {
 // One finger pressed (Pressed) or lifted (Released) at `global` on window w,
 // queued as the platform layer queues it. Call on the GUI thread; the
 // program takes it when it next reads the window system's events.
-inline void Touch(QWindow* w, QPoint global, QEventPoint::State state) {
+inline void Touch(QWindow* w, QPoint global, QEventPoint::State state, ulong timestamp = 0) {
   QWindowSystemInterface::TouchPoint p;
   p.id = 1;
   p.state = state;
@@ -43,8 +45,12 @@ inline void Touch(QWindow* w, QPoint global, QEventPoint::State state) {
   const QRect screen = w->screen() ? w->screen()->geometry() : QRect(0, 0, 1, 1);
   p.normalPosition = QPointF(double(global.x() - screen.x()) / screen.width(),
                              double(global.y() - screen.y()) / screen.height());
-  QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(w, TouchScreen(),
-                                                                                         {p});
+  if (timestamp)
+    QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(w, timestamp,
+                                                                                           TouchScreen(), {p});
+  else
+    QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(w, TouchScreen(),
+                                                                                           {p});
 }
 
 // The same from another thread: handed to the GUI thread as a call of its
@@ -61,5 +67,28 @@ inline void TouchFromThread(const QPointer<QWindow>& window, QPoint global, QEve
       },
       Qt::QueuedConnection);
 }
+
+// A control that takes touch itself: it notes the touch events that reach
+// it.
+class TouchPad : public QWidget {
+ public:
+  explicit TouchPad(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_AcceptTouchEvents); }
+  std::vector<QEvent::Type> seen;
+
+ protected:
+  bool event(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TouchCancel:
+        seen.push_back(e->type());
+        e->accept();
+        return true;
+      default:
+        return QWidget::event(e);
+    }
+  }
+};
 
 }  // namespace touch_input

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include "support/TouchInput.h"
+
 namespace window_system_input {
 
 using Async = QWindowSystemInterface::AsynchronousDelivery;
@@ -63,36 +65,10 @@ inline void Type(QWindow* window, const QString& text) {
 // The queue taken at once, as the event loop does when nothing waits.
 inline void HandOnNow() { QWindowSystemInterface::flushWindowSystemEvents(); }
 
-// A touch screen the window system reports, made once.
-inline const QPointingDevice* TouchScreen() {
-  static const QPointingDevice* device = [] {
-    auto* d = new QPointingDevice(QStringLiteral("test touch screen"), 0x7e57,
-                                  QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                                  QInputDevice::Capability::Position | QInputDevice::Capability::Area |
-                                      QInputDevice::Capability::NormalizedPosition,
-                                  10, 0, QString(), QPointingDeviceUniqueId(), qApp);
-    QWindowSystemInterface::registerInputDevice(d);
-    return d;
-  }();
-  return device;
-}
-
 // One finger put down on (state Pressed) or lifted from (Released) `at` of
-// w, as the platform reports it: the contact patch around the point on the
-// screen and the point's place on the screen from 0 to 1.
+// w, as the platform reports it (support/TouchInput.h).
 inline void Touch(QWidget* w, QPoint at, QEventPoint::State state) {
-  const QPointF global = w->mapToGlobal(QPointF(at));
-  const QRectF screen = w->screen()->geometry();
-  QWindowSystemInterface::TouchPoint p;
-  p.id = 1;
-  p.state = state;
-  p.pressure = state == QEventPoint::State::Released ? 0 : 1;
-  p.area = QRectF(0, 0, 6, 6);
-  p.area.moveCenter(global);
-  p.normalPosition =
-      QPointF((global.x() - screen.x()) / screen.width(), (global.y() - screen.y()) / screen.height());
-  QWindowSystemInterface::handleTouchEvent<Async>(w->window()->windowHandle(), NextTimestamp(), TouchScreen(),
-                                                  {p});
+  touch_input::Touch(w->window()->windowHandle(), w->mapToGlobal(at), state, NextTimestamp());
 }
 
 // A tap: one finger put down on `at` of w and lifted there.

@@ -57,30 +57,7 @@ void CommitLater(QObject* context, const QString& text) {
       Qt::QueuedConnection);
 }
 
-// A control that takes touch: it notes the touch events that reach it.
-class TouchPad : public QWidget {
- public:
-  explicit TouchPad(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
-    setMinimumSize(120, 60);
-  }
-  std::vector<QEvent::Type> seen;
-
- protected:
-  bool event(QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TouchCancel:
-        seen.push_back(e->type());
-        e->accept();
-        return true;
-      default:
-        return QWidget::event(e);
-    }
-  }
-};
+using touch_input::TouchPad;
 
 // A window with a text field, a button that opens a modal dialog with a
 // text field of its own (with open(), which returns at once), a button that
@@ -93,6 +70,7 @@ class KeptPlatformInputTest : public ::testing::Test {
     opens = new QPushButton(QStringLiteral("Öffnen"), &window);
     counts = new QPushButton(QStringLiteral("Zählen"), &window);
     pad = new TouchPad(&window);
+    pad->setMinimumSize(120, 60);
     box->addWidget(field);
     box->addWidget(opens);
     box->addWidget(counts);
