@@ -446,6 +446,20 @@ TEST_F(KeptDragsTest, DragOfTheBarDuringATickEndsWhereTheButtonWasReleased) {
   }
 }
 
+namespace {
+
+// Waits inside an exchange until the bar's auto-repeat has come due at
+// least once (a stuck test gives up after a minute).
+void WaitForARepeat(QScrollBar* bar) {
+  TimerEvents repeats(bar);
+  QElapsedTimer limit;
+  limit.start();
+  while (repeats.count == 0 && limit.elapsed() < 60000) ExchangeWaiting();
+  ASSERT_GT(repeats.count, 0);
+}
+
+}  // namespace
+
 // The arrow of the bar held down when an exchange begins: its auto-repeat
 // waits while the exchange runs and goes on after it; the release ends it.
 TEST_F(KeptDragsTest, HeldArrowWaitsDuringAnExchangeAndGoesOnAfterIt) {
@@ -455,11 +469,7 @@ TEST_F(KeptDragsTest, HeldArrowWaitsDuringAnExchangeAndGoesOnAfterIt) {
   ASSERT_EQ(bar->value(), 1);
   {
     ExchangeScope exchange;
-    TimerEvents repeats(bar);
-    QElapsedTimer limit;  // a stuck test only
-    limit.start();
-    while (repeats.count == 0 && limit.elapsed() < 60000) ExchangeWaiting();
-    ASSERT_GT(repeats.count, 0);
+    ASSERT_NO_FATAL_FAILURE(WaitForARepeat(bar));
     EXPECT_EQ(bar->value(), 1) << "the arrow repeated during the exchange";
   }
   QElapsedTimer limit;
@@ -494,11 +504,7 @@ TEST_F(KeptDragsTest, HeldArrowOrGrooveReleasedDuringAnExchangeStopsThere) {
         if (inTick) tick.emplace();
         {
           ExchangeScope exchange;
-          TimerEvents repeats(bar);
-          QElapsedTimer limit;  // a stuck test only
-          limit.start();
-          while (repeats.count == 0 && limit.elapsed() < 60000) ExchangeWaiting();
-          ASSERT_GT(repeats.count, 0);
+          ASSERT_NO_FATAL_FAILURE(WaitForARepeat(bar));
           PostMouse(bar, QEvent::MouseButtonRelease, at, Way::ToWindow);
           ExchangeWaiting();
         }
